@@ -1,0 +1,37 @@
+# One CMake library per module folder. Sources are every .cpp file of the folder
+# itself; unit tests are the folder's tests/*.cpp, built into one test program;
+# benchmarks are bench/*.cpp, built into one benchmark program.
+#
+#   kol_module(kol_core DEPENDS <modules and libraries the module links to>
+#              TEST_DEPENDS <what only the tests link to>)
+function(kol_module name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A program's entry point belongs to its executable, not to the module.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(KOL_BUILD_TESTS AND test_sources)
+    add_executable(${name}_tests ${test_sources})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name}_tests PRIVATE KOL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${name}_tests
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  endif()
+
+  file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  if(KOL_BUILD_BENCHMARKS AND bench_sources)
+    add_executable(${name}_bench ${bench_sources})
+    target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()

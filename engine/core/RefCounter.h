@@ -1,0 +1,120 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace kol {
+
+// The intrusive reference count carried by shared engine and game objects.
+// Objects start at a count of 0; the first RefCounterPtr raises it to 1 and the
+// release that brings it back to 0 deletes the object.
+class VirtualRefCounter {
+public:
+    VirtualRefCounter() = default;
+    VirtualRefCounter(const VirtualRefCounter&) = delete;
+    VirtualRefCounter& operator=(const VirtualRefCounter&) = delete;
+    virtual ~VirtualRefCounter() = default;
+
+    // Returns the new count; 0 without effect once destruction has begun.
+    virtual int32_t AddRef();
+    // Returns the new count; the release that reaches 0 destroys the object.
+    virtual int32_t Release();
+
+    int32_t GetRefCount() const { return count_; }
+
+private:
+    int32_t ChangeCount(int32_t delta);
+
+    bool destroyed_ = false;
+    std::atomic<int32_t> lock_{0};
+    int32_t count_ = 0;
+};
+
+// Every reference-counted class derives from this one. The virtual base gives a
+// class that inherits it along several paths exactly one count.
+class RefCounter : public virtual VirtualRefCounter {};
+
+// Holds one reference to a reference-counted object.
+template <typename T>
+class RefCounterPtr {
+public:
+    RefCounterPtr() = default;
+    RefCounterPtr(std::nullptr_t) {}
+    RefCounterPtr(T* object) : object_(object) { AddRefHeld(); }
+    RefCounterPtr(const RefCounterPtr& other) : object_(other.object_) { AddRefHeld(); }
+    template <typename U>
+    RefCounterPtr(const RefCounterPtr<U>& other) : object_(other.Get()) {
+        AddRefHeld();
+    }
+    RefCounterPtr(RefCounterPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+    ~RefCounterPtr() { Reset(); }
+
+    RefCounterPtr& operator=(const RefCounterPtr& other) { return Assign(other.object_); }
+    RefCounterPtr& operator=(T* object) { return Assign(object); }
+    RefCounterPtr& operator=(RefCounterPtr&& other) noexcept {
+        if (this != &other) {
+            T* old = object_;
+            object_ = other.object_;
+            other.object_ = nullptr;
+            if (old != nullptr) {
+                old->Release();
+            }
+        }
+        return *this;
+    }
+
+    void Reset() {
+        T* old = object_;
+        object_ = nullptr;
+        if (old != nullptr) {
+            old->Release();
+        }
+    }
+
+    T* Get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+    friend bool operator==(const RefCounterPtr& a, const RefCounterPtr& b) { return a.object_ == b.object_; }
+    friend bool operator==(const RefCounterPtr& a, std::nullptr_t) { return a.object_ == nullptr; }
+    friend bool operator==(const RefCounterPtr& a, const T* b) { return a.object_ == b; }
+
+private:
+    void AddRefHeld() {
+        if (object_ != nullptr) {
+            object_->AddRef();
+        }
+    }
+
+    // The new object is taken before the old one is released, so assigning an
+    // object that only the old one keeps alive (p = p->parent) is safe.
+    RefCounterPtr& Assign(T* object) {
+        if (object == object_) {
+            return *this;
+        }
+        if (object != nullptr) {
+            object->AddRef();
+        }
+        T* old = object_;
+        object_ = object;
+        if (old != nullptr) {
+            old->Release();
+        }
+        return *this;
+    }
+
+    T* object_ = nullptr;
+};
+
+// Releases every element of the vector from front to back and frees its storage.
+template <typename T>
+void DestroyRefCounterPtrVector(std::vector<RefCounterPtr<T>>& pointers) {
+    for (RefCounterPtr<T>& pointer : pointers) {
+        pointer.Reset();
+    }
+    std::vector<RefCounterPtr<T>>().swap(pointers);
+}
+
+}  // namespace kol

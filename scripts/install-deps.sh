@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+# Installs only what is missing; runs apt-get update once, and only when it must install.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  # libraries the engine links to
+  libsdl2-dev libgl-dev libgl1-mesa-dri libglew-dev
+  libopenal-dev libogg-dev libvorbis-dev libtheora-dev
+  zlib1g-dev libtinyxml-dev libstb-dev libpgf-dev libfreetype-dev
+  libcurl4-openssl-dev uuid-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # whole-program tests under a virtual X server
+  xvfb xauth x11-utils x11-apps xdotool
+  # fonts the game uses
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
