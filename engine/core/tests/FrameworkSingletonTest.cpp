@@ -222,7 +222,9 @@ public:
 class ExitUser : public FrameworkSingleton {
 public:
     ExitUser() : dependency_(GetFrameworkSingleton<ExitDependency>()) {}
-    ~ExitUser() override { std::fprintf(stderr, "user destroyed, dependency alive %d\n", dependency_->alive); }
+    ~ExitUser() override {
+        std::fprintf(stderr, "user destroyed, dependency alive %d\n", dependency_->alive);
+    }
 
 private:
     ExitDependency* dependency_;
