@@ -12,7 +12,9 @@ constexpr CursorHandle kArrowCursor{1};
 
 }  // namespace
 
-CursorHandle LoadArrowCursor() { return kArrowCursor; }
+CursorHandle LoadArrowCursor() {
+    return kArrowCursor;
+}
 
 CursorHandle SetCursor(CursorHandle cursor) {
     Session* session = Session::Current();

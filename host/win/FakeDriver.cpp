@@ -50,11 +50,17 @@ bool FakeDriver::ChangeMonitor(MonitorHandle handle, const Monitor& monitor) {
     return true;
 }
 
-bool FakeDriver::RemoveMonitor(MonitorHandle handle) { return monitors_.erase(handle) == 1; }
+bool FakeDriver::RemoveMonitor(MonitorHandle handle) {
+    return monitors_.erase(handle) == 1;
+}
 
-void FakeDriver::SetFrameExtents(const FrameExtents& frame) { frame_ = frame; }
+void FakeDriver::SetFrameExtents(const FrameExtents& frame) {
+    frame_ = frame;
+}
 
-void FakeDriver::MovePointer(const Point& point) { pointer_ = point; }
+void FakeDriver::MovePointer(const Point& point) {
+    pointer_ = point;
+}
 
 bool FakeDriver::SetWindowState(WindowHandle handle, const WindowState& state) {
     const auto found = windows_.find(handle);
@@ -77,7 +83,8 @@ std::vector<MonitorRecord> FakeDriver::ListMonitors() {
     std::vector<MonitorRecord> records;
     for (const auto& [handle, monitor] : monitors_) {
         const bool primary = monitor.bounds.Contains(Point{0, 0});
-        records.push_back(MonitorRecord{handle, MonitorInfo{monitor.bounds, monitor.work, primary, monitor.device}});
+        records.push_back(
+            MonitorRecord{handle, MonitorInfo{monitor.bounds, monitor.work, primary, monitor.device}});
     }
     return records;
 }
@@ -105,7 +112,9 @@ bool FakeDriver::CreatePlatformWindow(WindowHandle window, const std::string& ti
     return true;
 }
 
-void FakeDriver::DestroyPlatformWindow(WindowHandle window) { windows_.erase(window); }
+void FakeDriver::DestroyPlatformWindow(WindowHandle window) {
+    windows_.erase(window);
+}
 
 void FakeDriver::SetTitle(WindowHandle window, const std::string& title) {
     if (const auto found = windows_.find(window); found != windows_.end()) {

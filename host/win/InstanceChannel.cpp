@@ -124,7 +124,8 @@ std::unique_ptr<InstanceChannel> InstanceChannel::Open(const std::filesystem::pa
     if (!address) {
         return nullptr;
     }
-    const int lockFile = open(LockPath(folder, className).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int lockFile =
+        open(LockPath(folder, className).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lockFile < 0) {
         return nullptr;
     }
@@ -140,8 +141,8 @@ std::unique_ptr<InstanceChannel> InstanceChannel::Open(const std::filesystem::pa
                        bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0 &&
                        chmod(socketPath.c_str(), 0600) == 0;
     if (!ready) {
-        kol::GetDebugLog(kol::LogSeverityWarning)
-            << "Instance socket \"" << socketPath.string() << "\" cannot be opened: " << std::strerror(errno) << ".";
+        kol::GetDebugLog(kol::LogSeverityWarning) << "Instance socket \"" << socketPath.string()
+                                                  << "\" cannot be opened: " << std::strerror(errno) << ".";
         if (socket >= 0) {
             close(socket);
         }
@@ -165,7 +166,8 @@ std::vector<InstanceRequest> InstanceChannel::ReceiveRequests() {
     std::vector<InstanceRequest> requests;
     std::string text;
     bool fromThisUser = false;
-    for (int count = 0; count < kMaxRequestsPerCall && ReceiveDatagram(socket_, text, fromThisUser); ++count) {
+    for (int count = 0; count < kMaxRequestsPerCall && ReceiveDatagram(socket_, text, fromThisUser);
+         ++count) {
         const auto request = ParseRequest(text);
         if (fromThisUser && request) {
             requests.push_back(*request);
@@ -184,7 +186,8 @@ bool IsInstanceRunning(const std::filesystem::path& folder, const std::string& c
     return held;
 }
 
-bool SendInstanceRequest(const std::filesystem::path& folder, const std::string& className, InstanceRequest request) {
+bool SendInstanceRequest(const std::filesystem::path& folder, const std::string& className,
+                         InstanceRequest request) {
     const auto address = MakeSocketAddress(SocketPath(folder, className));
     if (!address) {
         return false;

@@ -20,7 +20,8 @@ class InstanceChannel {
 public:
     // Takes the class's lock and opens its socket; none when another process holds the
     // lock or the files cannot be made.
-    static std::unique_ptr<InstanceChannel> Open(const std::filesystem::path& folder, const std::string& className);
+    static std::unique_ptr<InstanceChannel> Open(const std::filesystem::path& folder,
+                                                 const std::string& className);
 
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
@@ -42,7 +43,8 @@ private:
 bool IsInstanceRunning(const std::filesystem::path& folder, const std::string& className);
 
 // Sends one request to the process that holds the class's lock; false when it could not be sent.
-bool SendInstanceRequest(const std::filesystem::path& folder, const std::string& className, InstanceRequest request);
+bool SendInstanceRequest(const std::filesystem::path& folder, const std::string& className,
+                         InstanceRequest request);
 
 // The file name stem for a class: letters, digits, "_" and "-" stay, every other byte
 // becomes "%" and two hex digits; a long stem is cut and ends in a hash of the whole name.

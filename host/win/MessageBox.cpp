@@ -1,7 +1,7 @@
 #include "host/win/MessageBox.h"
 
-#include "host/win/Session.h"
 #include "host/win/SdlMessageBox.h"
+#include "host/win/Session.h"
 
 namespace host::win {
 

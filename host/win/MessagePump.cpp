@@ -18,7 +18,9 @@ using impl::Session;
 // How long one wait of GetMessage lasts before it looks at the queue and the instance channels again.
 constexpr int kWaitSliceMilliseconds = 50;
 
-bool IsMouseMessage(std::uint32_t message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
+bool IsMouseMessage(std::uint32_t message) {
+    return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+}
 
 void Deliver(QueuedMessage& entry) {
     const Message& message = entry.message;

@@ -20,11 +20,12 @@ inline constexpr std::uint32_t WM_KILLFOCUS = 0x0008;
 inline constexpr std::uint32_t WM_PAINT = 0x000F;
 inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 inline constexpr std::uint32_t WM_QUIT = 0x0012;
-inline constexpr std::uint32_t WM_SETCURSOR = 0x0020;          // wParam: window; lParam: hit test | message << 16
-inline constexpr std::uint32_t WM_WINDOWPOSCHANGED = 0x0047;   // lParam: WindowPos*
-inline constexpr std::uint32_t WM_DISPLAYCHANGE = 0x007E;      // wParam: bits per pixel; lParam: width | height << 16
-inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;          // lParam: screen x | y << 16; answers HT*
-inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;         // wParam: SC_*
+inline constexpr std::uint32_t WM_SETCURSOR = 0x0020;  // wParam: window; lParam: hit test | message << 16
+inline constexpr std::uint32_t WM_WINDOWPOSCHANGED = 0x0047;  // lParam: WindowPos*
+inline constexpr std::uint32_t WM_DISPLAYCHANGE =
+    0x007E;                                            // wParam: bits per pixel; lParam: width | height << 16
+inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;  // lParam: screen x | y << 16; answers HT*
+inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;  // wParam: SC_*
 inline constexpr std::uint32_t WM_ENTERMENULOOP = 0x0211;
 inline constexpr std::uint32_t WM_EXITMENULOOP = 0x0212;
 inline constexpr std::uint32_t WM_ENTERSIZEMOVE = 0x0231;
@@ -161,8 +162,12 @@ inline constexpr int VK_OEM_7 = 0xDE;       // '
 inline constexpr int VK_OEM_102 = 0xE2;     // the extra key beside the left Shift
 
 // Parameter packing.
-constexpr std::uint32_t LowWord(std::uintmax_t value) { return static_cast<std::uint32_t>(value & 0xFFFF); }
-constexpr std::uint32_t HighWord(std::uintmax_t value) { return static_cast<std::uint32_t>((value >> 16) & 0xFFFF); }
+constexpr std::uint32_t LowWord(std::uintmax_t value) {
+    return static_cast<std::uint32_t>(value & 0xFFFF);
+}
+constexpr std::uint32_t HighWord(std::uintmax_t value) {
+    return static_cast<std::uint32_t>((value >> 16) & 0xFFFF);
+}
 
 // Two 16-bit halves in the low 32 bits, as the message parameters carry them.
 constexpr LParam MakeLParam(int low, int high) {

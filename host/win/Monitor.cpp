@@ -88,8 +88,8 @@ MonitorHandle MonitorFromPoint(const Point& point, int flags) {
     if (session == nullptr) {
         return kNoMonitor;
     }
-    const auto found =
-        impl::FindMonitorForRect(session->GetDriver(), Rect{point.x, point.y, point.x + 1, point.y + 1}, flags);
+    const auto found = impl::FindMonitorForRect(session->GetDriver(),
+                                                Rect{point.x, point.y, point.x + 1, point.y + 1}, flags);
     return found ? found->handle : kNoMonitor;
 }
 

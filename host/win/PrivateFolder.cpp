@@ -86,13 +86,14 @@ std::optional<std::filesystem::path> FindPrivateRuntimeFolder() {
     }
     const auto cache = GetCacheFolder();
     if (!cache) {
-        kol::GetDebugLog(kol::LogSeverityWarning) << "No private runtime folder: neither XDG_RUNTIME_DIR nor a home folder.";
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "No private runtime folder: neither XDG_RUNTIME_DIR nor a home folder.";
         return std::nullopt;
     }
     const std::filesystem::path folder = *cache / kFallbackFolderName;
     if (!MakeFolders(folder) || !MakeFolderPrivate(folder)) {
-        kol::GetDebugLog(kol::LogSeverityWarning)
-            << "No private runtime folder: \"" << folder.string() << "\" cannot be made private to this user.";
+        kol::GetDebugLog(kol::LogSeverityWarning) << "No private runtime folder: \"" << folder.string()
+                                                  << "\" cannot be made private to this user.";
         return std::nullopt;
     }
     return folder;

@@ -17,7 +17,9 @@ namespace host::win {
 
 namespace {
 
-Rect ToRect(const SDL_Rect& rect) { return Rect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}; }
+Rect ToRect(const SDL_Rect& rect) {
+    return Rect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+}
 
 // SDL counts a 4-byte pixel of 24 used bits as 24 bits; the desktop calls it 32.
 int ColorBits(Uint32 format) {
@@ -28,7 +30,9 @@ DisplayMode ToDisplayMode(const SDL_DisplayMode& mode) {
     return DisplayMode{mode.w, mode.h, ColorBits(mode.format), mode.refresh_rate};
 }
 
-int ToDisplayIndex(MonitorHandle monitor) { return static_cast<int>(static_cast<std::uint32_t>(monitor)) - 1; }
+int ToDisplayIndex(MonitorHandle monitor) {
+    return static_cast<int>(static_cast<std::uint32_t>(monitor)) - 1;
+}
 
 // Names the desktop gives twice get the monitor's number.
 std::string MakeDeviceName(int index) {
@@ -88,6 +92,10 @@ SdlDriver::~SdlDriver() {
         SDL_FreeCursor(arrow_);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL also closes what SDL opened for every subsystem (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 std::vector<MonitorRecord> SdlDriver::ListMonitors() {
@@ -142,7 +150,8 @@ FrameExtents SdlDriver::GetFrameExtents() {
         int left = 0;
         int bottom = 0;
         int right = 0;
-        if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+        if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, &bottom, &right) == 0 &&
+            top + left + bottom + right > 0) {
             frame_ = FrameExtents{left, top, right, bottom};
         }
     }
@@ -151,8 +160,9 @@ FrameExtents SdlDriver::GetFrameExtents() {
 
 bool SdlDriver::CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
                                      const Rect& client) {
-    SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), client.left, client.top, std::max(1, client.Width()),
-                                             std::max(1, client.Height()), SDL_WINDOW_HIDDEN);
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(title.c_str(), client.left, client.top, std::max(1, client.Width()),
+                         std::max(1, client.Height()), SDL_WINDOW_HIDDEN);
     if (sdlWindow == nullptr) {
         kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot make a window: " << SDL_GetError();
         return false;
@@ -262,7 +272,9 @@ std::optional<Point> SdlDriver::GetCursorPos() {
     return point;
 }
 
-bool SdlDriver::SetCursorPos(const Point& point) { return SDL_WarpMouseGlobal(point.x, point.y) == 0; }
+bool SdlDriver::SetCursorPos(const Point& point) {
+    return SDL_WarpMouseGlobal(point.x, point.y) == 0;
+}
 
 void SdlDriver::ShowCursor(bool shown) {
     if (!shown) {
@@ -310,7 +322,9 @@ void SdlDriver::PumpEvents() {
     }
 }
 
-void SdlDriver::WaitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+void SdlDriver::WaitForEvents(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
 
 void SdlDriver::Wake() {
     SDL_Event event{};
@@ -323,7 +337,9 @@ int SdlDriver::ShowMessageBox(WindowHandle owner, const std::string& text, const
     return ShowSdlMessageBox(FindSdlWindow(owner), text, caption, style);
 }
 
-std::optional<std::filesystem::path> SdlDriver::GetInstanceFolder() { return FindPrivateRuntimeFolder(); }
+std::optional<std::filesystem::path> SdlDriver::GetInstanceFolder() {
+    return FindPrivateRuntimeFolder();
+}
 
 SDL_Window* SdlDriver::FindSdlWindow(WindowHandle window) const {
     const auto found = windows_.find(window);
@@ -417,9 +433,10 @@ void SdlDriver::TranslateKey(const SDL_KeyboardEvent& event) {
     const bool isAlt = code->virtualKey == VK_MENU;
     const bool altDown = (event.keysym.mod & KMOD_ALT) != 0 || (isAlt && !released);
     const bool system = altDown || isAlt || code->virtualKey == VK_F10;
-    const LParam lParam =
-        MakeKeyLParam(KeyParams{code->scanCode, code->extended, altDown, released || event.repeat != 0, released});
-    const std::uint32_t message = released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    const LParam lParam = MakeKeyLParam(
+        KeyParams{code->scanCode, code->extended, altDown, released || event.repeat != 0, released});
+    const std::uint32_t message =
+        released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     PostMessage(window, message, static_cast<WParam>(code->virtualKey), lParam);
     if (!released) {
         lastKeyLParam_ = lParam;
@@ -483,8 +500,8 @@ void SdlDriver::SendPositionChange(WindowHandle window, std::uint32_t flags) {
     if (!GetWindowRect(window, rect)) {
         return;
     }
-    const WindowPos position{window, rect.left, rect.top, rect.Width(), rect.Height(),
-                             flags | SWP_NOZORDER | SWP_NOACTIVATE};
+    const WindowPos position{window,       rect.left,     rect.top,
+                             rect.Width(), rect.Height(), flags | SWP_NOZORDER | SWP_NOACTIVATE};
     QueueSentMessage(window, WM_WINDOWPOSCHANGED, 0, 0, position);
 }
 
@@ -494,6 +511,22 @@ WParam SdlDriver::GetMouseKeys() const {
            ((modifiers & KMOD_CTRL) != 0 ? MK_CONTROL : 0);
 }
 
-std::unique_ptr<Driver> MakeSdlDriver() { return std::make_unique<SdlDriver>(); }
+std::unique_ptr<Driver> MakeSdlDriver() {
+    return std::make_unique<SdlDriver>();
+}
 
 }  // namespace host::win
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_WIN_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HOST_WIN_LEAK_CHECKED)
+// SDL leaves libdbus's process-wide state in place at its end on purpose (shutting D-Bus
+// down would break other users of it in the process), so the leak checker is told to
+// expect it wherever the SDL driver is linked in.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif

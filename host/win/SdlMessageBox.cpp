@@ -12,7 +12,9 @@ namespace host::win {
 
 namespace {
 
-bool IsEnvironmentSet(const char* name) { return std::getenv(name) != nullptr; }
+bool IsEnvironmentSet(const char* name) {
+    return std::getenv(name) != nullptr;
+}
 
 bool IsEnvironmentNonEmpty(const char* name) {
     const char* value = std::getenv(name);
@@ -32,7 +34,8 @@ void WriteToStandardError(const std::string& text, const std::string& caption) {
 
 }  // namespace
 
-int ShowSdlMessageBox(SDL_Window* parent, const std::string& text, const std::string& caption, unsigned style) {
+int ShowSdlMessageBox(SDL_Window* parent, const std::string& text, const std::string& caption,
+                      unsigned style) {
     if (CanShowBoxes()) {
         const Uint32 flags = (style & MB_ICONERROR) != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
         if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) == 0) {

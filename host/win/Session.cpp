@@ -29,7 +29,9 @@ Session::~Session() {
     }
 }
 
-Session* Session::Current() { return currentSession.load(); }
+Session* Session::Current() {
+    return currentSession.load();
+}
 
 void Session::Start(std::unique_ptr<Driver> driver) {
     if (driver == nullptr) {
@@ -43,7 +45,9 @@ void Session::Start(std::unique_ptr<Driver> driver) {
     session.release();
 }
 
-void Session::Stop() { delete currentSession.exchange(nullptr); }
+void Session::Stop() {
+    delete currentSession.exchange(nullptr);
+}
 
 std::shared_ptr<MessageQueue> Session::GetThreadQueue() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -198,10 +202,16 @@ void Session::SetCursor(CursorHandle cursor) {
 
 }  // namespace impl
 
-void StartDriver(std::unique_ptr<Driver> driver) { impl::Session::Start(std::move(driver)); }
+void StartDriver(std::unique_ptr<Driver> driver) {
+    impl::Session::Start(std::move(driver));
+}
 
-void StopDriver() { impl::Session::Stop(); }
+void StopDriver() {
+    impl::Session::Stop();
+}
 
-bool IsDriverStarted() { return impl::Session::Current() != nullptr; }
+bool IsDriverStarted() {
+    return impl::Session::Current() != nullptr;
+}
 
 }  // namespace host::win

@@ -61,7 +61,9 @@ RemoteWindows& GetRemoteWindows() {
     return windows;
 }
 
-bool IsRemote(WindowHandle window) { return (static_cast<std::uint32_t>(window) & kRemoteWindowBit) != 0; }
+bool IsRemote(WindowHandle window) {
+    return (static_cast<std::uint32_t>(window) & kRemoteWindowBit) != 0;
+}
 
 std::optional<std::filesystem::path> GetInstanceFolder() {
     if (Session* session = Session::Current()) {
@@ -71,11 +73,13 @@ std::optional<std::filesystem::path> GetInstanceFolder() {
 }
 
 Rect Widen(const Rect& rect, const FrameExtents& frame) {
-    return Rect{rect.left - frame.left, rect.top - frame.top, rect.right + frame.right, rect.bottom + frame.bottom};
+    return Rect{rect.left - frame.left, rect.top - frame.top, rect.right + frame.right,
+                rect.bottom + frame.bottom};
 }
 
 Rect Narrow(const Rect& rect, const FrameExtents& frame) {
-    return Rect{rect.left + frame.left, rect.top + frame.top, rect.right - frame.right, rect.bottom - frame.bottom};
+    return Rect{rect.left + frame.left, rect.top + frame.top, rect.right - frame.right,
+                rect.bottom - frame.bottom};
 }
 
 // Where the client area of a window of the style goes for an outer window rectangle.
@@ -200,7 +204,8 @@ bool ShowWindow(WindowHandle window, int command) {
                SendInstanceRequest(remote->folder, remote->className, InstanceRequest::Restore);
     }
     Session* session = Session::Current();
-    const bool known = command == SW_HIDE || command == SW_SHOW || command == SW_MINIMIZE || command == SW_RESTORE;
+    const bool known =
+        command == SW_HIDE || command == SW_SHOW || command == SW_MINIMIZE || command == SW_RESTORE;
     if (!known || !GetOwnWindow(session, window)) {
         return false;
     }
@@ -312,7 +317,8 @@ void* SetWindowUserData(WindowHandle window, void* data) {
     Session* session = Session::Current();
     void* previous = nullptr;
     if (session != nullptr) {
-        session->ChangeWindow(window, [&](WindowRecord& changed) { previous = std::exchange(changed.userData, data); });
+        session->ChangeWindow(
+            window, [&](WindowRecord& changed) { previous = std::exchange(changed.userData, data); });
     }
     return previous;
 }
@@ -348,7 +354,8 @@ WindowHandle FindWindow(const std::string& className) {
 
 bool InvalidateRect(WindowHandle window) {
     Session* session = Session::Current();
-    return session != nullptr && session->ChangeWindow(window, [](WindowRecord& changed) { changed.needsPaint = true; });
+    return session != nullptr &&
+           session->ChangeWindow(window, [](WindowRecord& changed) { changed.needsPaint = true; });
 }
 
 bool ValidateRect(WindowHandle window) {
@@ -401,12 +408,14 @@ LResult DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
             }
             return 0;
         case WM_NCHITTEST:
-            return IsPointInClientArea(window, Point{GetXLParam(lParam), GetYLParam(lParam)}) ? HTCLIENT : HTNOWHERE;
+            return IsPointInClientArea(window, Point{GetXLParam(lParam), GetYLParam(lParam)}) ? HTCLIENT
+                                                                                              : HTNOWHERE;
         case WM_PAINT:
             ValidateRect(window);
             return 0;
         case WM_WINDOWPOSCHANGED:
-            return lParam != 0 ? SizeAfterPositionChange(window, *reinterpret_cast<const WindowPos*>(lParam)) : 0;
+            return lParam != 0 ? SizeAfterPositionChange(window, *reinterpret_cast<const WindowPos*>(lParam))
+                               : 0;
         default:
             return 0;
     }

@@ -34,10 +34,14 @@ protected:
     void SetUp() override {
         auto driver = std::make_unique<FakeDriver>();
         fake_ = driver.get();
-        primary_ = fake_->AddMonitor({"Primary", kPrimaryBounds, kPrimaryWork,
-                                      {{800, 600, 16, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75}, kPrimaryDesktopMode},
-                                      kPrimaryDesktopMode});
-        right_ = fake_->AddMonitor({"Right", kRightBounds, kRightBounds, {{1280, 1024, 32, 60}}, {1280, 1024, 32, 60}});
+        primary_ = fake_->AddMonitor(
+            {"Primary",
+             kPrimaryBounds,
+             kPrimaryWork,
+             {{800, 600, 16, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75}, kPrimaryDesktopMode},
+             kPrimaryDesktopMode});
+        right_ = fake_->AddMonitor(
+            {"Right", kRightBounds, kRightBounds, {{1280, 1024, 32, 60}}, {1280, 1024, 32, 60}});
         fake_->SetFrameExtents(kFrame);
         StartDriver(std::move(driver));
         ASSERT_TRUE(RegisterClass(kClass, MessageRecorder::Procedure));
@@ -67,7 +71,8 @@ TEST_F(FakeDesktop, CreateWindowSendsNcCreateFirstWithTheCreationParameter) {
         }
         return std::nullopt;
     });
-    const WindowHandle window = CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, Rect{0, 0, 640, 480}, &marker);
+    const WindowHandle window =
+        CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, Rect{0, 0, 640, 480}, &marker);
 
     ASSERT_NE(window, kNoWindow);
     ASSERT_FALSE(recorder_.Messages().empty());
@@ -131,7 +136,8 @@ TEST_F(FakeDesktop, SentAndPostedMessagesArriveInQueueOrderAndOnlyPostedOnesAreR
     DispatchMessage(message);
     EXPECT_FALSE(PeekMessage(message));
 
-    EXPECT_EQ(recorder_.Codes(), (std::vector<std::uint32_t>{WM_KEYDOWN, WM_SETFOCUS, WM_CHAR, WM_KILLFOCUS}));
+    EXPECT_EQ(recorder_.Codes(),
+              (std::vector<std::uint32_t>{WM_KEYDOWN, WM_SETFOCUS, WM_CHAR, WM_KILLFOCUS}));
 }
 
 TEST_F(FakeDesktop, APositionChangeReportsTheNewSizeThroughTheDefaultProcedure) {
@@ -142,8 +148,16 @@ TEST_F(FakeDesktop, APositionChangeReportsTheNewSizeThroughTheDefaultProcedure) 
         WParam sizeKind;
         LParam size;
     } cases[] = {
-        {SWP_NOMOVE, {true, false, false}, {WM_WINDOWPOSCHANGED, WM_SIZE}, SIZE_RESTORED, MakeLParam(800, 600)},
-        {SWP_FRAMECHANGED, {true, false, true}, {WM_WINDOWPOSCHANGED, WM_SIZE}, SIZE_MAXIMIZED, MakeLParam(800, 600)},
+        {SWP_NOMOVE,
+         {true, false, false},
+         {WM_WINDOWPOSCHANGED, WM_SIZE},
+         SIZE_RESTORED,
+         MakeLParam(800, 600)},
+        {SWP_FRAMECHANGED,
+         {true, false, true},
+         {WM_WINDOWPOSCHANGED, WM_SIZE},
+         SIZE_MAXIMIZED,
+         MakeLParam(800, 600)},
         {SWP_FRAMECHANGED, {true, true, false}, {WM_WINDOWPOSCHANGED, WM_SIZE}, SIZE_MINIMIZED, 0},
         {SWP_NOSIZE, {true, false, false}, {WM_WINDOWPOSCHANGED}, 0, 0},
     };
@@ -208,7 +222,8 @@ TEST_F(FakeDesktop, GetMessageWaitsForAMessageFromAnotherThreadAndAnswersZeroFor
 TEST_F(FakeDesktop, AnotherThreadCannotSendToAWindow) {
     const WindowHandle window = MakeWindow();
     LResult answer = -1;
-    std::thread sender([&answer, window] { answer = SendMessage(window, WM_NCHITTEST, 0, MakeLParam(300, 300)); });
+    std::thread sender(
+        [&answer, window] { answer = SendMessage(window, WM_NCHITTEST, 0, MakeLParam(300, 300)); });
     sender.join();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MakeLParam(300, 300)), HTCLIENT);
@@ -251,7 +266,7 @@ TEST_F(FakeDesktop, HitTestAnswersClientInsideTheClientAreaOnly) {
         Point point;
         LResult answer;
     } cases[] = {
-        {{100, 100}, HTCLIENT}, {{899, 699}, HTCLIENT}, {{500, 90}, HTNOWHERE},
+        {{100, 100}, HTCLIENT},  {{899, 699}, HTCLIENT}, {{500, 90}, HTNOWHERE},
         {{900, 300}, HTNOWHERE}, {{50, 300}, HTNOWHERE},
     };
     for (const auto& item : cases) {
@@ -323,7 +338,8 @@ TEST_F(FakeDesktop, AFullScreenWindowCoversTheMonitorNearestToItsRectangle) {
 }
 
 TEST_F(FakeDesktop, SwitchingToFullScreenAndBackKeepsTheWindowOnItsMonitor) {
-    const WindowHandle window = CreateWindow(kClass, "", WindowStyle::Captioned, Rect{2000, 100, 2808, 728}, nullptr);
+    const WindowHandle window =
+        CreateWindow(kClass, "", WindowStyle::Captioned, Rect{2000, 100, 2808, 728}, nullptr);
     ASSERT_TRUE(SetWindowStyle(window, WindowStyle::FullScreen));
     EXPECT_EQ(fake_->GetWindow(window)->style, WindowStyle::FullScreen);
     EXPECT_EQ(fake_->GetWindow(window)->client, kRightBounds);
@@ -376,12 +392,9 @@ TEST_F(FakeDesktop, MonitorFromPointFollowsTheDefaultFlag) {
         int flags;
         MonitorHandle expected;
     } cases[] = {
-        {{10, 10}, MONITOR_DEFAULTTONULL, primary_},
-        {{2000, 10}, MONITOR_DEFAULTTONULL, right_},
-        {{5000, 10}, MONITOR_DEFAULTTONULL, kNoMonitor},
-        {{5000, 10}, MONITOR_DEFAULTTOPRIMARY, primary_},
-        {{5000, 10}, MONITOR_DEFAULTTONEAREST, right_},
-        {{-50, 500}, MONITOR_DEFAULTTONEAREST, primary_},
+        {{10, 10}, MONITOR_DEFAULTTONULL, primary_},      {{2000, 10}, MONITOR_DEFAULTTONULL, right_},
+        {{5000, 10}, MONITOR_DEFAULTTONULL, kNoMonitor},  {{5000, 10}, MONITOR_DEFAULTTOPRIMARY, primary_},
+        {{5000, 10}, MONITOR_DEFAULTTONEAREST, right_},   {{-50, 500}, MONITOR_DEFAULTTONEAREST, primary_},
         {{2500, 1050}, MONITOR_DEFAULTTONEAREST, right_},  // below the shorter right monitor
     };
     for (const auto& item : cases) {
@@ -391,7 +404,8 @@ TEST_F(FakeDesktop, MonitorFromPointFollowsTheDefaultFlag) {
 }
 
 TEST_F(FakeDesktop, MonitorFromWindowTakesTheMonitorWithMostOfTheWindow) {
-    const WindowHandle window = CreateWindow(kClass, "", WindowStyle::Captioned, Rect{1500, 100, 2500, 700}, nullptr);
+    const WindowHandle window =
+        CreateWindow(kClass, "", WindowStyle::Captioned, Rect{1500, 100, 2500, 700}, nullptr);
     EXPECT_EQ(MonitorFromWindow(window, MONITOR_DEFAULTTONULL), right_);
     SetWindowPos(window, Rect{1400, 100, 2400, 700});
     EXPECT_EQ(MonitorFromWindow(window, MONITOR_DEFAULTTONULL), primary_);
@@ -399,7 +413,8 @@ TEST_F(FakeDesktop, MonitorFromWindowTakesTheMonitorWithMostOfTheWindow) {
 }
 
 TEST_F(FakeDesktop, DisplaySettingsListTheDeviceModesAndTheCurrentOne) {
-    const DisplayMode expected[] = {{800, 600, 16, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75}, kPrimaryDesktopMode};
+    const DisplayMode expected[] = {
+        {800, 600, 16, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75}, kPrimaryDesktopMode};
     DisplayMode mode;
     for (std::uint32_t index = 0; index < 4; ++index) {
         ASSERT_TRUE(EnumDisplaySettings("Primary", index, mode));

@@ -88,7 +88,8 @@ TEST(InstanceChannel, RequestsArriveInOrderAndAnythingElseIsIgnored) {
     SendRawDatagram(folder.Path() / (std::string(kClass) + ".sock"), "raise and then some more text");
     EXPECT_TRUE(SendInstanceRequest(folder.Path(), kClass, InstanceRequest::Raise));
 
-    EXPECT_EQ(channel->ReceiveRequests(), (std::vector<InstanceRequest>{InstanceRequest::Restore, InstanceRequest::Raise}));
+    EXPECT_EQ(channel->ReceiveRequests(),
+              (std::vector<InstanceRequest>{InstanceRequest::Restore, InstanceRequest::Raise}));
     EXPECT_TRUE(channel->ReceiveRequests().empty());
     EXPECT_FALSE(SendInstanceRequest(folder.Path(), "KOLone-Window_Other", InstanceRequest::Raise));
 }
@@ -118,7 +119,8 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
     FakeDriver* fake = driver.get();
     StartDriver(std::move(driver));
     RegisterClass(kClass, DefWindowProc);
-    const WindowHandle window = CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, Rect{0, 0, 640, 480}, nullptr);
+    const WindowHandle window =
+        CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, Rect{0, 0, 640, 480}, nullptr);
     ShowWindow(window, SW_MINIMIZE);
     const char ready = 'r';
     if (write(readyPipe, &ready, 1) != 1) {

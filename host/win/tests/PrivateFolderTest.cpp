@@ -73,8 +73,8 @@ TEST_F(PrivateRuntimeFolder, WithoutAUsableRuntimeFolderAPrivateCacheFolderIsMad
     const std::filesystem::path open = root_.Path() / "open";
     std::filesystem::create_directory(open);
     chmod(open.c_str(), 0755);
-    const std::optional<std::string> runtimeValues[] = {std::nullopt, std::string("relative/run"), open.string(),
-                                                        (root_.Path() / "missing").string()};
+    const std::optional<std::string> runtimeValues[] = {std::nullopt, std::string("relative/run"),
+                                                        open.string(), (root_.Path() / "missing").string()};
     for (const auto& value : runtimeValues) {
         environment_.Set("XDG_RUNTIME_DIR", value);
         EXPECT_EQ(FindPrivateRuntimeFolder(), fallback_) << value.value_or("(unset)");
