@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/RefCounter.h"
+#include "engine/core/XmlNode.h"
 #include "game/rules/CellPosition.h"
 #include "game/rules/SymbolCode.h"
 
@@ -41,6 +42,11 @@ public:
     // An empty real cell: no generator, no tile layer, no chain.
     explicit Cell(const CellPosition& position);
 
+    // A cell of a level's board: attributes "x", "y", "type" ("GENERATOR"
+    // makes a generator) and "lock"; the tile layers come from the child
+    // elements "Group", each with "tile" (default 1) counting one layer more
+    // than it leaves. Missing attributes take their defaults.
+    static kol::RefCounterPtr<Cell> FromLevelElement(const kol::XmlNode& element);
     // A cell from its save string (generator, tile, symbol and lock joined by
     // ","). Throws kol::Exception unless the string has exactly four pieces;
     // a piece that does not parse reads as 0.
@@ -49,6 +55,10 @@ public:
     // The persistent part of a cell (position, generator, tile, symbol, lock);
     // holds, marks and flags start cleared.
     static kol::RefCounterPtr<Cell> CopyForPlay(const Cell& source);
+
+    // Applies an entry of a level's "Balls" element: its "lock" replaces the
+    // chains, and a child "Ball" with "graph_type" 3000 puts a building stone here.
+    void ReadBallsEntry(const kol::XmlNode& entry);
 
     std::string ToSaveString() const;
 

@@ -7,7 +7,9 @@
 
 namespace Ombrion {
 
-std::string CellPosition::ToString() const { return kol::IntToString(x) + ", " + kol::IntToString(y); }
+std::string CellPosition::ToString() const {
+    return kol::IntToString(x) + ", " + kol::IntToString(y);
+}
 
 bool ParseCellPosition(const std::string& text, CellPosition& out) {
     const std::vector<std::string> pieces = kol::SplitString(text, ',');

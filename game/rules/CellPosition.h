@@ -20,10 +20,16 @@ struct CellPosition {
     // Column first, then row: a set runs column by column, top to bottom.
     friend auto operator<=>(const CellPosition&, const CellPosition&) = default;
 
-    friend CellPosition operator+(const CellPosition& a, const CellPosition& b) { return {a.x + b.x, a.y + b.y}; }
-    friend CellPosition operator-(const CellPosition& a, const CellPosition& b) { return {a.x - b.x, a.y - b.y}; }
+    friend CellPosition operator+(const CellPosition& a, const CellPosition& b) {
+        return {a.x + b.x, a.y + b.y};
+    }
+    friend CellPosition operator-(const CellPosition& a, const CellPosition& b) {
+        return {a.x - b.x, a.y - b.y};
+    }
     friend CellPosition operator-(const CellPosition& a) { return {-a.x, -a.y}; }
-    friend CellPosition operator*(int32_t factor, const CellPosition& a) { return {factor * a.x, factor * a.y}; }
+    friend CellPosition operator*(int32_t factor, const CellPosition& a) {
+        return {factor * a.x, factor * a.y};
+    }
 };
 
 using CellPositionSet = std::set<CellPosition>;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/RefCounter.h"
+#include "engine/core/XmlNode.h"
 #include "game/rules/Cell.h"
 #include "game/rules/CellPosition.h"
 #include "game/rules/CellTest.h"
@@ -16,15 +17,38 @@ namespace Ombrion {
 // waiting to fire and the pace of timed generation. An empty slot is a hole.
 class Field : public kol::RefCounter {
 public:
+    // The grid's width and height, margins included, lie in 1 to this.
+    static constexpr int32_t kMaxGridSize = 100;
+    // The saved symbol list holds the resource symbols, a plain symbol and the bonus symbol.
+    static constexpr size_t kSavedSymbolCount = 5;
+    // Tile layers and chains a saved cell may carry.
+    static constexpr int32_t kMaxSavedLayers = 100;
     static constexpr float kDefaultGenerateDelay = 1.0f;
     static constexpr float kDefaultSpeedUpThreshold = 0.33333334f;
     static constexpr float kDefaultSpeedUpCoefficient = 1.0f;
 
+    // The board of a level document, read from its children "Field" (the
+    // grid's size and the cells), "Balls" (chains and building stones) and
+    // "State" (the minigame flag); the slots next to real cells get border
+    // cells. The symbols are followed by the code 0. Throws the XML node error
+    // when "Field" is missing or the grid would not fit the saved form.
+    static kol::RefCounterPtr<Field> FromLevel(const kol::XmlNode& level,
+                                               const std::vector<SymbolCode>& symbols);
     // The playing copy of a board: its size, mode and generation settings and
     // a fresh copy of every cell, with the given symbols followed by the extra
     // code. Not populated, no starting jokers.
     static kol::RefCounterPtr<Field> Clone(const Field& source, const std::vector<SymbolCode>& symbols,
                                            SymbolCode extra);
+
+    // A field saved by SaveToXml. The saved field is player data: sizes, the
+    // symbol list, every cell and the starting jokers are checked, and a bad
+    // one throws the XML node error naming its key ("WidthOrHeight", "Balls",
+    // "Cells", "StartingJokers"), or the cell's own error for a malformed cell.
+    static kol::RefCounterPtr<Field> LoadFromXml(const kol::XmlNode& node);
+    // Writes the saved form into children of the node. A field that
+    // LoadFromXml would refuse is not written: the same error is thrown before
+    // anything changes.
+    void SaveToXml(kol::XmlNode& node) const;
 
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
@@ -58,6 +82,12 @@ public:
 
 private:
     Field() = default;
+
+    void ReadLevelCells(const kol::XmlNode& cells);
+    void ReadBallsEntries(const kol::XmlNode& balls);
+    void ReadSavedCells(const kol::XmlNode& node);
+    void ReadSavedStartingJokers(const kol::XmlNode& node);
+    void CheckSavedContent(const kol::XmlNode& node) const;
 
     void ResizeGrid(int32_t width, int32_t height);
     size_t SlotOf(const CellPosition& position) const;

@@ -6,9 +6,13 @@ namespace {
 
 using Points = std::vector<CellPosition>;
 
-int32_t Sign(int32_t value) { return (value > 0) - (value < 0); }
+int32_t Sign(int32_t value) {
+    return (value > 0) - (value < 0);
+}
 
-const CellPosition& Next(const Points& points, size_t i) { return points[(i + 1) % points.size()]; }
+const CellPosition& Next(const Points& points, size_t i) {
+    return points[(i + 1) % points.size()];
+}
 const CellPosition& Previous(const Points& points, size_t i) {
     return points[(i + points.size() - 1) % points.size()];
 }
@@ -24,9 +28,11 @@ Points MakeStepsRectangular(const Points& points) {
             continue;
         }
         if (step.x > 0) {
-            out.push_back(step.y < 0 ? CellPosition{point.x + 1, point.y} : CellPosition{point.x, point.y + 1});
+            out.push_back(step.y < 0 ? CellPosition{point.x + 1, point.y}
+                                     : CellPosition{point.x, point.y + 1});
         } else {
-            out.push_back(step.y > 0 ? CellPosition{point.x - 1, point.y} : CellPosition{point.x, point.y - 1});
+            out.push_back(step.y > 0 ? CellPosition{point.x - 1, point.y}
+                                     : CellPosition{point.x, point.y - 1});
         }
     }
     return out;

@@ -10,7 +10,8 @@ namespace Ombrion {
 namespace {
 
 kol::FloatPoint Middle(const MatchLine& line) {
-    return {static_cast<float>(line.from.x + line.to.x) / 2.0f, static_cast<float>(line.from.y + line.to.y) / 2.0f};
+    return {static_cast<float>(line.from.x + line.to.x) / 2.0f,
+            static_cast<float>(line.from.y + line.to.y) / 2.0f};
 }
 
 }  // namespace
@@ -41,7 +42,9 @@ CellPositionSet MatchList::CollectCells() const {
     return cells;
 }
 
-int32_t MatchList::CountCells() const { return static_cast<int32_t>(CollectCells().size()); }
+int32_t MatchList::CountCells() const {
+    return static_cast<int32_t>(CollectCells().size());
+}
 
 std::set<SymbolCode> MatchList::GetGroupIds() const {
     std::set<SymbolCode> ids;

@@ -217,7 +217,8 @@ bool MatchLogic::IsJokerAllowed(SymbolCode joker) const {
     return joker == Symbol::JokerM4 ? allowJokerM4_ : allowJokerM5_;
 }
 
-void MatchLogic::QueueJokerForSwap(const MatchList& matches, const CellPosition& from, const CellPosition& to) {
+void MatchLogic::QueueJokerForSwap(const MatchList& matches, const CellPosition& from,
+                                   const CellPosition& to) {
     SymbolCode joker = Symbol::Empty;
     CellPosition position;
     // A joker that is not allowed leaves the pending one alone: writing it over

@@ -66,7 +66,8 @@ public:
     // Records the line of three or more through a movable cell in one
     // direction; returns how far a scan may skip (the line's forward length
     // plus one, else 1).
-    int32_t FindLineThrough(const CellPosition& position, const CellPosition& direction, MatchList& matches) const;
+    int32_t FindLineThrough(const CellPosition& position, const CellPosition& direction,
+                            MatchList& matches) const;
     // The lines through a cell along its row, then along its column.
     void FindMatchesAt(const CellPosition& position, MatchList& matches) const;
     // Every line on the board, rows first, then columns, without the lines

@@ -8,7 +8,8 @@ namespace Ombrion {
 namespace {
 
 // The eight neighbours clockwise on screen (y downward), from the upper left.
-constexpr std::array<CellPosition, 8> kRing{{{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+constexpr std::array<CellPosition, 8> kRing{
+    {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
 
 size_t RingIndexOf(const CellPosition& offset) {
     for (size_t i = 0; i < kRing.size(); ++i) {
@@ -32,7 +33,8 @@ bool FindStart(const ContouredImage& image, const CellPosition& pixel, CellPosit
     if (!inner || !IsSet(image, pixel)) {
         return false;
     }
-    for (const CellPosition& side : {CellPosition{pixel.x - 1, pixel.y}, CellPosition{pixel.x + 1, pixel.y}}) {
+    for (const CellPosition& side :
+         {CellPosition{pixel.x - 1, pixel.y}, CellPosition{pixel.x + 1, pixel.y}}) {
         if (!IsSet(image, side)) {
             backTrack = side;
             return true;

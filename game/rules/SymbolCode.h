@@ -22,7 +22,11 @@ inline constexpr SymbolCode Stone = 403;
 inline constexpr SymbolCode LastSymbol = Stone;
 }  // namespace Symbol
 
-inline bool IsSymbol(SymbolCode code) { return code >= Symbol::FirstSymbol; }
-inline bool IsJoker(SymbolCode code) { return code == Symbol::JokerM4 || code == Symbol::JokerM5; }
+inline bool IsSymbol(SymbolCode code) {
+    return code >= Symbol::FirstSymbol;
+}
+inline bool IsJoker(SymbolCode code) {
+    return code == Symbol::JokerM4 || code == Symbol::JokerM5;
+}
 
 }  // namespace Ombrion

@@ -72,7 +72,8 @@ TEST(CellTest, CopyForPlayKeepsWhatIsSavedAndClearsTheRest) {
 }
 
 TEST(CellTest, BorderCellCarriesTheNegatedMask) {
-    const kol::RefCounterPtr<Cell> border = Cell::MakeBorder({0, 3}, Cell::BorderRight | Cell::BorderUpperRight);
+    const kol::RefCounterPtr<Cell> border =
+        Cell::MakeBorder({0, 3}, Cell::BorderRight | Cell::BorderUpperRight);
     EXPECT_EQ(border->tile, -0x30);
     EXPECT_FALSE(border->IsReal());
     EXPECT_FALSE(border->generator);

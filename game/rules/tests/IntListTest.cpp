@@ -22,12 +22,9 @@ TEST(IntListTest, ParseReadsPiecesAndFallsBackPerPiece) {
         Ints expected;
     };
     const Case cases[] = {
-        {"", {}},
-        {"101, 102,x", {101, 102, 7}},
-        {"5,", {5, 7}},
-        {" 100 ,101", {100, 101}},
-        {",", {7, 7}},
-        {"100,101,102,103,", {100, 101, 102, 103, 7}},
+        {"", {}},       {"101, 102,x", {101, 102, 7}},
+        {"5,", {5, 7}}, {" 100 ,101", {100, 101}},
+        {",", {7, 7}},  {"100,101,102,103,", {100, 101, 102, 103, 7}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseIntList(7, c.text), c.expected) << c.text;
