@@ -1,6 +1,7 @@
 #include "game/rules/Field.h"
 
 #include <algorithm>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -62,7 +63,7 @@ std::string JoinEntries(const std::vector<std::string>& entries, char separator)
 std::string ExactFloatText(float value) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text.precision(9);
+    text.precision(std::numeric_limits<float>::max_digits10);
     text << value;
     return text.str();
 }
@@ -123,6 +124,7 @@ kol::RefCounterPtr<Field> Field::LoadFromXml(const kol::XmlNode& node) {
     field->generateDelay_ = node.GetFloat("BallGenerateDelay", kDefaultGenerateDelay);
     field->speedUpThreshold_ = node.GetFloat("BallGenerateSpeedUpTheshold", kDefaultSpeedUpThreshold);
     field->speedUpCoefficient_ = node.GetFloat("BallGenerateSpeedUpCoef", kDefaultSpeedUpCoefficient);
+    field->CheckGenerationSettings(node);
     field->ResizeGrid(width, height);
     field->ReadSavedCells(node);
     field->ReadSavedStartingJokers(node);
@@ -263,6 +265,20 @@ void Field::ReadSavedStartingJokers(const kol::XmlNode& node) {
             kol::RaiseXmlNodeError(node, "StartingJokers");
         }
         startingJokers_.insert(position);
+    }
+}
+
+void Field::CheckGenerationSettings(const kol::XmlNode& node) const {
+    // Timed generation divides by the delay, and the speed-up must keep the
+    // delay formula's divisor at 1 or more.
+    if (!(generateDelay_ > 0.0f)) {
+        kol::RaiseXmlNodeError(node, "BallGenerateDelay");
+    }
+    if (!(speedUpThreshold_ >= 0.0f)) {
+        kol::RaiseXmlNodeError(node, "BallGenerateSpeedUpTheshold");
+    }
+    if (!(speedUpCoefficient_ >= 0.0f)) {
+        kol::RaiseXmlNodeError(node, "BallGenerateSpeedUpCoef");
     }
 }
 

@@ -41,9 +41,9 @@ public:
                                            SymbolCode extra);
 
     // A field saved by SaveToXml. The saved field is player data: sizes, the
-    // symbol list, every cell and the starting jokers are checked, and a bad
-    // one throws the XML node error naming its key ("WidthOrHeight", "Balls",
-    // "Cells", "StartingJokers"), or the cell's own error for a malformed cell.
+    // symbol list, the generation settings, every cell and the starting jokers
+    // are checked, and a bad one throws the XML node error naming its key
+    // ("WidthOrHeight", "Balls", ...), or the cell's own error for a malformed cell.
     static kol::RefCounterPtr<Field> LoadFromXml(const kol::XmlNode& node);
     // Writes the saved form into children of the node. A field that
     // LoadFromXml would refuse is not written: the same error is thrown before
@@ -87,6 +87,7 @@ private:
     void ReadBallsEntries(const kol::XmlNode& balls);
     void ReadSavedCells(const kol::XmlNode& node);
     void ReadSavedStartingJokers(const kol::XmlNode& node);
+    void CheckGenerationSettings(const kol::XmlNode& node) const;
     void CheckSavedContent(const kol::XmlNode& node) const;
 
     void ResizeGrid(int32_t width, int32_t height);

@@ -10,8 +10,7 @@ namespace Ombrion {
 // Traces the outlines of the set pixels of an image by Moore-neighbour
 // tracing, clockwise on screen. Every outline starts at a pixel with a clear
 // pixel beside it, scanning rows from the top; pixels in the image's first or
-// last row or column never start one (the field's margins keep real cells
-// away from them), though a trace may pass through them.
+// last row or column never start one, though a trace may pass through them.
 class OutlineTracer {
 public:
     using Outline = std::vector<CellPosition>;
