@@ -101,15 +101,13 @@ TEST_F(MatchLogicTest, SwapWithoutALineIsTakenBack) {
     EXPECT_FALSE(logic->GetPendingJoker().pending);
 }
 
+// Swapping (3, 4) into (3, 3) makes the row (1, 3) to (3, 3), whose first cell is chained.
+const Rows kLineBoard{
+    "ABCDA#", "BCDABC", "aACDBD", "DBACDA", "ACCDAB", "BDDABC",
+};
+
 TEST_F(MatchLogicTest, SwapThatMakesALineIsDoneAndMarksItsChainFreeCells) {
-    Build("board_6x6.xml", {
-                               "ABCDA#",
-                               "BCDABC",
-                               "aACDBD",
-                               "DBACDA",
-                               "ACCDAB",
-                               "BDDABC",
-                           });
+    Build("board_6x6.xml", kLineBoard);
     EXPECT_TRUE(logic->TrySwap({3, 4}, {3, 3}));
     EXPECT_EQ(sink.events, Events{"SwapDone (3, 4)>(3, 3) (1, 3)-(3, 3):100"});
     EXPECT_EQ(Picture(*field), (Rows{
@@ -125,14 +123,7 @@ TEST_F(MatchLogicTest, SwapThatMakesALineIsDoneAndMarksItsChainFreeCells) {
 }
 
 TEST_F(MatchLogicTest, HandlersSeeTheCellsAlreadyChanged) {
-    Build("board_6x6.xml", {
-                               "ABCDA#",
-                               "BCDABC",
-                               "aACDBD",
-                               "DBACDA",
-                               "ACCDAB",
-                               "BDDABC",
-                           });
+    Build("board_6x6.xml", kLineBoard);
     struct Checker : MatchLogicEventSink {
         std::function<void()> check;
         void OnSwapDone(MatchLogic&, const SwapResult&) override { check(); }
