@@ -276,7 +276,12 @@ bool SdlDriver::SetCursorPos(const Point& point) {
     return SDL_WarpMouseGlobal(point.x, point.y) == 0;
 }
 
+// The engine sets the cursor on every mouse move; only a change reaches the X server.
 void SdlDriver::ShowCursor(bool shown) {
+    if (cursorShown_ == shown) {
+        return;
+    }
+    cursorShown_ = shown;
     if (!shown) {
         SDL_ShowCursor(SDL_DISABLE);
         return;

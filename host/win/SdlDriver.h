@@ -61,6 +61,7 @@ private:
     std::map<WindowHandle, SDL_Window*> windows_;
     Uint32 wakeEvent_ = 0;
     SDL_Cursor* arrow_ = nullptr;
+    std::optional<bool> cursorShown_;
     unsigned mouseButtons_ = 0;
     LParam lastKeyLParam_ = 1;
     FrameExtents frame_;

@@ -212,7 +212,8 @@ TEST_F(SdlDesktop, AWindowGoesFullScreenInTheDesktopsModeAndBack) {
 
 TEST_F(SdlDesktop, AWindowMadeFullScreenCoversTheScreenOnceShown) {
     const std::string title = "host-win made full screen";
-    const WindowHandle window = CreateWindow(kClass, title, WindowStyle::FullScreen, Rect{10, 10, 20, 20}, nullptr);
+    const WindowHandle window =
+        CreateWindow(kClass, title, WindowStyle::FullScreen, Rect{10, 10, 20, 20}, nullptr);
     ASSERT_NE(window, kNoWindow);
     ShowWindow(window, SW_SHOW);
     ASSERT_TRUE(PumpUntilReceived(WM_PAINT));
