@@ -240,6 +240,11 @@ TEST(SdlMessageBox, WithoutADisplayOrOnCiTheTextGoesToStandardErrorAndTheLog) {
         const char* display;
     };
     const Environment cases[] = {{"true", ":0"}, {nullptr, nullptr}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : {"CI", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
     for (const Environment& item : cases) {
         item.ci != nullptr ? setenv("CI", item.ci, 1) : unsetenv("CI");
         item.display != nullptr ? setenv("DISPLAY", item.display, 1) : unsetenv("DISPLAY");
@@ -253,6 +258,9 @@ TEST(SdlMessageBox, WithoutADisplayOrOnCiTheTextGoesToStandardErrorAndTheLog) {
                   "KOL1 Exception: Failed to create system window.\n");
         ASSERT_EQ(log.Entries().size(), 1u);
         EXPECT_NE(log.Entries()[0].message.find("Failed to create system window."), std::string::npos);
+    }
+    for (const auto& [name, value] : saved) {
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
     }
 }
 
