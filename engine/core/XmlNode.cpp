@@ -240,6 +240,10 @@ void XmlNode::SetFloat(const std::string& path, float value) {
     SetText(path, FloatToString(value));
 }
 
+void XmlNode::SetString(const std::string& path, const std::string& value) {
+    SetText(path, value);
+}
+
 void XmlNode::CopyContentTo(XmlNode& destination) const {
     CopyContent(*element_, *destination.element_);
 }

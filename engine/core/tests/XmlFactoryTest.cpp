@@ -85,6 +85,32 @@ TEST(XmlFactory, ParseErrorsNameTheStreamLineAndColumn) {
     }
 }
 
+std::string Nested(int depth, const std::string& inner = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<e a=\"x>y\">";
+    }
+    text += inner;
+    for (int i = 0; i < depth; ++i) {
+        text += "</e>";
+    }
+    return text;
+}
+
+TEST(XmlFactory, HostileNestingIsRefusedBeforeParsing) {
+    EXPECT_EQ(ThrownMessage([&] { Parse(Nested(100000)); }),
+              "Error parsing XML. Stream \"xml/test.xml\": elements are nested deeper than 1000 levels.");
+    // Unclosed start tags count as deeply as closed ones.
+    EXPECT_NE(ThrownMessage([&] { Parse(std::string(50000, '<') + "a>"); }), "(nothing thrown)");
+}
+
+TEST(XmlFactory, NestingUpToTheLimitParses) {
+    // Comments, CDATA, declarations, empty elements and quoted '>' do not add depth.
+    const std::string inner = "<!-- <a><b> --><![CDATA[<c><d>]]><?pi <x> ?><f/><g k='/>'/>";
+    RefCounterPtr<XmlNode> root = Parse("<?xml version=\"1.0\" ?>" + Nested(1000, inner));
+    EXPECT_EQ(root->GetName(), "e");
+}
+
 TEST(XmlFactory, DocumentWithoutElementHasNoRoot) {
     for (const char* text : {"<?xml version=\"1.0\" ?>\n<!-- nothing -->\n", "<"}) {
         EXPECT_EQ(ThrownMessage([&] { Parse(text); }), "No root in XML stream \"xml/test.xml\".") << text;
