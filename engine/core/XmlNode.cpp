@@ -201,6 +201,10 @@ int XmlNode::GetIntAttribute(const std::string& name, int defaultValue) const {
     return text != nullptr && StringToInt(*text, value) ? value : defaultValue;
 }
 
+bool XmlNode::HasAttributes() const {
+    return element_->FirstAttribute() != nullptr;
+}
+
 void XmlNode::SetBool(const std::string& path, bool value) {
     SetText(path, BoolToString(value));
 }

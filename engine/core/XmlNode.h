@@ -63,6 +63,7 @@ public:
                              bool* notFound = nullptr) const;
     // The default when the attribute is missing or no number.
     int GetIntAttribute(const std::string& name, int defaultValue) const;
+    bool HasAttributes() const;
 
     // Writers: find the element at the path or create it (reusing existing
     // elements along the way), and replace all its children by the value's text.

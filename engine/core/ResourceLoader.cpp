@@ -1,0 +1,126 @@
+#include "engine/core/ResourceLoader.h"
+
+#include <atomic>
+
+#include "engine/core/Exception.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlatformSingleton.h"
+#include "engine/core/XmlFactory.h"
+
+namespace kol {
+
+namespace {
+
+// The platform is fixed by the first settings store of the process only.
+std::atomic<bool> platformDetected{false};
+
+}  // namespace
+
+ResourceLoader::ResourceLoader() : ResourceLoader(FileSystem::GetInstance()->GetDirectoryFinder()) {}
+
+ResourceLoader::ResourceLoader(DirectoryFinder& finder) : EventSourceT(true), finder_(&finder) {
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader created.";
+}
+
+ResourceLoader::~ResourceLoader() {
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader destroying.";
+    settingsStore_.Reset();
+    xmlResourceCache_.Reset();
+    repository_.Reset();
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader destroyed.";
+}
+
+void ResourceLoader::SetLanguageId(const std::string& id) {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (id == languageId_) {
+        return;
+    }
+    languageId_ = id;
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader language id changed: " << id;
+    if (repository_) {
+        repository_->SetLanguage(id);
+    }
+}
+
+RefCounterPtr<ResourceRepository> ResourceLoader::GetResourceRepository() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (!repository_) {
+        repository_ = new ResourceRepository(GetDataDirectory());
+        if (!languageId_.empty()) {
+            repository_->SetLanguage(languageId_);
+        }
+    }
+    return repository_;
+}
+
+RefCounterPtr<XmlResourceCache> ResourceLoader::GetXmlResourceCache() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (!xmlResourceCache_) {
+        xmlResourceCache_ = new XmlResourceCache(GetResourceRepository());
+    }
+    return xmlResourceCache_;
+}
+
+RefCounterPtr<SettingsStore> ResourceLoader::GetSettingsStore() {
+    RefCounterPtr<SettingsStore> store;
+    bool detectPlatform = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        if (!settingsStore_) {
+            settingsStore_ = new SettingsStore(GetXmlResourceCache());
+            detectPlatform = !platformDetected.exchange(true);
+        }
+        store = settingsStore_;
+    }
+    // Outside the lock, since the edition may read its own settings through
+    // this very store, and the platform singleton takes the framework lock.
+    if (detectPlatform) {
+        PlatformSingleton* platform = PlatformSingleton::GetInstance();
+        platform->DetectOperatingSystem();
+        platform->DetectFormFactor();
+        platform->SelectGraphicsSet();
+    }
+    return store;
+}
+
+void ResourceLoader::ClearCache() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader cache clearing.";
+    xmlResourceCache_.Reset();
+    settingsStore_.Reset();
+    repository_.Reset();
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader cache cleared.";
+    Fire(&ResourceLoaderEventSink::OnCacheCleared, *this);
+}
+
+std::string ResourceLoader::GetDataDirectory() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (dataDirectory_.empty()) {
+        dataDirectory_ = impl::FindDataDirectory(*finder_);
+    }
+    return dataDirectory_;
+}
+
+namespace impl {
+
+std::string FindDataDirectory(DirectoryFinder& finder) {
+    FileSystem& fileSystem = *FileSystem::GetInstance();
+    const std::string folder = finder.GetDefaultDataFolder();
+    std::string configuration = folder + "/" + finder.GetApplicationName() + ".ResourceLoader.xml";
+    if (!fileSystem.Exists(configuration)) {
+        configuration = folder + "/ResourceLoader.xml";
+        if (!fileSystem.Exists(configuration)) {
+            return folder;
+        }
+    }
+    try {
+        return folder + XmlFactory::LoadFromFile(configuration)->GetString("DataDirectory");
+    } catch (const Exception&) {
+        return folder;
+    }
+}
+
+}  // namespace impl
+
+}  // namespace kol
