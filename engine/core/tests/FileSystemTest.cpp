@@ -77,7 +77,7 @@ TEST_F(FileSystemTest, TellsWhatAPathIs) {
     };
     const Case cases[] = {
         {Path("a.txt"), false, false},  {Path("Sub"), true, false},
-        {Path("Sub/"), true, false},    {folder.Path() + "\\Sub", true, false},
+        {Path("Sub/"), true, false},    {folder.Path().string() + "\\Sub", true, false},
         {Path(".hidden"), false, true}, {Path(".config"), true, true},
         {Path("link"), true, false},    {Path("Sub/.."), true, false},
     };

@@ -17,12 +17,12 @@
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
-#include "host/win/tests/TemporaryFolder.h"
+#include "engine/core/tests/TemporaryFolder.h"
 
 namespace host::win {
 namespace {
 
-using testing::TemporaryFolder;
+using kol::testing::TemporaryFolder;
 
 constexpr const char* kClass = "KOLone-Window_Blue_Lagoon";
 

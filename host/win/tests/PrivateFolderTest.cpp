@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "host/win/tests/TemporaryFolder.h"
+#include "engine/core/tests/TemporaryFolder.h"
 
 namespace host::win {
 namespace {
 
-using testing::TemporaryFolder;
+using kol::testing::TemporaryFolder;
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {

@@ -18,7 +18,7 @@
 #include "host/win/Window.h"
 #include "host/win/tests/ChildProcess.h"
 #include "host/win/tests/MessageRecorder.h"
-#include "host/win/tests/TemporaryFolder.h"
+#include "engine/core/tests/TemporaryFolder.h"
 
 namespace host::win {
 namespace {
@@ -28,7 +28,7 @@ using testing::MessageRecorder;
 using testing::PrivateXServer;
 using testing::RecordedMessage;
 using testing::RunProgram;
-using testing::TemporaryFolder;
+using kol::testing::TemporaryFolder;
 
 constexpr const char* kClass = "KOLone-Window_Sdl_Test";
 constexpr Rect kScreen{0, 0, 1280, 1024};
