@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "engine/core/Exception.h"
+#include "engine/core/tests/TemporaryFolder.h"
 #include "engine/platform/DesktopWin32.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
 #include "engine/platform/tests/FakeDesktopFixture.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
-#include "host/win/tests/TemporaryFolder.h"
 
 namespace kol {
 namespace {
@@ -147,7 +147,7 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
 }
 
 TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
-    host::win::testing::TemporaryFolder folder;
+    testing::TemporaryFolder folder;
     int pipes[2];
     ASSERT_EQ(pipe(pipes), 0);
     const pid_t child = fork();

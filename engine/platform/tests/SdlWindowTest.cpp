@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/FrameworkSingleton.h"
+#include "engine/core/tests/TemporaryFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/GameTitleProvider.h"
 #include "engine/platform/MessagePump.h"
@@ -19,17 +20,16 @@
 #include "host/win/Messages.h"
 #include "host/win/SdlDriver.h"
 #include "host/win/tests/ChildProcess.h"
-#include "host/win/tests/TemporaryFolder.h"
 
 namespace kol {
 namespace {
 
 using host::win::testing::PrivateXServer;
 using host::win::testing::RunProgram;
-using host::win::testing::TemporaryFolder;
 using testing::Event;
 using testing::InputRecorder;
 using testing::ModeChanged;
+using testing::TemporaryFolder;
 using testing::WindowEvent;
 using testing::WindowEventRecorder;
 using testing::XwdImage;
