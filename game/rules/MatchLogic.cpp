@@ -220,20 +220,55 @@ void MatchLogic::FindMatchesAt(const CellPosition& position, MatchList& matches)
 
 void MatchLogic::FindSettledMatches(MatchList& matches) {
     CollectUnsettledCells();
-    const int32_t width = field_->GetWidth();
-    const int32_t height = field_->GetHeight();
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width;) {
-            x += FindLineThrough({x, y}, kAlongRow, matches);
-        }
+    for (int32_t y = 0; y < field_->GetHeight(); ++y) {
+        FindLinesAlong({0, y}, kAlongRow, field_->GetWidth(), matches);
     }
-    for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = 0; y < height;) {
-            y += FindLineThrough({x, y}, kDownColumn, matches);
-        }
+    for (int32_t x = 0; x < field_->GetWidth(); ++x) {
+        FindLinesAlong({x, 0}, kDownColumn, field_->GetHeight(), matches);
     }
     matches.DropHeldBackLines();
     anyUnsettled_ = false;
+}
+
+// Finds what a scan of FindLineThrough from the row's (or column's) first
+// cell finds, reading every cell once: a scan meets each maximal run of cells
+// holding one symbol (real, not held) first at its first movable cell, whose
+// line reaches back and forward to the ends of the run, and then goes on after
+// the run's end. Only the cells after that first movable cell tell whether the
+// line lies near a cell that is not at rest.
+void MatchLogic::FindLinesAlong(const CellPosition& start, const CellPosition& direction, int32_t length,
+                                MatchList& matches) const {
+    const auto runSymbolAt = [&](int32_t index) {
+        const Cell* cell = field_->GetCell(start + index * direction);
+        return cell != nullptr && cell->IsReal() && !cell->IsHeld() ? cell->symbol : Symbol::Empty;
+    };
+    int32_t first = 0;
+    while (first < length) {
+        const SymbolCode symbol = runSymbolAt(first);
+        if (!IsSymbol(symbol) || IsJoker(symbol)) {
+            ++first;
+            continue;
+        }
+        int32_t firstMovable = -1;
+        int32_t last = first;
+        for (int32_t index = first;; ++index) {
+            if (firstMovable < 0 && field_->GetCell(start + index * direction)->lock == 0) {
+                firstMovable = index;
+            }
+            last = index;
+            if (index + 1 >= length || runSymbolAt(index + 1) != symbol) {
+                break;
+            }
+        }
+        if (firstMovable >= 0 && last - first + 1 >= 3) {
+            bool nearUnsettled = false;
+            for (int32_t index = firstMovable + 1; index <= last && !nearUnsettled; ++index) {
+                nearUnsettled = IsNearUnsettled(start + index * direction);
+            }
+            matches.AddLine(start + first * direction, start + last * direction, nearUnsettled);
+        }
+        first = last + 1;
+    }
 }
 
 kol::RefCounterPtr<Cell> MatchLogic::HoldCell(const CellPosition& position) {

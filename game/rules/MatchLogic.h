@@ -216,6 +216,8 @@ private:
     void ReportStoneAtBottom(const Cell& cell);
     bool HasRealCellBelow(const CellPosition& position) const;
 
+    void FindLinesAlong(const CellPosition& start, const CellPosition& direction, int32_t length,
+                        MatchList& matches) const;
     void CollectUnsettledCells();
     bool IsUnsettled(const Cell& cell) const;
     bool IsNearUnsettled(const CellPosition& position) const;

@@ -105,7 +105,8 @@ bool MatchLogic::FloodRegion(const CellPosition& position, int32_t id) {
     bool moveFound = false;
     floodStack_.clear();
     floodStack_.push_back(position);
-    while (!floodStack_.empty()) {
+    // Once a move is found the board lives, and the rest of the region need not be marked.
+    while (!floodStack_.empty() && !moveFound) {
         const CellPosition current = floodStack_.back();
         floodStack_.pop_back();
         Cell* cell = field_->GetCellAt(current);
@@ -113,10 +114,7 @@ bool MatchLogic::FloodRegion(const CellPosition& position, int32_t id) {
             continue;
         }
         cell->regionMark = id;
-        // One move is enough to tell that the region lives.
-        if (!moveFound && HasMoveFrom(*cell)) {
-            moveFound = true;
-        }
+        moveFound = HasMoveFrom(*cell);
         // Pushed in reverse, so that the left neighbour is flooded first.
         floodStack_.push_back(current - kDown);
         floodStack_.push_back(current + kDown);

@@ -14,9 +14,9 @@ class Field;
 // A compact copy of what a trial swap reads, so that hints and the dead-board
 // check can try every swap of a board quickly and without allocating: per
 // slot the symbol a run of a line can count (none for a hole, a border cell or
-// a held cell), whether the cell may be swapped, what it adds to a hint's
-// score, and how far equal symbols reach from it in each direction. The grid
-// is framed by one slot of nothing on every side, so that runs stop there.
+// a held cell), whether the cell may be swapped and what it adds to a hint's
+// score. The grid is framed by one slot of nothing on every side, so that runs
+// stop there.
 class TrialBoard {
 public:
     // The lines a trial swap would make: their distinct cells, and the chains
@@ -59,25 +59,23 @@ public:
     }
 
 private:
-    // Directions of the run lengths.
-    enum Direction { kLeft, kRight, kUp, kDown, kDirections };
-
     struct Slot {
         SymbolCode symbol;
         int32_t weight;
         bool movable;
-        // Cells from this one on, itself included, that hold its symbol.
-        uint8_t runs[kDirections];
     };
 
     ptrdiff_t SlotOf(const CellPosition& position) const {
         return static_cast<ptrdiff_t>(position.y + 1) * stride_ + position.x + 1;
     }
-    // How far cells holding the symbol reach from the slot on, in the direction.
-    int32_t Reach(ptrdiff_t slot, SymbolCode symbol, Direction direction) const {
-        return slots_[slot].symbol == symbol ? slots_[slot].runs[direction] : 0;
+    // How many cells from the slot on, in steps of step, hold the symbol.
+    int32_t Reach(ptrdiff_t slot, ptrdiff_t step, SymbolCode symbol) const {
+        int32_t count = 0;
+        for (; slots_[slot].symbol == symbol; slot += step) {
+            ++count;
+        }
+        return count;
     }
-    void ComputeRuns();
     Trial TrySlots(ptrdiff_t first, ptrdiff_t second) const;
     void AddSpan(Trial& trial, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) const;
     Trial TryEqualSymbols(ptrdiff_t first, ptrdiff_t second) const;
