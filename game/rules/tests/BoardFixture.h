@@ -270,14 +270,26 @@ inline bool HasMove(const Field& field) {
     return false;
 }
 
-// Hands out the given values in turn, then zeros.
+// Hands out the given values in turn, then zeros. While live it draws like
+// the engine's generator instead (so that a starting board can be built),
+// until Script gives it values.
 class ScriptedRandom : public kol::RandomGenerator {
 public:
     explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
     int Next() override {
+        if (live) {
+            return RandomGenerator::Next();
+        }
         ++calls;
         return next_ < values_.size() ? values_[next_++] : 0;
     }
+    void Script(std::vector<int> values) {
+        live = false;
+        values_ = std::move(values);
+        next_ = 0;
+        calls = 0;
+    }
+    bool live = false;
     int calls = 0;
 
 private:
