@@ -65,7 +65,8 @@ public:
     }
     // The slot of a position inside the grid: x + y × width.
     size_t SlotOf(const CellPosition& position) const {
-        return static_cast<size_t>(position.y) * static_cast<size_t>(width_) + static_cast<size_t>(position.x);
+        return static_cast<size_t>(position.y) * static_cast<size_t>(width_) +
+               static_cast<size_t>(position.x);
     }
     size_t GetSlotCount() const { return grid_.size(); }
     // The cell at the position when there is one and it passes the test.

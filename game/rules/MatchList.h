@@ -78,7 +78,9 @@ public:
     void ForEachCell(Visit visit) const {
         for (auto line = lines_.begin(); line != lines_.end(); ++line) {
             ForEachLineCell(*line, [&](const CellPosition& position) {
-                const auto onEarlierLine = [&](const MatchLine& earlier) { return earlier.Contains(position); };
+                const auto onEarlierLine = [&](const MatchLine& earlier) {
+                    return earlier.Contains(position);
+                };
                 if (std::none_of(lines_.begin(), line, onEarlierLine)) {
                     visit(position);
                 }

@@ -34,8 +34,8 @@ void MatchLogic::MarkReachable(bool withSymbols) {
                 continue;
             }
             const bool source = cell->generator || (withSymbols && cell->symbol != Symbol::Empty);
-            if (source || IsMarkedReachable(*field_, {x - 1, y - 1}) || IsMarkedReachable(*field_, {x, y - 1}) ||
-                IsMarkedReachable(*field_, {x + 1, y - 1})) {
+            if (source || IsMarkedReachable(*field_, {x - 1, y - 1}) ||
+                IsMarkedReachable(*field_, {x, y - 1}) || IsMarkedReachable(*field_, {x + 1, y - 1})) {
                 cell->SetFlag(CellFlag::Reachable);
             }
         }
@@ -178,7 +178,8 @@ void MatchLogic::MoveSymbol(Cell& source, Cell& target) {
     source.symbol = Symbol::Empty;
     source.ClearFlag(CellFlag::Matched);
     target.ClearFlag(CellFlag::Matched);
-    Fire(&MatchLogicEventSink::OnSymbolMoved, *this, CellPositionPair{source.GetPosition(), target.GetPosition()});
+    Fire(&MatchLogicEventSink::OnSymbolMoved, *this,
+         CellPositionPair{source.GetPosition(), target.GetPosition()});
 }
 
 bool MatchLogic::PopulateStep() {

@@ -57,8 +57,7 @@ bool MatchLogic::TrySlide(Cell& cell) {
     const int32_t side = random_.Next() % 2 == 1 ? 1 : -1;
     for (const int32_t dx : {side, -side}) {
         const CellPosition beside = position + CellPosition{dx, 0};
-        if (HoldsSymbolAt(beside) ||
-            HoldsSymbolAt(beside - kDown)) {
+        if (HoldsSymbolAt(beside) || HoldsSymbolAt(beside - kDown)) {
             continue;
         }
         if (Cell* target = FreeEmptyCellAt(beside + kDown)) {
@@ -83,7 +82,8 @@ void MatchLogic::GenerateTimed(float dt) {
     if (!(draw <= chance / framesLeft * static_cast<float>(kol::RandomGenerator::kMax))) {
         return;
     }
-    const float passes = timer >= 0.0f ? 1.0f : std::min(std::floor(-timer / currentDelay_), kMaxGenerationPasses);
+    const float passes =
+        timer >= 0.0f ? 1.0f : std::min(std::floor(-timer / currentDelay_), kMaxGenerationPasses);
     for (int32_t pass = 0; static_cast<float>(pass) < passes; ++pass) {
         bool anyGenerator = false;
         for (int32_t y = field_->GetHeight() - 1; y >= 0; --y) {

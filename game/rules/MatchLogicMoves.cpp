@@ -45,17 +45,18 @@ bool MatchLogic::FindPossibleMove(CellPosition& from, CellPosition& to) {
     CellPosition bestFrom;
     CellPosition bestTo;
     const bool clearMatched = trialBoard_.HasMatchedCells();
-    trialBoard_.ForEachSwap([&](const CellPosition& a, const CellPosition& b, const TrialBoard::Trial& trial) {
-        if (clearMatched) {
-            field_->GetCell(b)->ClearFlag(CellFlag::Matched);
-        }
-        const int32_t score = trial.cells > 0 ? 1 + trial.weight : 0;
-        if (score != 0 && score >= best) {
-            best = score;
-            bestFrom = a;
-            bestTo = b;
-        }
-    });
+    trialBoard_.ForEachSwap(
+        [&](const CellPosition& a, const CellPosition& b, const TrialBoard::Trial& trial) {
+            if (clearMatched) {
+                field_->GetCell(b)->ClearFlag(CellFlag::Matched);
+            }
+            const int32_t score = trial.cells > 0 ? 1 + trial.weight : 0;
+            if (score != 0 && score >= best) {
+                best = score;
+                bestFrom = a;
+                bestTo = b;
+            }
+        });
     if (best < 1) {
         return false;
     }

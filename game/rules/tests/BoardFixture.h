@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/RefCounter.h"
@@ -201,8 +201,9 @@ inline std::vector<std::string> Select(const std::vector<std::string>& events, c
 // The symbols of a board as the line rules see them, independent of the
 // match logic: what a real cell that is not held holds, -1 elsewhere.
 inline std::vector<std::vector<SymbolCode>> RunSymbols(const Field& field) {
-    std::vector<std::vector<SymbolCode>> symbols(static_cast<size_t>(field.GetHeight()),
-                                                 std::vector<SymbolCode>(static_cast<size_t>(field.GetWidth()), -1));
+    std::vector<std::vector<SymbolCode>> symbols(
+        static_cast<size_t>(field.GetHeight()),
+        std::vector<SymbolCode>(static_cast<size_t>(field.GetWidth()), -1));
     for (int32_t y = 0; y < field.GetHeight(); ++y) {
         for (int32_t x = 0; x < field.GetWidth(); ++x) {
             const Cell* cell = field.GetCell({x, y});

@@ -240,7 +240,8 @@ TEST(ConstructionTest, BoardThatNeverComesToRestIsGivenUpWithALoggedError) {
 // writes nothing, so that filling ends.
 TEST(ConstructionTest, EmptyCodeInTheSymbolListFillsNothing) {
     kol::RandomGenerator random(8);
-    const kol::RefCounterPtr<Field> field = Field::FromLevel(*testing::LoadTestDocument("cascade_6x6.xml"), {});
+    const kol::RefCounterPtr<Field> field =
+        Field::FromLevel(*testing::LoadTestDocument("cascade_6x6.xml"), {});
     ASSERT_EQ(field->GetSymbols(), std::vector<SymbolCode>{Symbol::Empty});
     const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
     EXPECT_EQ(CountEmptyRealCells(*field), 35);

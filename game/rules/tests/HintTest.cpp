@@ -66,8 +66,14 @@ TEST_F(HintTest, HintPrefersChainsAndTilesThenTheLaterMove) {
     };
     const Case cases[] = {
         {"equal scores: the later move", {"AABA.#", "......", "......", "CCDC.."}, {0, 0}, {{3, 4}, {4, 4}}},
-        {"a chain beats a later plain move", {"aABA.#", "......", "......", "CCDC.."}, {0, 0}, {{3, 1}, {4, 1}}},
-        {"a tile beats a later plain move", {"AABA.#", "......", "......", "CCDC.."}, {1, 1}, {{3, 1}, {4, 1}}},
+        {"a chain beats a later plain move",
+         {"aABA.#", "......", "......", "CCDC.."},
+         {0, 0},
+         {{3, 1}, {4, 1}}},
+        {"a tile beats a later plain move",
+         {"AABA.#", "......", "......", "CCDC.."},
+         {1, 1},
+         {{3, 1}, {4, 1}}},
         {"the lower neighbour after the right one",
          {".....#", "......", "......", "......", "CCDC..", "..C..."},
          {0, 0},

@@ -46,11 +46,21 @@ TEST_F(MinigameTest, SlideStepMovesEveryFreeSymbolOneCell) {
     const Case cases[] = {
         {"straight down", {"A...", "....", "...."}, {0, 0}, false, {"SymbolMoved (1, 1)>(1, 2)"}},
         {"the last row stays", {"....", "....", "AB.."}, {0, 0}, false, {}},
-        {"a symbol on top keeps it from sliding", {"B...", "A...", "C..."}, {0, 0}, false,
+        {"a symbol on top keeps it from sliding",
+         {"B...", "A...", "C..."},
+         {0, 0},
+         false,
          {"SymbolMoved (1, 1)>(2, 2)"}},
-        {"no slide past a symbol beside", {"....", "AB..", "CD.."}, {0, 0}, false, {"SymbolMoved (2, 2)>(3, 3)"}},
+        {"no slide past a symbol beside",
+         {"....", "AB..", "CD.."},
+         {0, 0},
+         false,
+         {"SymbolMoved (2, 2)>(3, 3)"}},
         {"a held symbol stays", {"A...", "....", "...."}, {1, 1}, false, {}},
-        {"a held empty cell receives nothing", {"A...", ".B..", "...."}, {1, 2}, false,
+        {"a held empty cell receives nothing",
+         {"A...", ".B..", "...."},
+         {1, 2},
+         false,
          {"SymbolMoved (2, 2)>(2, 3)", "SymbolMoved (1, 1)>(2, 2)"}},
         {"a matched symbol stays", {"A...", "....", "...."}, {0, 0}, true, {}},
     };
@@ -86,8 +96,8 @@ TEST_F(MinigameTest, UpdateLetsSymbolsComeToRestWithinOneCall) {
 class TimedGenerationTest : public MinigameTest {
 protected:
     void SetUp() override {
-        Build("minigame_6x9.xml", {"......", "......", "......", "......", "......", "......", "......",
-                                   "......", "ABCABC"});
+        Build("minigame_6x9.xml",
+              {"......", "......", "......", "......", "......", "......", "......", "......", "ABCABC"});
         delay = logic->GetCurrentDelay();
         ASSERT_GT(delay, 0.0f);
     }

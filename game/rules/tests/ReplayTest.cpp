@@ -90,9 +90,9 @@ Outcome Replay(uint32_t seed, const std::string& board, const std::vector<Call>&
 }
 
 const std::vector<Call> kCascadeGame{
-    BestSwap(), Settle(), Hold({3, 9}), BestSwap(), Settle(), Settle(), Swap({1, 1}, {2, 1}),
-    Release(0), Settle(), BestSwap(), Hold({5, 5}), Settle(), Release(1), Settle(), BestSwap(),
-    Settle(),   BestSwap(), Settle(),
+    BestSwap(),           Settle(),   Hold({3, 9}), BestSwap(), Settle(),     Settle(),
+    Swap({1, 1}, {2, 1}), Release(0), Settle(),     BestSwap(), Hold({5, 5}), Settle(),
+    Release(1),           Settle(),   BestSwap(),   Settle(),   BestSwap(),   Settle(),
 };
 
 TEST(ReplayTest, SameSeedBoardAndCallsGiveTheSameEventsAndField) {

@@ -101,7 +101,8 @@ TEST_F(SettleTest, EachRemovalOfACascadeCountsOneComboMore) {
                                                          "MatchesRemoved combo 0 (1, 3)-(3, 3):100",
                                                          "MatchesRemoved combo 1 (1, 3)-(1, 5):103",
                                                      }));
-    EXPECT_EQ(Select(sink.events, "SymbolDestroyed 103 at 1, 4"), Events{"SymbolDestroyed 103 at 1, 4 combo 1"});
+    EXPECT_EQ(Select(sink.events, "SymbolDestroyed 103 at 1, 4"),
+              Events{"SymbolDestroyed 103 at 1, 4 combo 1"});
     EXPECT_EQ(logic->GetComboCount(), 0);
     EXPECT_FALSE(testing::HasLine(*field));
 }
