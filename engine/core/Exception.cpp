@@ -22,7 +22,9 @@ std::atomic<MessageBoxHook*> installedHook{nullptr};
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook* hook) { installedHook.store(hook); }
+void SetMessageBoxHook(MessageBoxHook* hook) {
+    installedHook.store(hook);
+}
 
 Exception::Exception(std::string message) : message_(std::move(message)) {
     GetDebugLog(LogSeverityException) << message_;
@@ -37,9 +39,13 @@ void Exception::Show() const {
 }
 
 // The exception's constructor writes the one log entry.
-void ThrowException(const std::ostringstream& message) { throw Exception(message.str()); }
+void ThrowException(const std::ostringstream& message) {
+    throw Exception(message.str());
+}
 
-void ThrowException(const std::string& message) { throw Exception(message); }
+void ThrowException(const std::string& message) {
+    throw Exception(message);
+}
 
 void ThrowInvalidArgument(const std::string& function) {
     std::ostringstream message;

@@ -26,7 +26,9 @@ IntRect RoundRect(const FloatRect& rect) {
     return IntRect{round(rect.left), round(rect.top), round(rect.right), round(rect.bottom)};
 }
 
-float Abs(float value) { return std::fabs(value); }
+float Abs(float value) {
+    return std::fabs(value);
+}
 
 int SignWithTolerance(float value, float tolerance) {
     if (value < -tolerance) {
@@ -35,7 +37,9 @@ int SignWithTolerance(float value, float tolerance) {
     return value > tolerance ? 1 : 0;
 }
 
-bool IsNearZero(float value, float tolerance) { return -tolerance < value && value < tolerance; }
+bool IsNearZero(float value, float tolerance) {
+    return -tolerance < value && value < tolerance;
+}
 
 float StepTowards(float current, float target, float speed, float dt) {
     if (Abs(current - target) < kDefaultTolerance) {
@@ -49,7 +53,9 @@ float StepTowards(float current, float target, float speed, float dt) {
     return next;
 }
 
-bool VectorsDiffer(const FloatPoint& a, const FloatPoint& b) { return a.x != b.x || a.y != b.y; }
+bool VectorsDiffer(const FloatPoint& a, const FloatPoint& b) {
+    return a.x != b.x || a.y != b.y;
+}
 
 float RandomFloat(float min, float max) {
     const float fraction = static_cast<float>(Random()) / static_cast<float>(RandomGenerator::kMax);

@@ -9,9 +9,13 @@ namespace {
 std::atomic<LogBackend*> installedBackend{nullptr};
 }
 
-void SetLogBackend(LogBackend* backend) { installedBackend.store(backend); }
+void SetLogBackend(LogBackend* backend) {
+    installedBackend.store(backend);
+}
 
-LogBackend* GetLogBackend() { return installedBackend.load(); }
+LogBackend* GetLogBackend() {
+    return installedBackend.load();
+}
 
 LogLine::LogLine(std::string channel, int severity) : channel_(std::move(channel)), severity_(severity) {
     text_.imbue(std::locale::classic());
@@ -30,8 +34,12 @@ LogLine::~LogLine() {
     }
 }
 
-LogLine GetDebugLog(int severity) { return LogLine(kEngineLogChannel, severity); }
+LogLine GetDebugLog(int severity) {
+    return LogLine(kEngineLogChannel, severity);
+}
 
-LogLine GetSoundDebugLog(int severity) { return LogLine(kSoundLogChannel, severity); }
+LogLine GetSoundDebugLog(int severity) {
+    return LogLine(kSoundLogChannel, severity);
+}
 
 }  // namespace kol

@@ -12,14 +12,20 @@ int RandomGenerator::Next() {
     return static_cast<int>((state_ >> 16) & 0x7FFF);
 }
 
-RandomGenerator& GetRandomGenerator() { return *currentGenerator; }
+RandomGenerator& GetRandomGenerator() {
+    return *currentGenerator;
+}
 
 void SetRandomGenerator(RandomGenerator* generator) {
     currentGenerator = generator != nullptr ? generator : &engineGenerator;
 }
 
-void SeedRandom(uint32_t seed) { GetRandomGenerator().Seed(seed); }
+void SeedRandom(uint32_t seed) {
+    GetRandomGenerator().Seed(seed);
+}
 
-int Random() { return GetRandomGenerator().Next(); }
+int Random() {
+    return GetRandomGenerator().Next();
+}
 
 }  // namespace kol

@@ -192,9 +192,12 @@ bool ReadClassic(const std::string& text, T& out) {
 }
 
 int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -231,16 +234,34 @@ void StripUtf8ByteOrderMark(std::string& text) {
     }
 }
 
-std::string ToUpperUtf8(const std::string& text) { return ChangeCaseUtf8(text, true); }
-std::string ToLowerUtf8(const std::string& text) { return ChangeCaseUtf8(text, false); }
-std::u16string ToUpperWide(std::u16string_view text) { return ChangeCaseWide(text, true); }
-std::u16string ToLowerWide(std::u16string_view text) { return ChangeCaseWide(text, false); }
+std::string ToUpperUtf8(const std::string& text) {
+    return ChangeCaseUtf8(text, true);
+}
+std::string ToLowerUtf8(const std::string& text) {
+    return ChangeCaseUtf8(text, false);
+}
+std::u16string ToUpperWide(std::u16string_view text) {
+    return ChangeCaseWide(text, true);
+}
+std::u16string ToLowerWide(std::u16string_view text) {
+    return ChangeCaseWide(text, false);
+}
 
-std::string IntToString(int value) { return WriteClassic(value); }
-std::string Int64ToString(int64_t value) { return WriteClassic(value); }
-std::string FloatToString(float value) { return WriteClassic(value); }
-std::string DoubleToString(double value) { return WriteClassic(value); }
-std::string BoolToString(bool value) { return value ? "true" : "false"; }
+std::string IntToString(int value) {
+    return WriteClassic(value);
+}
+std::string Int64ToString(int64_t value) {
+    return WriteClassic(value);
+}
+std::string FloatToString(float value) {
+    return WriteClassic(value);
+}
+std::string DoubleToString(double value) {
+    return WriteClassic(value);
+}
+std::string BoolToString(bool value) {
+    return value ? "true" : "false";
+}
 
 std::string JoinCStrings(std::string_view a, std::string_view b) {
     std::string joined(a);
@@ -252,16 +273,34 @@ std::string AppendNumber(std::string_view prefix, int number) {
     return JoinCStrings(prefix, IntToString(number));
 }
 
-std::string ToString(unsigned int value) { return WriteClassic(value); }
-std::string ToString(int value) { return WriteClassic(value); }
-std::string ToString(float value) { return WriteClassic(value); }
-std::string ToString(bool value) { return BoolToString(value); }
-std::string ToString(const std::string& value) { return value; }
+std::string ToString(unsigned int value) {
+    return WriteClassic(value);
+}
+std::string ToString(int value) {
+    return WriteClassic(value);
+}
+std::string ToString(float value) {
+    return WriteClassic(value);
+}
+std::string ToString(bool value) {
+    return BoolToString(value);
+}
+std::string ToString(const std::string& value) {
+    return value;
+}
 
-bool StringToInt(const std::string& text, int& out) { return ReadClassic(text, out); }
-bool StringToInt64(const std::string& text, int64_t& out) { return ReadClassic(text, out); }
-bool StringToFloat(const std::string& text, float& out) { return ReadClassic(text, out); }
-bool StringToBool(const std::string& text, bool& out) { return ReadClassic(text, out); }
+bool StringToInt(const std::string& text, int& out) {
+    return ReadClassic(text, out);
+}
+bool StringToInt64(const std::string& text, int64_t& out) {
+    return ReadClassic(text, out);
+}
+bool StringToFloat(const std::string& text, float& out) {
+    return ReadClassic(text, out);
+}
+bool StringToBool(const std::string& text, bool& out) {
+    return ReadClassic(text, out);
+}
 
 int StringToIntOr(const std::string& text, int fallback) {
     int value = fallback;
@@ -307,6 +346,8 @@ std::vector<std::string> SplitString(const std::string& text, char delimiter) {
     }
 }
 
-std::vector<std::string> MakeStringVector(const std::string& text) { return {text}; }
+std::vector<std::string> MakeStringVector(const std::string& text) {
+    return {text};
+}
 
 }  // namespace kol

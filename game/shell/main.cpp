@@ -1,6 +1,13 @@
-#include <cstdio>
+#include "engine/core/CommandLineOption.h"
+#include "engine/core/RuntimeEnvironment.h"
 
-int main() {
-    std::puts("Ombrion");
+int main(int argc, char** argv) {
+    kol::CommandLineOptionList options;
+    const kol::CommandLineOption debug(options, "debug");
+    const kol::CommandLineOption lowPerformance(options, "lowperformance");
+    kol::ParseCommandLine(argv, options, argc);
+
+    kol::InitializeRuntimeEnvironment(debug.IsPresent(), lowPerformance.IsPresent());
+    kol::ShutdownRuntimeEnvironmentGuarded();
     return 0;
 }

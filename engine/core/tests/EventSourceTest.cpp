@@ -25,7 +25,8 @@ public:
 // Records its calls in a shared journal and runs an optional action per call.
 class RecordingSink : public TestSink {
 public:
-    RecordingSink(std::string name, std::vector<std::string>* journal) : name_(std::move(name)), journal_(journal) {}
+    RecordingSink(std::string name, std::vector<std::string>* journal)
+        : name_(std::move(name)), journal_(journal) {}
     void OnEvent(int value) override {
         journal_->push_back(name_ + ":" + std::to_string(value));
         if (action) {

@@ -19,7 +19,9 @@ TEST(Encoding, RoundTripsTheWholeUnicodeRange) {
 
 TEST(Encoding, InvalidInputFallsBack) {
     // Invalid UTF-8: every byte becomes one unit.
-    EXPECT_EQ(Utf8ToWide("A\xFF" "B"), (std::u16string{u'A', 0x00FF, u'B'}));
+    EXPECT_EQ(Utf8ToWide("A\xFF"
+                         "B"),
+              (std::u16string{u'A', 0x00FF, u'B'}));
     EXPECT_EQ(Utf8ToWide("\xC3"), (std::u16string{0x00C3}));
     EXPECT_EQ(Utf8ToWide("\xC0\xAF"), (std::u16string{0x00C0, 0x00AF}));  // overlong
     // Invalid UTF-16: one question mark per unit.
@@ -37,8 +39,14 @@ TEST(Encoding, ByteOrderMarkIsStrippedOnlyWhenWhole) {
 }
 
 TEST(Case, ChangesNonAsciiLetters) {
-    EXPECT_EQ(ToLowerUtf8("\xC3\x80" "BC"), "\xC3\xA0" "bc");  // A with grave
-    EXPECT_EQ(ToUpperUtf8("stra\xC3\x9F" "e \xC3\xB6"), "STRA\xC3\x9F" "E \xC3\x96");
+    EXPECT_EQ(ToLowerUtf8("\xC3\x80"
+                          "BC"),
+              "\xC3\xA0"
+              "bc");  // A with grave
+    EXPECT_EQ(ToUpperUtf8("stra\xC3\x9F"
+                          "e \xC3\xB6"),
+              "STRA\xC3\x9F"
+              "E \xC3\x96");
     EXPECT_EQ(ToUpperWide(u"\u0434\u0430"), u"\u0414\u0410");  // Cyrillic
     EXPECT_EQ(ToLowerUtf8("Gfx/A.PNG"), "gfx/a.png");
 }

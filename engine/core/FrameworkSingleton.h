@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <type_traits>
+
+namespace kol {
+
+// Base of every service that exists once per process. A singleton is created
+// on first use by its accessor, linked into one process-wide list and
+// destroyed by ResetFrameworkSingletons, newest first.
+class FrameworkSingleton {
+public:
+    FrameworkSingleton() = default;
+    FrameworkSingleton(const FrameworkSingleton&) = delete;
+    FrameworkSingleton& operator=(const FrameworkSingleton&) = delete;
+    virtual ~FrameworkSingleton() = default;
+};
+
+// The slot of one singleton class: its object and its place in the list. Each
+// accessor keeps its holder as a function-local static, so holders are
+// destroyed at exit in the reverse order of their first use.
+class FrameworkSingletonHolder {
+public:
+    constexpr FrameworkSingletonHolder() = default;
+    FrameworkSingletonHolder(const FrameworkSingletonHolder&) = delete;
+    FrameworkSingletonHolder& operator=(const FrameworkSingletonHolder&) = delete;
+    // Runs at exit without the lock: unlinks the holder and deletes an object
+    // that was created after the sweep.
+    ~FrameworkSingletonHolder();
+
+    FrameworkSingleton* GetObject() const { return object_; }
+    // The holder linked before this one (towards the head), or null.
+    FrameworkSingletonHolder* GetPrevious() const { return previous_; }
+    // The holder linked after this one (towards the tail), or null.
+    FrameworkSingletonHolder* GetNext() const { return next_; }
+    // The most recently linked holder, or null.
+    static FrameworkSingletonHolder* GetListHead();
+
+    // Stores a newly made object and links the holder at the head of the list
+    // unless it is linked already. Call under the framework lock.
+    void Store(std::unique_ptr<FrameworkSingleton> object);
+
+private:
+    friend void ResetFrameworkSingletons();
+
+    bool IsLinked() const;
+
+    FrameworkSingleton* object_ = nullptr;
+    FrameworkSingletonHolder* previous_ = nullptr;
+    FrameworkSingletonHolder* next_ = nullptr;
+};
+
+// Destroys every singleton, newest first. The holders stay linked and empty, so
+// an accessor called afterwards makes a fresh object.
+void ResetFrameworkSingletons();
+
+namespace impl {
+
+// The one lock around creating and destroying singletons. It is recursive
+// because a singleton's constructor may ask for other singletons.
+std::recursive_mutex& GetFrameworkLock();
+
+}  // namespace impl
+
+// The accessor behind every GetInstance: returns the one T, creating it on first
+// use. A constructor that throws leaves the holder empty, so the next call tries
+// again.
+template <typename T>
+T* GetFrameworkSingleton() {
+    static_assert(std::is_base_of_v<FrameworkSingleton, T>);
+    static FrameworkSingletonHolder holder;
+    std::lock_guard<std::recursive_mutex> lock(impl::GetFrameworkLock());
+    if (holder.GetObject() == nullptr) {
+        holder.Store(std::make_unique<T>());
+    }
+    return static_cast<T*>(holder.GetObject());
+}
+
+}  // namespace kol

@@ -1,0 +1,140 @@
+#include "engine/core/XmlFactory.h"
+
+#include <tinyxml.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/MemoryInputStream.h"
+#include "engine/core/tests/StreamDoubles.h"
+#include "engine/core/tests/TemporaryFolder.h"
+#include "engine/core/tests/ThrownMessage.h"
+
+namespace kol {
+namespace {
+
+using testing::ThrownMessage;
+
+RefCounterPtr<XmlNode> Parse(const std::string& text, const std::string& name = "xml/test.xml") {
+    RefCounterPtr<MemoryInputStream> stream =
+        new MemoryInputStream(text.data(), static_cast<uint32_t>(text.size()), name);
+    return XmlFactory::LoadFromStream(*stream);
+}
+
+std::string Print(const XmlNode& root) {
+    RefCounterPtr<testing::MemoryOutputStream> out = new testing::MemoryOutputStream();
+    XmlFactory::SaveToStream(root, *out);
+    return std::string(out->bytes.begin(), out->bytes.end());
+}
+
+TEST(XmlFactory, NewDocumentPrintsDeclarationAndEmptyRoot) {
+    RefCounterPtr<XmlNode> root = XmlFactory::CreateDocument("framework");
+    EXPECT_TRUE(root->OwnsDocument());
+    EXPECT_EQ(root->GetName(), "framework");
+    EXPECT_EQ(Print(*root), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<framework />\n");
+}
+
+TEST(XmlFactory, PrintsInTheDefaultLayout) {
+    RefCounterPtr<XmlNode> root = XmlFactory::CreateDocument("GameState");
+    root->SetInt("Level/Number", 7);
+    root->SetBool("Level/Solved", true);
+    root->AddChild("Empty");
+    EXPECT_EQ(Print(*root),
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+              "<GameState>\n"
+              "    <Level>\n"
+              "        <Number>7</Number>\n"
+              "        <Solved>true</Solved>\n"
+              "    </Level>\n"
+              "    <Empty />\n"
+              "</GameState>\n");
+}
+
+TEST(XmlFactory, LoadedDocumentIsNamedAfterTheStreamAndPrintsBack) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<!-- board -->\n"
+        "<Level name=\"a &amp; b\">\n"
+        "    <Row>\xC3\xA4\xE2\x82\xAC</Row>\n"
+        "</Level>\n";
+    RefCounterPtr<XmlNode> root = Parse(text, "levels/1.xml");
+    EXPECT_EQ(root->GetName(), "Level");
+    EXPECT_EQ(root->GetElement()->GetDocument()->ValueStr(), "levels/1.xml");
+    EXPECT_EQ(root->GetAttribute("name"), "a & b");
+    EXPECT_EQ(root->GetString("Row"), "\xC3\xA4\xE2\x82\xAC");
+    EXPECT_EQ(Print(*root), text);
+}
+
+TEST(XmlFactory, ParseErrorsNameTheStreamLineAndColumn) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"<Level>\n  <Row></Column>\n</Level>",
+         "Error parsing XML. Stream \"xml/test.xml\" at Line 2, Column 8. Error reading end tag."},
+        {"<a x=\"1></a>",
+         "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column 4. Error parsing Element."},
+        // The parser gives no place for an error in the first character.
+        {"", "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column 1. Error document empty."},
+        {"Level", "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column 1. Error document empty."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThrownMessage([&] { Parse(c.text); }), c.message) << c.text;
+    }
+}
+
+std::string Nested(int depth, const std::string& inner = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<e a=\"x>y\">";
+    }
+    text += inner;
+    for (int i = 0; i < depth; ++i) {
+        text += "</e>";
+    }
+    return text;
+}
+
+TEST(XmlFactory, HostileNestingIsRefusedBeforeParsing) {
+    EXPECT_EQ(ThrownMessage([&] { Parse(Nested(100000)); }),
+              "Error parsing XML. Stream \"xml/test.xml\": elements are nested deeper than 1000 levels.");
+    // Unclosed start tags count as deeply as closed ones.
+    EXPECT_NE(ThrownMessage([&] { Parse(std::string(50000, '<') + "a>"); }), "(nothing thrown)");
+}
+
+TEST(XmlFactory, NestingUpToTheLimitParses) {
+    // Comments, CDATA, declarations, empty elements and quoted '>' do not add depth.
+    const std::string inner = "<!-- <a><b> --><![CDATA[<c><d>]]><?pi <x> ?><f/><g k='/>'/>";
+    RefCounterPtr<XmlNode> root = Parse("<?xml version=\"1.0\" ?>" + Nested(1000, inner));
+    EXPECT_EQ(root->GetName(), "e");
+}
+
+TEST(XmlFactory, DocumentWithoutElementHasNoRoot) {
+    for (const char* text : {"<?xml version=\"1.0\" ?>\n<!-- nothing -->\n", "<"}) {
+        EXPECT_EQ(ThrownMessage([&] { Parse(text); }), "No root in XML stream \"xml/test.xml\".") << text;
+    }
+}
+
+TEST(XmlFactory, OnlyTheOwnerCanBeSaved) {
+    RefCounterPtr<XmlNode> root = XmlFactory::CreateDocument("project");
+    RefCounterPtr<XmlNode> child = root->AddChild("Game");
+    EXPECT_FALSE(child->OwnsDocument());
+    EXPECT_EQ(ThrownMessage([&] { Print(*child); }),
+              "Invalid argument. Function XmlFactory::SaveToStream(RootNode).");
+}
+
+TEST(XmlFactory, LoadsFromAFile) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.File("system.xml");
+    std::ofstream(path) << "<system><DXMiddleBufferDisabled>1</DXMiddleBufferDisabled></system>";
+    RefCounterPtr<XmlNode> root = XmlFactory::LoadFromFile(path);
+    EXPECT_TRUE(root->GetBool("DXMiddleBufferDisabled", false));
+
+    const std::string missing = folder.File("missing.xml");
+    EXPECT_EQ(ThrownMessage([&] { XmlFactory::LoadFromFile(missing); }),
+              "Error opening stream \"" + missing + "\". No such file or directory.");
+}
+
+}  // namespace
+}  // namespace kol
