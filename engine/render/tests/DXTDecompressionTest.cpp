@@ -112,7 +112,7 @@ TEST(DXTDecompression, DXT5AlphaCodes) {
     };
     const std::array<int, 16> indices = {0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int{c.a0} << ", " << int{c.a1});
+        SCOPED_TRACE(::testing::Message() << int{c.a0} << ", " << int{c.a1});
         const std::vector<uint8_t> block =
             Concat(DXT5AlphaPart(c.a0, c.a1, indices), ColourPart(0, 0, {0, 0, 0, 0}));
         DXTBlockPixels pixels;

@@ -30,7 +30,7 @@ TEST(Image, AllocateSizesTheBytesByPixelType) {
         {8, 8, DXT1, 8, 8, 0},      {16, 1, Bit1, 16, 1, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " type " << c.type);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " type " << c.type);
         Image image;
         image.Allocate(c.width, c.height, c.type);
         EXPECT_EQ(image.GetWidth(), c.expectedWidth);

@@ -69,7 +69,7 @@ TEST(PVRTCDecompression, SizesTheDecoderHandles) {
         {0, 8, false, false, 32},  {-8, 8, false, false, 32},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.width << "x" << c.height << (c.twoBitMode ? " 2-bit" : " 4-bit"));
         EXPECT_EQ(CanDecompressPVRTC(c.width, c.height, c.twoBitMode), c.handled);
         EXPECT_EQ(GetPVRTCDataSize(c.width, c.height, c.twoBitMode), c.dataSize);

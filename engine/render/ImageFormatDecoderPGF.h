@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/render/ImageFormatDecoder.h"
+
+namespace kol::impl {
+
+// PGF files through libpgf, at full resolution, with 8-bit channels: grey,
+// grey with alpha, RGB and RGBA.
+class ImageFormatDecoderPGF : public ImageFormatDecoder {
+public:
+    bool CanDecode(const std::string& extension) override { return extension == "pgf"; }
+    void Decode(InputStream& stream, Image& image) override;
+};
+
+}  // namespace kol::impl

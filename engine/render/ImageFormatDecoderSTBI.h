@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/render/ImageFormatDecoder.h"
+
+namespace kol::impl {
+
+// PNG and JPEG files, and files without an extension, through stb_image,
+// keeping the file's own number of channels.
+class ImageFormatDecoderSTBI : public ImageFormatDecoder {
+public:
+    bool CanDecode(const std::string& extension) override;
+    void Decode(InputStream& stream, Image& image) override;
+};
+
+}  // namespace kol::impl
