@@ -103,8 +103,8 @@ void DecompressDXTBlock(const uint8_t* block, PixelType kind, DXTBlockPixels& pi
 }
 
 void DecompressDXTImage(uint8_t* destination, int width, int height, const uint8_t* source, PixelType kind) {
-    const int across = (width + 3) / kBlockSide;
-    const int down = (height + 3) / kBlockSide;
+    const int across = width / kBlockSide + (width % kBlockSide != 0 ? 1 : 0);
+    const int down = height / kBlockSide + (height % kBlockSide != 0 ? 1 : 0);
     const int blockBytes = BlockBytes(kind);
     DXTBlockPixels pixels;
     for (int blockRow = 0; blockRow < down; ++blockRow) {

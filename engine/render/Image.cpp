@@ -65,36 +65,41 @@ void Image::Decompress(RefCounterPtr<Image>& out, Image& image) {
         const PixelType copyType = image.pixelType_ == Bit1 ? L8 : RGBA8888;
         RefCounterPtr<Image> copy(new Image(copyType, image.width_, image.height_));
         copy->name_ = image.name_;
-        const uint64_t available = image.pixels_.size();
-        const int width = image.width_;
-        const int height = image.height_;
-        switch (image.pixelType_) {
-            case DXT1:
-            case DXT3:
-            case DXT5:
-                if (available >= GetDXTDataSize(width, height, image.pixelType_)) {
-                    DecompressDXTImage(copy->GetPixels(), width, height, image.pixels_.data(),
-                                       image.pixelType_);
-                }
-                break;
-            case PVRTC2RGB:
-            case PVRTC2RGBA:
-            case PVRTC4RGB:
-            case PVRTC4RGBA: {
-                const bool twoBitMode = image.pixelType_ == PVRTC2RGB || image.pixelType_ == PVRTC2RGBA;
-                if (CanDecompressPVRTC(width, height, twoBitMode) &&
-                    available >= GetPVRTCDataSize(width, height, twoBitMode)) {
-                    DecompressPVRTC(copy->GetPixels(), image.pixels_.data(), twoBitMode, width, height);
-                }
-                break;
-            }
-            default:
-                image.DecompressBit1(*copy);
-                break;
-        }
+        image.DecodeInto(*copy);
         image.decompressed_ = copy;
     }
     out = image.decompressed_;
+}
+
+void Image::DecodeInto(Image& copy) const {
+    // An image without pixels has nothing to decode, however many rows or columns it claims.
+    if (width_ == 0 || height_ == 0) {
+        return;
+    }
+    const uint64_t available = pixels_.size();
+    switch (pixelType_) {
+        case DXT1:
+        case DXT3:
+        case DXT5:
+            if (available >= GetDXTDataSize(width_, height_, pixelType_)) {
+                DecompressDXTImage(copy.GetPixels(), width_, height_, pixels_.data(), pixelType_);
+            }
+            return;
+        case PVRTC2RGB:
+        case PVRTC2RGBA:
+        case PVRTC4RGB:
+        case PVRTC4RGBA: {
+            const bool twoBitMode = pixelType_ == PVRTC2RGB || pixelType_ == PVRTC2RGBA;
+            if (CanDecompressPVRTC(width_, height_, twoBitMode) &&
+                available >= GetPVRTCDataSize(width_, height_, twoBitMode)) {
+                DecompressPVRTC(copy.GetPixels(), pixels_.data(), twoBitMode, width_, height_);
+            }
+            return;
+        }
+        default:
+            DecompressBit1(copy);
+            return;
+    }
 }
 
 void Image::DecompressBit1(Image& target) const {

@@ -61,6 +61,9 @@ public:
 
 private:
     size_t GetPixelOffset(int x, int y) const;
+    // Writes the decoded pixels of a compressed image into its blank copy, when
+    // its data suffices.
+    void DecodeInto(Image& copy) const;
     void DecompressBit1(Image& target) const;
 
     int width_ = 0;

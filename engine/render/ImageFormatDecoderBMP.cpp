@@ -177,6 +177,9 @@ private:
         if ((size == 40 || size == 56) && (bits == 16 || bits == 32)) {
             if (header_.compression == 0) {
                 SetDefaultMasks();
+                if (size == 56) {
+                    in_.Skip(16);
+                }
             } else if (header_.compression == 3) {
                 header_.redMask = in_.U32();
                 header_.greenMask = in_.U32();

@@ -125,8 +125,10 @@ TEST(ImageFormatDecoderPGF, LibraryErrorsGiveTheirCode) {
     EXPECT_EQ(DecodeBytes(decoder, withUserData.Bytes(Numbered(16 * 16 * 3)), kName, image),
               "Failed to load PGF image: " + kName + ". Error: -111.");
 
-    std::vector<uint8_t> notPGF = {'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(DecodeBytes(decoder, notPGF, kName, image).rfind("Failed to load PGF image: " + kName + ". Error: ", 0),
+    std::vector<uint8_t> notPGF = {'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(DecodeBytes(decoder, notPGF, kName, image)
+                  .rfind("Failed to load PGF image: " + kName + ". Error: ", 0),
               0u);
 }
 

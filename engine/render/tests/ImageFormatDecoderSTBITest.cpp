@@ -73,12 +73,14 @@ TEST(ImageFormatDecoderSTBI, JPEGGivesRGB) {
 TEST(ImageFormatDecoderSTBI, FailuresGiveStbImagesReason) {
     impl::ImageFormatDecoderSTBI decoder;
     Image image;
-    EXPECT_EQ(DecodeBytes(decoder, {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "gfx/a.png", image),
+    EXPECT_EQ(DecodeBytes(decoder, {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "gfx/a.png",
+                          image),
               "Failed to load image \"gfx/a.png\". Reason: unknown image type.");
 
     std::vector<uint8_t> cut = WritePNG(4, 4, 3, Numbered(48));
     cut.resize(cut.size() - 20);
-    EXPECT_EQ(DecodeBytes(decoder, cut, "gfx/cut.png", image).rfind("Failed to load image \"gfx/cut.png\". Reason: ", 0),
+    EXPECT_EQ(DecodeBytes(decoder, cut, "gfx/cut.png", image)
+                  .rfind("Failed to load image \"gfx/cut.png\". Reason: ", 0),
               0u);
     EXPECT_EQ(image.GetWidth(), 0);
 }
