@@ -1,7 +1,9 @@
 # One CMake library per module folder. Sources are every .cpp file of the folder
 # itself; unit tests are the folder's tests/*.cpp, built into one test program;
 # benchmarks are bench/*.cpp, built into one benchmark program; libFuzzer
-# targets are fuzz/*.cpp, one program each, named <module>_fuzz_<file name>.
+# targets are fuzz/*.cpp, one program each, named <module>_fuzz_<file name>,
+# and fuzz/seeds/*.cpp make the program <module>_seeds that writes their first
+# corpus files.
 #
 #   kol_module(kol_core DEPENDS <modules and libraries the module links to>
 #              TEST_DEPENDS <what only the tests link to>)
@@ -46,5 +48,11 @@ function(kol_module name)
       target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer)
       add_dependencies(fuzzers ${fuzz_target})
     endforeach()
+    file(GLOB seed_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/*.cpp)
+    if(seed_sources)
+      add_executable(${name}_seeds ${seed_sources})
+      target_link_libraries(${name}_seeds PRIVATE ${name})
+      add_dependencies(fuzzers ${name}_seeds)
+    endif()
   endif()
 endfunction()

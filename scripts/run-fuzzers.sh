@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer program of a build tree for the given number of seconds,
 # one after the other. Each keeps its corpus in <build>/corpus/<program>, so
-# later runs go on from what earlier ones found; crashes are written to
+# later runs go on from what earlier ones found; the modules' seed programs
+# (<module>_seeds) put their first files there. Crashes are written to
 # <build>/crashes/<program>. Fails when any program finds a crash.
 set -euo pipefail
 build_dir=$1
@@ -15,6 +16,10 @@ fi
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan-suppressions.txt}
+
+while IFS= read -r seeds; do
+  "$seeds" "$build_dir/corpus"
+done < <(find "$build_dir" -type f -perm -u+x -name '*_seeds' | sort)
 status=0
 for program in "${programs[@]}"; do
   name=$(basename "$program")

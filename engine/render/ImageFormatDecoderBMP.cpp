@@ -256,11 +256,12 @@ private:
         return palette_[index];
     }
 
-    // Sizes the pixel buffer after checking that the file can hold the rows it
-    // promises: fileRowBytes per row, each but the last followed by its padding.
+    // Sizes the pixel buffer after checking its size, and that of the L8 copy a
+    // 1-bit image unpacks to, and that the file can hold the rows it promises:
+    // fileRowBytes per row, each but the last followed by its padding.
     void AllocatePixels(uint64_t rowBytes, uint64_t fileRowBytes, uint64_t padding) {
         const uint64_t height = static_cast<uint64_t>(header_.height);
-        CheckDecodedImageSize(rowBytes * height);
+        CheckDecodedImageSize(std::max<uint64_t>(rowBytes, header_.width) * height);
         if (height > 0) {
             CheckStreamHolds(in_.GetStream(), fileRowBytes * height + padding * (height - 1));
         }

@@ -22,18 +22,21 @@ uint32_t ReadField(const std::vector<uint8_t>& bytes, size_t offset) {
            static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
-// libpgf sizes its buffers from the header's width, height and channels (four
-// bytes per sample) in 32-bit arithmetic; a file whose header asks for more
-// than the limit never reaches it.
-bool IsHeaderWithinLimit(const std::vector<uint8_t>& header) {
-    if (header.size() < kHeaderPrefixBytes || header[0] != 'P' || header[1] != 'G' || header[2] != 'F') {
-        return true;
-    }
-    const uint64_t width = ReadField(header, 8);
-    const uint64_t height = ReadField(header, 12);
-    const uint64_t channels = std::max<uint8_t>(header[19], 1);
-    return width <= INT32_MAX && height <= INT32_MAX &&
-           IsWithinDecodedImageLimit(width * height * channels * 4);
+[[noreturn]] void ThrowLoadFailure(const std::string& name, const std::string& error) {
+    std::ostringstream message;
+    message << "Failed to load PGF image: " << name << ". Error: " << error << ".";
+    ThrowException(message);
+}
+
+bool HasPGFMagic(const std::vector<uint8_t>& header) {
+    return header.size() >= 3 && header[0] == 'P' && header[1] == 'G' && header[2] == 'F';
+}
+
+[[noreturn]] void ThrowUnsupportedFormat(const std::string& name, int channels, int bitsPerPixel) {
+    std::ostringstream message;
+    message << "Failed to load image \"" << name << "\". Unsupported image format, channels: " << channels
+            << ", bpp: " << bitsPerPixel << ".";
+    ThrowException(message);
 }
 
 struct PGFLayout {
@@ -43,9 +46,8 @@ struct PGFLayout {
 
 // The pixel type for the image's bits per pixel, made of 8-bit channels only: a
 // single 16-bit grey channel is not grey with alpha.
-bool ChooseLayout(const CPGFImage& pgf, PGFLayout& layout) {
-    const int bitsPerPixel = pgf.BPP();
-    if (bitsPerPixel != pgf.Channels() * 8) {
+bool ChooseLayout(int channels, int bitsPerPixel, PGFLayout& layout) {
+    if (bitsPerPixel != channels * 8) {
         return false;
     }
     switch (bitsPerPixel) {
@@ -66,10 +68,29 @@ bool ChooseLayout(const CPGFImage& pgf, PGFLayout& layout) {
     }
 }
 
-[[noreturn]] void ThrowLoadFailure(const std::string& name, const std::string& error) {
-    std::ostringstream message;
-    message << "Failed to load PGF image: " << name << ". Error: " << error << ".";
-    ThrowException(message);
+// libpgf trusts the header: it sizes its buffers from the width, height and
+// channels (four bytes per sample) in 32-bit arithmetic, indexes fixed arrays
+// by the channel count and does not notice a header cut short. So the header
+// is checked before libpgf reads it.
+void CheckHeader(const std::vector<uint8_t>& header, const std::string& name) {
+    if (!HasPGFMagic(header)) {
+        return;
+    }
+    if (header.size() < kHeaderPrefixBytes) {
+        throw IOException(MissingData);
+    }
+    const uint64_t width = ReadField(header, 8);
+    const uint64_t height = ReadField(header, 12);
+    const int bitsPerPixel = header[18];
+    const int channels = header[19];
+    PGFLayout layout;
+    if (!ChooseLayout(channels, bitsPerPixel, layout)) {
+        ThrowUnsupportedFormat(name, channels, bitsPerPixel);
+    }
+    if (width > INT32_MAX || height > INT32_MAX ||
+        !IsWithinDecodedImageLimit(width * height * static_cast<uint64_t>(channels) * 4)) {
+        ThrowLoadFailure(name, kImageTooLarge);
+    }
 }
 
 }  // namespace
@@ -79,17 +100,11 @@ void ImageFormatDecoderPGF::Decode(InputStream& stream, Image& image) {
     PGFInputStream input(stream);
     CPGFImage pgf;
     try {
-        if (!IsHeaderWithinLimit(input.LookAhead(kHeaderPrefixBytes))) {
-            ThrowLoadFailure(name, kImageTooLarge);
-        }
+        CheckHeader(input.LookAhead(kHeaderPrefixBytes), name);
         pgf.Open(&input);
         PGFLayout layout;
-        if (!ChooseLayout(pgf, layout)) {
-            std::ostringstream message;
-            message << "Failed to load image \"" << name
-                    << "\". Unsupported image format, channels: " << static_cast<int>(pgf.Channels())
-                    << ", bpp: " << static_cast<int>(pgf.BPP()) << ".";
-            ThrowException(message);
+        if (!ChooseLayout(pgf.Channels(), pgf.BPP(), layout)) {
+            ThrowUnsupportedFormat(name, pgf.Channels(), pgf.BPP());
         }
         pgf.Read();
         image.Allocate(static_cast<int>(pgf.Width()), static_cast<int>(pgf.Height()), layout.type);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/render/ImageDataLimits.h"
+#include "engine/render/JPEGHuffmanTableCheck.h"
 
 namespace kol::impl {
 
@@ -53,13 +54,18 @@ void ImageFormatDecoderSTBI::Decode(InputStream& stream, Image& image) {
     std::vector<uint8_t> file;
     ReadStreamBytes(file, stream, stream.GetSize());
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    // The header's size is checked before stb_image allocates for it.
     if (file.size() > INT_MAX) {
         ThrowLoadFailure(name, std::string("Reason: ") + kImageTooLarge);
     }
+    // stb_image reads the Huffman tables of a JPEG file already for its size.
+    const bool mayBeJPEG = !file.empty() && file[0] == 0xFF;
+    if (mayBeJPEG && HasOversizedJPEGHuffmanTable(file.data(), file.size())) {
+        ThrowLoadFailure(name, "Reason: bad DHT header");
+    }
+    // The header's size is checked before stb_image allocates for it.
+    int width = 0;
+    int height = 0;
+    int channels = 0;
     if (stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels) == 0) {
         ThrowLoadFailure(name, "Reason: " + GetFailureReason());
     }

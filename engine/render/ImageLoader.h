@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/FrameworkSingleton.h"
+#include "engine/core/ImageResourceSource.h"
 #include "engine/core/RefCounter.h"
 #include "engine/core/Stream.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFormatDecoder.h"
-#include "engine/render/ImageResourceSource.h"
 
 namespace kol {
 

@@ -410,6 +410,11 @@ TEST(ImageFormatDecoderBMP, BadFilesFailWithTheirReasonAndLeaveTheImageUntouched
     file.width = 1 << 20;
     file.height = 1 << 20;
     add("more pixels than allowed", file, "Image is too large");
+    file = paletted();
+    file.bitsPerPixel = 1;
+    file.width = 20000;
+    file.height = 20000;
+    add("one-bit file whose unpacked copy is larger than allowed", file, "Image is too large");
     file = base();
     file.width = 4000;
     file.height = 4000;

@@ -164,6 +164,28 @@ TEST(ImageFormatDecoderPGF, HeaderAskingForTooManyPixelsIsRefusedBeforeLibpgfRea
     }
 }
 
+TEST(ImageFormatDecoderPGF, HeadersLibpgfCannotHandleAreRefusedBeforeItReadsThem) {
+    const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
+    std::vector<uint8_t> bytes = file.Bytes(Numbered(16 * 16));
+    // Bits per pixel and channels follow width, height, level count and quality.
+    bytes[18] = 0x41;
+    bytes[19] = 0x41;
+    impl::ImageFormatDecoderPGF decoder;
+    Image image;
+    EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image),
+              "Failed to load image \"" + kName + "\". Unsupported image format, channels: 65, bpp: 65.");
+}
+
+TEST(ImageFormatDecoderPGF, HeaderCutShortIsMissingData) {
+    const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
+    std::vector<uint8_t> bytes = file.Bytes(Numbered(16 * 16));
+    bytes.resize(17);
+    impl::ImageFormatDecoderPGF decoder;
+    Image image;
+    EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image),
+              "Failed to load PGF image: " + kName + ". Error: " + std::to_string(MissingData) + ".");
+}
+
 TEST(PGFInputStream, HandsOutLookedAheadBytesFirstAndRefusesPositioning) {
     const std::vector<uint8_t> data = Numbered(10);
     MemoryInputStream stream(data.data(), 10, "a.pgf");

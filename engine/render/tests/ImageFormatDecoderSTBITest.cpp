@@ -101,6 +101,52 @@ TEST(ImageFormatDecoderSTBI, HeaderAskingForTooManyPixelsIsRefusedBeforeDecoding
               "Failed to load image \"gfx/huge.png\". Reason: Image is too large.");
 }
 
+// The offset of the first Huffman table segment's length field.
+size_t FindHuffmanTableSegment(const std::vector<uint8_t>& jpeg) {
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {
+            return i + 2;
+        }
+    }
+    ADD_FAILURE() << "no Huffman table";
+    return 0;
+}
+
+TEST(ImageFormatDecoderSTBI, JPEGHuffmanTableOfMoreThan256CodesIsRefused) {
+    std::vector<uint8_t> file = WriteJPEG(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 90));
+    // Length (2 bytes) and table class (1 byte), then the code counts of lengths 1 to 16.
+    const size_t counts = FindHuffmanTableSegment(file) + 3;
+    for (size_t i = 0; i < 16; ++i) {
+        file[counts + i] = 17;
+    }
+    impl::ImageFormatDecoderSTBI decoder;
+    Image image;
+    EXPECT_EQ(DecodeBytes(decoder, file, "gfx/a.jpg", image),
+              "Failed to load image \"gfx/a.jpg\". Reason: bad DHT header.");
+}
+
+TEST(ImageFormatDecoderSTBI, MarkerBytesInsideOtherSegmentsAreNoTables) {
+    std::vector<uint8_t> file = WriteJPEG(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 90));
+    // An application segment after the start marker whose data looks like a huge table.
+    std::vector<uint8_t> segment = {0xFF, 0xE1, 0x00, 24, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+    segment.resize(2 + 24, 0xFF);
+    file.insert(file.begin() + 2, segment.begin(), segment.end());
+    impl::ImageFormatDecoderSTBI decoder;
+    Image image;
+    ASSERT_EQ(DecodeBytes(decoder, file, "gfx/a.jpg", image), "");
+    EXPECT_EQ(image.GetWidth(), 8);
+}
+
+TEST(ImageFormatDecoderSTBI, ReadsNoFormatButPNGAndJPEG) {
+    std::vector<uint8_t> bitmap;
+    const uint8_t pixels[] = {1, 2, 3, 4, 5, 6};
+    stbi_write_bmp_to_func(AppendToVector, &bitmap, 2, 1, 3, pixels);
+    impl::ImageFormatDecoderSTBI decoder;
+    Image image;
+    EXPECT_EQ(DecodeBytes(decoder, bitmap, "gfx/picture", image),
+              "Failed to load image \"gfx/picture\". Reason: unknown image type.");
+}
+
 TEST(ImageFormatDecoderSTBI, AcceptsPNGJPEGAndNoExtension) {
     impl::ImageFormatDecoderSTBI decoder;
     for (const char* extension : {"png", "jpg", "jpeg", ""}) {
