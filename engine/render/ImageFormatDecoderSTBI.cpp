@@ -9,7 +9,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/render/ImageDataLimits.h"
-#include "engine/render/JPEGHuffmanTableCheck.h"
+#include "engine/render/StbImageInputChecks.h"
 
 namespace kol::impl {
 
@@ -61,6 +61,10 @@ void ImageFormatDecoderSTBI::Decode(InputStream& stream, Image& image) {
     const bool mayBeJPEG = !file.empty() && file[0] == 0xFF;
     if (mayBeJPEG && HasOversizedJPEGHuffmanTable(file.data(), file.size())) {
         ThrowLoadFailure(name, "Reason: bad DHT header");
+    }
+    const bool mayBePNG = file.size() >= 8 && std::memcmp(file.data(), "\x89PNG\r\n\x1A\n", 8) == 0;
+    if (mayBePNG && HasPNGChunkBeyondEnd(file.data(), file.size())) {
+        ThrowLoadFailure(name, "Reason: outofdata");
     }
     // The header's size is checked before stb_image allocates for it.
     int width = 0;

@@ -137,6 +137,20 @@ TEST(ImageFormatDecoderSTBI, MarkerBytesInsideOtherSegmentsAreNoTables) {
     EXPECT_EQ(image.GetWidth(), 8);
 }
 
+TEST(ImageFormatDecoderSTBI, PNGChunkLongerThanTheFileIsRefusedBeforeAllocating) {
+    std::vector<uint8_t> file = WritePNG(4, 4, 3, Numbered(48));
+    // The image data chunk follows the signature (8 bytes) and the header chunk (25 bytes).
+    ASSERT_EQ(std::string(file.begin() + 37, file.begin() + 41), "IDAT");
+    file[33] = 0x3F;
+    file[34] = 0xFF;
+    file[35] = 0xFF;
+    file[36] = 0xFF;
+    impl::ImageFormatDecoderSTBI decoder;
+    Image image;
+    EXPECT_EQ(DecodeBytes(decoder, file, "gfx/a.png", image),
+              "Failed to load image \"gfx/a.png\". Reason: outofdata.");
+}
+
 TEST(ImageFormatDecoderSTBI, ReadsNoFormatButPNGAndJPEG) {
     std::vector<uint8_t> bitmap;
     const uint8_t pixels[] = {1, 2, 3, 4, 5, 6};

@@ -1,4 +1,6 @@
-#include "engine/render/JPEGHuffmanTableCheck.h"
+#include "engine/render/StbImageInputChecks.h"
+
+#include <cstring>
 
 namespace kol::impl {
 
@@ -72,6 +74,25 @@ bool HasOversizedJPEGHuffmanTable(const uint8_t* data, size_t size) {
             return true;
         }
         at += bytes.BigEndian16At(at);
+    }
+    return false;
+}
+
+bool HasPNGChunkBeyondEnd(const uint8_t* data, size_t size) {
+    constexpr size_t kSignatureSize = 8;
+    constexpr size_t kChunkHeaderSize = 8;  // length and type; the checksum follows the data
+    size_t at = kSignatureSize;
+    while (at + kChunkHeaderSize <= size) {
+        const uint8_t* chunk = data + at;
+        const size_t length = static_cast<size_t>(chunk[0]) << 24 | static_cast<size_t>(chunk[1]) << 16 |
+                              static_cast<size_t>(chunk[2]) << 8 | chunk[3];
+        if (length > size - at - kChunkHeaderSize) {
+            return true;
+        }
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
+            return false;
+        }
+        at += kChunkHeaderSize + length + 4;
     }
     return false;
 }

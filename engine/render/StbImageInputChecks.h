@@ -5,6 +5,8 @@
 
 namespace kol::impl {
 
+// Checks of what the stb_image of Debian 12 fails to check in untrusted files.
+
 // Whether a JPEG file defines a Huffman table of more than 256 codes.
 //
 // The stb_image of Debian 12 trusts the code counts of a table and writes past
@@ -14,5 +16,10 @@ namespace kol::impl {
 // over), segments skipped by their length, other bytes passed one by one; so
 // every table stb_image could read is looked at.
 bool HasOversizedJPEGHuffmanTable(const uint8_t* data, size_t size);
+
+// Whether a PNG file has a chunk whose data runs past the end of the file.
+// stb_image sizes its buffer for the image data from the chunk lengths before
+// it reads the data, so a small file could make it allocate gigabytes.
+bool HasPNGChunkBeyondEnd(const uint8_t* data, size_t size);
 
 }  // namespace kol::impl
