@@ -29,7 +29,7 @@ function(kol_module name)
     target_compile_definitions(${name}_tests PRIVATE KOL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+      PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" TIMEOUT 300)
   endif()
 
   file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)

@@ -13,8 +13,8 @@ packages=(
   libcurl4-openssl-dev uuid-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # whole-program tests under a virtual X server
-  xvfb xauth x11-utils x11-apps xdotool
+  # whole-program tests under a virtual X server; Xlib for the tests that draw into windows
+  xvfb xauth x11-utils x11-apps xdotool libx11-dev
   # fonts the game uses
   fonts-dejavu-core
 )

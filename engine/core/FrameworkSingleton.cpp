@@ -17,6 +17,14 @@ std::recursive_mutex& GetFrameworkLock() {
 }  // namespace impl
 
 FrameworkSingletonHolder::~FrameworkSingletonHolder() {
+    // A holder is made when its accessor is first entered, before the
+    // singletons that the object's constructor asks for, so at exit it goes
+    // after theirs. The first holder that still has an object therefore
+    // destroys every remaining one in the list's order, newest first, while
+    // their dependencies are still alive.
+    if (object_ != nullptr) {
+        DeleteObjectsNewestFirst();
+    }
     if (listHead == this) {
         listHead = next_;
     }
@@ -28,9 +36,6 @@ FrameworkSingletonHolder::~FrameworkSingletonHolder() {
     }
     previous_ = nullptr;
     next_ = nullptr;
-
-    delete object_;
-    object_ = nullptr;
 }
 
 FrameworkSingletonHolder* FrameworkSingletonHolder::GetListHead() {
@@ -53,8 +58,7 @@ void FrameworkSingletonHolder::Store(std::unique_ptr<FrameworkSingleton> object)
     listHead = this;
 }
 
-void ResetFrameworkSingletons() {
-    std::lock_guard<std::recursive_mutex> lock(impl::GetFrameworkLock());
+void FrameworkSingletonHolder::DeleteObjectsNewestFirst() {
     for (FrameworkSingletonHolder* holder = listHead; holder != nullptr; holder = holder->next_) {
         if (holder->object_ == nullptr) {
             continue;
@@ -64,6 +68,11 @@ void ResetFrameworkSingletons() {
         delete holder->object_;
         holder->object_ = nullptr;
     }
+}
+
+void ResetFrameworkSingletons() {
+    std::lock_guard<std::recursive_mutex> lock(impl::GetFrameworkLock());
+    FrameworkSingletonHolder::DeleteObjectsNewestFirst();
 }
 
 }  // namespace kol

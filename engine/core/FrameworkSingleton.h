@@ -25,8 +25,8 @@ public:
     constexpr FrameworkSingletonHolder() = default;
     FrameworkSingletonHolder(const FrameworkSingletonHolder&) = delete;
     FrameworkSingletonHolder& operator=(const FrameworkSingletonHolder&) = delete;
-    // Runs at exit without the lock: unlinks the holder and deletes an object
-    // that was created after the sweep.
+    // Runs at exit without the lock: unlinks the holder. Objects still alive
+    // then (made after the sweep, or never swept) are deleted newest first.
     ~FrameworkSingletonHolder();
 
     FrameworkSingleton* GetObject() const { return object_; }
@@ -44,6 +44,8 @@ public:
 private:
     friend void ResetFrameworkSingletons();
 
+    // Deletes the object of every linked holder, from the head to the tail.
+    static void DeleteObjectsNewestFirst();
     bool IsLinked() const;
 
     FrameworkSingleton* object_ = nullptr;

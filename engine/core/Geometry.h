@@ -28,6 +28,13 @@ struct IntRect {
     friend bool operator==(const IntRect&, const IntRect&) = default;
 };
 
+struct IntSize {
+    int32_t width = 0;
+    int32_t height = 0;
+
+    friend bool operator==(const IntSize&, const IntSize&) = default;
+};
+
 inline constexpr float kDefaultTolerance = 0.00001f;
 
 bool IsPointInRect(const FloatPoint& point, const FloatRect& rect);

@@ -20,4 +20,12 @@ public:
 void SetKeyVariantSuffixes(const KeyVariantSuffixes* suffixes);
 const KeyVariantSuffixes& GetKeyVariantSuffixes();
 
+// The key with its first "{ff}" replaced by the suffix, and the key with that
+// "{ff}" removed; false, with both outputs untouched, when the key has none.
+bool ExpandFormFactorWildcard(const std::string& key, const std::string& suffix, std::string& withSuffix,
+                              std::string& without);
+// The key with every "{os}" replaced by the suffix; the search goes on after
+// each inserted suffix.
+std::string ExpandOperatingSystemWildcard(const std::string& key, const std::string& suffix);
+
 }  // namespace kol

@@ -29,6 +29,18 @@ void SplitFileExtension(const std::string& name, std::string* extension, std::st
     }
 }
 
+bool HasFileExtension(std::string_view path) {
+    const int last = FindLastOf(path, "./\\");
+    return last >= 0 && path[last] == '.';
+}
+
+bool IsAbsolutePath(std::string_view path) {
+    if (path.size() < 2) {
+        return false;
+    }
+    return path.starts_with("\\\\") || path.starts_with("//") || path[1] == ':';
+}
+
 std::string GetPathHead(const std::string& path) {
     return path.substr(0, path.find('/'));
 }

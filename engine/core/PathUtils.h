@@ -16,6 +16,12 @@ void SplitPathAtLastSeparator(const std::string& path, std::string* name, std::s
 // Splits at the last "." (the extension excludes it). Without one the base is
 // the whole name and the extension is empty. Either output may be null.
 void SplitFileExtension(const std::string& name, std::string* extension, std::string* base);
+// True when the last ".", "/" or backslash of the path is a ".", so that its
+// last component carries an extension.
+bool HasFileExtension(std::string_view path);
+// True for a path of two characters or more that begins with two backslashes
+// or with "//", or whose second character is ":" (a drive letter).
+bool IsAbsolutePath(std::string_view path);
 
 // Element paths: names joined with "/", as in settings keys and object lookups.
 

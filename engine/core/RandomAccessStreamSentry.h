@@ -26,6 +26,14 @@ public:
     };
 
     static void MakeInputStream(RefCounterPtr<InputStream>& out, InputRandomAccessStream* stream);
+
+    // True when the name's extension is one of the types that readers seek in
+    // (png, jpg, jpeg, jp2, jpc, j2c, pgf, ogg, ogv, pyro), ignoring case.
+    static bool IsRandomAccessType(const std::string& name);
+    // Hands out a resource's stream: the stream itself for a random-access
+    // type, the input-only view for any other.
+    static void MakeResourceStream(RefCounterPtr<InputStream>& out, InputRandomAccessStream* stream,
+                                   const std::string& name);
 };
 
 }  // namespace kol::impl

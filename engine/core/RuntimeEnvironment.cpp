@@ -5,6 +5,8 @@
 #include <csignal>
 #include <ctime>
 
+#include "engine/core/DebugLog.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/FrameworkSingleton.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -44,10 +46,12 @@ void InitializeRuntimeEnvironment(bool debug, bool lowPerformance) {
     if (!debug) {
         SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     }
-    // System information comes first, so that its clock starts with the run.
-    // The file system and then the debug log follow it here, so that the log is
-    // open before anything else runs.
+    // System information comes first, so that its clock starts with the run;
+    // the file system and then the debug log follow, so that the log is open
+    // before anything else runs.
     SystemInfo::GetInstance();
+    FileSystem::GetInstance();
+    DebugLog::GetInstance();
 }
 
 bool IsDebugSwitchOn() {

@@ -13,7 +13,7 @@ public:
 
     virtual ~SystemInfo() = default;
 
-    // Seconds since the object was created.
+    // Seconds since the object was created; safe to call from any thread.
     virtual double GetTime() = 0;
     // Sleeps for whole milliseconds of the given seconds; returns at once for
     // zero or less.

@@ -79,6 +79,7 @@ SystemInfoWin32::SystemInfoWin32() {
 }
 
 double SystemInfoWin32::GetTime() {
+    std::lock_guard<std::mutex> lock(clockLock_);
     int64_t counter = 0;
     if (!hasMonotonicClock_ || !ReadClock(CLOCK_MONOTONIC, counter)) {
         return GetMillisecondTickTime();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ public:
 private:
     double GetMillisecondTickTime();
 
+    // Reading the clock moves its reference point; the log reads it from any
+    // thread.
+    std::mutex clockLock_;
     // Nanoseconds of the monotonic clock that belong to baseTime_.
     int64_t referenceReading_ = 0;
     double baseTime_ = 0.0;

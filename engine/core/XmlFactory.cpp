@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Exception.h"
-#include "engine/core/FileStreamStdIO.h"
+#include "engine/core/FileSystem.h"
 
 namespace kol {
 
@@ -89,7 +89,7 @@ RefCounterPtr<XmlNode> XmlFactory::CreateDocument(const std::string& rootName) {
 }
 
 RefCounterPtr<XmlNode> XmlFactory::LoadFromFile(const std::string& path) {
-    RefCounterPtr<InputStream> stream = new impl::FileStreamStdIO("rb", path);
+    RefCounterPtr<InputStream> stream = FileSystem::GetInstance()->OpenInputStream(path);
     return LoadFromStream(*stream);
 }
 
@@ -128,6 +128,10 @@ void XmlFactory::SaveToStream(const XmlNode& root, OutputStream& stream) {
     if (!printed.empty()) {
         stream.Write(printed.data(), static_cast<uint32_t>(printed.size()));
     }
+}
+
+void XmlFactory::SaveToFile(const XmlNode& root, const std::string& path) {
+    FileSystem::GetInstance()->SaveFile(path, [&root](OutputStream& stream) { SaveToStream(root, stream); });
 }
 
 }  // namespace kol

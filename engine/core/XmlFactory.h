@@ -26,6 +26,9 @@ public:
     // Prints the whole document, declaration included, in TinyXML's default
     // layout. Only a node that owns its document is accepted.
     static void SaveToStream(const XmlNode& root, OutputStream& stream);
+    // Replaces the file at the path with the printed document through the
+    // file system's safe save: a failure leaves the old file as it was.
+    static void SaveToFile(const XmlNode& root, const std::string& path);
 };
 
 }  // namespace kol

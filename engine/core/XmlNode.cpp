@@ -14,9 +14,6 @@ namespace kol {
 
 namespace {
 
-constexpr std::string_view kFormFactorWildcard = "{ff}";
-constexpr std::string_view kOperatingSystemWildcard = "{os}";
-
 TiXmlElement* FindElement(TiXmlElement* element, const std::string& path) {
     if (element == nullptr || path.empty()) {
         return element;
@@ -79,30 +76,6 @@ void CopyContent(const TiXmlElement& source, TiXmlElement& destination) {
         TiXmlNode* copy = destination.LinkEndChild(new TiXmlElement(child->ValueStr()));
         CopyContent(*child, *copy->ToElement());
     }
-}
-
-// The key with its first "{ff}" replaced by the suffix, and with it removed.
-bool ExpandFormFactorWildcard(const std::string& key, const std::string& suffix, std::string& withSuffix,
-                              std::string& without) {
-    const size_t found = key.find(kFormFactorWildcard);
-    if (found == std::string::npos) {
-        return false;
-    }
-    withSuffix = key;
-    withSuffix.replace(found, kFormFactorWildcard.size(), suffix);
-    without = key;
-    without.erase(found, kFormFactorWildcard.size());
-    return true;
-}
-
-// The key with every "{os}" replaced by the suffix.
-std::string ExpandOperatingSystemWildcard(const std::string& key, const std::string& suffix) {
-    std::string expanded = key;
-    for (size_t found = expanded.find(kOperatingSystemWildcard); found != std::string::npos;
-         found = expanded.find(kOperatingSystemWildcard, found + suffix.size())) {
-        expanded.replace(found, kOperatingSystemWildcard.size(), suffix);
-    }
-    return expanded;
 }
 
 }  // namespace
@@ -238,6 +211,10 @@ void XmlNode::SetInt(const std::string& path, int value) {
 
 void XmlNode::SetFloat(const std::string& path, float value) {
     SetText(path, FloatToString(value));
+}
+
+void XmlNode::SetString(const std::string& path, const std::string& value) {
+    SetText(path, value);
 }
 
 void XmlNode::CopyContentTo(XmlNode& destination) const {

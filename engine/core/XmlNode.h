@@ -69,6 +69,8 @@ public:
     void SetBool(const std::string& path, bool value);
     void SetInt(const std::string& path, int value);
     void SetFloat(const std::string& path, float value);
+    // An empty value leaves the element without children.
+    void SetString(const std::string& path, const std::string& value);
 
     // Appends a same-named child to the destination for each child element,
     // recursively; an element without child elements gives its text instead.

@@ -1,7 +1,9 @@
 #include "engine/core/CommandLineOption.h"
 #include "engine/core/RuntimeEnvironment.h"
+#include "engine/platform/SystemMessageBox.h"
 
 int main(int argc, char** argv) {
+    kol::InstallSystemMessageBox();
     kol::CommandLineOptionList options;
     const kol::CommandLineOption debug(options, "debug");
     const kol::CommandLineOption lowPerformance(options, "lowperformance");

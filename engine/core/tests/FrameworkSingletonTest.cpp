@@ -211,5 +211,34 @@ TEST(FrameworkSingletonDeathTest, ObjectMadeAfterTheSweepIsDeletedAtExit) {
         ::testing::ExitedWithCode(0), "exit probe destroyed 1\nexit probe destroyed 2\n");
 }
 
+// A singleton whose constructor asks for ExitDependency and whose destructor
+// still needs it.
+class ExitDependency : public FrameworkSingleton {
+public:
+    ~ExitDependency() override { std::fprintf(stderr, "dependency destroyed\n"); }
+    bool alive = true;
+};
+
+class ExitUser : public FrameworkSingleton {
+public:
+    ExitUser() : dependency_(GetFrameworkSingleton<ExitDependency>()) {}
+    ~ExitUser() override {
+        std::fprintf(stderr, "user destroyed, dependency alive %d\n", dependency_->alive);
+    }
+
+private:
+    ExitDependency* dependency_;
+};
+
+TEST(FrameworkSingletonDeathTest, ObjectsLeftAtExitGoNewestFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GetFrameworkSingleton<ExitUser>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^user destroyed, dependency alive 1\ndependency destroyed\n$");
+}
+
 }  // namespace
 }  // namespace kol

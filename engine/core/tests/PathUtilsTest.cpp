@@ -98,5 +98,32 @@ TEST(ElementPaths, EndsWithComparesWholeComponents) {
     }
 }
 
+TEST(IsAbsolutePath, DriveLettersAndDoubleSeparators) {
+    const struct {
+        const char* path;
+        bool absolute;
+    } cases[] = {
+        {"C:/Data/a.xml", true}, {"c:", true},         {"//srv/a.xml", true}, {"\\\\srv\\a.xml", true},
+        {"/a/b", false},         {"xml/a.xml", false}, {"C", false},          {"", false},
+        {"ab:c", false},         {"\\a\\b", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << c.path;
+    }
+}
+
+TEST(HasFileExtension, OnlyTheLastComponentCounts) {
+    const struct {
+        const char* path;
+        bool hasExtension;
+    } cases[] = {
+        {"common/a.png", true}, {"common/a", false}, {"v1.2/a", false}, {"v1.2\\a", false},
+        {"a.", true},           {"", false},         {"a", false},      {"a/.b", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasFileExtension(c.path), c.hasExtension) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace kol

@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ApplicationDataStorage.h"
+#include "engine/core/DebugLog.h"
 #include "engine/core/Exception.h"
+#include "engine/core/FileSystemWin32.h"
 #include "engine/core/FrameworkSingleton.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -89,20 +92,26 @@ TEST(RuntimeEnvironmentDeathTest, DebugRunDrawsTheSameNumbersEveryTime) {
     }
 }
 
-TEST(RuntimeEnvironment, StartupCreatesSystemInformationFirst) {
+TEST(RuntimeEnvironment, StartupCreatesSystemInformationThenTheFileSystemThenTheLog) {
     ResetFrameworkSingletons();
     InitializeRuntimeEnvironment(true, false);
 
+    // From the oldest: the log's constructor asks for the storage it listens to.
     std::vector<FrameworkSingleton*> live;
     for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
          holder = holder->GetNext()) {
         if (holder->GetObject() != nullptr) {
-            live.push_back(holder->GetObject());
+            live.insert(live.begin(), holder->GetObject());
         }
     }
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_NE(dynamic_cast<impl::SystemInfoWin32*>(live.front()), nullptr);
+    ASSERT_EQ(live.size(), 4u);
+    EXPECT_NE(dynamic_cast<impl::SystemInfoWin32*>(live[0]), nullptr);
+    EXPECT_NE(dynamic_cast<impl::FileSystemWin32*>(live[1]), nullptr);
+    EXPECT_NE(dynamic_cast<ApplicationDataStorage*>(live[2]), nullptr);
+    EXPECT_NE(dynamic_cast<DebugLog*>(live[3]), nullptr);
+    EXPECT_EQ(GetLogBackend(), dynamic_cast<LogBackend*>(live[3]));
     ResetFrameworkSingletons();
+    EXPECT_EQ(GetLogBackend(), nullptr);
 }
 
 // The order in which the shut-down reached things.

@@ -155,5 +155,25 @@ TEST(RandomAccessStreamSentry, HidesRandomAccessAndKeepsTheStreamAlive) {
               "Stream has no random access \"gfx/board.xml\".");
 }
 
+TEST(RandomAccessStreamSentry, ResourcesOfTheRandomAccessTypesKeepRandomAccess) {
+    const struct {
+        const char* name;
+        bool randomAccess;
+    } cases[] = {
+        {"gfx/a.png", true},   {"gfx/a.JPG", true},  {"gfx/a.jpeg", true},   {"gfx/a.jp2", true},
+        {"gfx/a.jpc", true},   {"gfx/a.j2c", true},  {"gfx/a.pgf", true},    {"sfx/a.Ogg", true},
+        {"video/a.ogv", true}, {"fx/a.pyro", true},  {"xml/a.xml", false},   {"gfx/a.png.xml", false},
+        {"gfx/png", false},    {"gfx/a.bmp", false}, {"fonts/a.ttf", false},
+    };
+    for (const auto& c : cases) {
+        RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, c.name);
+        RefCounterPtr<InputStream> out;
+        impl::RandomAccessStreamSentry::MakeResourceStream(out, stream.Get(), c.name);
+        EXPECT_EQ(impl::RandomAccessStreamSentry::IsRandomAccessType(c.name), c.randomAccess) << c.name;
+        EXPECT_EQ(dynamic_cast<InputRandomAccessStream*>(out.Get()) != nullptr, c.randomAccess) << c.name;
+        EXPECT_EQ(out->GetName(), c.name);
+    }
+}
+
 }  // namespace
 }  // namespace kol

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kol::impl {
@@ -34,6 +36,31 @@ TEST(SystemInfo, ClockStartsNearZeroAndKeepsGoingAcrossItsRebase) {
     EXPECT_GE(afterRebase, first + 1.05);
     EXPECT_GE(next, afterRebase);
     EXPECT_LT(next - afterRebase, 0.5);
+}
+
+TEST(SystemInfo, ClockReadFromSeveralThreadsAcrossItsRebaseNeverGoesBack) {
+    SystemInfoWin32 info;
+    std::atomic<bool> stop{false};
+    std::atomic<int> stepsBack{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&] {
+            double last = 0.0;
+            while (!stop) {
+                const double now = info.GetTime();
+                stepsBack += now < last ? 1 : 0;
+                last = now;
+            }
+        });
+    }
+    // More than a second, so the readers pass at least one rebase.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    stop = true;
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(stepsBack, 0);
+    EXPECT_GE(info.GetTime(), 1.1);
 }
 
 TEST(SystemInfo, SleepTakesWholeMillisecondsAndNothingForZeroOrLess) {

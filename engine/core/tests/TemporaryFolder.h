@@ -8,7 +8,7 @@
 
 namespace kol::testing {
 
-// A fresh folder under the system's temporary folder, removed with its content.
+// A fresh private (0700) folder under the system's temporary folder, removed with its content.
 class TemporaryFolder {
 public:
     TemporaryFolder() {
@@ -26,11 +26,11 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
 
 private:
-    std::string path_;
+    std::filesystem::path path_;
 };
 
 }  // namespace kol::testing

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameworkSingleton.h"
 #include "engine/core/MemoryInputStream.h"
 #include "engine/core/tests/StreamDoubles.h"
 #include "engine/core/tests/TemporaryFolder.h"
@@ -134,6 +135,22 @@ TEST(XmlFactory, LoadsFromAFile) {
     const std::string missing = folder.File("missing.xml");
     EXPECT_EQ(ThrownMessage([&] { XmlFactory::LoadFromFile(missing); }),
               "Error opening stream \"" + missing + "\". No such file or directory.");
+}
+
+TEST(XmlFactory, SavesToAFileAndKeepsTheOldOneWhenSavingFails) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.File("PlayerManager.xml");
+    RefCounterPtr<XmlNode> root = XmlFactory::CreateDocument("PlayerManager");
+    root->SetInt("Active", 2);
+    XmlFactory::SaveToFile(*root, path);
+    EXPECT_EQ(XmlFactory::LoadFromFile(path)->GetInt("Active", 0), 2);
+
+    RefCounterPtr<XmlNode> child = root->AddChild("Player");
+    EXPECT_EQ(
+        ThrownMessage([&] { XmlFactory::SaveToFile(*child, path); }),
+        "Error saving file \"" + path + "\". Invalid argument. Function XmlFactory::SaveToStream(RootNode).");
+    EXPECT_EQ(XmlFactory::LoadFromFile(path)->GetInt("Active", 0), 2);
+    ResetFrameworkSingletons();
 }
 
 }  // namespace

@@ -174,10 +174,17 @@ TEST(XmlNode, WritersCreateThePathOnceAndReplaceTheText) {
     root->SetInt("Sound/Volume", 60);
     root->SetBool("Sound/Enabled", false);
     root->SetFloat("Sound/Pan", -0.25f);
-    EXPECT_EQ(CountXmlChildElements(root->GetElement(), true), 4);
+    root->SetString("Sound/Device", "Speakers, front");
+    root->SetString("Sound/Driver", "null");
+    root->SetString("Sound/Driver", "");
+    EXPECT_EQ(CountXmlChildElements(root->GetElement(), true), 6);
     EXPECT_EQ(root->GetInt("Sound/Volume", 0), 60);
     EXPECT_EQ(root->GetString("Sound/Enabled"), "false");
     EXPECT_EQ(root->GetString("Sound/Pan"), "-0.25");
+    EXPECT_EQ(root->GetString("Sound/Device"), "Speakers, front");
+    bool notFound = true;
+    EXPECT_EQ(root->GetString("Sound/Driver", "default", &notFound), "");
+    EXPECT_FALSE(notFound);
 
     // Child elements and text give way to the one new text; attributes stay.
     RefCounterPtr<XmlNode> parsed = Parse("<r><Mixed id=\"m\">x<a/>y</Mixed></r>");

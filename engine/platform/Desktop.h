@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/RefCounter.h"
+#include "engine/platform/Monitor.h"
+#include "engine/platform/VideoMode.h"
+#include "engine/platform/Window.h"
+
+namespace kol {
+
+// The engine's entry to the display: the monitors and the engine's windows.
+class Desktop {
+public:
+    // The process-wide desktop; created on first use.
+    static Desktop* GetInstance();
+
+    // The monitor that holds the point (0, 0).
+    virtual RefCounterPtr<Monitor> GetPrimaryMonitor() = 0;
+    // One monitor object per display monitor, in the order the system lists them.
+    virtual std::vector<RefCounterPtr<Monitor>> GetMonitors() = 0;
+    // The monitor nearest to the window.
+    virtual RefCounterPtr<Monitor> GetWindowMonitor(const Window& window) = 0;
+    // Opens and shows a window on a monitor of this desktop (null: the primary one).
+    // Throws kol::Exception for a monitor of another kind and when the system refuses the window.
+    virtual RefCounterPtr<Window> CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
+                                                  bool fullScreen, bool cooperative,
+                                                  const std::string& title) = 0;
+
+protected:
+    // The singleton that implements the interface owns its destruction.
+    ~Desktop() = default;
+};
+
+}  // namespace kol

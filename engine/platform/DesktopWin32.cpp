@@ -1,0 +1,62 @@
+#include "engine/platform/DesktopWin32.h"
+
+#include "engine/core/Exception.h"
+#include "engine/platform/WindowWin32.h"
+#include "host/win/Messages.h"
+#include "host/win/Monitor.h"
+
+namespace kol {
+
+Desktop* Desktop::GetInstance() {
+    return impl::DesktopWin32::GetInstance();
+}
+
+namespace impl {
+
+namespace {
+
+RefCounterPtr<MonitorWin32> FindPrimaryMonitor() {
+    return new MonitorWin32(
+        host::win::MonitorFromPoint(host::win::Point{0, 0}, host::win::MONITOR_DEFAULTTOPRIMARY));
+}
+
+}  // namespace
+
+RefCounterPtr<Monitor> DesktopWin32::GetPrimaryMonitor() {
+    return FindPrimaryMonitor();
+}
+
+std::vector<RefCounterPtr<Monitor>> DesktopWin32::GetMonitors() {
+    std::vector<RefCounterPtr<Monitor>> monitors;
+    for (const host::win::MonitorHandle handle : host::win::EnumDisplayMonitors()) {
+        monitors.emplace_back(new MonitorWin32(handle));
+    }
+    return monitors;
+}
+
+RefCounterPtr<Monitor> DesktopWin32::GetWindowMonitor(const Window& window) {
+    return FindWindowMonitor(window.GetHandle());
+}
+
+RefCounterPtr<MonitorWin32> DesktopWin32::FindWindowMonitor(host::win::WindowHandle window) const {
+    return new MonitorWin32(host::win::MonitorFromWindow(window, host::win::MONITOR_DEFAULTTONEAREST));
+}
+
+RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
+                                                    bool fullScreen, bool cooperative,
+                                                    const std::string& title) {
+    RefCounterPtr<MonitorWin32> monitor;
+    if (parentMonitor == nullptr) {
+        monitor = FindPrimaryMonitor();
+    } else {
+        monitor = dynamic_cast<MonitorWin32*>(parentMonitor);
+        if (!monitor) {
+            ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
+        }
+    }
+    return new WindowWin32(title, mode, *monitor, fullScreen, cooperative);
+}
+
+}  // namespace impl
+
+}  // namespace kol

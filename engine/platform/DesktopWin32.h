@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/FrameworkSingleton.h"
+#include "engine/platform/Desktop.h"
+#include "engine/platform/MonitorWin32.h"
+
+namespace kol::impl {
+
+// The desktop over the system's windows and monitors, a framework singleton.
+class DesktopWin32 : public FrameworkSingleton, public Desktop {
+public:
+    static DesktopWin32* GetInstance() { return GetFrameworkSingleton<DesktopWin32>(); }
+
+    RefCounterPtr<Monitor> GetPrimaryMonitor() override;
+    std::vector<RefCounterPtr<Monitor>> GetMonitors() override;
+    RefCounterPtr<Monitor> GetWindowMonitor(const Window& window) override;
+    RefCounterPtr<Window> CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode, bool fullScreen,
+                                          bool cooperative, const std::string& title) override;
+
+    // The monitor nearest to a system window.
+    RefCounterPtr<MonitorWin32> FindWindowMonitor(host::win::WindowHandle window) const;
+};
+
+}  // namespace kol::impl

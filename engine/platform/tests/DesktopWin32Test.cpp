@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Exception.h"
+#include "engine/core/tests/TemporaryFolder.h"
+#include "engine/platform/DesktopWin32.h"
+#include "engine/platform/MessagePump.h"
+#include "engine/platform/WindowClassName.h"
+#include "engine/platform/tests/FakeDesktopFixture.h"
+#include "host/win/Messages.h"
+#include "host/win/Window.h"
+
+namespace kol {
+namespace {
+
+using host::win::Rect;
+using host::win::WindowStyle;
+
+constexpr VideoMode kMode{800, 600, 32};
+
+// A monitor that is not one of the desktop's.
+class ForeignMonitor : public Monitor {
+public:
+    host::win::MonitorHandle GetHandle() const override { return host::win::kNoMonitor; }
+    std::string GetId() const override { return "Foreign"; }
+    bool IsAttached() const override { return true; }
+    VideoMode GetCurrentMode() const override { return kMode; }
+    std::vector<VideoMode> GetModes() const override { return {kMode}; }
+    IntRect GetMaxClientArea() const override { return IntRect{0, 0, 800, 600}; }
+};
+
+host::win::LResult RefuseEveryWindow(host::win::WindowHandle window, std::uint32_t message,
+                                     host::win::WParam wParam, host::win::LParam lParam) {
+    if (message == host::win::WM_NCCREATE) {
+        return 0;
+    }
+    return host::win::DefWindowProc(window, message, wParam, lParam);
+}
+
+class DesktopTest : public testing::FakeDesktopFixture {
+protected:
+    host::win::FakeDriver::Window PlatformWindow(const Window& window) const {
+        const auto found = fake_->GetWindow(window.GetHandle());
+        EXPECT_TRUE(found.has_value());
+        return found.value_or(host::win::FakeDriver::Window{});
+    }
+};
+
+TEST_F(DesktopTest, ANewWindowWithoutAMonitorIsCentredOnThePrimaryOneAndShown) {
+    const RefCounterPtr<Window> window =
+        Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon");
+    const auto platform = PlatformWindow(*window);
+    EXPECT_EQ(platform.style, WindowStyle::Captioned);
+    // Centred in (12, 32, 1908, 1028), the largest client area of the primary monitor.
+    EXPECT_EQ(platform.client, (Rect{560, 230, 1360, 830}));
+    EXPECT_TRUE(platform.state.visible);
+    EXPECT_EQ(platform.title, "Blue Lagoon");
+    EXPECT_EQ(window->GetTitle(), "Blue Lagoon");
+    EXPECT_EQ(window->GetVideoMode(), kMode);
+    EXPECT_FALSE(window->IsFullScreen());
+    EXPECT_FALSE(window->IsCooperativeMode());
+    EXPECT_EQ(Desktop::GetInstance()->GetWindowMonitor(*window)->GetId(), "Primary");
+}
+
+TEST_F(DesktopTest, AFullScreenWindowCoversItsMonitorAndAWindowedOneIsCentredOnIt) {
+    Desktop* desktop = Desktop::GetInstance();
+    const RefCounterPtr<Monitor> right = desktop->GetMonitors().at(1);
+
+    const RefCounterPtr<Window> fullScreen = desktop->CreateNewWindow(right.Get(), kMode, true, true, "Full");
+    EXPECT_EQ(PlatformWindow(*fullScreen).style, WindowStyle::FullScreen);
+    EXPECT_EQ(PlatformWindow(*fullScreen).client, kRightBounds);
+    EXPECT_TRUE(fullScreen->IsFullScreen());
+    EXPECT_TRUE(fullScreen->IsCooperativeMode());
+    EXPECT_EQ(desktop->GetWindowMonitor(*fullScreen)->GetId(), "Right");
+
+    const RefCounterPtr<Window> windowed =
+        desktop->CreateNewWindow(right.Get(), kMode, false, false, "Windowed");
+    // Centred in (1932, 32, 3956, 1524).
+    EXPECT_EQ(PlatformWindow(*windowed).client, (Rect{2544, 478, 3344, 1078}));
+    EXPECT_EQ(desktop->GetWindowMonitor(*windowed)->GetId(), "Right");
+}
+
+TEST_F(DesktopTest, AMonitorOfAnotherKindIsRefused) {
+    const RefCounterPtr<Monitor> foreign = new ForeignMonitor;
+    try {
+        Desktop::GetInstance()->CreateNewWindow(foreign.Get(), kMode, false, false, "Blue Lagoon");
+        FAIL() << "a foreign monitor was taken";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.GetMessage(),
+                  "Invalid argument. Function DesktopWin32::CreateNewWindow(pParentMonitor).");
+    }
+}
+
+TEST_F(DesktopTest, AWindowTheSystemRefusesIsAnError) {
+    // The engine's class name is taken already, by a class whose procedure refuses every window.
+    ASSERT_TRUE(host::win::RegisterClass("KOLone-Window_Blue_Lagoon", RefuseEveryWindow));
+    try {
+        Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon");
+        FAIL() << "a refused window was made";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.GetMessage(), "Failed to create system window.");
+    }
+}
+
+TEST_F(DesktopTest, TheWindowIsFoundByTheClassNameOfTheGameTitleWhileItIsThere) {
+    EXPECT_EQ(impl::FindEngineWindow(), host::win::kNoWindow);
+    RefCounterPtr<Window> window =
+        Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Title");
+    const host::win::WindowHandle handle = window->GetHandle();
+    EXPECT_EQ(host::win::FindWindow("KOLone-Window_Blue_Lagoon"), handle);
+    EXPECT_EQ(impl::FindEngineWindow(), handle);
+    window.Reset();
+    EXPECT_FALSE(host::win::IsWindow(handle));
+    EXPECT_EQ(impl::FindEngineWindow(), host::win::kNoWindow);
+}
+
+// The first instance of the game: opens its window, minimises it and waits until a
+// second start has restored it and brought it to the front.
+int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
+    auto driver = std::make_unique<host::win::FakeDriver>(folder);
+    host::win::FakeDriver* fake = driver.get();
+    fake->AddMonitor({"Primary", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {}, {1920, 1080, 32, 60}});
+    host::win::StartDriver(std::move(driver));
+    SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
+    const RefCounterPtr<Window> window =
+        Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon");
+    host::win::ShowWindow(window->GetHandle(), host::win::SW_MINIMIZE);
+    const char ready = 'r';
+    if (write(readyPipe, &ready, 1) != 1) {
+        return 2;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        PumpMessages(false, false);
+        const auto platform = fake->GetWindow(window->GetHandle());
+        if (!platform->state.minimized && platform->frontRequests > 0) {
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 1;
+}
+
+TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
+    testing::TemporaryFolder folder;
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipes[0]);
+        _exit(RunFirstInstance(folder.Path(), pipes[1]));
+    }
+    close(pipes[1]);
+    char ready = 0;
+    ASSERT_EQ(read(pipes[0], &ready, 1), 1);
+    close(pipes[0]);
+
+    host::win::StartDriver(std::make_unique<host::win::FakeDriver>(folder.Path()));
+    SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
+    const host::win::WindowHandle found = impl::FindEngineWindow();
+    EXPECT_NE(found, host::win::kNoWindow);
+    EXPECT_TRUE(host::win::ShowWindow(found, host::win::SW_RESTORE));
+    EXPECT_TRUE(host::win::SetForegroundWindow(found));
+    if (found == host::win::kNoWindow) {
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    SetGameTitleProvider(nullptr);
+    host::win::StopDriver();
+}
+
+}  // namespace
+}  // namespace kol

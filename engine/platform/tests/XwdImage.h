@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kol::testing {
+
+// A picture in the X window dump format of xwd, read as 24-bit colours (0xRRGGBB).
+class XwdImage {
+public:
+    // A dump of the whole X screen; none when xwd fails or writes something else.
+    static std::optional<XwdImage> CaptureScreen();
+    // Reads a dump of 8 bits per colour in 24 or 32 bits per pixel; none for anything else.
+    static std::optional<XwdImage> Parse(const std::string& data);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace kol::testing

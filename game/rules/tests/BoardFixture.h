@@ -1,0 +1,203 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "engine/core/RefCounter.h"
+#include "engine/core/XmlFactory.h"
+#include "engine/core/XmlNode.h"
+#include "game/rules/Field.h"
+#include "game/rules/MatchList.h"
+#include "game/rules/MatchLogic.h"
+#include "game/rules/MatchLogicEventSink.h"
+
+namespace Ombrion::testing {
+
+// The symbols of the test boards: the mode's four and the bonus symbol.
+inline const std::vector<SymbolCode> kPlayingSymbols{100, 101, 102, 103, 300};
+
+inline kol::RefCounterPtr<kol::XmlNode> LoadTestDocument(const std::string& name) {
+    return kol::XmlFactory::LoadFromFile(std::string(KOL_TEST_DATA_DIR) + "/" + name);
+}
+
+inline kol::RefCounterPtr<Field> LoadLevelField(const std::string& name) {
+    return Field::FromLevel(*LoadTestDocument(name), {});
+}
+
+// The playing copy of a level board, as a game mode makes it.
+inline kol::RefCounterPtr<Field> LoadPlayingField(const std::string& name) {
+    const std::vector<SymbolCode> modeSymbols(kPlayingSymbols.begin(), kPlayingSymbols.end() - 1);
+    return Field::Clone(*LoadLevelField(name), modeSymbols, kPlayingSymbols.back());
+}
+
+// Pictures of the real area of a board, one text per row from y = 1 and one
+// character per column from x = 1: 'A' to 'E' are the symbols 100 to 104 and
+// their lower-case letters the same symbols under one chain, 'J' and 'K' the
+// jokers 401 and 402, 'S' the stone 403, 'o' a building stone, '.' an empty
+// real cell and '#' a slot without a real cell.
+inline bool IsChained(char c) {
+    return std::islower(static_cast<unsigned char>(c)) && c != 'o';
+}
+
+inline SymbolCode SymbolOf(char c) {
+    if (IsChained(c)) {
+        return SymbolOf(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    switch (c) {
+        case 'J':
+            return Symbol::JokerM4;
+        case 'K':
+            return Symbol::JokerM5;
+        case 'S':
+            return Symbol::Stone;
+        case 'o':
+            return Symbol::BuildingStone;
+        case '.':
+            return Symbol::Empty;
+        default:
+            return 100 + (c - 'A');
+    }
+}
+
+inline char LetterOf(SymbolCode symbol) {
+    switch (symbol) {
+        case Symbol::JokerM4:
+            return 'J';
+        case Symbol::JokerM5:
+            return 'K';
+        case Symbol::Stone:
+            return 'S';
+        default:
+            return static_cast<char>('A' + (symbol - 100));
+    }
+}
+
+inline char CharOf(const Cell* cell) {
+    if (cell == nullptr || !cell->IsReal()) {
+        return '#';
+    }
+    if (cell->symbol == Symbol::Empty) {
+        return '.';
+    }
+    if (cell->symbol == Symbol::BuildingStone) {
+        return 'o';
+    }
+    const char letter = LetterOf(cell->symbol);
+    return cell->lock > 0 ? static_cast<char>(std::tolower(static_cast<unsigned char>(letter))) : letter;
+}
+
+inline void Paint(Field& field, const std::vector<std::string>& rows) {
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t column = 0; column < rows[row].size(); ++column) {
+            const char c = rows[row][column];
+            Cell* cell = field.GetCellAt({static_cast<int32_t>(column) + 1, static_cast<int32_t>(row) + 1});
+            if (c == '#') {
+                ASSERT_TRUE(cell == nullptr || !cell->IsReal()) << "row " << row << " column " << column;
+                continue;
+            }
+            ASSERT_TRUE(cell != nullptr && cell->IsReal()) << "row " << row << " column " << column;
+            cell->symbol = SymbolOf(c);
+            cell->lock = IsChained(c) ? 1 : 0;
+        }
+    }
+}
+
+inline std::vector<std::string> Picture(const Field& field) {
+    std::vector<std::string> rows;
+    for (int32_t y = 1; y < field.GetHeight(); ++y) {
+        std::string row;
+        for (int32_t x = 1; x < field.GetWidth() - 1; ++x) {
+            row += CharOf(field.GetCellAt({x, y}));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// "from-to:symbol" per line, in list order.
+inline std::string Describe(const MatchList& matches) {
+    std::string text;
+    for (const MatchLine& line : matches.GetLines()) {
+        if (!text.empty()) {
+            text += " ";
+        }
+        text += "(" + line.from.ToString() + ")-(" + line.to.ToString() + "):" + std::to_string(line.symbol);
+    }
+    return text;
+}
+
+// Writes every event as one text.
+class RecordingSink : public MatchLogicEventSink {
+public:
+    void OnSymbolAppeared(MatchLogic&, const CellPosition& position) override {
+        Add("SymbolAppeared " + position.ToString());
+    }
+    void OnStoneAppeared(MatchLogic&, const CellPosition& position) override {
+        Add("StoneAppeared " + position.ToString());
+    }
+    void OnStoneReachedBottom(MatchLogic&, const CellPosition& position) override {
+        Add("StoneReachedBottom " + position.ToString());
+    }
+    void OnSymbolMoved(MatchLogic&, const CellPositionPair& move) override {
+        Add("SymbolMoved " + Pair(move));
+    }
+    void OnSymbolDestroyed(MatchLogic&, const DestroyedSymbol& destroyed) override {
+        Add("SymbolDestroyed " + std::to_string(destroyed.symbol) + " at " +
+            CellPosition{destroyed.x, destroyed.y}.ToString());
+    }
+    void OnJokerRunHit(MatchLogic&, SymbolCode symbol) override {
+        Add("JokerRunHit " + std::to_string(symbol));
+    }
+    void OnSymbolRemoved(MatchLogic&, const CellPosition& position) override {
+        Add("SymbolRemoved " + position.ToString());
+    }
+    void OnSwapDone(MatchLogic&, const SwapResult& swap) override {
+        Add("SwapDone " + Pair({swap.from, swap.to}) + " " + Describe(*swap.matches));
+    }
+    void OnSwapRejected(MatchLogic&, const CellPositionPair& swap) override {
+        Add("SwapRejected " + Pair(swap));
+    }
+    void OnSwapRefused(MatchLogic&, const CellPositionPair& swap) override {
+        Add("SwapRefused " + Pair(swap));
+    }
+    void OnTileHit(MatchLogic&, const CellPosition& position) override {
+        Add("TileHit " + position.ToString());
+    }
+    void OnChainHit(MatchLogic&, const CellPosition& position) override {
+        Add("ChainHit " + position.ToString());
+    }
+    void OnBuildingStoneCollected(MatchLogic&, const CellPosition& position) override {
+        Add("BuildingStoneCollected " + position.ToString());
+    }
+    void OnMatchesRemoved(MatchLogic&, const MatchRemoval& removal) override {
+        Add("MatchesRemoved " + Describe(*removal.matches));
+    }
+
+    std::vector<std::string> events;
+
+private:
+    static std::string Pair(const CellPositionPair& pair) {
+        return "(" + pair.from.ToString() + ")>(" + pair.to.ToString() + ")";
+    }
+    void Add(const std::string& event) { events.push_back(event); }
+};
+
+// Hands out the given values in turn, then zeros.
+class ScriptedRandom : public kol::RandomGenerator {
+public:
+    explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
+    int Next() override {
+        ++calls;
+        return next_ < values_.size() ? values_[next_++] : 0;
+    }
+    int calls = 0;
+
+private:
+    std::vector<int> values_;
+    size_t next_ = 0;
+};
+
+}  // namespace Ombrion::testing

@@ -1,0 +1,58 @@
+#include "host/win/Cursor.h"
+
+#include "host/win/Session.h"
+
+namespace host::win {
+
+namespace {
+
+using impl::Session;
+
+constexpr CursorHandle kArrowCursor{1};
+
+}  // namespace
+
+CursorHandle LoadArrowCursor() {
+    return kArrowCursor;
+}
+
+CursorHandle SetCursor(CursorHandle cursor) {
+    Session* session = Session::Current();
+    if (session == nullptr) {
+        return kNoCursor;
+    }
+    const CursorHandle previous = session->GetCursor();
+    if (cursor != kNoCursor && cursor != kArrowCursor) {
+        return previous;
+    }
+    session->SetCursor(cursor);
+    session->GetDriver().ShowCursor(cursor != kNoCursor);
+    return previous;
+}
+
+bool GetCursorPos(Point& point) {
+    Session* session = Session::Current();
+    if (session == nullptr) {
+        return false;
+    }
+    const auto position = session->GetDriver().GetCursorPos();
+    if (position) {
+        point = *position;
+    }
+    return position.has_value();
+}
+
+bool SetCursorPos(const Point& point) {
+    Session* session = Session::Current();
+    return session != nullptr && session->GetDriver().SetCursorPos(point);
+}
+
+bool ClipCursor(const Rect* rect) {
+    Session* session = Session::Current();
+    if (session == nullptr) {
+        return false;
+    }
+    return session->GetDriver().SetCursorClip(rect != nullptr ? std::optional<Rect>(*rect) : std::nullopt);
+}
+
+}  // namespace host::win

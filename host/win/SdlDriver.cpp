@@ -1,0 +1,537 @@
+#include "host/win/SdlDriver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "host/win/MessagePump.h"
+#include "host/win/Messages.h"
+#include "host/win/PrivateFolder.h"
+#include "host/win/SdlKeyTable.h"
+#include "host/win/SdlMessageBox.h"
+#include "host/win/Window.h"
+
+namespace host::win {
+
+namespace {
+
+Rect ToRect(const SDL_Rect& rect) {
+    return Rect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+}
+
+// SDL counts a 4-byte pixel of 24 used bits as 24 bits; the desktop calls it 32.
+int ColorBits(Uint32 format) {
+    return SDL_BYTESPERPIXEL(format) == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(format));
+}
+
+DisplayMode ToDisplayMode(const SDL_DisplayMode& mode) {
+    return DisplayMode{mode.w, mode.h, ColorBits(mode.format), mode.refresh_rate};
+}
+
+int ToDisplayIndex(MonitorHandle monitor) {
+    return static_cast<int>(static_cast<std::uint32_t>(monitor)) - 1;
+}
+
+// Names the desktop gives twice get the monitor's number.
+std::string MakeDeviceName(int index) {
+    const char* name = SDL_GetDisplayName(index);
+    const std::string text = name != nullptr ? name : "Display";
+    for (int other = 0; other < SDL_GetNumVideoDisplays(); ++other) {
+        const char* otherName = SDL_GetDisplayName(other);
+        if (other != index && otherName != nullptr && text == otherName) {
+            return text + " " + std::to_string(index + 1);
+        }
+    }
+    return text;
+}
+
+void PlaceWindow(SDL_Window* window, const Rect& client) {
+    SDL_SetWindowPosition(window, client.left, client.top);
+    SDL_SetWindowSize(window, std::max(1, client.Width()), std::max(1, client.Height()));
+}
+
+// A frameless window over the monitor works without a window manager; the full-screen
+// flag asks a window manager to keep panels and other windows off it.
+void EnterFullScreen(SDL_Window* window, const Rect& monitor) {
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    PlaceWindow(window, monitor);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool IsFullScreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+Rect GetSdlClientRect(SDL_Window* window) {
+    SDL_Rect rect{};
+    SDL_GetWindowPosition(window, &rect.x, &rect.y);
+    SDL_GetWindowSize(window, &rect.w, &rect.h);
+    return ToRect(rect);
+}
+
+}  // namespace
+
+SdlDriver::SdlDriver() {
+    // Signals keep their usual effect; SDL would turn them into a quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Whether a full-screen window makes way when it loses the focus is the engine's choice.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        kol::ThrowException(std::string("Failed to start the SDL video driver: ") + SDL_GetError());
+    }
+    wakeEvent_ = SDL_RegisterEvents(1);
+}
+
+SdlDriver::~SdlDriver() {
+    for (const auto& [window, sdlWindow] : windows_) {
+        SDL_DestroyWindow(sdlWindow);
+    }
+    if (arrow_ != nullptr) {
+        SDL_FreeCursor(arrow_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL also closes what SDL opened for every subsystem (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
+std::vector<MonitorRecord> SdlDriver::ListMonitors() {
+    std::vector<MonitorRecord> monitors;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect bounds{};
+        SDL_Rect usable{};
+        if (SDL_GetDisplayBounds(index, &bounds) != 0) {
+            continue;
+        }
+        if (SDL_GetDisplayUsableBounds(index, &usable) != 0) {
+            usable = bounds;
+        }
+        MonitorInfo info{ToRect(bounds), ToRect(usable), false, MakeDeviceName(index)};
+        info.primary = info.monitor.Contains(Point{0, 0});
+        monitors.push_back(MonitorRecord{MonitorHandle{static_cast<std::uint32_t>(index + 1)}, info});
+    }
+    return monitors;
+}
+
+std::vector<DisplayMode> SdlDriver::ListDisplayModes(MonitorHandle monitor) {
+    std::vector<DisplayMode> modes;
+    const int index = ToDisplayIndex(monitor);
+    const int count = SDL_GetNumDisplayModes(index);
+    for (int mode = 0; mode < count; ++mode) {
+        SDL_DisplayMode found{};
+        if (SDL_GetDisplayMode(index, mode, &found) == 0) {
+            modes.push_back(ToDisplayMode(found));
+        }
+    }
+    return modes;
+}
+
+std::optional<DisplayMode> SdlDriver::GetDesktopDisplayMode(MonitorHandle monitor) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(ToDisplayIndex(monitor), &mode) != 0) {
+        return std::nullopt;
+    }
+    return ToDisplayMode(mode);
+}
+
+// The window manager's frame is known once it has framed a window; until then (and
+// without a window manager) there is none.
+FrameExtents SdlDriver::GetFrameExtents() {
+    for (const auto& [window, sdlWindow] : windows_) {
+        const Uint32 flags = SDL_GetWindowFlags(sdlWindow);
+        if ((flags & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN)) != 0) {
+            continue;
+        }
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, &bottom, &right) == 0 &&
+            top + left + bottom + right > 0) {
+            frame_ = FrameExtents{left, top, right, bottom};
+        }
+    }
+    return frame_;
+}
+
+bool SdlDriver::CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
+                                     const Rect& client) {
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(title.c_str(), client.left, client.top, std::max(1, client.Width()),
+                         std::max(1, client.Height()), SDL_WINDOW_HIDDEN);
+    if (sdlWindow == nullptr) {
+        kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot make a window: " << SDL_GetError();
+        return false;
+    }
+    if (style == WindowStyle::FullScreen) {
+        EnterFullScreen(sdlWindow, client);
+    }
+    windows_[window] = sdlWindow;
+    return true;
+}
+
+void SdlDriver::DestroyPlatformWindow(WindowHandle window) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return;
+    }
+    SDL_DestroyWindow(found->second);
+    windows_.erase(found);
+}
+
+void SdlDriver::SetTitle(WindowHandle window, const std::string& title) {
+    if (SDL_Window* sdlWindow = FindSdlWindow(window)) {
+        SDL_SetWindowTitle(sdlWindow, title.c_str());
+    }
+}
+
+void SdlDriver::SetStyle(WindowHandle window, WindowStyle style, const Rect& client) {
+    SDL_Window* sdlWindow = FindSdlWindow(window);
+    if (sdlWindow == nullptr) {
+        return;
+    }
+    if (style == WindowStyle::FullScreen) {
+        EnterFullScreen(sdlWindow, client);
+        return;
+    }
+    SDL_SetWindowFullscreen(sdlWindow, 0);
+    SDL_SetWindowBordered(sdlWindow, SDL_TRUE);
+    PlaceWindow(sdlWindow, client);
+}
+
+void SdlDriver::SetClientRect(WindowHandle window, const Rect& client) {
+    SDL_Window* sdlWindow = FindSdlWindow(window);
+    if (sdlWindow == nullptr) {
+        return;
+    }
+    if (!IsFullScreen(sdlWindow)) {
+        PlaceWindow(sdlWindow, client);
+        return;
+    }
+    if (GetSdlClientRect(sdlWindow) != client) {
+        SDL_SetWindowFullscreen(sdlWindow, 0);
+        EnterFullScreen(sdlWindow, client);
+    }
+}
+
+Rect SdlDriver::GetClientRect(WindowHandle window) {
+    SDL_Window* sdlWindow = FindSdlWindow(window);
+    return sdlWindow != nullptr ? GetSdlClientRect(sdlWindow) : Rect{};
+}
+
+void SdlDriver::Show(WindowHandle window, int command) {
+    SDL_Window* sdlWindow = FindSdlWindow(window);
+    if (sdlWindow == nullptr) {
+        return;
+    }
+    switch (command) {
+        case SW_HIDE:
+            SDL_HideWindow(sdlWindow);
+            break;
+        case SW_SHOW:
+            SDL_ShowWindow(sdlWindow);
+            break;
+        case SW_MINIMIZE:
+            SDL_MinimizeWindow(sdlWindow);
+            break;
+        case SW_RESTORE:
+            SDL_ShowWindow(sdlWindow);
+            SDL_RestoreWindow(sdlWindow);
+            break;
+        default:
+            break;
+    }
+}
+
+WindowState SdlDriver::GetState(WindowHandle window) {
+    SDL_Window* sdlWindow = FindSdlWindow(window);
+    if (sdlWindow == nullptr) {
+        return WindowState{};
+    }
+    const Uint32 flags = SDL_GetWindowFlags(sdlWindow);
+    return WindowState{(flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0,
+                       (flags & SDL_WINDOW_MINIMIZED) != 0, (flags & SDL_WINDOW_MAXIMIZED) != 0};
+}
+
+bool SdlDriver::BringToFront(WindowHandle window) {
+    SDL_Window* sdlWindow = FindSdlWindow(window);
+    if (sdlWindow == nullptr) {
+        return false;
+    }
+    SDL_RaiseWindow(sdlWindow);
+    return true;
+}
+
+std::optional<Point> SdlDriver::GetCursorPos() {
+    Point point;
+    SDL_GetGlobalMouseState(&point.x, &point.y);
+    return point;
+}
+
+bool SdlDriver::SetCursorPos(const Point& point) {
+    return SDL_WarpMouseGlobal(point.x, point.y) == 0;
+}
+
+// The engine sets the cursor on every mouse move; only a change reaches the X server.
+void SdlDriver::ShowCursor(bool shown) {
+    if (cursorShown_ == shown) {
+        return;
+    }
+    cursorShown_ = shown;
+    if (!shown) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    if (arrow_ == nullptr) {
+        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    }
+    if (arrow_ != nullptr) {
+        SDL_SetCursor(arrow_);
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// SDL confines the pointer per window: the clip goes to the window that shares most of it.
+bool SdlDriver::SetCursorClip(const std::optional<Rect>& clip) {
+    for (const auto& [window, sdlWindow] : windows_) {
+        SDL_SetWindowMouseRect(sdlWindow, nullptr);
+    }
+    if (!clip) {
+        return true;
+    }
+    SDL_Window* best = nullptr;
+    SDL_Rect bestRect{};
+    for (const auto& [window, sdlWindow] : windows_) {
+        const Rect client = GetSdlClientRect(sdlWindow);
+        const int left = std::max(client.left, clip->left);
+        const int top = std::max(client.top, clip->top);
+        const int right = std::min(client.right, clip->right);
+        const int bottom = std::min(client.bottom, clip->bottom);
+        const SDL_Rect shared{left - client.left, top - client.top, right - left, bottom - top};
+        if (shared.w > 0 && shared.h > 0 && shared.w * shared.h > bestRect.w * bestRect.h) {
+            best = sdlWindow;
+            bestRect = shared;
+        }
+    }
+    return best != nullptr && SDL_SetWindowMouseRect(best, &bestRect) == 0;
+}
+
+void SdlDriver::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Translate(event);
+    }
+}
+
+void SdlDriver::WaitForEvents(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void SdlDriver::Wake() {
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+}
+
+int SdlDriver::ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                              unsigned style) {
+    return ShowSdlMessageBox(FindSdlWindow(owner), text, caption, style);
+}
+
+std::optional<std::filesystem::path> SdlDriver::GetInstanceFolder() {
+    return FindPrivateRuntimeFolder();
+}
+
+SDL_Window* SdlDriver::FindSdlWindow(WindowHandle window) const {
+    const auto found = windows_.find(window);
+    return found != windows_.end() ? found->second : nullptr;
+}
+
+WindowHandle SdlDriver::FindWindowOfSdlId(Uint32 id) const {
+    for (const auto& [window, sdlWindow] : windows_) {
+        if (SDL_GetWindowID(sdlWindow) == id) {
+            return window;
+        }
+    }
+    return kNoWindow;
+}
+
+void SdlDriver::Translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            TranslateKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            TranslateText(event.text);
+            break;
+        case SDL_MOUSEMOTION:
+            TranslateMouseMotion(event.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            TranslateMouseButton(event.button);
+            break;
+        case SDL_DISPLAYEVENT:
+            BroadcastDisplayChange();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDriver::TranslateWindowEvent(const SDL_WindowEvent& event) {
+    const WindowHandle window = FindWindowOfSdlId(event.windowID);
+    if (window == kNoWindow) {
+        return;
+    }
+    const WParam minimized = GetState(window).minimized ? 1 : 0;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            InvalidateRect(window);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            SendPositionChange(window, SWP_NOSIZE);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SendPositionChange(window, SWP_NOMOVE);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            SendPositionChange(window, SWP_FRAMECHANGED);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            NotifyMouseLeft(window);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            QueueSentMessage(window, WM_ACTIVATE, WA_ACTIVE | minimized << 16, 0);
+            QueueSentMessage(window, WM_SETFOCUS, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            QueueSentMessage(window, WM_ACTIVATE, WA_INACTIVE | minimized << 16, 0);
+            QueueSentMessage(window, WM_KILLFOCUS, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            QueueSentMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDriver::TranslateKey(const SDL_KeyboardEvent& event) {
+    const WindowHandle window = FindWindowOfSdlId(event.windowID);
+    const auto code = MapSdlScancode(event.keysym.scancode);
+    if (window == kNoWindow || !code) {
+        return;
+    }
+    const bool released = event.type == SDL_KEYUP;
+    const bool isAlt = code->virtualKey == VK_MENU;
+    const bool altDown = (event.keysym.mod & KMOD_ALT) != 0 || (isAlt && !released);
+    const bool system = altDown || isAlt || code->virtualKey == VK_F10;
+    const LParam lParam = MakeKeyLParam(
+        KeyParams{code->scanCode, code->extended, altDown, released || event.repeat != 0, released});
+    const std::uint32_t message =
+        released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    PostMessage(window, message, static_cast<WParam>(code->virtualKey), lParam);
+    if (!released) {
+        lastKeyLParam_ = lParam;
+    }
+}
+
+// The characters of a key carry that key's lParam, as when they are made from its key-down.
+void SdlDriver::TranslateText(const SDL_TextInputEvent& event) {
+    const WindowHandle window = FindWindowOfSdlId(event.windowID);
+    // With the left Alt held a key makes a system character, which the desktop does not offer.
+    if (window == kNoWindow || (SDL_GetModState() & KMOD_LALT) != 0) {
+        return;
+    }
+    for (const char16_t unit : kol::Utf8ToWide(event.text)) {
+        PostMessage(window, WM_CHAR, unit, lastKeyLParam_);
+    }
+}
+
+void SdlDriver::TranslateMouseMotion(const SDL_MouseMotionEvent& event) {
+    const WindowHandle window = FindWindowOfSdlId(event.windowID);
+    if (window == kNoWindow) {
+        return;
+    }
+    mouseButtons_ = ((event.state & SDL_BUTTON_LMASK) != 0 ? MK_LBUTTON : 0) |
+                    ((event.state & SDL_BUTTON_MMASK) != 0 ? MK_MBUTTON : 0) |
+                    ((event.state & SDL_BUTTON_RMASK) != 0 ? MK_RBUTTON : 0);
+    QueueSentMessage(window, WM_SETCURSOR, static_cast<WParam>(window), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+    PostMessage(window, WM_MOUSEMOVE, GetMouseKeys(), MakeLParam(event.x, event.y));
+}
+
+void SdlDriver::TranslateMouseButton(const SDL_MouseButtonEvent& event) {
+    const WindowHandle window = FindWindowOfSdlId(event.windowID);
+    if (window == kNoWindow) {
+        return;
+    }
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    unsigned flag = 0;
+    std::uint32_t message = 0;
+    switch (event.button) {
+        case SDL_BUTTON_LEFT:
+            flag = MK_LBUTTON;
+            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            flag = MK_MBUTTON;
+            message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            flag = MK_RBUTTON;
+            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            break;
+        default:
+            return;
+    }
+    mouseButtons_ = down ? (mouseButtons_ | flag) : (mouseButtons_ & ~flag);
+    PostMessage(window, message, GetMouseKeys(), MakeLParam(event.x, event.y));
+}
+
+void SdlDriver::SendPositionChange(WindowHandle window, std::uint32_t flags) {
+    Rect rect;
+    if (!GetWindowRect(window, rect)) {
+        return;
+    }
+    const WindowPos position{window,       rect.left,     rect.top,
+                             rect.Width(), rect.Height(), flags | SWP_NOZORDER | SWP_NOACTIVATE};
+    QueueSentMessage(window, WM_WINDOWPOSCHANGED, 0, 0, position);
+}
+
+WParam SdlDriver::GetMouseKeys() const {
+    const SDL_Keymod modifiers = SDL_GetModState();
+    return mouseButtons_ | ((modifiers & KMOD_SHIFT) != 0 ? MK_SHIFT : 0) |
+           ((modifiers & KMOD_CTRL) != 0 ? MK_CONTROL : 0);
+}
+
+std::unique_ptr<Driver> MakeSdlDriver() {
+    return std::make_unique<SdlDriver>();
+}
+
+}  // namespace host::win
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_WIN_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HOST_WIN_LEAK_CHECKED)
+// SDL leaves libdbus's process-wide state in place at its end on purpose (shutting D-Bus
+// down would break other users of it in the process), so the leak checker is told to
+// expect it wherever the SDL driver is linked in.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif

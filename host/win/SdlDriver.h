@@ -1,0 +1,72 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+
+#include "host/win/Driver.h"
+
+namespace host::win {
+
+// The desktop on SDL2's video subsystem (the x11 driver on this platform). SDL's
+// window, keyboard, mouse, focus and display events become the usual messages.
+// Display modes are never switched: a full-screen window is a frameless window over
+// its monitor, flagged SDL_WINDOW_FULLSCREEN_DESKTOP, in the desktop's own mode.
+class SdlDriver : public Driver {
+public:
+    // Starts SDL's video subsystem; throws kol::Exception when it cannot.
+    SdlDriver();
+    SdlDriver(const SdlDriver&) = delete;
+    SdlDriver& operator=(const SdlDriver&) = delete;
+    ~SdlDriver() override;
+
+    std::vector<MonitorRecord> ListMonitors() override;
+    std::vector<DisplayMode> ListDisplayModes(MonitorHandle monitor) override;
+    std::optional<DisplayMode> GetDesktopDisplayMode(MonitorHandle monitor) override;
+    FrameExtents GetFrameExtents() override;
+    bool CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
+                              const Rect& client) override;
+    void DestroyPlatformWindow(WindowHandle window) override;
+    void SetTitle(WindowHandle window, const std::string& title) override;
+    void SetStyle(WindowHandle window, WindowStyle style, const Rect& client) override;
+    void SetClientRect(WindowHandle window, const Rect& client) override;
+    Rect GetClientRect(WindowHandle window) override;
+    void Show(WindowHandle window, int command) override;
+    WindowState GetState(WindowHandle window) override;
+    bool BringToFront(WindowHandle window) override;
+    std::optional<Point> GetCursorPos() override;
+    bool SetCursorPos(const Point& point) override;
+    void ShowCursor(bool shown) override;
+    bool SetCursorClip(const std::optional<Rect>& clip) override;
+    void PumpEvents() override;
+    void WaitForEvents(int milliseconds) override;
+    void Wake() override;
+    int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                       unsigned style) override;
+    std::optional<std::filesystem::path> GetInstanceFolder() override;
+
+private:
+    SDL_Window* FindSdlWindow(WindowHandle window) const;
+    WindowHandle FindWindowOfSdlId(Uint32 id) const;
+    void Translate(const SDL_Event& event);
+    void TranslateWindowEvent(const SDL_WindowEvent& event);
+    void TranslateKey(const SDL_KeyboardEvent& event);
+    void TranslateText(const SDL_TextInputEvent& event);
+    void TranslateMouseMotion(const SDL_MouseMotionEvent& event);
+    void TranslateMouseButton(const SDL_MouseButtonEvent& event);
+    void SendPositionChange(WindowHandle window, std::uint32_t flags);
+    WParam GetMouseKeys() const;
+
+    std::map<WindowHandle, SDL_Window*> windows_;
+    Uint32 wakeEvent_ = 0;
+    SDL_Cursor* arrow_ = nullptr;
+    std::optional<bool> cursorShown_;
+    unsigned mouseButtons_ = 0;
+    LParam lastKeyLParam_ = 1;
+    FrameExtents frame_;
+};
+
+std::unique_ptr<Driver> MakeSdlDriver();
+
+}  // namespace host::win

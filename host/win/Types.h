@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host::win {
+
+// Handles are small numbers; the zero value means "none".
+enum class WindowHandle : std::uint32_t {};
+enum class MonitorHandle : std::uint32_t {};
+enum class CursorHandle : std::uint32_t {};
+
+inline constexpr WindowHandle kNoWindow{};
+inline constexpr MonitorHandle kNoMonitor{};
+inline constexpr CursorHandle kNoCursor{};
+
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// Left, top, right, bottom; right and bottom are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Contains(const Point& point) const {
+        return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
+    }
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int frequency = 0;
+
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+struct MonitorInfo {
+    Rect monitor;  // on the virtual screen
+    Rect work;     // the monitor less the desktop's panels
+    bool primary = false;
+    std::string device;  // the monitor's name, unique among the monitors
+};
+
+// The two kinds of top-level window the engine makes.
+enum class WindowStyle {
+    // Caption, system menu, minimise and maximise boxes; no sizing border.
+    Captioned,
+    // No frame; covers the whole monitor that holds it, in the monitor's own display mode.
+    FullScreen,
+};
+
+struct Message {
+    WindowHandle window = kNoWindow;
+    std::uint32_t message = 0;
+    WParam wParam = 0;
+    LParam lParam = 0;
+
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+// WM_NCCREATE's lParam points at this record.
+struct CreateParams {
+    void* param = nullptr;
+};
+
+// WM_WINDOWPOSCHANGED's lParam points at this record: the new window rectangle as position and size.
+struct WindowPos {
+    WindowHandle window = kNoWindow;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    std::uint32_t flags = 0;
+};
+
+using WindowProc = LResult (*)(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+
+}  // namespace host::win

@@ -1,0 +1,424 @@
+#include "host/win/Window.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "host/win/Driver.h"
+#include "host/win/InstanceChannel.h"
+#include "host/win/MessagePump.h"
+#include "host/win/Messages.h"
+#include "host/win/MonitorLookup.h"
+#include "host/win/PrivateFolder.h"
+#include "host/win/Session.h"
+
+namespace host::win {
+
+namespace {
+
+using impl::Session;
+using impl::WindowRecord;
+
+// Windows of other processes found by FindWindow carry handles with the top bit set.
+constexpr std::uint32_t kRemoteWindowBit = 0x80000000u;
+
+struct RemoteWindow {
+    std::filesystem::path folder;
+    std::string className;
+};
+
+class RemoteWindows {
+public:
+    WindowHandle Add(const std::filesystem::path& folder, const std::string& className) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [window, remote] : windows_) {
+            if (remote.folder == folder && remote.className == className) {
+                return window;
+            }
+        }
+        const WindowHandle window{kRemoteWindowBit | ++last_};
+        windows_.emplace(window, RemoteWindow{folder, className});
+        return window;
+    }
+
+    std::optional<RemoteWindow> Find(WindowHandle window) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = windows_.find(window);
+        if (found == windows_.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<WindowHandle, RemoteWindow> windows_;
+    std::uint32_t last_ = 0;
+};
+
+RemoteWindows& GetRemoteWindows() {
+    static RemoteWindows windows;
+    return windows;
+}
+
+bool IsRemote(WindowHandle window) {
+    return (static_cast<std::uint32_t>(window) & kRemoteWindowBit) != 0;
+}
+
+std::optional<std::filesystem::path> GetInstanceFolder() {
+    if (Session* session = Session::Current()) {
+        return session->GetDriver().GetInstanceFolder();
+    }
+    return FindPrivateRuntimeFolder();
+}
+
+Rect Widen(const Rect& rect, const FrameExtents& frame) {
+    return Rect{rect.left - frame.left, rect.top - frame.top, rect.right + frame.right,
+                rect.bottom + frame.bottom};
+}
+
+Rect Narrow(const Rect& rect, const FrameExtents& frame) {
+    return Rect{rect.left + frame.left, rect.top + frame.top, rect.right - frame.right,
+                rect.bottom - frame.bottom};
+}
+
+// Where the client area of a window of the style goes for an outer window rectangle.
+Rect ClientRectFor(Driver& driver, WindowStyle style, const Rect& windowRect) {
+    if (style == WindowStyle::Captioned) {
+        return Narrow(windowRect, driver.GetFrameExtents());
+    }
+    const auto monitor = impl::FindMonitorForRect(driver, windowRect, MONITOR_DEFAULTTONEAREST);
+    return monitor ? monitor->info.monitor : windowRect;
+}
+
+// The record of a window of the calling thread.
+std::optional<WindowRecord> GetOwnWindow(Session* session, WindowHandle window) {
+    if (session == nullptr) {
+        return std::nullopt;
+    }
+    auto record = session->GetWindow(window);
+    if (!record || record->owner != std::this_thread::get_id()) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+bool IsPointInClientArea(WindowHandle window, const Point& point) {
+    Session* session = Session::Current();
+    return session != nullptr && session->GetDriver().GetClientRect(window).Contains(point);
+}
+
+LResult SizeAfterPositionChange(WindowHandle window, const WindowPos& position) {
+    if ((position.flags & SWP_NOSIZE) != 0) {
+        return 0;
+    }
+    Session* session = Session::Current();
+    if (session == nullptr) {
+        return 0;
+    }
+    const WindowState state = session->GetDriver().GetState(window);
+    if (state.minimized) {
+        SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
+        return 0;
+    }
+    const Rect client = session->GetDriver().GetClientRect(window);
+    SendMessage(window, WM_SIZE, state.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                MakeLParam(client.Width(), client.Height()));
+    return 0;
+}
+
+}  // namespace
+
+bool RegisterClass(const std::string& className, WindowProc procedure) {
+    Session* session = Session::Current();
+    if (session == nullptr || className.empty() || procedure == nullptr) {
+        return false;
+    }
+    return session->AddClass(className, procedure);
+}
+
+bool UnregisterClass(const std::string& className) {
+    Session* session = Session::Current();
+    return session != nullptr && session->RemoveClass(className);
+}
+
+WindowHandle CreateWindow(const std::string& className, const std::string& title, WindowStyle style,
+                          const Rect& windowRect, void* createParam) {
+    Session* session = Session::Current();
+    if (session == nullptr) {
+        return kNoWindow;
+    }
+    const WindowProc procedure = session->FindClass(className);
+    if (procedure == nullptr) {
+        return kNoWindow;
+    }
+    WindowRecord record;
+    record.className = className;
+    record.procedure = procedure;
+    record.title = title;
+    record.style = style;
+    record.owner = std::this_thread::get_id();
+    record.queue = session->GetThreadQueue();
+    const WindowHandle window = session->AddWindow(std::move(record));
+    Driver& driver = session->GetDriver();
+    if (!driver.CreatePlatformWindow(window, title, style, ClientRectFor(driver, style, windowRect))) {
+        session->RemoveWindow(window);
+        return kNoWindow;
+    }
+    CreateParams params{createParam};
+    if (SendMessage(window, WM_NCCREATE, 0, reinterpret_cast<LParam>(&params)) == 0) {
+        DestroyWindow(window);
+        return kNoWindow;
+    }
+    session->OpenInstanceChannel(className);
+    return window;
+}
+
+bool DestroyWindow(WindowHandle window) {
+    Session* session = Session::Current();
+    const auto record = GetOwnWindow(session, window);
+    if (!record || record->destroying) {
+        return false;
+    }
+    session->ChangeWindow(window, [](WindowRecord& changed) { changed.destroying = true; });
+    session->GetDriver().DestroyPlatformWindow(window);
+    SendMessage(window, WM_NCDESTROY, 0, 0);
+    session->RemoveWindow(window);
+    session->CloseInstanceChannelIfUnused(record->className);
+    return true;
+}
+
+bool IsWindow(WindowHandle window) {
+    if (IsRemote(window)) {
+        const auto remote = GetRemoteWindows().Find(window);
+        return remote && IsInstanceRunning(remote->folder, remote->className);
+    }
+    Session* session = Session::Current();
+    return session != nullptr && session->GetWindow(window).has_value();
+}
+
+bool ShowWindow(WindowHandle window, int command) {
+    if (IsRemote(window)) {
+        const auto remote = GetRemoteWindows().Find(window);
+        return remote && command == SW_RESTORE &&
+               SendInstanceRequest(remote->folder, remote->className, InstanceRequest::Restore);
+    }
+    Session* session = Session::Current();
+    const bool known =
+        command == SW_HIDE || command == SW_SHOW || command == SW_MINIMIZE || command == SW_RESTORE;
+    if (!known || !GetOwnWindow(session, window)) {
+        return false;
+    }
+    const bool wasVisible = session->GetDriver().GetState(window).visible;
+    session->GetDriver().Show(window, command);
+    if (command == SW_SHOW || command == SW_RESTORE) {
+        InvalidateRect(window);
+    }
+    return wasVisible;
+}
+
+bool IsIconic(WindowHandle window) {
+    Session* session = Session::Current();
+    return GetOwnWindow(session, window) && session->GetDriver().GetState(window).minimized;
+}
+
+bool SetWindowStyle(WindowHandle window, WindowStyle style) {
+    Session* session = Session::Current();
+    const auto record = GetOwnWindow(session, window);
+    if (!record) {
+        return false;
+    }
+    if (record->style == style) {
+        return true;
+    }
+    Driver& driver = session->GetDriver();
+    Rect windowRect;
+    GetWindowRect(window, windowRect);
+    const Rect client = style == WindowStyle::FullScreen ? ClientRectFor(driver, style, windowRect)
+                                                         : driver.GetClientRect(window);
+    session->ChangeWindow(window, [style](WindowRecord& changed) { changed.style = style; });
+    driver.SetStyle(window, style, client);
+    return true;
+}
+
+bool SetWindowPos(WindowHandle window, const Rect& windowRect) {
+    Session* session = Session::Current();
+    const auto record = GetOwnWindow(session, window);
+    if (!record) {
+        return false;
+    }
+    Driver& driver = session->GetDriver();
+    driver.SetClientRect(window, ClientRectFor(driver, record->style, windowRect));
+    return true;
+}
+
+bool GetWindowRect(WindowHandle window, Rect& rect) {
+    Session* session = Session::Current();
+    const auto record = GetOwnWindow(session, window);
+    if (!record) {
+        return false;
+    }
+    Driver& driver = session->GetDriver();
+    rect = driver.GetClientRect(window);
+    if (record->style == WindowStyle::Captioned) {
+        rect = Widen(rect, driver.GetFrameExtents());
+    }
+    return true;
+}
+
+bool GetClientRect(WindowHandle window, Rect& rect) {
+    Session* session = Session::Current();
+    if (!GetOwnWindow(session, window)) {
+        return false;
+    }
+    const Rect client = session->GetDriver().GetClientRect(window);
+    rect = Rect{0, 0, client.Width(), client.Height()};
+    return true;
+}
+
+bool ClientToScreen(WindowHandle window, Point& point) {
+    Session* session = Session::Current();
+    if (!GetOwnWindow(session, window)) {
+        return false;
+    }
+    const Rect client = session->GetDriver().GetClientRect(window);
+    point = Point{point.x + client.left, point.y + client.top};
+    return true;
+}
+
+bool AdjustWindowRect(Rect& rect, WindowStyle style) {
+    Session* session = Session::Current();
+    if (session == nullptr) {
+        return false;
+    }
+    if (style == WindowStyle::Captioned) {
+        rect = Widen(rect, session->GetDriver().GetFrameExtents());
+    }
+    return true;
+}
+
+bool SetWindowText(WindowHandle window, const std::string& text) {
+    Session* session = Session::Current();
+    if (!GetOwnWindow(session, window)) {
+        return false;
+    }
+    session->ChangeWindow(window, [&text](WindowRecord& changed) { changed.title = text; });
+    session->GetDriver().SetTitle(window, text);
+    return true;
+}
+
+std::string GetWindowText(WindowHandle window) {
+    Session* session = Session::Current();
+    const auto record = session != nullptr ? session->GetWindow(window) : std::nullopt;
+    return record ? record->title : std::string();
+}
+
+void* SetWindowUserData(WindowHandle window, void* data) {
+    Session* session = Session::Current();
+    void* previous = nullptr;
+    if (session != nullptr) {
+        session->ChangeWindow(
+            window, [&](WindowRecord& changed) { previous = std::exchange(changed.userData, data); });
+    }
+    return previous;
+}
+
+void* GetWindowUserData(WindowHandle window) {
+    Session* session = Session::Current();
+    const auto record = session != nullptr ? session->GetWindow(window) : std::nullopt;
+    return record ? record->userData : nullptr;
+}
+
+bool SetForegroundWindow(WindowHandle window) {
+    if (IsRemote(window)) {
+        const auto remote = GetRemoteWindows().Find(window);
+        return remote && SendInstanceRequest(remote->folder, remote->className, InstanceRequest::Raise);
+    }
+    Session* session = Session::Current();
+    return GetOwnWindow(session, window) && session->GetDriver().BringToFront(window);
+}
+
+WindowHandle FindWindow(const std::string& className) {
+    if (Session* session = Session::Current()) {
+        const auto local = session->ListWindowsOfClass(className);
+        if (!local.empty()) {
+            return local.front();
+        }
+    }
+    const auto folder = GetInstanceFolder();
+    if (!folder || !IsInstanceRunning(*folder, className)) {
+        return kNoWindow;
+    }
+    return GetRemoteWindows().Add(*folder, className);
+}
+
+bool InvalidateRect(WindowHandle window) {
+    Session* session = Session::Current();
+    return session != nullptr &&
+           session->ChangeWindow(window, [](WindowRecord& changed) { changed.needsPaint = true; });
+}
+
+bool ValidateRect(WindowHandle window) {
+    Session* session = Session::Current();
+    return session != nullptr &&
+           session->ChangeWindow(window, [](WindowRecord& changed) { changed.needsPaint = false; });
+}
+
+bool TrackMouseLeave(WindowHandle window) {
+    Session* session = Session::Current();
+    if (!GetOwnWindow(session, window)) {
+        return false;
+    }
+    session->ChangeWindow(window, [](WindowRecord& changed) { changed.trackingLeave = true; });
+    const auto pointer = session->GetDriver().GetCursorPos();
+    if (!pointer || !IsPointInClientArea(window, *pointer)) {
+        NotifyMouseLeft(window);
+    }
+    return true;
+}
+
+void NotifyMouseLeft(WindowHandle window) {
+    Session* session = Session::Current();
+    bool tracking = false;
+    if (session != nullptr) {
+        session->ChangeWindow(window, [&tracking](WindowRecord& changed) {
+            tracking = std::exchange(changed.trackingLeave, false);
+        });
+    }
+    if (tracking) {
+        PostMessage(window, WM_MOUSELEAVE, 0, 0);
+    }
+}
+
+LResult DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    switch (message) {
+        case WM_NCCREATE:
+            return 1;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == static_cast<WParam>(VK_F4) && ReadKeyLParam(lParam).altDown) {
+                SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) {
+                SendMessage(window, WM_CLOSE, 0, 0);
+            }
+            return 0;
+        case WM_NCHITTEST:
+            return IsPointInClientArea(window, Point{GetXLParam(lParam), GetYLParam(lParam)}) ? HTCLIENT
+                                                                                              : HTNOWHERE;
+        case WM_PAINT:
+            ValidateRect(window);
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+            return lParam != 0 ? SizeAfterPositionChange(window, *reinterpret_cast<const WindowPos*>(lParam))
+                               : 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace host::win

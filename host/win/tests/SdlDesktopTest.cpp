@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "engine/core/tests/CapturingLogBackend.h"
+#include "host/win/Cursor.h"
+#include "host/win/Desktop.h"
+#include "host/win/MessageBox.h"
+#include "host/win/MessagePump.h"
+#include "host/win/Messages.h"
+#include "host/win/Monitor.h"
+#include "host/win/SdlDriver.h"
+#include "host/win/Window.h"
+#include "host/win/tests/ChildProcess.h"
+#include "host/win/tests/MessageRecorder.h"
+#include "engine/core/tests/TemporaryFolder.h"
+
+namespace host::win {
+namespace {
+
+using testing::DispatchAll;
+using testing::MessageRecorder;
+using testing::PrivateXServer;
+using testing::RecordedMessage;
+using testing::RunProgram;
+using kol::testing::TemporaryFolder;
+
+constexpr const char* kClass = "KOLone-Window_Sdl_Test";
+constexpr Rect kScreen{0, 0, 1280, 1024};
+
+class SdlDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.Start()) {
+            GTEST_SKIP() << "Xvfb cannot be started";
+        }
+        // The windows' classes are registered for the single-instance lookup in a folder of this test.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        previousRuntime_ = runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt;
+        setenv("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str(), 1);
+        StartDriver(MakeSdlDriver());
+        ASSERT_TRUE(RegisterClass(kClass, MessageRecorder::Procedure));
+    }
+
+    void TearDown() override {
+        if (IsDriverStarted()) {
+            StopDriver();
+        }
+        if (previousRuntime_) {
+            setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+
+    // Pumps and dispatches messages until the condition holds; false after five seconds.
+    bool PumpUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            DispatchAll();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    bool PumpUntilReceived(std::uint32_t message, std::size_t count = 1) {
+        return PumpUntil([this, message, count] { return recorder_.MessagesOf(message).size() >= count; });
+    }
+
+    // A shown captioned window whose client area is (100, 100, 900, 700), once it is on the screen.
+    WindowHandle ShowWindowWithTitle(const std::string& title) {
+        Rect rect{100, 100, 900, 700};
+        AdjustWindowRect(rect, WindowStyle::Captioned);
+        const WindowHandle window = CreateWindow(kClass, title, WindowStyle::Captioned, rect, nullptr);
+        ShowWindow(window, SW_SHOW);
+        EXPECT_TRUE(PumpUntilReceived(WM_PAINT));
+        return window;
+    }
+
+    // The window's size as the X server knows it, from xdotool.
+    std::string XGeometry(const std::string& title) {
+        std::string output;
+        RunProgram({"xdotool", "search", "--name", "^" + title + "$", "getwindowgeometry", "%1"}, &output);
+        const auto start = output.find("Geometry: ");
+        return start == std::string::npos ? output
+                                          : output.substr(start + 10, output.find('\n', start) - start - 10);
+    }
+
+    static bool IsSize(const RecordedMessage& message, int width, int height) {
+        return message.wParam == SIZE_RESTORED && message.lParam == MakeLParam(width, height);
+    }
+
+    bool ReceivedSize(int width, int height) const {
+        for (const RecordedMessage& message : recorder_.MessagesOf(WM_SIZE)) {
+            if (IsSize(message, width, height)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    PrivateXServer server_;
+    TemporaryFolder runtimeFolder_;
+    std::optional<std::string> previousRuntime_;
+    MessageRecorder recorder_;
+};
+
+TEST_F(SdlDesktop, TheXScreenIsOneMonitorWithItsModeInThirtyTwoColourBits) {
+    const std::vector<MonitorHandle> monitors = EnumDisplayMonitors();
+    ASSERT_EQ(monitors.size(), 1u);
+    MonitorInfo info;
+    ASSERT_TRUE(GetMonitorInfo(monitors[0], info));
+    EXPECT_EQ(info.monitor, kScreen);
+    EXPECT_EQ(info.work, kScreen);
+    EXPECT_TRUE(info.primary);
+    EXPECT_FALSE(info.device.empty());
+    EXPECT_EQ(MonitorFromPoint(Point{5000, 5000}, MONITOR_DEFAULTTONEAREST), monitors[0]);
+
+    DisplayMode mode;
+    ASSERT_TRUE(EnumDisplaySettings(info.device, ENUM_CURRENT_SETTINGS, mode));
+    EXPECT_EQ(mode.width, 1280);
+    EXPECT_EQ(mode.height, 1024);
+    EXPECT_EQ(mode.bitsPerPixel, 32);
+    ASSERT_TRUE(EnumDisplaySettings(info.device, 0, mode));
+    EXPECT_EQ(mode.bitsPerPixel, 32);
+}
+
+TEST_F(SdlDesktop, AWindowReceivesKeysAndAClickSentToTheXServer) {
+    const std::string title = "host-win input test";
+    const WindowHandle window = ShowWindowWithTitle(title);
+    Rect client;
+    ASSERT_TRUE(GetClientRect(window, client));
+    EXPECT_EQ(client, (Rect{0, 0, 800, 600}));
+
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync",
+                          "%1"}),
+              0);
+    ASSERT_TRUE(PumpUntilReceived(WM_SETFOCUS));
+    const auto activations = recorder_.MessagesOf(WM_ACTIVATE);
+    ASSERT_FALSE(activations.empty());
+    EXPECT_EQ(LowWord(activations.back().wParam), WA_ACTIVE);
+
+    ASSERT_EQ(RunProgram({"xdotool", "key", "a", "KP_Enter"}), 0);
+    ASSERT_TRUE(PumpUntilReceived(WM_KEYUP, 2));
+    const auto downs = recorder_.MessagesOf(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].wParam, static_cast<WParam>('A'));
+    EXPECT_EQ(static_cast<std::uint32_t>(downs[0].lParam), 0x001E0001u);
+    EXPECT_EQ(downs[1].wParam, static_cast<WParam>(VK_RETURN));
+    EXPECT_EQ(static_cast<std::uint32_t>(downs[1].lParam), 0x011C0001u);
+    const auto ups = recorder_.MessagesOf(WM_KEYUP);
+    EXPECT_EQ(static_cast<std::uint32_t>(ups[0].lParam), 0xC01E0001u);
+    const auto characters = recorder_.MessagesOf(WM_CHAR);
+    ASSERT_FALSE(characters.empty());
+    EXPECT_EQ(characters[0].wParam, static_cast<WParam>(u'a'));
+
+    Point point{20, 30};
+    ASSERT_TRUE(ClientToScreen(window, point));
+    ASSERT_EQ(
+        RunProgram({"xdotool", "mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"}),
+        0);
+    ASSERT_TRUE(PumpUntilReceived(WM_LBUTTONUP));
+    const auto presses = recorder_.MessagesOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].lParam, MakeLParam(20, 30));
+    EXPECT_EQ(presses[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(recorder_.MessagesOf(WM_LBUTTONUP)[0].wParam & MK_LBUTTON, 0u);
+    EXPECT_EQ(recorder_.MessagesOf(WM_MOUSEMOVE).back().lParam, MakeLParam(20, 30));
+    const auto cursorRequests = recorder_.MessagesOf(WM_SETCURSOR);
+    ASSERT_FALSE(cursorRequests.empty());
+    EXPECT_EQ(static_cast<LResult>(LowWord(cursorRequests[0].lParam)), HTCLIENT);
+}
+
+TEST_F(SdlDesktop, AWindowGoesFullScreenInTheDesktopsModeAndBack) {
+    const std::string title = "host-win full-screen test";
+    const WindowHandle window = ShowWindowWithTitle(title);
+    EXPECT_EQ(XGeometry(title), "800x600");
+
+    ASSERT_TRUE(SetWindowStyle(window, WindowStyle::FullScreen));
+    ASSERT_TRUE(PumpUntil([this] { return ReceivedSize(1280, 1024); }));
+    Rect rect;
+    ASSERT_TRUE(GetWindowRect(window, rect));
+    EXPECT_EQ(rect, kScreen);
+    EXPECT_EQ(XGeometry(title), "1280x1024");
+    ASSERT_TRUE(ClipCursor(&kScreen));
+
+    ASSERT_EQ(RunProgram({"xdotool", "mousemove", "1000", "900", "click", "1"}), 0);
+    ASSERT_TRUE(PumpUntilReceived(WM_LBUTTONDOWN));
+    EXPECT_EQ(recorder_.MessagesOf(WM_LBUTTONDOWN)[0].lParam, MakeLParam(1000, 900));
+    ASSERT_TRUE(ClipCursor(nullptr));
+
+    recorder_.Clear();
+    ASSERT_TRUE(SetWindowStyle(window, WindowStyle::Captioned));
+    Rect windowed{100, 100, 900, 700};
+    AdjustWindowRect(windowed, WindowStyle::Captioned);
+    ASSERT_TRUE(SetWindowPos(window, windowed));
+    ASSERT_TRUE(PumpUntil([this] { return ReceivedSize(800, 600); }));
+    EXPECT_EQ(XGeometry(title), "800x600");
+    Rect client;
+    GetClientRect(window, client);
+    EXPECT_EQ(client, (Rect{0, 0, 800, 600}));
+    EXPECT_FALSE(IsIconic(window));
+}
+
+TEST_F(SdlDesktop, AWindowMadeFullScreenCoversTheScreenOnceShown) {
+    const std::string title = "host-win made full screen";
+    const WindowHandle window =
+        CreateWindow(kClass, title, WindowStyle::FullScreen, Rect{10, 10, 20, 20}, nullptr);
+    ASSERT_NE(window, kNoWindow);
+    ShowWindow(window, SW_SHOW);
+    ASSERT_TRUE(PumpUntilReceived(WM_PAINT));
+    EXPECT_EQ(XGeometry(title), "1280x1024");
+    Rect client;
+    GetClientRect(window, client);
+    EXPECT_EQ(client, kScreen);
+    EXPECT_EQ(FindWindow(kClass), window);
+    EXPECT_TRUE(std::filesystem::exists(runtimeFolder_.Path() / (std::string(kClass) + ".lock")));
+}
+
+TEST_F(SdlDesktop, ThePointerMovesWhereItIsPut) {
+    ASSERT_TRUE(SetCursorPos(Point{300, 400}));
+    Point point;
+    ASSERT_TRUE(GetCursorPos(point));
+    EXPECT_EQ(point, (Point{300, 400}));
+    EXPECT_EQ(SetCursor(kNoCursor), LoadArrowCursor());
+    EXPECT_EQ(SetCursor(LoadArrowCursor()), kNoCursor);
+}
+
+TEST(SdlMessageBox, WithoutADisplayOrOnCiTheTextGoesToStandardErrorAndTheLog) {
+    struct Environment {
+        const char* ci;
+        const char* display;
+    };
+    const Environment cases[] = {{"true", ":0"}, {nullptr, nullptr}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : {"CI", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    for (const Environment& item : cases) {
+        item.ci != nullptr ? setenv("CI", item.ci, 1) : unsetenv("CI");
+        item.display != nullptr ? setenv("DISPLAY", item.display, 1) : unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        kol::testing::CapturingLogBackend log;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBox(kNoWindow, "Failed to create system window.", "KOL1 Exception",
+                             MB_TASKMODAL | MB_ICONERROR),
+                  IDOK);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "KOL1 Exception: Failed to create system window.\n");
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].message.find("Failed to create system window."), std::string::npos);
+    }
+    for (const auto& [name, value] : saved) {
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+}
+
+}  // namespace
+}  // namespace host::win

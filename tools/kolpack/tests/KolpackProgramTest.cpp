@@ -1,0 +1,61 @@
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/DataPackageReader.h"
+#include "engine/core/tests/FileContent.h"
+#include "engine/core/tests/TemporaryFolder.h"
+#include "tools/kolpack/DataPackageBuilder.h"
+
+extern char** environ;
+
+namespace kol::impl {
+namespace {
+
+// Runs the built kolpack program and returns its exit code; its output goes
+// to the test's log.
+int RunKolpack(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), KOLPACK_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, KOLPACK_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(KolpackProgram, PacksAFolderTheEngineReads) {
+    testing::TemporaryFolder folder;
+    std::filesystem::create_directories(folder.File("xml/levels"));
+    testing::WriteFileText(folder.File("xml/levels/Level_001.xml"), "<Level/>");
+    testing::WriteFileText(folder.File("xml/project.xml"), "<project/>");
+
+    ASSERT_EQ(RunKolpack({"--resource-version", "3", folder.File("xml"), folder.File("xml.pak")}), 0);
+    const RefCounterPtr<DataPackageReader> package = new DataPackageReader(folder.File("xml.pak"));
+    EXPECT_EQ(package->GetResourceVersion(), 3u);
+    EXPECT_EQ(package->GetParameter(), DataPackageBuilder::MakeDefaultParameter("xml.pak"));
+    RefCounterPtr<InputStream> level;
+    ASSERT_TRUE(package->OpenRecord("levels/level_001", level));
+    std::string text;
+    ReadStreamToString(text, *level, level->GetSize());
+    EXPECT_EQ(text, "<Level/>");
+}
+
+TEST(KolpackProgram, ExitCodesTellFailuresApart) {
+    testing::TemporaryFolder folder;
+    EXPECT_EQ(RunKolpack({"--nonsense", folder.Path(), folder.File("a.pak")}), 2);
+    EXPECT_EQ(RunKolpack({folder.File("missing"), folder.File("a.pak")}), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("a.pak")));
+}
+
+}  // namespace
+}  // namespace kol::impl
