@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/RefCounter.h"
+#include "engine/core/ResourceLocator.h"
 #include "engine/core/Stream.h"
 
 namespace kol {
@@ -12,9 +11,8 @@ namespace kol {
 class ImageResourceSource {
 public:
     virtual ~ImageResourceSource() = default;
-    // Opens the resource named by the locator's path as a stream; false when it
-    // does not exist.
-    virtual bool TryOpenResource(const std::string& locator, RefCounterPtr<InputStream>& stream) = 0;
+    // Opens the resource as a stream; false when it does not exist.
+    virtual bool TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& stream) = 0;
 };
 
 }  // namespace kol

@@ -76,8 +76,8 @@ void ImageLoader::LoadImage(InputStream& stream, Image& image) {
     GetDebugLog(LogSeverityInfo) << "Image loaded: " << fileName;
 }
 
-void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image, const std::string& locator,
-                       bool* placeholderUsed) {
+void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image,
+                       const ResourceLocator& locator, bool* placeholderUsed) {
     RefCounterPtr<InputStream> stream;
     const bool found = source.TryOpenResource(locator, stream);
     if (placeholderUsed != nullptr) {
@@ -85,14 +85,14 @@ void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image,
     }
     if (!found) {
         image = MakePlaceholderImage();
-        GetDebugLog(LogSeverityError) << "Absent image: " << locator;
+        GetDebugLog(LogSeverityError) << "Absent image: " << locator.GetPath();
         return;
     }
     image = new Image;
     ImageLoader::GetInstance()->LoadImage(*stream, *image);
 }
 
-bool TryLoadImageResource(ImageResourceSource& source, const std::string& locator,
+bool TryLoadImageResource(ImageResourceSource& source, const ResourceLocator& locator,
                           RefCounterPtr<Image>& image) {
     RefCounterPtr<InputStream> stream;
     if (!source.TryOpenResource(locator, stream)) {

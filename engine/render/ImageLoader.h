@@ -7,6 +7,7 @@
 #include "engine/core/FrameworkSingleton.h"
 #include "engine/core/ImageResourceSource.h"
 #include "engine/core/RefCounter.h"
+#include "engine/core/ResourceLocator.h"
 #include "engine/core/Stream.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFormatDecoder.h"
@@ -39,12 +40,12 @@ private:
 // Sets image to the decoded resource. An absent resource gives a 100 x 100
 // placeholder (a white frame and cross on black) and an error in the log;
 // placeholderUsed, when given, tells which happened. Decoding errors are thrown.
-void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image, const std::string& locator,
-                       bool* placeholderUsed = nullptr);
+void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image,
+                       const ResourceLocator& locator, bool* placeholderUsed = nullptr);
 
 // Sets image to the decoded resource and returns true; returns false and leaves
 // image as it was when the resource is absent. Decoding errors are thrown.
-bool TryLoadImageResource(ImageResourceSource& source, const std::string& locator,
+bool TryLoadImageResource(ImageResourceSource& source, const ResourceLocator& locator,
                           RefCounterPtr<Image>& image);
 
 }  // namespace kol

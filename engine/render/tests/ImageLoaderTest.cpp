@@ -123,13 +123,13 @@ class FakeImageResourceSource : public ImageResourceSource {
 public:
     std::map<std::string, std::vector<uint8_t>> files;
 
-    bool TryOpenResource(const std::string& locator, RefCounterPtr<InputStream>& stream) override {
-        const auto found = files.find(locator);
+    bool TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& stream) override {
+        const auto found = files.find(locator.GetPath());
         if (found == files.end()) {
             return false;
         }
-        stream =
-            new MemoryInputStream(found->second.data(), static_cast<uint32_t>(found->second.size()), locator);
+        const std::vector<uint8_t>& bytes = found->second;
+        stream = new MemoryInputStream(bytes.data(), static_cast<uint32_t>(bytes.size()), locator.GetPath());
         return true;
     }
 };
@@ -139,14 +139,14 @@ TEST(ImageResource, PresentResourceIsDecoded) {
     source.files["gfx/menu/button.png"] = GreyPNG();
     RefCounterPtr<Image> image;
     bool placeholderUsed = true;
-    LoadImageResource(source, image, "gfx/menu/button.png", &placeholderUsed);
+    LoadImageResource(source, image, ResourceLocator("gfx/menu/button.png"), &placeholderUsed);
     ASSERT_TRUE(image);
     EXPECT_FALSE(placeholderUsed);
     EXPECT_EQ(image->GetPixelBytes(), (std::vector<uint8_t>{10, 20}));
     EXPECT_EQ(image->GetName(), "button.png");
 
     RefCounterPtr<Image> tried;
-    EXPECT_TRUE(TryLoadImageResource(source, "gfx/menu/button.png", tried));
+    EXPECT_TRUE(TryLoadImageResource(source, ResourceLocator("gfx/menu/button.png"), tried));
     ASSERT_TRUE(tried);
     EXPECT_NE(tried.Get(), image.Get());
     EXPECT_EQ(tried->GetPixelBytes(), image->GetPixelBytes());
@@ -158,7 +158,7 @@ TEST(ImageResource, AbsentResourceGivesThePlaceholderAndAnErrorEveryTime) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         RefCounterPtr<Image> image;
         bool placeholderUsed = false;
-        LoadImageResource(source, image, "gfx/missing.png", &placeholderUsed);
+        LoadImageResource(source, image, ResourceLocator("gfx/missing.png"), &placeholderUsed);
         EXPECT_TRUE(placeholderUsed);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->GetPixelType(), L8);
@@ -176,7 +176,7 @@ TEST(ImageResource, AbsentResourceGivesThePlaceholderAndAnErrorEveryTime) {
 TEST(ImageResource, PlaceholderIsAWhiteFrameWithACrossOnBlack) {
     FakeImageResourceSource source;
     RefCounterPtr<Image> image;
-    LoadImageResource(source, image, "gfx/missing.png");
+    LoadImageResource(source, image, ResourceLocator("gfx/missing.png"));
     ASSERT_TRUE(image);
     auto at = [&](int x, int y) { return *image->GetPixelAddress(x, y); };
     struct Lit {
@@ -207,7 +207,7 @@ TEST(ImageResource, TryLoadLeavesTheImageWhenTheResourceIsAbsent) {
     FakeImageResourceSource source;
     RefCounterPtr<Image> image(new Image(L8, 1, 1));
     Image* const before = image.Get();
-    EXPECT_FALSE(TryLoadImageResource(source, "gfx/missing.png", image));
+    EXPECT_FALSE(TryLoadImageResource(source, ResourceLocator("gfx/missing.png"), image));
     EXPECT_EQ(image.Get(), before);
 }
 
@@ -215,8 +215,8 @@ TEST(ImageResource, DecodingErrorsAreThrown) {
     FakeImageResourceSource source;
     source.files["gfx/broken.pvr"] = {1, 2, 3};
     RefCounterPtr<Image> image;
-    EXPECT_THROW(LoadImageResource(source, image, "gfx/broken.pvr"), Exception);
-    EXPECT_THROW(TryLoadImageResource(source, "gfx/broken.pvr", image), Exception);
+    EXPECT_THROW(LoadImageResource(source, image, ResourceLocator("gfx/broken.pvr")), Exception);
+    EXPECT_THROW(TryLoadImageResource(source, ResourceLocator("gfx/broken.pvr"), image), Exception);
 }
 
 }  // namespace
