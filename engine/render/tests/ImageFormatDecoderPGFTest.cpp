@@ -105,6 +105,8 @@ TEST(ImageFormatDecoderPGF, OtherChannelLayoutsAreRefused) {
     const Case cases[] = {
         {"one 16-bit grey channel", {16, 16, 16, 1, ImageModeGray16, ""}, "channels: 1, bpp: 16"},
         {"three 16-bit channels", {16, 16, 48, 3, ImageModeRGB48, ""}, "channels: 3, bpp: 48"},
+        {"CMYK", {16, 16, 32, 4, ImageModeCMYKColor, ""}, "channels: 4, bpp: 32"},
+        {"indexed colours", {16, 16, 8, 1, ImageModeIndexedColor, ""}, "channels: 1, bpp: 8"},
     };
     impl::ImageFormatDecoderPGF decoder;
     for (const Case& c : cases) {
@@ -174,6 +176,47 @@ TEST(ImageFormatDecoderPGF, HeadersLibpgfCannotHandleAreRefusedBeforeItReadsThem
     Image image;
     EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image),
               "Failed to load image \"" + kName + "\". Unsupported image format, channels: 65, bpp: 65.");
+}
+
+TEST(ImageFormatDecoderPGF, HeaderSizeMustFitTheHeaderAndTheFile) {
+    struct Case {
+        uint32_t headerSize;
+        int error;
+    };
+    const Case cases[] = {{8, FormatCannotRead}, {0x7FFFFFFF, MissingData}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headerSize);
+        const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
+        std::vector<uint8_t> bytes = file.Bytes(Numbered(16 * 16));
+        // The header size follows the magic and the version byte.
+        std::memcpy(&bytes[4], &c.headerSize, 4);
+        impl::ImageFormatDecoderPGF decoder;
+        Image image;
+        EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image),
+                  "Failed to load PGF image: " + kName + ". Error: " + std::to_string(c.error) + ".");
+    }
+}
+
+TEST(ImageFormatDecoderPGF, ImageTooSmallForItsLevelsIsRefused) {
+    struct Case {
+        const char* what;
+        uint32_t height;
+        uint8_t levels;
+    };
+    // A 16 pixels wide image halved five times would have no pixel left.
+    const Case cases[] = {{"no rows", 0, 1}, {"five levels", 16, 5}, {"31 levels", 0x7FFFFFFF, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
+        std::vector<uint8_t> bytes = file.Bytes(Numbered(16 * 16));
+        // The height follows the width; the level count follows the height.
+        std::memcpy(&bytes[12], &c.height, 4);
+        bytes[16] = c.levels;
+        impl::ImageFormatDecoderPGF decoder;
+        Image image;
+        EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image),
+                  "Failed to load PGF image: " + kName + ". Error: " + std::to_string(ImageTooSmall) + ".");
+    }
 }
 
 TEST(ImageFormatDecoderPGF, HeaderCutShortIsMissingData) {
