@@ -65,6 +65,10 @@ public:
     CellPosition GetPosition() const { return {x, y}; }
     bool IsReal() const { return tile >= 0; }
     bool IsHeld() const { return busy > 0; }
+    // A symbol that may be swapped: not held, not chained.
+    bool IsMovable() const { return !IsHeld() && IsSymbol(symbol) && lock == 0; }
+    // A real cell, not held, that holds nothing.
+    bool IsFreeAndEmpty() const { return !IsHeld() && symbol == Symbol::Empty && IsReal(); }
 
     bool HasFlag(CellFlag flag) const { return (flags & static_cast<uint8_t>(flag)) != 0; }
     void SetFlag(CellFlag flag) { flags |= static_cast<uint8_t>(flag); }

@@ -9,11 +9,11 @@ bool CellTestTile::Test(const Cell& cell, const Field&) const {
 }
 
 bool CellTestMovable::Test(const Cell& cell, const Field&) const {
-    return !cell.IsHeld() && IsSymbol(cell.symbol) && cell.lock == 0;
+    return cell.IsMovable();
 }
 
 bool CellTestEmptySymbol::Test(const Cell& cell, const Field&) const {
-    return !cell.IsHeld() && cell.symbol == Symbol::Empty && cell.IsReal();
+    return cell.IsFreeAndEmpty();
 }
 
 bool CellTestSymbol::Test(const Cell& cell, const Field&) const {

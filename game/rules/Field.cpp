@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Exception.h"
 #include "engine/core/StringUtils.h"
 #include "game/rules/IntList.h"
 
@@ -18,12 +19,14 @@ bool IsKnownSymbolCode(SymbolCode code) {
            (code >= Symbol::FirstSymbol && code <= Symbol::LastSymbol);
 }
 
-// Generators draw from the list, so every entry must be a symbol: a list of
-// empty codes would refill forever without filling anything.
+// Generators draw from the list, so every entry must be a code they may drop:
+// an empty code would refill without filling anything.
+bool IsGeneratorSymbolList(const std::vector<SymbolCode>& symbols) {
+    return std::all_of(symbols.begin(), symbols.end(), IsGeneratorSymbol);
+}
+
 bool IsSavableSymbolList(const std::vector<SymbolCode>& symbols) {
-    return symbols.size() == Field::kSavedSymbolCount &&
-           std::all_of(symbols.begin(), symbols.end(),
-                       [](SymbolCode code) { return IsSymbol(code) && code <= Symbol::LastSymbol; });
+    return symbols.size() == Field::kSavedSymbolCount && IsGeneratorSymbolList(symbols);
 }
 
 bool IsSavableCell(const Cell& cell) {
@@ -92,6 +95,9 @@ kol::RefCounterPtr<Field> Field::FromLevel(const kol::XmlNode& level,
 
 kol::RefCounterPtr<Field> Field::Clone(const Field& source, const std::vector<SymbolCode>& symbols,
                                        SymbolCode extra) {
+    if (!IsGeneratorSymbolList(symbols) || !IsGeneratorSymbol(extra)) {
+        kol::ThrowInvalidArgument("Field::Clone");
+    }
     kol::RefCounterPtr<Field> field(new Field);
     field->minigame_ = source.minigame_;
     field->generateDelay_ = source.generateDelay_;
@@ -151,18 +157,6 @@ void Field::SaveToXml(kol::XmlNode& node) const {
     node.SetString("BallGenerateSpeedUpCoef", ExactFloatText(speedUpCoefficient_));
     node.SetString("Cells", JoinEntries(cells, ';'));
     node.SetString("StartingJokers", JoinEntries(startingJokers, ';'));
-}
-
-bool Field::Contains(const CellPosition& position) const {
-    return position.x >= 0 && position.x < width_ && position.y >= 0 && position.y < height_;
-}
-
-Cell* Field::GetCell(const CellPosition& position) const {
-    return grid_[SlotOf(position)].Get();
-}
-
-Cell* Field::GetCellAt(const CellPosition& position) const {
-    return Contains(position) ? GetCell(position) : nullptr;
 }
 
 Cell* Field::FindCellIf(const CellPosition& position, const CellTest& test) const {
@@ -302,10 +296,6 @@ void Field::ResizeGrid(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
     grid_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), nullptr);
-}
-
-size_t Field::SlotOf(const CellPosition& position) const {
-    return static_cast<size_t>(position.y) * static_cast<size_t>(width_) + static_cast<size_t>(position.x);
 }
 
 void Field::PutCell(const kol::RefCounterPtr<Cell>& cell) {

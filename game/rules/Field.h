@@ -36,7 +36,8 @@ public:
                                                const std::vector<SymbolCode>& symbols);
     // The playing copy of a board: its size, mode and generation settings and
     // a fresh copy of every cell, with the given symbols followed by the extra
-    // code. Not populated, no starting jokers.
+    // code. Not populated, no starting jokers. Throws kol::Exception (invalid
+    // argument) unless every code, the extra one too, is one generators may drop.
     static kol::RefCounterPtr<Field> Clone(const Field& source, const std::vector<SymbolCode>& symbols,
                                            SymbolCode extra);
 
@@ -52,12 +53,22 @@ public:
 
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
-    bool Contains(const CellPosition& position) const;
+    bool Contains(const CellPosition& position) const {
+        return position.x >= 0 && position.x < width_ && position.y >= 0 && position.y < height_;
+    }
 
     // The cell in a slot, null for a hole; the position must lie inside the grid.
-    Cell* GetCell(const CellPosition& position) const;
+    Cell* GetCell(const CellPosition& position) const { return grid_[SlotOf(position)].Get(); }
     // The cell in a slot, null for a hole or a position outside the grid.
-    Cell* GetCellAt(const CellPosition& position) const;
+    Cell* GetCellAt(const CellPosition& position) const {
+        return Contains(position) ? GetCell(position) : nullptr;
+    }
+    // The slot of a position inside the grid: x + y × width.
+    size_t SlotOf(const CellPosition& position) const {
+        return static_cast<size_t>(position.y) * static_cast<size_t>(width_) +
+               static_cast<size_t>(position.x);
+    }
+    size_t GetSlotCount() const { return grid_.size(); }
     // The cell at the position when there is one and it passes the test.
     Cell* FindCellIf(const CellPosition& position, const CellTest& test) const;
     // The first cell in slot order (rows from the top, each from the left) that passes the test.
@@ -91,7 +102,6 @@ private:
     void CheckSavedContent(const kol::XmlNode& node) const;
 
     void ResizeGrid(int32_t width, int32_t height);
-    size_t SlotOf(const CellPosition& position) const;
     void PutCell(const kol::RefCounterPtr<Cell>& cell);
     void AddBorderCells();
     int32_t ComputeBorderMask(const CellPosition& position) const;

@@ -1,5 +1,6 @@
 #include "game/rules/MatchList.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -18,7 +19,11 @@ kol::FloatPoint Middle(const MatchLine& line) {
 
 void MatchList::AddLine(const CellPosition& from, const CellPosition& to, bool nearUnsettled) {
     const Cell* cell = field_.GetCellAt(from);
-    lines_.insert(MatchLine{from, to, cell != nullptr ? cell->symbol : Symbol::Empty, nearUnsettled});
+    const MatchLine line{from, to, cell != nullptr ? cell->symbol : Symbol::Empty, nearUnsettled};
+    const auto place = std::lower_bound(lines_.begin(), lines_.end(), line, LineOrder());
+    if (place == lines_.end() || LineOrder()(line, *place)) {
+        lines_.insert(place, line);
+    }
 }
 
 void MatchList::DropHeldBackLines() {
@@ -43,7 +48,9 @@ CellPositionSet MatchList::CollectCells() const {
 }
 
 int32_t MatchList::CountCells() const {
-    return static_cast<int32_t>(CollectCells().size());
+    int32_t count = 0;
+    ForEachCell([&](const CellPosition&) { ++count; });
+    return count;
 }
 
 std::set<SymbolCode> MatchList::GetGroupIds() const {

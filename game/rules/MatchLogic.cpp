@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/rules/CellTest.h"
 
 namespace Ombrion {
@@ -26,7 +27,98 @@ MatchLogic::MatchLogic(const kol::RefCounterPtr<Field>& field, bool allowJokerM4
       allowJokerM5_(allowJokerM5),
       jokerThreshold1_(tuning.jokerThreshold1),
       jokerThreshold2_(tuning.jokerThreshold2),
-      random_(random) {}
+      currentDelay_(field->ComputeGenerationDelay()),
+      random_(random) {
+    if (!field_->IsMinigame()) {
+        PrepareCascadeBoard();
+    } else if (!field_->IsPopulated()) {
+        PrepareMinigameBoard();
+    }
+    field_->SetPopulated(true);
+}
+
+void MatchLogic::Settle() {
+    if (busyCount_ > 0) {
+        return;
+    }
+    const SettleGuard guard(*this);
+    FireStartingJokers();
+    SettleLoop([this] { return FallStep(); });
+    if (heldCells_ == 0) {
+        comboCount_ = 0;
+    }
+}
+
+void MatchLogic::Update(float dt, bool pauseGeneration) {
+    generateTimer_ -= dt;
+    if (busyCount_ > 0) {
+        return;
+    }
+    const SettleGuard guard(*this);
+    FireStartingJokers();
+    if (!pauseGeneration) {
+        GenerateTimed(dt);
+    }
+    SettleLoop([this] { return SlideStep(); });
+    if (heldCells_ == 0) {
+        comboCount_ = 0;
+    }
+}
+
+bool MatchLogic::SearchPass(bool initial) {
+    MatchList matches(*field_);
+    FindSettledMatches(matches);
+    if (!initial) {
+        CollectStonesBesideMatches(matches);
+    }
+    RemoveMatches(matches, initial);
+    return !matches.IsEmpty() || CheckDeadBoard(initial);
+}
+
+// The cells keep what they hold: lines already there go and the holes that
+// can be filled are filled. Reachable from generators only: a symbol resting
+// on the board is no source for the starting fill.
+void MatchLogic::PrepareCascadeBoard() {
+    MarkReachable(false);
+    BuildStartingBoard([this] { return PopulateStep(); });
+}
+
+void MatchLogic::PrepareMinigameBoard() {
+    BuildStartingBoard([this] { return PopulateMinigameBoard(); });
+}
+
+template <typename Fill>
+void MatchLogic::BuildStartingBoard(Fill fill) {
+    for (int32_t tries = 0; tries < kMaxStartingBoardTries; ++tries) {
+        if (!SearchPass(true) && !fill()) {
+            return;
+        }
+    }
+    // With a single symbol every fill makes lines, and on a board where no
+    // move can exist every fill is broken again: such a board never rests.
+    kol::GetDebugLog(kol::LogSeverityError)
+        << "MatchLogic: the starting board was still changing after " << kMaxStartingBoardTries
+        << " tries; the level has too few symbols or no possible move";
+}
+
+// Each iteration lets the board fall (or slide) to rest and removes what
+// matches then. A board that is struck again and again (a dead board whose
+// cells are not held) continues at the next call instead of looping here.
+template <typename Step>
+void MatchLogic::SettleLoop(Step step) {
+    for (int32_t iteration = 0; needSettle_ && iteration < kMaxSettleIterations; ++iteration) {
+        needSettle_ = false;
+        MarkReachable(true);
+        while (step()) {
+            needSettle_ = true;
+        }
+        if (SearchPass(false)) {
+            needSettle_ = true;
+        } else {
+            FireSwappedJokers();
+        }
+    }
+}
 
 bool MatchLogic::TrySwap(const CellPosition& from, const CellPosition& to) {
     Cell* a = field_->FindCellIf(from, CellTestTile());
@@ -59,7 +151,7 @@ bool MatchLogic::TrySwap(const CellPosition& from, const CellPosition& to) {
 }
 
 bool MatchLogic::IsMovableAt(const CellPosition& position) const {
-    return field_->FindCellIf(position, CellTestMovable()) != nullptr;
+    return MovableCellAt(position) != nullptr;
 }
 
 bool MatchLogic::FindJokerForSwap(const MatchList& matches, const CellPosition& from, const CellPosition& to,
@@ -80,7 +172,7 @@ bool MatchLogic::FindJokerForSwap(const MatchList& matches, const CellPosition& 
         return false;
     }
     symbol = count >= jokerThreshold2_ ? Symbol::JokerM5 : Symbol::JokerM4;
-    position = candidates[static_cast<size_t>(random_.Next()) % candidates.size()];
+    position = candidates[RandomIndex(candidates.size())];
     return true;
 }
 
@@ -97,7 +189,7 @@ int32_t MatchLogic::CountRun(const CellPosition& direction, SymbolCode symbol, b
             return count;
         }
         ++count;
-        if (IsNearUnsettled(position)) {
+        if (anyUnsettled_ && IsNearUnsettled(position)) {
             nearUnsettled = true;
         }
     }
@@ -105,7 +197,7 @@ int32_t MatchLogic::CountRun(const CellPosition& direction, SymbolCode symbol, b
 
 int32_t MatchLogic::FindLineThrough(const CellPosition& position, const CellPosition& direction,
                                     MatchList& matches) const {
-    const Cell* cell = field_->FindCellIf(position, CellTestMovable());
+    const Cell* cell = MovableCellAt(position);
     if (cell == nullptr) {
         return 1;
     }
@@ -128,20 +220,55 @@ void MatchLogic::FindMatchesAt(const CellPosition& position, MatchList& matches)
 
 void MatchLogic::FindSettledMatches(MatchList& matches) {
     CollectUnsettledCells();
-    const int32_t width = field_->GetWidth();
-    const int32_t height = field_->GetHeight();
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width;) {
-            x += FindLineThrough({x, y}, kAlongRow, matches);
-        }
+    for (int32_t y = 0; y < field_->GetHeight(); ++y) {
+        FindLinesAlong({0, y}, kAlongRow, field_->GetWidth(), matches);
     }
-    for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = 0; y < height;) {
-            y += FindLineThrough({x, y}, kDownColumn, matches);
-        }
+    for (int32_t x = 0; x < field_->GetWidth(); ++x) {
+        FindLinesAlong({x, 0}, kDownColumn, field_->GetHeight(), matches);
     }
     matches.DropHeldBackLines();
-    unsettledCells_.clear();
+    anyUnsettled_ = false;
+}
+
+// Finds what a scan of FindLineThrough from the row's (or column's) first
+// cell finds, reading every cell once: a scan meets each maximal run of cells
+// holding one symbol (real, not held) first at its first movable cell, whose
+// line reaches back and forward to the ends of the run, and then goes on after
+// the run's end. Only the cells after that first movable cell tell whether the
+// line lies near a cell that is not at rest.
+void MatchLogic::FindLinesAlong(const CellPosition& start, const CellPosition& direction, int32_t length,
+                                MatchList& matches) const {
+    const auto runSymbolAt = [&](int32_t index) {
+        const Cell* cell = field_->GetCell(start + index * direction);
+        return cell != nullptr && cell->IsReal() && !cell->IsHeld() ? cell->symbol : Symbol::Empty;
+    };
+    int32_t first = 0;
+    while (first < length) {
+        const SymbolCode symbol = runSymbolAt(first);
+        if (!IsSymbol(symbol) || IsJoker(symbol)) {
+            ++first;
+            continue;
+        }
+        int32_t firstMovable = -1;
+        int32_t last = first;
+        for (int32_t index = first;; ++index) {
+            if (firstMovable < 0 && field_->GetCell(start + index * direction)->lock == 0) {
+                firstMovable = index;
+            }
+            last = index;
+            if (index + 1 >= length || runSymbolAt(index + 1) != symbol) {
+                break;
+            }
+        }
+        if (firstMovable >= 0 && last - first + 1 >= 3) {
+            bool nearUnsettled = false;
+            for (int32_t index = firstMovable + 1; index <= last && !nearUnsettled; ++index) {
+                nearUnsettled = IsNearUnsettled(start + index * direction);
+            }
+            matches.AddLine(start + first * direction, start + last * direction, nearUnsettled);
+        }
+        first = last + 1;
+    }
 }
 
 kol::RefCounterPtr<Cell> MatchLogic::HoldCell(const CellPosition& position) {
@@ -159,8 +286,11 @@ void MatchLogic::ReleaseCell(Cell* cell) {
     if (cell == nullptr) {
         return;
     }
-    --cell->busy;
-    --heldCells_;
+    // A release without a hold must not leave the cell or the count below 0.
+    if (cell->busy > 0) {
+        --cell->busy;
+        heldCells_ = std::max(heldCells_ - 1, 0);
+    }
     if (cell->symbol != Symbol::Empty) {
         return;
     }
@@ -193,9 +323,10 @@ void MatchLogic::HoldAllCells() {
 void MatchLogic::ReleaseAllCells() {
     for (int32_t y = 0; y < field_->GetHeight(); ++y) {
         for (int32_t x = 0; x < field_->GetWidth(); ++x) {
-            if (Cell* cell = field_->GetCell({x, y})) {
+            Cell* cell = field_->GetCell({x, y});
+            if (cell != nullptr && cell->busy > 0) {
                 --cell->busy;
-                --heldCells_;
+                heldCells_ = std::max(heldCells_ - 1, 0);
             }
         }
     }
@@ -267,11 +398,14 @@ bool MatchLogic::HasRealCellBelow(const CellPosition& position) const {
 }
 
 void MatchLogic::CollectUnsettledCells() {
+    unsettledSlots_.assign(field_->GetSlotCount(), 0);
+    anyUnsettled_ = false;
     for (int32_t y = 0; y < field_->GetHeight(); ++y) {
         for (int32_t x = 0; x < field_->GetWidth(); ++x) {
             const Cell* cell = field_->GetCell({x, y});
             if (cell != nullptr && cell->IsReal() && IsUnsettled(*cell)) {
-                unsettledCells_.insert(cell->GetPosition());
+                unsettledSlots_[field_->SlotOf({x, y})] = 1;
+                anyUnsettled_ = true;
             }
         }
     }
@@ -288,12 +422,13 @@ bool MatchLogic::IsUnsettled(const Cell& cell) const {
 }
 
 bool MatchLogic::IsNearUnsettled(const CellPosition& position) const {
-    if (unsettledCells_.empty()) {
+    if (!anyUnsettled_) {
         return false;
     }
     for (int32_t dy = -1; dy <= 1; ++dy) {
         for (int32_t dx = -1; dx <= 1; ++dx) {
-            if (unsettledCells_.contains(position + CellPosition{dx, dy})) {
+            const CellPosition near = position + CellPosition{dx, dy};
+            if (field_->Contains(near) && unsettledSlots_[field_->SlotOf(near)] != 0) {
                 return true;
             }
         }

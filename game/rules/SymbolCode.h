@@ -28,5 +28,10 @@ inline bool IsSymbol(SymbolCode code) {
 inline bool IsJoker(SymbolCode code) {
     return code == Symbol::JokerM4 || code == Symbol::JokerM5;
 }
+// A code that generators may drop: a symbol the game knows, but no joker
+// (jokers are earned, never dropped).
+inline bool IsGeneratorSymbol(SymbolCode code) {
+    return IsSymbol(code) && code <= Symbol::LastSymbol && !IsJoker(code);
+}
 
 }  // namespace Ombrion

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/RefCounter.h"
@@ -146,7 +147,8 @@ public:
     }
     void OnSymbolDestroyed(MatchLogic&, const DestroyedSymbol& destroyed) override {
         Add("SymbolDestroyed " + std::to_string(destroyed.symbol) + " at " +
-            CellPosition{destroyed.x, destroyed.y}.ToString());
+            CellPosition{destroyed.x, destroyed.y}.ToString() +
+            (destroyed.match != nullptr ? " combo " + std::to_string(destroyed.match->combo) : ""));
     }
     void OnJokerRunHit(MatchLogic&, SymbolCode symbol) override {
         Add("JokerRunHit " + std::to_string(symbol));
@@ -173,7 +175,7 @@ public:
         Add("BuildingStoneCollected " + position.ToString());
     }
     void OnMatchesRemoved(MatchLogic&, const MatchRemoval& removal) override {
-        Add("MatchesRemoved " + Describe(*removal.matches));
+        Add("MatchesRemoved combo " + std::to_string(removal.combo) + " " + Describe(*removal.matches));
     }
 
     std::vector<std::string> events;
@@ -185,14 +187,110 @@ private:
     void Add(const std::string& event) { events.push_back(event); }
 };
 
-// Hands out the given values in turn, then zeros.
+// The events whose text starts with the prefix.
+inline std::vector<std::string> Select(const std::vector<std::string>& events, const std::string& prefix) {
+    std::vector<std::string> selected;
+    for (const std::string& event : events) {
+        if (event.rfind(prefix, 0) == 0) {
+            selected.push_back(event);
+        }
+    }
+    return selected;
+}
+
+// The symbols of a board as the line rules see them, independent of the
+// match logic: what a real cell that is not held holds, -1 elsewhere.
+inline std::vector<std::vector<SymbolCode>> RunSymbols(const Field& field) {
+    std::vector<std::vector<SymbolCode>> symbols(
+        static_cast<size_t>(field.GetHeight()),
+        std::vector<SymbolCode>(static_cast<size_t>(field.GetWidth()), -1));
+    for (int32_t y = 0; y < field.GetHeight(); ++y) {
+        for (int32_t x = 0; x < field.GetWidth(); ++x) {
+            const Cell* cell = field.GetCell({x, y});
+            if (cell != nullptr && cell->IsReal() && !cell->IsHeld()) {
+                symbols[static_cast<size_t>(y)][static_cast<size_t>(x)] = cell->symbol;
+            }
+        }
+    }
+    return symbols;
+}
+
+// Three equal symbols (no jokers) in a row or a column.
+inline bool HasRunOfThree(const std::vector<std::vector<SymbolCode>>& symbols) {
+    const auto at = [&](int64_t x, int64_t y) -> SymbolCode {
+        if (y < 0 || y >= static_cast<int64_t>(symbols.size()) || x < 0 ||
+            x >= static_cast<int64_t>(symbols[0].size())) {
+            return -1;
+        }
+        return symbols[static_cast<size_t>(y)][static_cast<size_t>(x)];
+    };
+    for (int64_t y = 0; y < static_cast<int64_t>(symbols.size()); ++y) {
+        for (int64_t x = 0; x < static_cast<int64_t>(symbols[0].size()); ++x) {
+            const SymbolCode symbol = at(x, y);
+            if (!IsSymbol(symbol) || IsJoker(symbol)) {
+                continue;
+            }
+            if ((at(x + 1, y) == symbol && at(x + 2, y) == symbol) ||
+                (at(x, y + 1) == symbol && at(x, y + 2) == symbol)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+inline bool HasLine(const Field& field) {
+    return HasRunOfThree(RunSymbols(field));
+}
+
+// Some swap of two neighbouring movable cells makes three in a row.
+inline bool HasMove(const Field& field) {
+    std::vector<std::vector<SymbolCode>> symbols = RunSymbols(field);
+    for (int32_t y = 0; y < field.GetHeight(); ++y) {
+        for (int32_t x = 0; x < field.GetWidth(); ++x) {
+            const Cell* cell = field.GetCell({x, y});
+            if (cell == nullptr || !cell->IsMovable()) {
+                continue;
+            }
+            for (const CellPosition& step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
+                const Cell* other = field.GetCellAt(CellPosition{x, y} + step);
+                if (other == nullptr || !other->IsMovable()) {
+                    continue;
+                }
+                std::swap(symbols[static_cast<size_t>(y)][static_cast<size_t>(x)],
+                          symbols[static_cast<size_t>(other->y)][static_cast<size_t>(other->x)]);
+                const bool line = HasRunOfThree(symbols);
+                std::swap(symbols[static_cast<size_t>(y)][static_cast<size_t>(x)],
+                          symbols[static_cast<size_t>(other->y)][static_cast<size_t>(other->x)]);
+                if (line) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Hands out the given values in turn, then zeros. While live it draws like
+// the engine's generator instead (so that a starting board can be built),
+// until Script gives it values.
 class ScriptedRandom : public kol::RandomGenerator {
 public:
     explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
     int Next() override {
+        if (live) {
+            return RandomGenerator::Next();
+        }
         ++calls;
         return next_ < values_.size() ? values_[next_++] : 0;
     }
+    void Script(std::vector<int> values) {
+        live = false;
+        values_ = std::move(values);
+        next_ = 0;
+        calls = 0;
+    }
+    bool live = false;
     int calls = 0;
 
 private:

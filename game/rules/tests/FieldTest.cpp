@@ -173,6 +173,30 @@ TEST(FieldTest, MissingSizesGiveTwoByOneGridOfHoles) {
     EXPECT_TRUE(SlotTiles(*field).empty());
 }
 
+// Generators draw from the list: a code they may not drop would refill
+// nothing, or drop a joker that no swap earned.
+TEST(FieldTest, CloneRefusesCodesThatGeneratorsMayNotDrop) {
+    const kol::RefCounterPtr<Field> level = LoadLevelField("level_cells.xml");
+    struct Case {
+        std::vector<SymbolCode> symbols;
+        SymbolCode extra;
+    };
+    const Case cases[] = {
+        {{100, 0, 102}, 300},   {{100, 101, 102}, 0},  {{1, 101, 102}, 300},   {{100, 101, 102}, 401},
+        {{100, 402, 102}, 300}, {{100, 101, 99}, 300}, {{100, 101, 102}, 404},
+    };
+    for (const Case& c : cases) {
+        try {
+            Field::Clone(*level, c.symbols, c.extra);
+            ADD_FAILURE() << "accepted extra code " << c.extra;
+        } catch (const kol::Exception& e) {
+            EXPECT_EQ(e.GetMessage(), "Invalid argument. Function Field::Clone.");
+        }
+    }
+    EXPECT_EQ(Field::Clone(*level, {100, 403, 400}, 300)->GetSymbols(),
+              (std::vector<SymbolCode>{100, 403, 400, 300}));
+}
+
 TEST(FieldTest, CloneCopiesTheBoardWithTheModesSymbols) {
     const kol::RefCounterPtr<Field> level = LoadLevelField("level_cells.xml");
     level->GetCell({2, 2})->busy = 2;

@@ -24,9 +24,9 @@ protected:
     void Build(const std::string& board, const Rows& picture, bool allowJokerM4 = true,
                bool allowJokerM5 = true, MatchLogicTuning tuning = {}) {
         field = LoadPlayingField(board);
-        Paint(*field, picture);
         logic = new MatchLogic(field, allowJokerM4, allowJokerM5, tuning, random);
         logic->AddSink(&sink);
+        Paint(*field, picture);
     }
 
     CellPositionSet MatchedCells() const {
