@@ -1,6 +1,9 @@
 # One CMake library per module folder. Sources are every .cpp file of the folder
 # itself; unit tests are the folder's tests/*.cpp, built into one test program;
-# benchmarks are bench/*.cpp, built into one benchmark program.
+# benchmarks are bench/*.cpp, built into one benchmark program; libFuzzer
+# targets are fuzz/*.cpp, one program each, named <module>_fuzz_<file name>,
+# and fuzz/seeds/*.cpp make the program <module>_seeds that writes their first
+# corpus files.
 #
 #   kol_module(kol_core DEPENDS <modules and libraries the module links to>
 #              TEST_DEPENDS <what only the tests link to>)
@@ -33,5 +36,23 @@ function(kol_module name)
   if(KOL_BUILD_BENCHMARKS AND bench_sources)
     add_executable(${name}_bench ${bench_sources})
     target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+  if(KOL_BUILD_FUZZERS)
+    foreach(fuzz_source ${fuzz_sources})
+      get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
+      set(fuzz_target ${name}_fuzz_${fuzz_name})
+      add_executable(${fuzz_target} ${fuzz_source})
+      target_link_libraries(${fuzz_target} PRIVATE ${name})
+      target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer)
+      add_dependencies(fuzzers ${fuzz_target})
+    endforeach()
+    file(GLOB seed_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/*.cpp)
+    if(seed_sources)
+      add_executable(${name}_seeds ${seed_sources})
+      target_link_libraries(${name}_seeds PRIVATE ${name})
+      add_dependencies(fuzzers ${name}_seeds)
+    endif()
   endif()
 endfunction()

@@ -1,0 +1,130 @@
+#include "engine/render/DXTDecompression.h"
+
+#include <algorithm>
+
+namespace kol {
+
+namespace {
+
+constexpr int kBlockSide = 4;
+
+PixelRGBA WidenRGB565(uint16_t value) {
+    const int r5 = value >> 11;
+    const int g6 = (value >> 5) & 63;
+    const int b5 = value & 31;
+    return {static_cast<uint8_t>(r5 << 3 | r5 >> 2), static_cast<uint8_t>(g6 << 2 | g6 >> 4),
+            static_cast<uint8_t>(b5 << 3 | b5 >> 2), 255};
+}
+
+// (weight0 x c0 + weight1 x c1) / divisor for red, green and blue; opaque.
+PixelRGBA Blend(const PixelRGBA& c0, int weight0, const PixelRGBA& c1, int weight1, int divisor) {
+    auto mix = [&](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>((weight0 * a + weight1 * b) / divisor);
+    };
+    return {mix(c0.red, c1.red), mix(c0.green, c1.green), mix(c0.blue, c1.blue), 255};
+}
+
+int BlockBytes(PixelType kind) {
+    return kind == DXT1 ? 8 : 16;
+}
+
+}  // namespace
+
+uint64_t GetDXTDataSize(int width, int height, PixelType kind) {
+    const uint64_t across = (static_cast<uint64_t>(std::max(width, 0)) + 3) / kBlockSide;
+    const uint64_t down = (static_cast<uint64_t>(std::max(height, 0)) + 3) / kBlockSide;
+    return across * down * static_cast<uint64_t>(BlockBytes(kind));
+}
+
+void DecodeDXTColourBlock(const uint8_t* colourPart, bool allowThreeColour, DXTBlockPixels& pixels) {
+    const uint16_t value0 = static_cast<uint16_t>(colourPart[0] | colourPart[1] << 8);
+    const uint16_t value1 = static_cast<uint16_t>(colourPart[2] | colourPart[3] << 8);
+    PixelRGBA codes[4];
+    codes[0] = WidenRGB565(value0);
+    codes[1] = WidenRGB565(value1);
+    if (allowThreeColour && value0 <= value1) {
+        codes[2] = Blend(codes[0], 1, codes[1], 1, 2);
+        codes[3] = {0, 0, 0, 0};
+    } else {
+        codes[2] = Blend(codes[0], 2, codes[1], 1, 3);
+        codes[3] = Blend(codes[0], 1, codes[1], 2, 3);
+    }
+    for (int row = 0; row < kBlockSide; ++row) {
+        const uint8_t indices = colourPart[4 + row];
+        for (int column = 0; column < kBlockSide; ++column) {
+            pixels[row * kBlockSide + column] = codes[(indices >> (2 * column)) & 3];
+        }
+    }
+}
+
+void DecodeDXT3AlphaBlock(const uint8_t* alphaPart, DXTBlockPixels& pixels) {
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t pair = alphaPart[i / 2];
+        const int value = i % 2 == 0 ? pair & 15 : pair >> 4;
+        pixels[i].alpha = static_cast<uint8_t>(value * 17);
+    }
+}
+
+void DecodeDXT5AlphaBlock(const uint8_t* alphaPart, DXTBlockPixels& pixels) {
+    const int a0 = alphaPart[0];
+    const int a1 = alphaPart[1];
+    int codes[8] = {a0, a1};
+    if (a1 < a0) {
+        for (int i = 1; i <= 6; ++i) {
+            codes[i + 1] = ((7 - i) * a0 + i * a1) / 7;
+        }
+    } else {
+        for (int i = 1; i <= 4; ++i) {
+            codes[i + 1] = ((5 - i) * a0 + i * a1) / 5;
+        }
+        codes[6] = 0;
+        codes[7] = 255;
+    }
+    for (int group = 0; group < 2; ++group) {
+        const uint8_t* bytes = alphaPart + 2 + 3 * group;
+        const uint32_t indices = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+        for (int i = 0; i < 8; ++i) {
+            pixels[group * 8 + i].alpha = static_cast<uint8_t>(codes[(indices >> (3 * i)) & 7]);
+        }
+    }
+}
+
+void DecompressDXTBlock(const uint8_t* block, PixelType kind, DXTBlockPixels& pixels) {
+    if (kind == DXT1) {
+        DecodeDXTColourBlock(block, true, pixels);
+        return;
+    }
+    DecodeDXTColourBlock(block + 8, false, pixels);
+    if (kind == DXT3) {
+        DecodeDXT3AlphaBlock(block, pixels);
+    } else {
+        DecodeDXT5AlphaBlock(block, pixels);
+    }
+}
+
+void DecompressDXTImage(uint8_t* destination, int width, int height, const uint8_t* source, PixelType kind) {
+    const int across = width / kBlockSide + (width % kBlockSide != 0 ? 1 : 0);
+    const int down = height / kBlockSide + (height % kBlockSide != 0 ? 1 : 0);
+    const int blockBytes = BlockBytes(kind);
+    DXTBlockPixels pixels;
+    for (int blockRow = 0; blockRow < down; ++blockRow) {
+        for (int blockColumn = 0; blockColumn < across; ++blockColumn) {
+            DecompressDXTBlock(source, kind, pixels);
+            source += blockBytes;
+            const int left = blockColumn * kBlockSide;
+            const int top = blockRow * kBlockSide;
+            for (int row = 0; row < kBlockSide && top + row < height; ++row) {
+                for (int column = 0; column < kBlockSide && left + column < width; ++column) {
+                    const PixelRGBA& pixel = pixels[row * kBlockSide + column];
+                    uint8_t* out = destination + (static_cast<size_t>(top + row) * width + left + column) * 4;
+                    out[0] = pixel.red;
+                    out[1] = pixel.green;
+                    out[2] = pixel.blue;
+                    out[3] = pixel.alpha;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace kol

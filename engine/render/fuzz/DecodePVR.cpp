@@ -1,0 +1,6 @@
+#include "engine/render/ImageFormatDecoderPVR.h"
+#include "engine/render/fuzz/FuzzImageDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return kol::fuzz::DecodeImage<kol::impl::ImageFormatDecoderPVR>(data, size, "fuzz.pvr");
+}

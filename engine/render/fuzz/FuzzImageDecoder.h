@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Exception.h"
+#include "engine/core/MemoryInputStream.h"
+#include "engine/render/Image.h"
+
+namespace kol::fuzz {
+
+// Decodes the input as a file of the given name and, when that works, makes the
+// decompressed copy too. Errors thrown as kol::Exception are the expected
+// answer to bad input; anything else (a crash, a sanitizer report, a hang)
+// is a finding.
+template <typename Decoder>
+int DecodeImage(const uint8_t* data, size_t size, const char* name) {
+    if (size > UINT32_MAX) {
+        return 0;
+    }
+    MemoryInputStream stream(data, static_cast<uint32_t>(size), name);
+    Decoder decoder;
+    RefCounterPtr<Image> image(new Image);
+    try {
+        decoder.Decode(stream, *image);
+        RefCounterPtr<Image> decompressed;
+        Image::GetDecompressed(decompressed, *image);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
+
+}  // namespace kol::fuzz

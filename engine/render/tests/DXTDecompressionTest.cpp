@@ -1,0 +1,158 @@
+#include "engine/render/DXTDecompression.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kol {
+namespace {
+
+// A colour part: two RGB565 end points and one index byte per row.
+std::vector<uint8_t> ColourPart(uint16_t c0, uint16_t c1, std::array<uint8_t, 4> rows) {
+    return {static_cast<uint8_t>(c0),
+            static_cast<uint8_t>(c0 >> 8),
+            static_cast<uint8_t>(c1),
+            static_cast<uint8_t>(c1 >> 8),
+            rows[0],
+            rows[1],
+            rows[2],
+            rows[3]};
+}
+
+std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Row 0 uses indices 0, 1, 2, 3 from left to right; the other rows index 0.
+constexpr std::array<uint8_t, 4> kAllCodesInRowZero = {0xE4, 0, 0, 0};
+
+TEST(DXTDecompression, FourColourBlock) {
+    DXTBlockPixels pixels;
+    DecompressDXTBlock(ColourPart(0xF800, 0x001F, kAllCodesInRowZero).data(), DXT1, pixels);
+    EXPECT_EQ(pixels[0], (PixelRGBA{255, 0, 0, 255}));
+    EXPECT_EQ(pixels[1], (PixelRGBA{0, 0, 255, 255}));
+    EXPECT_EQ(pixels[2], (PixelRGBA{170, 0, 85, 255}));
+    EXPECT_EQ(pixels[3], (PixelRGBA{85, 0, 170, 255}));
+    EXPECT_EQ(pixels[15], (PixelRGBA{255, 0, 0, 255}));
+}
+
+TEST(DXTDecompression, EndPointsWidenByReplicatingHighBits) {
+    DXTBlockPixels pixels;
+    // 0x8410: red 16, green 32, blue 16; 0x0841: red 1, green 2, blue 1.
+    DecompressDXTBlock(ColourPart(0x8410, 0x0841, kAllCodesInRowZero).data(), DXT1, pixels);
+    EXPECT_EQ(pixels[0], (PixelRGBA{132, 130, 132, 255}));
+    EXPECT_EQ(pixels[1], (PixelRGBA{8, 8, 8, 255}));
+}
+
+TEST(DXTDecompression, ThreeColourModeOnlyForDXT1) {
+    const std::vector<uint8_t> colour = ColourPart(0x001F, 0xF800, kAllCodesInRowZero);
+    DXTBlockPixels pixels;
+    DecompressDXTBlock(colour.data(), DXT1, pixels);
+    EXPECT_EQ(pixels[2], (PixelRGBA{127, 0, 127, 255}));
+    EXPECT_EQ(pixels[3], (PixelRGBA{0, 0, 0, 0}));
+
+    // Equal end points in DXT1: code 3 is transparent black.
+    DecompressDXTBlock(ColourPart(0x07E0, 0x07E0, kAllCodesInRowZero).data(), DXT1, pixels);
+    EXPECT_EQ(pixels[2], (PixelRGBA{0, 255, 0, 255}));
+    EXPECT_EQ(pixels[3], (PixelRGBA{0, 0, 0, 0}));
+
+    // The same colour part in DXT3 decodes four colours and keeps the alpha part's alphas.
+    const std::vector<uint8_t> dxt3 = Concat({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                                             ColourPart(0x07E0, 0x07E0, kAllCodesInRowZero));
+    DecompressDXTBlock(dxt3.data(), DXT3, pixels);
+    EXPECT_EQ(pixels[3], (PixelRGBA{0, 255, 0, 255}));
+
+    const std::vector<uint8_t> dxt5 = Concat({100, 100, 0, 0, 0, 0, 0, 0}, colour);
+    DecompressDXTBlock(dxt5.data(), DXT5, pixels);
+    EXPECT_EQ(pixels[2], (PixelRGBA{85, 0, 170, 100}));
+    EXPECT_EQ(pixels[3], (PixelRGBA{170, 0, 85, 100}));
+}
+
+TEST(DXTDecompression, DXT3AlphaNibblesLowFirst) {
+    // Row 0: alphas 0x1, 0x2, 0xF, 0x0; the other rows 0x8.
+    const std::vector<uint8_t> block =
+        Concat({0x21, 0x0F, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88}, ColourPart(0xFFFF, 0xFFFF, {0, 0, 0, 0}));
+    DXTBlockPixels pixels;
+    DecompressDXTBlock(block.data(), DXT3, pixels);
+    const uint8_t expected[16] = {17, 34, 255, 0, 136, 136, 136, 136, 136, 136, 136, 136, 136, 136, 136, 136};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(pixels[i].alpha, expected[i]) << i;
+        EXPECT_EQ(pixels[i].red, 255) << i;
+    }
+}
+
+// A DXT5 alpha part whose pixel i uses index indices[i].
+std::vector<uint8_t> DXT5AlphaPart(uint8_t a0, uint8_t a1, const std::array<int, 16>& indices) {
+    std::vector<uint8_t> part = {a0, a1};
+    for (int group = 0; group < 2; ++group) {
+        uint32_t bits = 0;
+        for (int i = 0; i < 8; ++i) {
+            bits |= static_cast<uint32_t>(indices[group * 8 + i]) << (3 * i);
+        }
+        part.insert(part.end(), {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                                 static_cast<uint8_t>(bits >> 16)});
+    }
+    return part;
+}
+
+TEST(DXTDecompression, DXT5AlphaCodes) {
+    struct Case {
+        uint8_t a0;
+        uint8_t a1;
+        std::array<int, 8> codes;
+    };
+    const Case cases[] = {
+        // a1 < a0: six interpolated values, integer division by 7.
+        {200, 60, {200, 60, 180, 160, 140, 120, 100, 80}},
+        {255, 0, {255, 0, 218, 182, 145, 109, 72, 36}},
+        // a1 >= a0: four interpolated values, then 0 and 255.
+        {60, 200, {60, 200, 88, 116, 144, 172, 0, 255}},
+        {200, 200, {200, 200, 200, 200, 200, 200, 0, 255}},
+    };
+    const std::array<int, 16> indices = {0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int{c.a0} << ", " << int{c.a1});
+        const std::vector<uint8_t> block =
+            Concat(DXT5AlphaPart(c.a0, c.a1, indices), ColourPart(0, 0, {0, 0, 0, 0}));
+        DXTBlockPixels pixels;
+        DecompressDXTBlock(block.data(), DXT5, pixels);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(pixels[i].alpha, c.codes[indices[i]]) << "pixel " << i;
+        }
+    }
+}
+
+TEST(DXTDecompression, PartialEdgeBlocksWriteOnlyPixelsInsideTheImage) {
+    // A 6x6 image has 2 x 2 blocks: red, green / blue, white, each with every index 0.
+    const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    std::vector<uint8_t> data;
+    for (uint16_t colour : colours) {
+        data = Concat(data, ColourPart(colour, 0, {0, 0, 0, 0}));
+    }
+    ASSERT_EQ(data.size(), GetDXTDataSize(6, 6, DXT1));
+    // One guard byte past the image shows that nothing is written outside it.
+    std::vector<uint8_t> rgba(6 * 6 * 4 + 1, 0xAB);
+    DecompressDXTImage(rgba.data(), 6, 6, data.data(), DXT1);
+    EXPECT_EQ(rgba.back(), 0xAB);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &rgba[(y * 6 + x) * 4];
+        return PixelRGBA{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(0, 0), (PixelRGBA{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(3, 3), (PixelRGBA{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(5, 0), (PixelRGBA{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(0, 5), (PixelRGBA{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(5, 5), (PixelRGBA{255, 255, 255, 255}));
+    EXPECT_EQ(pixel(4, 4), (PixelRGBA{255, 255, 255, 255}));
+}
+
+TEST(DXTDecompression, DataSizeCountsPartialBlocks) {
+    EXPECT_EQ(GetDXTDataSize(6, 6, DXT1), 32u);
+    EXPECT_EQ(GetDXTDataSize(8, 4, DXT3), 32u);
+    EXPECT_EQ(GetDXTDataSize(1, 9, DXT5), 48u);
+    EXPECT_EQ(GetDXTDataSize(0, 9, DXT5), 0u);
+}
+
+}  // namespace
+}  // namespace kol
