@@ -22,7 +22,7 @@ FrameworkSingletonHolder::~FrameworkSingletonHolder() {
     // after theirs. The first holder that still has an object therefore
     // destroys every remaining one in the list's order, newest first, while
     // their dependencies are still alive.
-    if (object_ != nullptr) {
+    if (GetObject() != nullptr) {
         DeleteObjectsNewestFirst();
     }
     if (listHead == this) {
@@ -47,7 +47,7 @@ bool FrameworkSingletonHolder::IsLinked() const {
 }
 
 void FrameworkSingletonHolder::Store(std::unique_ptr<FrameworkSingleton> object) {
-    object_ = object.release();
+    object_.store(object.release(), std::memory_order_release);
     if (IsLinked()) {
         return;
     }
@@ -60,13 +60,14 @@ void FrameworkSingletonHolder::Store(std::unique_ptr<FrameworkSingleton> object)
 
 void FrameworkSingletonHolder::DeleteObjectsNewestFirst() {
     for (FrameworkSingletonHolder* holder = listHead; holder != nullptr; holder = holder->next_) {
-        if (holder->object_ == nullptr) {
+        FrameworkSingleton* object = holder->GetObject();
+        if (object == nullptr) {
             continue;
         }
         // The object is deleted before its slot is cleared, so code that runs
         // in its destructor still reaches it through its accessor.
-        delete holder->object_;
-        holder->object_ = nullptr;
+        delete object;
+        holder->object_.store(nullptr, std::memory_order_release);
     }
 }
 

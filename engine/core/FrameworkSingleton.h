@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -29,7 +30,7 @@ public:
     // then (made after the sweep, or never swept) are deleted newest first.
     ~FrameworkSingletonHolder();
 
-    FrameworkSingleton* GetObject() const { return object_; }
+    FrameworkSingleton* GetObject() const { return object_.load(std::memory_order_acquire); }
     // The holder linked before this one (towards the head), or null.
     FrameworkSingletonHolder* GetPrevious() const { return previous_; }
     // The holder linked after this one (towards the tail), or null.
@@ -48,7 +49,7 @@ private:
     static void DeleteObjectsNewestFirst();
     bool IsLinked() const;
 
-    FrameworkSingleton* object_ = nullptr;
+    std::atomic<FrameworkSingleton*> object_{nullptr};
     FrameworkSingletonHolder* previous_ = nullptr;
     FrameworkSingletonHolder* next_ = nullptr;
 };
@@ -67,11 +68,16 @@ std::recursive_mutex& GetFrameworkLock();
 
 // The accessor behind every GetInstance: returns the one T, creating it on first
 // use. A constructor that throws leaves the holder empty, so the next call tries
-// again.
+// again. An existing object is returned without the framework lock, so a thread
+// that holds another lock (a repository mounting a package) never waits for a
+// singleton being made elsewhere.
 template <typename T>
 T* GetFrameworkSingleton() {
     static_assert(std::is_base_of_v<FrameworkSingleton, T>);
     static FrameworkSingletonHolder holder;
+    if (FrameworkSingleton* existing = holder.GetObject()) {
+        return static_cast<T*>(existing);
+    }
     std::lock_guard<std::recursive_mutex> lock(impl::GetFrameworkLock());
     if (holder.GetObject() == nullptr) {
         holder.Store(std::make_unique<T>());

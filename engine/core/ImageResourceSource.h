@@ -7,7 +7,7 @@
 namespace kol {
 
 // Where image resources are opened: the resource repository, reached through
-// the resource loader.
+// ResourceLoader::GetResourceRepository().
 class ImageResourceSource {
 public:
     virtual ~ImageResourceSource() = default;

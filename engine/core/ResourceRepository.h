@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/DataPackageReader.h"
+#include "engine/core/ImageResourceSource.h"
 #include "engine/core/RefCounter.h"
 #include "engine/core/ResourceLocator.h"
 #include "engine/core/ResourceWildcardInfo.h"
@@ -19,7 +20,7 @@ namespace kol {
 // package named after its first folder ("<root>/<folder>.pak"), then in the
 // game edition's extension packages and their plain folders. Names ignore
 // letter case: an exact match first, then one that differs in case only.
-class ResourceRepository : public RefCounter {
+class ResourceRepository : public RefCounter, public ImageResourceSource {
 public:
     explicit ResourceRepository(std::string dataRoot);
 
@@ -31,7 +32,7 @@ public:
 
     // False, and nothing thrown, when the resource is nowhere. Failures to
     // open a resource that is there are thrown.
-    bool TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& out);
+    bool TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& out) override;
     // Whether the resource opens; an exception while opening counts as no.
     bool ResourceExists(const ResourceLocator& locator);
     // False when the resource is nowhere; throws when it is there but cannot

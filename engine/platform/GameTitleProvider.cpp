@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/core/SettingsNode.h"
+
 namespace kol {
 
 namespace {
@@ -22,7 +24,7 @@ std::string GetGameTitle() {
         std::lock_guard<std::mutex> lock(providerMutex);
         provider = installedProvider;
     }
-    return provider ? provider() : std::string();
+    return provider ? provider() : GetFrameworkSettings()->GetString("GameTitle");
 }
 
 }  // namespace kol

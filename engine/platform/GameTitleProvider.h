@@ -8,8 +8,8 @@ namespace kol {
 // Answers the game's title, the "GameTitle" setting of the "framework" settings document.
 using GameTitleProvider = std::function<std::string()>;
 
-// Installs the provider the window code asks for the title; an empty one gives the empty
-// title, as a missing setting does.
+// Replaces the way the window code learns the title (tests install a fixed one); an empty
+// provider reads the setting again.
 void SetGameTitleProvider(GameTitleProvider provider);
 std::string GetGameTitle();
 

@@ -190,6 +190,41 @@ TEST(FrameworkSingleton, ThreadsAskingAtOnceShareOneObject) {
     ResetFrameworkSingletons();
 }
 
+// Waits in its constructor, holding the framework lock, until it is released.
+class BlockingProbe : public FrameworkSingleton {
+public:
+    static inline std::atomic<bool> release{false};
+    BlockingProbe() {
+        while (!release.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST(FrameworkSingleton, ExistingObjectIsReachedWhileAnotherIsBeingMade) {
+    using Existing = Probe<'e', 'x'>;
+    Existing* existing = GetFrameworkSingleton<Existing>();
+    std::thread maker([] { GetFrameworkSingleton<BlockingProbe>(); });
+    while (LockIsFreeForOtherThreads()) {
+        std::this_thread::yield();
+    }
+
+    std::atomic<Existing*> reached{nullptr};
+    std::thread asker([&reached] { reached = GetFrameworkSingleton<Existing>(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reached.load() == nullptr && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool reachedWhileBlocked = reached.load() != nullptr;
+    BlockingProbe::release = true;
+    maker.join();
+    asker.join();
+
+    EXPECT_TRUE(reachedWhileBlocked);
+    EXPECT_EQ(reached.load(), existing);
+    ResetFrameworkSingletons();
+}
+
 // Reports each destruction on standard error, so a child process can show it.
 class ExitProbe : public FrameworkSingleton {
 public:

@@ -7,7 +7,9 @@
 #include <regex>
 
 #include "engine/core/MemoryInputStream.h"
+#include "engine/core/ResourceRepository.h"
 #include "engine/core/tests/CapturingLogBackend.h"
+#include "engine/core/tests/DataFolder.h"
 #include "engine/render/tests/DecoderTestSupport.h"
 
 namespace kol {
@@ -150,6 +152,25 @@ TEST(ImageResource, PresentResourceIsDecoded) {
     ASSERT_TRUE(tried);
     EXPECT_NE(tried.Get(), image.Get());
     EXPECT_EQ(tried->GetPixelBytes(), image->GetPixelBytes());
+}
+
+TEST(ImageResource, RepositoryOpensImagesFromPlainFilesAndPackages) {
+    kol::testing::DataFolder data;
+    const std::vector<uint8_t> png = GreyPNG();
+    const std::string pngText(png.begin(), png.end());
+    data.WriteGameData("gfx/Plain.PNG", pngText);
+    data.WritePackage("gfx.pak", {{"packed.png", pngText}});
+    RefCounterPtr<ResourceRepository> repository = new ResourceRepository(data.Root());
+
+    for (const char* name : {"gfx/plain.png", "gfx/packed.png"}) {
+        RefCounterPtr<Image> image;
+        bool placeholderUsed = true;
+        LoadImageResource(*repository, image, ResourceLocator(name), &placeholderUsed);
+        EXPECT_FALSE(placeholderUsed) << name;
+        EXPECT_EQ(image->GetPixelBytes(), (std::vector<uint8_t>{10, 20})) << name;
+    }
+    RefCounterPtr<Image> missing;
+    EXPECT_FALSE(TryLoadImageResource(*repository, ResourceLocator("gfx/none.png"), missing));
 }
 
 TEST(ImageResource, AbsentResourceGivesThePlaceholderAndAnErrorEveryTime) {

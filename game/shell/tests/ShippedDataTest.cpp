@@ -3,6 +3,8 @@
 #include "engine/core/FrameworkSingleton.h"
 #include "engine/core/ResourceLoader.h"
 #include "engine/core/SettingsNode.h"
+#include "engine/platform/WindowClassName.h"
+#include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion {
 namespace {
@@ -37,6 +39,16 @@ TEST_F(ShippedDataTest, EditionIsTheDesktopWithOneGraphicsSetItNames) {
     kol::RefCounterPtr<kol::SettingsNode> set;
     ASSERT_TRUE(edition->GetChild("GraphicsSets/" + named, false, set));
     EXPECT_FALSE(set->GetString("Source").empty());
+}
+
+TEST_F(ShippedDataTest, WindowClassIsNamedAfterTheGameTitleSetting) {
+    EXPECT_EQ(kol::impl::MakeWindowClassName(), "KOLone-Window_Ombrion");
+}
+
+TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {
+    const MatchLogicTuning tuning = ReadMatchLogicTuning();
+    EXPECT_EQ(tuning.jokerThreshold1, 3);
+    EXPECT_EQ(tuning.jokerThreshold2, 4);
 }
 
 }  // namespace
