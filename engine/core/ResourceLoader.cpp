@@ -4,6 +4,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/LanguageId.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlatformSingleton.h"
 #include "engine/core/XmlFactory.h"
@@ -25,6 +26,7 @@ ResourceLoader::ResourceLoader(DirectoryFinder& finder) : EventSourceT(true), fi
 
 ResourceLoader::~ResourceLoader() {
     GetDebugLog(LogSeverityInfo) << "ResourceLoader destroying.";
+    textResources_.Reset();
     settingsStore_.Reset();
     xmlResourceCache_.Reset();
     repository_.Reset();
@@ -36,11 +38,20 @@ void ResourceLoader::SetLanguageId(const std::string& id) {
     if (id == languageId_) {
         return;
     }
+    if (!id.empty() && !IsValidLanguageId(id)) {
+        ThrowException("Invalid language id \"" + id + "\".");
+    }
     languageId_ = id;
     GetDebugLog(LogSeverityInfo) << "ResourceLoader language id changed: " << id;
+    textResources_.Reset();
     if (repository_) {
         repository_->SetLanguage(id);
     }
+}
+
+std::string ResourceLoader::GetLanguageId() const {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    return languageId_;
 }
 
 RefCounterPtr<ResourceRepository> ResourceLoader::GetResourceRepository() {
@@ -84,9 +95,18 @@ RefCounterPtr<SettingsStore> ResourceLoader::GetSettingsStore() {
     return store;
 }
 
+RefCounterPtr<TextResources> ResourceLoader::GetTextResources() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (!textResources_) {
+        textResources_ = new TextResources(languageId_, GetXmlResourceCache());
+    }
+    return textResources_;
+}
+
 void ResourceLoader::ClearCache() {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     GetDebugLog(LogSeverityInfo) << "ResourceLoader cache clearing.";
+    textResources_.Reset();
     xmlResourceCache_.Reset();
     settingsStore_.Reset();
     repository_.Reset();
@@ -100,6 +120,12 @@ std::string ResourceLoader::GetDataDirectory() {
         dataDirectory_ = impl::FindDataDirectory(*finder_);
     }
     return dataDirectory_;
+}
+
+void ResourceLoader::SetDataDirectory(const std::string& dataDirectory) {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    dataDirectory_ = dataDirectory;
+    ClearCache();
 }
 
 namespace impl {

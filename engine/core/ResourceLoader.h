@@ -10,6 +10,7 @@
 #include "engine/core/ResourceLoaderEventSink.h"
 #include "engine/core/ResourceRepository.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/TextResources.h"
 #include "engine/core/XmlResourceCache.h"
 
 namespace kol {
@@ -28,23 +29,30 @@ public:
     explicit ResourceLoader(DirectoryFinder& finder);
     ~ResourceLoader() override;
 
-    // Logs a change and passes it to the repository; the same id again does
-    // nothing.
+    // Logs a change, drops the text resources and passes the id to the
+    // repository; the same id again does nothing. An id that is neither empty
+    // nor a valid language id (IsValidLanguageId) throws.
     void SetLanguageId(const std::string& id);
+    std::string GetLanguageId() const;
 
     RefCounterPtr<ResourceRepository> GetResourceRepository();
     RefCounterPtr<XmlResourceCache> GetXmlResourceCache();
     // The first store made in the process fixes the platform's operating
     // system, form factor and graphics set from the game edition.
     RefCounterPtr<SettingsStore> GetSettingsStore();
+    // The texts of the current language, made on first use.
+    RefCounterPtr<TextResources> GetTextResources();
 
-    // Drops the XML cache, the settings store and the repository (with its
-    // mounted packages), then tells every listener. The data root and the
-    // language stay.
+    // Drops the text resources, the XML cache, the settings store and the
+    // repository (with its mounted packages), then tells every listener. The
+    // data root and the language stay.
     void ClearCache();
 
     // Found on first use and kept; see impl::FindDataDirectory.
     std::string GetDataDirectory();
+    // Reads the game data from another root from now on (a tool's or a
+    // test's data folder); clears the cache as ClearCache does.
+    void SetDataDirectory(const std::string& dataDirectory);
 
 private:
     DirectoryFinder* const finder_;
@@ -54,6 +62,7 @@ private:
     RefCounterPtr<ResourceRepository> repository_;
     RefCounterPtr<XmlResourceCache> xmlResourceCache_;
     RefCounterPtr<SettingsStore> settingsStore_;
+    RefCounterPtr<TextResources> textResources_;
 };
 
 namespace impl {

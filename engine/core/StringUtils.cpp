@@ -350,4 +350,15 @@ std::vector<std::string> MakeStringVector(const std::string& text) {
     return {text};
 }
 
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+    if (what.empty()) {
+        return;
+    }
+    size_t position = text.find(what);
+    while (position != std::string::npos) {
+        text.replace(position, what.size(), with);
+        position = text.find(what, position + with.size());
+    }
+}
+
 }  // namespace kol

@@ -54,4 +54,9 @@ bool StringToColor(const std::string& text, Color& out);
 std::vector<std::string> SplitString(const std::string& text, char delimiter);
 std::vector<std::string> MakeStringVector(const std::string& text);
 
+// Replaces every occurrence of what, from left to right; the search goes on
+// behind each inserted replacement, so inserted text is never searched again.
+// An empty what changes nothing.
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with);
+
 }  // namespace kol

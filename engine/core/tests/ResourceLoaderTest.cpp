@@ -7,10 +7,12 @@
 #include <cstdlib>
 
 #include "engine/core/FrameworkSingleton.h"
+#include "engine/core/LanguageId.h"
 #include "engine/core/PlatformEditionInfo.h"
 #include "engine/core/PlatformSingleton.h"
 #include "engine/core/tests/CapturingLogBackend.h"
 #include "engine/core/tests/DataFolder.h"
+#include "engine/core/tests/ThrownMessage.h"
 
 namespace kol {
 namespace {
@@ -149,6 +151,57 @@ TEST_F(ResourceLoaderTest, LanguageReachesTheRepositoryWhenItIsMadeAndWhenItChan
     EXPECT_EQ(Open(*loader.GetResourceRepository(), "text/strings{lng}.xml"), "french");
     loader.ClearCache();
     EXPECT_EQ(Open(*loader.GetResourceRepository(), "text/strings{lng}.xml"), "french");
+}
+
+TEST_F(ResourceLoaderTest, LanguageIdsThatCouldChangeAFileNameAreRefused) {
+    const std::pair<std::string, bool> cases[] = {
+        {"EN", true},        {"PTB", true},   {"zh-Hans", true}, {"en_US", true},  {"x1", true},
+        {"ABCDEFGHIJKLMNOP", true},           {"ABCDEFGHIJKLMNOPQ", false},      {"", false},
+        {"..", false},       {"EN/..", false}, {"E N", false},   {"EN\\", false}, {"{lng}", false},
+        {"\xC3\x84N", false}, {std::string("E\0N", 3), false},
+    };
+    for (const auto& [id, valid] : cases) {
+        EXPECT_EQ(IsValidLanguageId(id), valid) << id;
+    }
+
+    CapturingLogBackend log;
+    loader.SetLanguageId("DE");
+    EXPECT_EQ(testing::ThrownMessage([&] { loader.SetLanguageId("../DE"); }), "Invalid language id \"../DE\".");
+    EXPECT_EQ(loader.GetLanguageId(), "DE");
+    loader.SetLanguageId("");
+    EXPECT_EQ(loader.GetLanguageId(), "");
+}
+
+TEST_F(ResourceLoaderTest, ChangingTheLanguageOrClearingTheCacheDropsTheTexts) {
+    const RefCounterPtr<TextResources> first = loader.GetTextResources();
+    EXPECT_EQ(loader.GetTextResources(), first);
+    loader.SetLanguageId("EN");
+    const RefCounterPtr<TextResources> english = loader.GetTextResources();
+    EXPECT_NE(english, first);
+    EXPECT_EQ(english->GetLanguageId(), "EN");
+    loader.SetLanguageId("EN");
+    EXPECT_EQ(loader.GetTextResources(), english);
+    loader.ClearCache();
+    EXPECT_NE(loader.GetTextResources(), english);
+    EXPECT_EQ(loader.GetTextResources()->GetLanguageId(), "EN");
+}
+
+TEST_F(ResourceLoaderTest, AnotherDataRootIsReadAfreshAndTheLanguageStays) {
+    data.WriteGameData("xml/framework.xml", "<framework><GameTitle>First</GameTitle></framework>");
+    DataFolder other;
+    other.WriteGameData("xml/framework.xml", "<framework><GameTitle>Second</GameTitle></framework>");
+    CountingSink sink;
+    loader.AddSink(&sink);
+    loader.SetLanguageId("DE");
+
+    EXPECT_EQ(loader.GetSettingsStore()->GetNodeRequired("framework")->GetString("GameTitle"), "First");
+    loader.SetDataDirectory(other.Root());
+    EXPECT_EQ(loader.GetDataDirectory(), other.Root());
+    EXPECT_EQ(loader.GetSettingsStore()->GetNodeRequired("framework")->GetString("GameTitle"), "Second");
+    EXPECT_EQ(loader.GetResourceRepository()->GetDataRoot(), other.Root());
+    EXPECT_EQ(loader.GetLanguageId(), "DE");
+    EXPECT_EQ(sink.count, 1);
+    loader.RemoveSink(&sink);
 }
 
 TEST_F(ResourceLoaderTest, CachesAreMadeOverTheLoadersOwnRepository) {

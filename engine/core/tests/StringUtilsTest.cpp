@@ -128,5 +128,27 @@ TEST(SplitString, KeepsEveryEmptyPiece) {
     EXPECT_TRUE(SplitString("", ',').empty());
 }
 
+TEST(ReplaceAll, NeverSearchesInsertedText) {
+    struct Case {
+        std::string text;
+        std::string what;
+        std::string with;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"aaa", "a", "aa", "aaaaaa"},
+        {"{money} and {money}", "{money}", "$5", "$5 and $5"},
+        {"{lng}{lng}", "{lng}", "", ""},
+        {"no macro", "{x}", "y", "no macro"},
+        {"abab", "ab", "b", "bb"},
+        {"text", "", "x", "text"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        ReplaceAll(text, c.what, c.with);
+        EXPECT_EQ(text, c.expected) << c.text << " / " << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kol
