@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/FrameworkSingleton.h"
+#include "engine/core/PersistLocaleImpl.h"
 #include "engine/core/ResourceLoader.h"
 #include "engine/core/SettingsNode.h"
+#include "engine/core/TextResources.h"
 #include "engine/platform/WindowClassName.h"
 #include "game/rules/MatchLogicTuning.h"
 
@@ -49,6 +55,41 @@ TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {
     const MatchLogicTuning tuning = ReadMatchLogicTuning();
     EXPECT_EQ(tuning.jokerThreshold1, 3);
     EXPECT_EQ(tuning.jokerThreshold2, 4);
+}
+
+std::set<std::string> TextIds(const kol::TextSection& section) {
+    std::set<std::string> ids;
+    for (const auto& [id, text] : section) {
+        ids.insert(id);
+    }
+    return ids;
+}
+
+TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
+    kol::PersistLocaleImpl persistence("framework/Locale");
+    std::vector<std::string> languages;
+    std::string standard;
+    bool perPlayer = false;
+    persistence.ReadLanguageConfiguration(languages, standard, perPlayer);
+    EXPECT_EQ(languages, (std::vector<std::string>{"EN", "DE"}));
+    EXPECT_EQ(standard, "EN");
+    EXPECT_TRUE(perPlayer);
+
+    const kol::RefCounterPtr<kol::XmlResourceCache> cache = kol::ResourceLoader::GetInstance()->GetXmlResourceCache();
+    kol::TextResources standardTexts(standard, cache);
+    for (const std::string section : {"framework", "project"}) {
+        const std::set<std::string> expected = TextIds(standardTexts.LoadSection(section));
+        EXPECT_FALSE(expected.empty()) << section;
+        for (const std::string& language : languages) {
+            kol::TextResources texts(language, cache);
+            EXPECT_EQ(TextIds(texts.LoadSection(section)), expected) << section << " " << language;
+        }
+    }
+    kol::TextResources english("EN", cache);
+    EXPECT_EQ(english.GetText("framework", "GameTitle"), "Ombrion");
+    EXPECT_EQ(english.GetText("framework", "Date/March"), "March");
+    EXPECT_EQ(kol::TextResources("DE", cache).GetText("framework", "Date/March"), "M\xC3\xA4rz");
+    EXPECT_EQ(kol::TextResources("DE", cache).GetText("project", "Menu/Play"), "Spielen");
 }
 
 }  // namespace
