@@ -16,7 +16,8 @@ constexpr const char* kSettingsPath = "framework/Deskmetrics";
 DeskmetricsLogger::DeskmetricsLogger(int gameMajor, int gameMinor, int gameBuild)
     : DeskmetricsLogger(gameMajor, gameMinor, gameBuild, GetDeskmetricsLibraryPath()) {}
 
-DeskmetricsLogger::DeskmetricsLogger(int gameMajor, int gameMinor, int gameBuild, const std::string& libraryPath)
+DeskmetricsLogger::DeskmetricsLogger(int gameMajor, int gameMinor, int gameBuild,
+                                     const std::string& libraryPath)
     : library_(libraryPath) {
     if (!library_.Load()) {
         return;
@@ -25,8 +26,9 @@ DeskmetricsLogger::DeskmetricsLogger(int gameMajor, int gameMinor, int gameBuild
     const std::string applicationId = settings->GetString("AppID");
     std::string version = settings->GetString("Version");
     if (version.empty()) {
-        version = ExpandGameTextMacros(settings->GetString("VersionTemplate", "{GameMajor}.{GameMinor}.{GameBuild}"),
-                                       gameMajor, gameMinor, gameBuild);
+        version = ExpandGameTextMacros(
+            settings->GetString("VersionTemplate", "{GameMajor}.{GameMinor}.{GameBuild}"), gameMajor,
+            gameMinor, gameBuild);
     }
     if (!applicationId.empty() && !version.empty()) {
         trackingStarted_ = library_.Start(applicationId, version) != -1;

@@ -48,8 +48,9 @@ void Locale::Initialize(PersistLocale& persistence) {
         }
     }
     if (!IsAvailable(currentLanguage_)) {
-        currentLanguage_ = IsAvailable(standardLanguage_) || availableLanguages_.empty() ? standardLanguage_
-                                                                                         : availableLanguages_.front();
+        currentLanguage_ = IsAvailable(standardLanguage_) || availableLanguages_.empty()
+                               ? standardLanguage_
+                               : availableLanguages_.front();
     }
     Loader().SetLanguageId(currentLanguage_);
     if (perPlayer_) {
@@ -133,8 +134,8 @@ std::string Locale::ToSystemLanguage(const std::string& languageId) {
 }
 
 void Locale::NotifyLanguageChanged(bool temporary) {
-    GetDebugLog(LogSeverityInfo) << "Language changed." << " Id: " << currentLanguage_
-                                 << " Temporary: " << (temporary ? 1 : 0);
+    GetDebugLog(LogSeverityInfo) << "Language changed."
+                                 << " Id: " << currentLanguage_ << " Temporary: " << (temporary ? 1 : 0);
     if (!temporary) {
         ApplicationStatistics::GetInstance()->LogEvent("Language changed", {currentLanguage_});
     }

@@ -19,8 +19,8 @@ public:
     // Without the node only the standard language is set, to "EN". Ids that
     // are no valid language ids (IsValidLanguageId) are left out of the list
     // and give "EN" as the standard language.
-    void ReadLanguageConfiguration(std::vector<std::string>& availableLanguages, std::string& standardLanguage,
-                                   bool& perPlayer) override;
+    void ReadLanguageConfiguration(std::vector<std::string>& availableLanguages,
+                                   std::string& standardLanguage, bool& perPlayer) override;
     bool RestorePlayerLanguage(std::string& language) override;
     void ReadLanguageTextFlags(const std::string& languageId, LanguageTextFlags& flags) override;
 

@@ -23,7 +23,8 @@ void PersistLocaleSentry::OnLanguageChanged(Locale& locale, bool temporary) {
     }
 }
 
-void PersistLocaleSentry::OnActivePlayerChanged(PlayerManager& manager, const RefCounterPtr<Player>& /*previous*/) {
+void PersistLocaleSentry::OnActivePlayerChanged(PlayerManager& manager,
+                                                const RefCounterPtr<Player>& /*previous*/) {
     std::string language;
     if (PersistLocale::ReadPlayerLanguage(manager.GetActivePlayer(), language)) {
         Locale::GetInstance()->SetLanguage(language, false);

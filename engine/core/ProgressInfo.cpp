@@ -99,8 +99,9 @@ std::string ProgressInfo::MakeReportLine(double elapsed) const {
     for (int level = 0; level < depth_; ++level) {
         line << "  ";
     }
-    line << name_ << " " << impl::RoundPercent(GetShareOfParent()) << "%" << " : " << elapsed << "(" << total
-         << ") s. %percent%" << impl::FillPercentPlaceholders(report_.str(), percentages);
+    line << name_ << " " << impl::RoundPercent(GetShareOfParent()) << "%"
+         << " : " << elapsed << "(" << total << ") s. %percent%"
+         << impl::FillPercentPlaceholders(report_.str(), percentages);
     return line.str();
 }
 

@@ -22,9 +22,9 @@ constexpr int kFrameworkMajor = 3;
 constexpr int kFrameworkMinor = 1;
 constexpr int kFrameworkBuild = 3;
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 void AppendNumberGroups(std::string& out, uint64_t magnitude, const std::string& divider) {
     if (magnitude < 1000) {

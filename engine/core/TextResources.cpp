@@ -38,7 +38,8 @@ const TextSection& TextResources::LoadSection(const std::string& name) {
     if (languageId_.empty()) {
         ThrowException("Text resource language is not selected.");
     }
-    const RefCounterPtr<XmlNode> root = cache_->LoadDocument(ResourceLocator("xml/text_" + name + ".xml"), false);
+    const RefCounterPtr<XmlNode> root =
+        cache_->LoadDocument(ResourceLocator("xml/text_" + name + ".xml"), false);
     auto section = std::make_unique<TextSection>();
     impl::CollectTexts(*root, languageId_, "", *section);
     // Two threads that read the same table both get the section kept first.

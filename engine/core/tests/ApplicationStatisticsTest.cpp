@@ -54,10 +54,10 @@ TEST_F(ApplicationStatisticsTest, WithoutALoggerEventsOnlyReachTheDebugLog) {
     LogStatisticsEvent("None", {});
 
     EXPECT_FALSE(statistics.IsEnabled());
-    EXPECT_EQ(Messages(log), (std::vector<std::string>{"LogEvent: 'Language changed' with parameters: DE",
-                                                       "LogEvent: 'Menu navigate'",
-                                                       "LogEvent: 'Three' with parameters: a,b,c",
-                                                       "LogEvent: 'None' with parameters: "}));
+    EXPECT_EQ(Messages(log),
+              (std::vector<std::string>{
+                  "LogEvent: 'Language changed' with parameters: DE", "LogEvent: 'Menu navigate'",
+                  "LogEvent: 'Three' with parameters: a,b,c", "LogEvent: 'None' with parameters: "}));
 }
 
 TEST_F(ApplicationStatisticsTest, AttachedLoggerGetsEveryEventAndDecidesWhetherStatisticsAreOn) {

@@ -88,16 +88,17 @@ TEST_F(DeskmetricsLoggerTest, EventsReachTheLibraryInTheProgramFolderInTheirWire
         logger->LogEvent("Say", {"quote \" and \\ backslash", "line\nend\x01"});
         logger->LogEvent("Key \"quoted\"", {});
     }
-    EXPECT_EQ(record.Calls(), (std::vector<std::string>{
-                                  "Start(ombrion-test, 2.5)",
-                                  "TrackEvent(Menu navigate, {\"Credits\": null})",
-                                  "TrackEvent(Level, {\"a\": \"b\"})",
-                                  "TrackEvent(event, {\"Main Menu Shown\": null})",
-                                  "TrackEvent(event, {\"Empty\": null})",
-                                  "TrackEvent(Say, {\"quote \\\" and \\\\ backslash\": \"line\\nend\\u0001\"})",
-                                  "TrackEvent(event, {\"Key \\\"quoted\\\"\": null})",
-                                  "Stop()",
-                              }));
+    EXPECT_EQ(record.Calls(),
+              (std::vector<std::string>{
+                  "Start(ombrion-test, 2.5)",
+                  "TrackEvent(Menu navigate, {\"Credits\": null})",
+                  "TrackEvent(Level, {\"a\": \"b\"})",
+                  "TrackEvent(event, {\"Main Menu Shown\": null})",
+                  "TrackEvent(event, {\"Empty\": null})",
+                  "TrackEvent(Say, {\"quote \\\" and \\\\ backslash\": \"line\\nend\\u0001\"})",
+                  "TrackEvent(event, {\"Key \\\"quoted\\\"\": null})",
+                  "Stop()",
+              }));
 }
 
 TEST_F(DeskmetricsLoggerTest, TextsCrossAsUtf16) {

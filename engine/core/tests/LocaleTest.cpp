@@ -130,11 +130,13 @@ TEST_F(LocaleTest, StartUpChoosesTheStoredThenTheSystemThenTheStandardLanguage) 
 // hear of them.
 class LanguageListener : public LocaleEventSink {
 public:
-    explicit LanguageListener(std::string name, std::vector<std::string>& heard) : name_(std::move(name)), heard_(heard) {}
+    explicit LanguageListener(std::string name, std::vector<std::string>& heard)
+        : name_(std::move(name)), heard_(heard) {}
 
     void OnLanguageChanged(Locale& locale, bool temporary) override {
-        heard_.push_back(name_ + (temporary ? " temporary " : " final ") + ResourceLoader::GetInstance()->GetLanguageId() +
-                         " current " + locale.GetCurrentLanguage());
+        heard_.push_back(name_ + (temporary ? " temporary " : " final ") +
+                         ResourceLoader::GetInstance()->GetLanguageId() + " current " +
+                         locale.GetCurrentLanguage());
     }
 
 private:
@@ -150,9 +152,12 @@ TEST_F(LocaleTest, PreviewsWrapAroundTheAvailableLanguages) {
         std::string expected;
     };
     const Case cases[] = {
-        {{"EN", "DE", "FR"}, "EN", -1, "FR"}, {{"EN", "DE", "FR"}, "FR", 1, "EN"},
-        {{"EN", "DE", "FR"}, "EN", 1, "DE"},  {{"EN", "DE", "FR"}, "DE", -1, "EN"},
-        {{"EN"}, "EN", 1, "EN"},              {{"EN"}, "EN", -1, "EN"},
+        {{"EN", "DE", "FR"}, "EN", -1, "FR"},
+        {{"EN", "DE", "FR"}, "FR", 1, "EN"},
+        {{"EN", "DE", "FR"}, "EN", 1, "DE"},
+        {{"EN", "DE", "FR"}, "DE", -1, "EN"},
+        {{"EN"}, "EN", 1, "EN"},
+        {{"EN"}, "EN", -1, "EN"},
     };
     for (const Case& c : cases) {
         persistence.stored = c.from;
@@ -227,8 +232,9 @@ TEST_F(LocaleChangeTest, PreviewThenCancelTellsTwiceAndStoresNothing) {
     locale.SelectRelativeLanguage(1);
     locale.FinishTemporaryChange(true);
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"early temporary DE current EN", "regular temporary DE current EN",
-                                               "early temporary EN current EN", "regular temporary EN current EN"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"early temporary DE current EN", "regular temporary DE current EN",
+                                        "early temporary EN current EN", "regular temporary EN current EN"}));
     EXPECT_EQ(StatisticsLines(log), (std::vector<std::string>{"Language changed. Id: EN Temporary: 1",
                                                               "Language changed. Id: EN Temporary: 1"}));
     EXPECT_EQ(StoredLanguage(anna), std::nullopt);
@@ -243,10 +249,12 @@ TEST_F(LocaleChangeTest, PreviewThenConfirmTellsTheFinalChangeOnceAndStoresItFor
     locale.FinishTemporaryChange(false);
     locale.FinishTemporaryChange(false);
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"early temporary DE current EN", "regular temporary DE current EN",
-                                               "early final DE current DE", "regular final DE current DE"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"early temporary DE current EN", "regular temporary DE current EN",
+                                        "early final DE current DE", "regular final DE current DE"}));
     EXPECT_EQ(StatisticsLines(log),
-              (std::vector<std::string>{"Language changed. Id: EN Temporary: 1", "Language changed. Id: DE Temporary: 0",
+              (std::vector<std::string>{"Language changed. Id: EN Temporary: 1",
+                                        "Language changed. Id: DE Temporary: 0",
                                         "LogEvent: 'Language changed' with parameters: DE"}));
     EXPECT_EQ(StoredLanguage(anna), "DE");
     EXPECT_EQ(locale.GetCurrentLanguage(), "DE");
@@ -260,8 +268,9 @@ TEST_F(LocaleChangeTest, SettingALanguageTakesAnAvailableOneElseKeepsTheCurrent)
     locale.SetLanguage("DE", true);
     EXPECT_EQ(LoaderLanguage(), "DE");
     EXPECT_EQ(locale.GetCurrentLanguage(), "FR");
-    EXPECT_EQ(heard, (std::vector<std::string>{"early final FR current FR", "regular final FR current FR",
-                                               "early temporary DE current FR", "regular temporary DE current FR"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"early final FR current FR", "regular final FR current FR",
+                                        "early temporary DE current FR", "regular temporary DE current FR"}));
 }
 
 TEST_F(LocaleChangeTest, PlayersBringTheirLanguageAndNewPlayersGetTheCurrentOne) {
@@ -332,7 +341,8 @@ TEST_F(LocaleTest, WritingAPlayersLanguageKeepsTheRestOfTheFileAndSwallowsFailur
 TEST_F(LocaleTest, ConfigurationComesFromTheSettingsAndTheActivePlayer) {
     data.WriteFrameworkSettings(
         "<Locale><Languages>EN,DE,../x,SE</Languages><StandardLanguage>DE</StandardLanguage>"
-        "<Active_PC>true</Active_PC><Settings><SE><OnlyCapitals>true</OnlyCapitals><LeftToRight>false</LeftToRight>"
+        "<Active_PC>true</Active_PC><Settings><SE><OnlyCapitals>true</OnlyCapitals><LeftToRight>false</"
+        "LeftToRight>"
         "</SE><DE><OnlyCapitals>1</OnlyCapitals></DE></Settings></Locale>");
     PlayerManager& players = *PlayerManager::GetInstance();
     const RefCounterPtr<Player> anna = players.CreatePlayer("Anna");
@@ -353,7 +363,8 @@ TEST_F(LocaleTest, ConfigurationComesFromTheSettingsAndTheActivePlayer) {
         bool leftToRight;
     } flags[] = {{"SE", true, false}, {"DE", true, true}, {"EN", false, true}, {"XX", false, true}};
     for (const auto& expected : flags) {
-        EXPECT_EQ(locale.GetLanguageTextFlags(expected.id).onlyCapitals, expected.onlyCapitals) << expected.id;
+        EXPECT_EQ(locale.GetLanguageTextFlags(expected.id).onlyCapitals, expected.onlyCapitals)
+            << expected.id;
         EXPECT_EQ(locale.GetLanguageTextFlags(expected.id).leftToRight, expected.leftToRight) << expected.id;
     }
 }

@@ -155,10 +155,21 @@ TEST_F(ResourceLoaderTest, LanguageReachesTheRepositoryWhenItIsMadeAndWhenItChan
 
 TEST_F(ResourceLoaderTest, LanguageIdsThatCouldChangeAFileNameAreRefused) {
     const std::pair<std::string, bool> cases[] = {
-        {"EN", true},        {"PTB", true},   {"zh-Hans", true}, {"en_US", true},  {"x1", true},
-        {"ABCDEFGHIJKLMNOP", true},           {"ABCDEFGHIJKLMNOPQ", false},      {"", false},
-        {"..", false},       {"EN/..", false}, {"E N", false},   {"EN\\", false}, {"{lng}", false},
-        {"\xC3\x84N", false}, {std::string("E\0N", 3), false},
+        {"EN", true},
+        {"PTB", true},
+        {"zh-Hans", true},
+        {"en_US", true},
+        {"x1", true},
+        {"ABCDEFGHIJKLMNOP", true},
+        {"ABCDEFGHIJKLMNOPQ", false},
+        {"", false},
+        {"..", false},
+        {"EN/..", false},
+        {"E N", false},
+        {"EN\\", false},
+        {"{lng}", false},
+        {"\xC3\x84N", false},
+        {std::string("E\0N", 3), false},
     };
     for (const auto& [id, valid] : cases) {
         EXPECT_EQ(IsValidLanguageId(id), valid) << id;
@@ -166,7 +177,8 @@ TEST_F(ResourceLoaderTest, LanguageIdsThatCouldChangeAFileNameAreRefused) {
 
     CapturingLogBackend log;
     loader.SetLanguageId("DE");
-    EXPECT_EQ(testing::ThrownMessage([&] { loader.SetLanguageId("../DE"); }), "Invalid language id \"../DE\".");
+    EXPECT_EQ(testing::ThrownMessage([&] { loader.SetLanguageId("../DE"); }),
+              "Invalid language id \"../DE\".");
     EXPECT_EQ(loader.GetLanguageId(), "DE");
     loader.SetLanguageId("");
     EXPECT_EQ(loader.GetLanguageId(), "");

@@ -136,12 +136,9 @@ TEST(ReplaceAll, NeverSearchesInsertedText) {
         std::string expected;
     };
     const Case cases[] = {
-        {"aaa", "a", "aa", "aaaaaa"},
-        {"{money} and {money}", "{money}", "$5", "$5 and $5"},
-        {"{lng}{lng}", "{lng}", "", ""},
-        {"no macro", "{x}", "y", "no macro"},
-        {"abab", "ab", "b", "bb"},
-        {"text", "", "x", "text"},
+        {"aaa", "a", "aa", "aaaaaa"},    {"{money} and {money}", "{money}", "$5", "$5 and $5"},
+        {"{lng}{lng}", "{lng}", "", ""}, {"no macro", "{x}", "y", "no macro"},
+        {"abab", "ab", "b", "bb"},       {"text", "", "x", "text"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/core/ResourceLoader.h"
@@ -64,7 +64,8 @@ TEST_F(TextFormattingTest, PointsAndMoneyUseTheirTextsOrTheDefaults) {
     EXPECT_EQ(FormatPoints(-1), "-1");
     EXPECT_EQ(FormatMoney(2500), "$2 500");
 
-    data.WriteFrameworkTexts(EnglishText("PointsDivider", ".") + EnglishText("Money", "{money} EUR ({money})"));
+    data.WriteFrameworkTexts(EnglishText("PointsDivider", ".") +
+                             EnglishText("Money", "{money} EUR ({money})"));
     ResourceLoader::GetInstance()->ClearCache();
     EXPECT_EQ(FormatPoints(1000000), "1.000.000");
     EXPECT_EQ(FormatMoney(2500), "2.500 EUR (2.500)");
@@ -90,7 +91,8 @@ TEST_F(TextFormattingTest, GameTitleCarriesTheEditionWhereItsMacroStandsOrAtTheE
     };
     const Case cases[] = {
         {"standard", "Ombrion", "", false, "Ombrion"},
-        {"collectors appended with the default separator", "Ombrion", "", true, "Ombrion - Collector's Edition"},
+        {"collectors appended with the default separator", "Ombrion", "", true,
+         "Ombrion - Collector's Edition"},
         {"collectors in place of the macro", "Ombrion{edition}: Deluxe", "~", true,
          "Ombrion~Collector's Edition: Deluxe"},
         {"macro disappears in other editions", "Ombrion{edition}: Deluxe", "~", false, "Ombrion: Deluxe"},
@@ -98,7 +100,8 @@ TEST_F(TextFormattingTest, GameTitleCarriesTheEditionWhereItsMacroStandsOrAtTheE
          "/Collector's EditionOmbrion/Collector's Edition"},
     };
     for (const Case& c : cases) {
-        std::string texts = EnglishText("GameTitle", c.title) + EnglishText("Common/CollectorsEdition", "Collector's Edition");
+        std::string texts = EnglishText("GameTitle", c.title) +
+                            EnglishText("Common/CollectorsEdition", "Collector's Edition");
         if (!c.separator.empty()) {
             texts += "<Common><EditionSeparator><EN>" + c.separator + "</EN></EditionSeparator></Common>";
         }
@@ -161,7 +164,6 @@ private:
 // that stands at a chosen local time.
 class RelativeDateTest : public TextFormattingTest {
 protected:
-
     static int64_t LocalTime(int year, int month, int day, int hour, int minute = 0, int second = 0) {
         std::tm local{};
         local.tm_year = year - 1900;

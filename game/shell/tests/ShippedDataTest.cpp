@@ -75,7 +75,8 @@ TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
     EXPECT_EQ(standard, "EN");
     EXPECT_TRUE(perPlayer);
 
-    const kol::RefCounterPtr<kol::XmlResourceCache> cache = kol::ResourceLoader::GetInstance()->GetXmlResourceCache();
+    const kol::RefCounterPtr<kol::XmlResourceCache> cache =
+        kol::ResourceLoader::GetInstance()->GetXmlResourceCache();
     kol::TextResources standardTexts(standard, cache);
     for (const std::string section : {"framework", "project"}) {
         const std::set<std::string> expected = TextIds(standardTexts.LoadSection(section));
