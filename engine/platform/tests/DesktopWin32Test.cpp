@@ -14,6 +14,7 @@
 #include "engine/platform/tests/FakeDesktopFixture.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
+#include "host/win/tests/ChildProcess.h"
 
 namespace kol {
 namespace {
@@ -130,8 +131,7 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
     const RefCounterPtr<Window> window =
         Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon");
     host::win::ShowWindow(window->GetHandle(), host::win::SW_MINIMIZE);
-    const char ready = 'r';
-    if (write(readyPipe, &ready, 1) != 1) {
+    if (!host::win::testing::SignalReady(readyPipe)) {
         return 2;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -148,18 +148,9 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
 
 TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
     testing::TemporaryFolder folder;
-    int pipes[2];
-    ASSERT_EQ(pipe(pipes), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipes[0]);
-        _exit(RunFirstInstance(folder.Path(), pipes[1]));
-    }
-    close(pipes[1]);
-    char ready = 0;
-    ASSERT_EQ(read(pipes[0], &ready, 1), 1);
-    close(pipes[0]);
+    const pid_t child = host::win::testing::StartChildUntilReady(
+        [&folder](int readyPipe) { return RunFirstInstance(folder.Path(), readyPipe); });
+    ASSERT_GT(child, 0);
 
     host::win::StartDriver(std::make_unique<host::win::FakeDriver>(folder.Path()));
     SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
@@ -170,10 +161,7 @@ TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
     if (found == host::win::kNoWindow) {
         kill(child, SIGKILL);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(host::win::testing::WaitForChildExit(child), 0);
     SetGameTitleProvider(nullptr);
     host::win::StopDriver();
 }

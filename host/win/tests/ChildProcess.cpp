@@ -122,4 +122,38 @@ bool PrivateXServer::Start() {
     return true;
 }
 
+pid_t StartChildUntilReady(const std::function<int(int readyFd)>& routine) {
+    int pipes[2];
+    if (pipe(pipes) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipes[0]);
+        _exit(routine(pipes[1]));
+    }
+    close(pipes[1]);
+    char ready = 0;
+    const bool signalled = child > 0 && read(pipes[0], &ready, 1) == 1;
+    close(pipes[0]);
+    if (child > 0 && !signalled) {
+        WaitForChildExit(child);
+        return -1;
+    }
+    return child;
+}
+
+bool SignalReady(int readyFd) {
+    const char ready = 'r';
+    return write(readyFd, &ready, 1) == 1;
+}
+
+int WaitForChildExit(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 }  // namespace host::win::testing

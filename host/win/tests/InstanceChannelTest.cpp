@@ -12,12 +12,13 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/tests/TemporaryFolder.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
-#include "engine/core/tests/TemporaryFolder.h"
+#include "host/win/tests/ChildProcess.h"
 
 namespace host::win {
 namespace {
@@ -122,8 +123,7 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
     const WindowHandle window =
         CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, Rect{0, 0, 640, 480}, nullptr);
     ShowWindow(window, SW_MINIMIZE);
-    const char ready = 'r';
-    if (write(readyPipe, &ready, 1) != 1) {
+    if (!testing::SignalReady(readyPipe)) {
         return 2;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -144,18 +144,9 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
 
 TEST(SingleInstance, ASecondStartRestoresAndRaisesTheWindowOfTheFirst) {
     TemporaryFolder folder;
-    int pipes[2];
-    ASSERT_EQ(pipe(pipes), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipes[0]);
-        _exit(RunFirstInstance(folder.Path(), pipes[1]));
-    }
-    close(pipes[1]);
-    char ready = 0;
-    ASSERT_EQ(read(pipes[0], &ready, 1), 1);
-    close(pipes[0]);
+    const pid_t child = testing::StartChildUntilReady(
+        [&folder](int readyPipe) { return RunFirstInstance(folder.Path(), readyPipe); });
+    ASSERT_GT(child, 0);
 
     StartDriver(std::make_unique<FakeDriver>(folder.Path()));
     const WindowHandle found = FindWindow(kClass);
@@ -168,10 +159,7 @@ TEST(SingleInstance, ASecondStartRestoresAndRaisesTheWindowOfTheFirst) {
     EXPECT_TRUE(ShowWindow(found, SW_RESTORE));
     EXPECT_TRUE(SetForegroundWindow(found));
 
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testing::WaitForChildExit(child), 0);
     EXPECT_FALSE(IsWindow(found));
     EXPECT_EQ(FindWindow(kClass), kNoWindow);
     EXPECT_FALSE(ShowWindow(found, SW_RESTORE));
