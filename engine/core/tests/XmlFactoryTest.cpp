@@ -104,6 +104,49 @@ TEST(XmlFactory, HostileNestingIsRefusedBeforeParsing) {
     EXPECT_NE(ThrownMessage([&] { Parse(std::string(50000, '<') + "a>"); }), "(nothing thrown)");
 }
 
+// Markup the parser reads differently from a plain reading of the text must not
+// hide elements from the depth check: each case hides the nested elements
+// behind something that looks like a quote, a comment or an end tag.
+TEST(XmlFactory, HostileNestingCannotHideFromTheCheck) {
+    const std::string deep = Nested(100000);
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        // An instruction other than the declaration ends at its first '>'.
+        {"instruction", "<r><?x>" + deep + "?></r>"},
+        // So does a '<' that starts no element name.
+        {"no name", "<r>< 1 '>" + deep + "'></r>"},
+        // Only the declaration's own attributes are quoted.
+        {"declaration", "<r><?xml foo=\">" + deep + "\"?></r>"},
+        // A UTF-8 lead byte takes the quote after it into its character.
+        {"quote after lead byte", "<r><a x=\"q\xC3\" y=\">" + deep + "\"></a></r>"},
+        // ... and the '<' after it in text.
+        {"end tag after lead byte", "<r>" +
+                                        [] {
+                                            std::string text;
+                                            for (int i = 0; i < 100000; ++i) {
+                                                text += "<e>\xC3</e>";
+                                            }
+                                            return text;
+                                        }() +
+                                        "</r>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThrownMessage([&] { Parse(c.text); }),
+                  "Error parsing XML. Stream \"xml/test.xml\": elements are nested deeper than 1000 levels.")
+            << c.what;
+    }
+}
+
+TEST(XmlFactory, MarkupThatLooksLikeNestingParses) {
+    // The declaration's values are quoted; a quote after a lead byte is part
+    // of its character; text may hide end tags the same way.
+    const std::string inner = "<?xml version='1.0 </e></e>' ?><i x=\"\xC3\" y='</e>'\"/>\xC3</e>";
+    RefCounterPtr<XmlNode> root = Parse(Nested(999, inner));
+    EXPECT_EQ(root->GetName(), "e");
+}
+
 TEST(XmlFactory, NestingUpToTheLimitParses) {
     // Comments, CDATA, declarations, empty elements and quoted '>' do not add depth.
     const std::string inner = "<!-- <a><b> --><![CDATA[<c><d>]]><?pi <x> ?><f/><g k='/>'/>";
