@@ -103,8 +103,10 @@ void CheckHeader(const std::vector<uint8_t>& header, uint64_t available, const s
     if (!ChooseLayout(header[20], channels, bitsPerPixel, layout)) {
         ThrowUnsupportedFormat(name, channels, bitsPerPixel);
     }
-    if (width > INT32_MAX || height > INT32_MAX ||
-        !IsWithinDecodedImageLimit(width * height * static_cast<uint64_t>(channels) * 4)) {
+    // Both sides below 2^31 keep the pixel count below 2^62; the byte count is compared by
+    // division, as four channels of four bytes could take it past 2^64.
+    const uint64_t bytesPerPixel = static_cast<uint64_t>(channels) * 4;
+    if (width > INT32_MAX || height > INT32_MAX || width * height > kMaxDecodedImageBytes / bytesPerPixel) {
         ThrowLoadFailure(name, kImageTooLarge);
     }
 }

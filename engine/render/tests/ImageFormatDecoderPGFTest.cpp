@@ -166,6 +166,26 @@ TEST(ImageFormatDecoderPGF, HeaderAskingForTooManyPixelsIsRefusedBeforeLibpgfRea
     }
 }
 
+TEST(ImageFormatDecoderPGF, PixelCountWhoseByteCountWrapsAroundIsTooLarge) {
+    struct Case {
+        uint32_t width;
+        uint32_t height;
+    };
+    // Four channels of four bytes each: 2^30 x 2^30 pixels are 2^64 bytes, and one more row is 2^34.
+    const Case cases[] = {{1u << 30, 1u << 30}, {1u << 30, (1u << 30) + 1}};
+    const PGFFile file{16, 16, 32, 4, ImageModeRGBA, ""};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        std::vector<uint8_t> bytes = file.Bytes(Numbered(16 * 16 * 4));
+        std::memcpy(&bytes[8], &c.width, 4);
+        std::memcpy(&bytes[12], &c.height, 4);
+        impl::ImageFormatDecoderPGF decoder;
+        Image image;
+        EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image),
+                  "Failed to load PGF image: " + kName + ". Error: Image is too large.");
+    }
+}
+
 TEST(ImageFormatDecoderPGF, HeadersLibpgfCannotHandleAreRefusedBeforeItReadsThem) {
     const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
     std::vector<uint8_t> bytes = file.Bytes(Numbered(16 * 16));
