@@ -14,11 +14,7 @@ public:
     ScopedEnvironment() = default;
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            Apply(name, value ? value->c_str() : nullptr);
-        }
-    }
+    ~ScopedEnvironment() { Restore(); }
 
     // Null unsets the variable.
     void Set(const std::string& name, const char* value) {
@@ -27,6 +23,17 @@ public:
             saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
         }
         Apply(name, value);
+    }
+    void Set(const std::string& name, const std::optional<std::string>& value) {
+        Set(name, value ? value->c_str() : nullptr);
+    }
+
+    // Puts the old values back now.
+    void Restore() {
+        for (const auto& [name, value] : saved_) {
+            Apply(name, value ? value->c_str() : nullptr);
+        }
+        saved_.clear();
     }
 
 private:

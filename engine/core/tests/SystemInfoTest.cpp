@@ -4,7 +4,6 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/tests/ScopedEnvironment.h"
 
 namespace kol::impl {
 namespace {
@@ -108,40 +109,6 @@ TEST(SystemInfo, LanguageOfLocaleNameTable) {
     }
 }
 
-// Sets the locale variables for one test and puts the old values back.
-class LocaleEnvironment {
-public:
-    LocaleEnvironment() {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-        }
-    }
-    ~LocaleEnvironment() {
-        for (size_t i = 0; i < kNames.size(); ++i) {
-            Set(kNames[i], saved_[i] ? saved_[i]->c_str() : nullptr);
-        }
-    }
-    void SetAll(const char* all, const char* messages, const char* lang) {
-        Set("LC_ALL", all);
-        Set("LC_MESSAGES", messages);
-        Set("LANG", lang);
-    }
-
-private:
-    static constexpr std::array<const char*, 3> kNames = {"LC_ALL", "LC_MESSAGES", "LANG"};
-
-    static void Set(const char* name, const char* value) {
-        if (value == nullptr) {
-            unsetenv(name);
-        } else {
-            setenv(name, value, 1);
-        }
-    }
-
-    std::vector<std::optional<std::string>> saved_;
-};
-
 TEST(SystemInfo, SystemLanguageComesFromTheFirstLocaleVariableSet) {
     struct Case {
         const char* all;
@@ -154,10 +121,12 @@ TEST(SystemInfo, SystemLanguageComesFromTheFirstLocaleVariableSet) {
         {nullptr, nullptr, "it_IT", "IT"},       {nullptr, "C", "it_IT", ""},
         {nullptr, nullptr, nullptr, ""},
     };
-    LocaleEnvironment environment;
+    testing::ScopedEnvironment environment;
     SystemInfoWin32 info;
     for (const Case& test : cases) {
-        environment.SetAll(test.all, test.messages, test.lang);
+        environment.Set("LC_ALL", test.all);
+        environment.Set("LC_MESSAGES", test.messages);
+        environment.Set("LANG", test.lang);
         EXPECT_EQ(info.GetSystemLanguage(), test.language) << test.language;
     }
 }

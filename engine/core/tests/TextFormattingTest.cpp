@@ -13,6 +13,7 @@
 #include "engine/core/TitleEditionInfo.h"
 #include "engine/core/tests/FakeClock.h"
 #include "engine/core/tests/LoaderDataFolder.h"
+#include "engine/core/tests/ScopedEnvironment.h"
 #include "engine/core/tests/ThrownMessage.h"
 
 namespace kol {
@@ -139,25 +140,18 @@ TEST_F(TextFormattingTest, VersionMacrosNeedNoTextTables) {
 class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            old_ = old;
-        }
-        setenv("TZ", zone, 1);
+        environment_.Set("TZ", zone);
         tzset();
     }
     ~ScopedTimeZone() {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        environment_.Restore();
         tzset();
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
 private:
-    std::optional<std::string> old_;
+    testing::ScopedEnvironment environment_;
 };
 
 // Relative dates in a fixed zone three hours east of UTC, against a clock

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/FrameworkSingleton.h"
+#include "engine/core/tests/ScopedEnvironment.h"
 #include "engine/core/tests/TemporaryFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/GameTitleProvider.h"
@@ -52,9 +53,7 @@ protected:
             GTEST_SKIP() << "Xvfb cannot be started";
         }
         // The window's class is registered for the single-instance lookup in a folder of this test.
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        previousRuntime_ = runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt;
-        setenv("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str(), 1);
+        environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
         host::win::StartDriver(host::win::MakeSdlDriver());
         SetGameTitleProvider([] { return std::string("Ombrion Test"); });
     }
@@ -64,11 +63,6 @@ protected:
         ResetFrameworkSingletons();
         if (host::win::IsDriverStarted()) {
             host::win::StopDriver();
-        }
-        if (previousRuntime_) {
-            setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
-        } else {
-            unsetenv("XDG_RUNTIME_DIR");
         }
     }
 
@@ -144,7 +138,7 @@ protected:
 
     PrivateXServer server_;
     TemporaryFolder runtimeFolder_;
-    std::optional<std::string> previousRuntime_;
+    kol::testing::ScopedEnvironment environment_;
 };
 
 TEST_F(SdlWindowTest, TheGameWindowOpensGoesFullScreenAndBackAndTakesKeysAndClicks) {

@@ -84,11 +84,6 @@ PrivateXServer::~PrivateXServer() {
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
-    if (hadDisplay_) {
-        setenv("DISPLAY", previousDisplay_.c_str(), 1);
-    } else {
-        unsetenv("DISPLAY");
-    }
 }
 
 bool PrivateXServer::Start() {
@@ -114,11 +109,8 @@ bool PrivateXServer::Start() {
     if (number.empty()) {
         return false;
     }
-    const char* display = std::getenv("DISPLAY");
-    hadDisplay_ = display != nullptr;
-    previousDisplay_ = display != nullptr ? display : "";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    environment_.Set("DISPLAY", (":" + number).c_str());
+    environment_.Set("SDL_VIDEODRIVER", "x11");
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/tests/ScopedEnvironment.h"
+
 namespace host::win::testing {
 
 // Runs a program found on PATH with the arguments (no shell), waits for it and answers
@@ -35,8 +37,7 @@ public:
 
 private:
     int pid_ = -1;
-    std::string previousDisplay_;
-    bool hadDisplay_ = false;
+    kol::testing::ScopedEnvironment environment_;
 };
 
 }  // namespace host::win::testing

@@ -5,44 +5,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "engine/core/tests/ScopedEnvironment.h"
 #include "engine/core/tests/TemporaryFolder.h"
 
 namespace host::win {
 namespace {
 
+using kol::testing::ScopedEnvironment;
 using kol::testing::TemporaryFolder;
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
-public:
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-    void Set(const std::string& name, const std::optional<std::string>& value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 mode_t ModeOf(const std::filesystem::path& path) {
     struct stat status {};

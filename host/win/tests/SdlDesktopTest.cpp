@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "engine/core/tests/CapturingLogBackend.h"
+#include "engine/core/tests/ScopedEnvironment.h"
+#include "engine/core/tests/TemporaryFolder.h"
 #include "host/win/Cursor.h"
 #include "host/win/Desktop.h"
 #include "host/win/MessageBox.h"
@@ -18,17 +20,16 @@
 #include "host/win/Window.h"
 #include "host/win/tests/ChildProcess.h"
 #include "host/win/tests/MessageRecorder.h"
-#include "engine/core/tests/TemporaryFolder.h"
 
 namespace host::win {
 namespace {
 
+using kol::testing::TemporaryFolder;
 using testing::DispatchAll;
 using testing::MessageRecorder;
 using testing::PrivateXServer;
 using testing::RecordedMessage;
 using testing::RunProgram;
-using kol::testing::TemporaryFolder;
 
 constexpr const char* kClass = "KOLone-Window_Sdl_Test";
 constexpr Rect kScreen{0, 0, 1280, 1024};
@@ -40,9 +41,7 @@ protected:
             GTEST_SKIP() << "Xvfb cannot be started";
         }
         // The windows' classes are registered for the single-instance lookup in a folder of this test.
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        previousRuntime_ = runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt;
-        setenv("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str(), 1);
+        environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
         StartDriver(MakeSdlDriver());
         ASSERT_TRUE(RegisterClass(kClass, MessageRecorder::Procedure));
     }
@@ -50,11 +49,6 @@ protected:
     void TearDown() override {
         if (IsDriverStarted()) {
             StopDriver();
-        }
-        if (previousRuntime_) {
-            setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
-        } else {
-            unsetenv("XDG_RUNTIME_DIR");
         }
     }
 
@@ -109,7 +103,7 @@ protected:
 
     PrivateXServer server_;
     TemporaryFolder runtimeFolder_;
-    std::optional<std::string> previousRuntime_;
+    kol::testing::ScopedEnvironment environment_;
     MessageRecorder recorder_;
 };
 
@@ -240,15 +234,11 @@ TEST(SdlMessageBox, WithoutADisplayOrOnCiTheTextGoesToStandardErrorAndTheLog) {
         const char* display;
     };
     const Environment cases[] = {{"true", ":0"}, {nullptr, nullptr}};
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const char* name : {"CI", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-    }
+    kol::testing::ScopedEnvironment environment;
     for (const Environment& item : cases) {
-        item.ci != nullptr ? setenv("CI", item.ci, 1) : unsetenv("CI");
-        item.display != nullptr ? setenv("DISPLAY", item.display, 1) : unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        environment.Set("CI", item.ci);
+        environment.Set("DISPLAY", item.display);
+        environment.Set("WAYLAND_DISPLAY", nullptr);
         kol::testing::CapturingLogBackend log;
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(MessageBox(kNoWindow, "Failed to create system window.", "KOL1 Exception",
@@ -258,9 +248,6 @@ TEST(SdlMessageBox, WithoutADisplayOrOnCiTheTextGoesToStandardErrorAndTheLog) {
                   "KOL1 Exception: Failed to create system window.\n");
         ASSERT_EQ(log.Entries().size(), 1u);
         EXPECT_NE(log.Entries()[0].message.find("Failed to create system window."), std::string::npos);
-    }
-    for (const auto& [name, value] : saved) {
-        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
     }
 }
 
