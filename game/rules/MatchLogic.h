@@ -115,6 +115,8 @@ public:
     // stones are left alone; a chain takes the hit; destroying joker 402
     // wears no tile. Callers raise the settle guard around it.
     void DestroySymbol(Cell& cell);
+    // Empties the cell, reports the destroyed symbol and, when asked, wears its tile.
+    void ClearDestroyedSymbol(Cell& cell, const MatchRemoval* removal, bool wearTile);
     // Takes a symbol out without destroying it (chains go one by one, tiles
     // stay), then collects a building stone there. False for a held, empty or
     // missing cell.

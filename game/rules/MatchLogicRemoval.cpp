@@ -47,14 +47,7 @@ void MatchLogic::HitMatchedCell(Cell& cell, const MatchRemoval* removal) {
         Fire(&MatchLogicEventSink::OnChainHit, *this, cell.GetPosition());
         return;
     }
-    const SymbolCode symbol = cell.symbol;
-    cell.symbol = Symbol::Empty;
-    cell.ClearFlag(CellFlag::Matched);
-    Fire(&MatchLogicEventSink::OnSymbolDestroyed, *this, DestroyedSymbol{symbol, cell.x, cell.y, removal});
-    if (cell.tile > 0) {
-        --cell.tile;
-        Fire(&MatchLogicEventSink::OnTileHit, *this, cell.GetPosition());
-    }
+    ClearDestroyedSymbol(cell, removal, true);
 }
 
 void MatchLogic::DestroySymbol(Cell& cell) {
@@ -66,11 +59,16 @@ void MatchLogic::DestroySymbol(Cell& cell) {
         Fire(&MatchLogicEventSink::OnChainHit, *this, cell.GetPosition());
         return;
     }
+    const bool wearsTile = cell.symbol != Symbol::JokerM5;
+    ClearDestroyedSymbol(cell, nullptr, wearsTile);
+}
+
+void MatchLogic::ClearDestroyedSymbol(Cell& cell, const MatchRemoval* removal, bool wearTile) {
     const SymbolCode symbol = cell.symbol;
     cell.symbol = Symbol::Empty;
     cell.ClearFlag(CellFlag::Matched);
-    Fire(&MatchLogicEventSink::OnSymbolDestroyed, *this, DestroyedSymbol{symbol, cell.x, cell.y, nullptr});
-    if (symbol != Symbol::JokerM5 && cell.tile > 0) {
+    Fire(&MatchLogicEventSink::OnSymbolDestroyed, *this, DestroyedSymbol{symbol, cell.x, cell.y, removal});
+    if (wearTile && cell.tile > 0) {
         --cell.tile;
         Fire(&MatchLogicEventSink::OnTileHit, *this, cell.GetPosition());
     }
