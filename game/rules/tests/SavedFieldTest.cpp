@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Exception.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/XmlFactory.h"
+#include "engine/core/tests/ThrownMessage.h"
 #include "game/rules/Field.h"
 #include "game/rules/IntList.h"
 #include "game/rules/tests/BoardFixture.h"
@@ -14,6 +14,7 @@
 namespace Ombrion {
 namespace {
 
+using kol::testing::ThrownMessage;
 using testing::LoadLevelField;
 using testing::LoadPlayingField;
 using testing::Paint;
@@ -22,15 +23,6 @@ kol::RefCounterPtr<kol::XmlNode> Save(const Field& field) {
     kol::RefCounterPtr<kol::XmlNode> node = kol::XmlFactory::CreateDocument("GameState");
     field.SaveToXml(*node);
     return node;
-}
-
-std::string Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const kol::Exception& e) {
-        return e.GetMessage();
-    }
-    return "no error";
 }
 
 std::string NodeError(const std::string& key) {
@@ -191,7 +183,7 @@ TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
         {"starting joker above", SavedWith("StartingJokers", "2, -1"), NodeError("StartingJokers")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Message([&] { Field::LoadFromXml(*c.node); }), c.message) << c.name;
+        EXPECT_EQ(ThrownMessage([&] { Field::LoadFromXml(*c.node); }), c.message) << c.name;
     }
 }
 
@@ -199,7 +191,7 @@ TEST_F(SavedFieldTest, SizesAreCheckedFirst) {
     kol::RefCounterPtr<kol::XmlNode> node = SavedWith("Balls", "1");
     node->SetInt("Height", 1000000000);
     node->SetString("Cells", "");
-    EXPECT_EQ(Message([&] { Field::LoadFromXml(*node); }), NodeError("WidthOrHeight"));
+    EXPECT_EQ(ThrownMessage([&] { Field::LoadFromXml(*node); }), NodeError("WidthOrHeight"));
 }
 
 TEST_F(SavedFieldTest, GridOfOneHoleSavesAndLoads) {
@@ -246,15 +238,10 @@ TEST_F(SavedFieldTest, FieldThatCouldNotBeLoadedIsNotSaved) {
         SetUp();
         c.spoil(*field);
         const kol::RefCounterPtr<kol::XmlNode> node = kol::XmlFactory::CreateDocument("GameState");
-        EXPECT_EQ(Message([&] { field->SaveToXml(*node); }), NodeError(c.key)) << c.name;
+        EXPECT_EQ(ThrownMessage([&] { field->SaveToXml(*node); }), NodeError(c.key)) << c.name;
         EXPECT_EQ(node->GetFirstChildElement(), nullptr) << c.name;
     }
-    try {
-        Save(*LoadLevelField("level_cells.xml"));
-        ADD_FAILURE() << "level board saved";
-    } catch (const kol::Exception& e) {
-        EXPECT_EQ(e.GetMessage(), NodeError("Balls"));
-    }
+    EXPECT_EQ(ThrownMessage([&] { Save(*LoadLevelField("level_cells.xml")); }), NodeError("Balls"));
 }
 
 }  // namespace
