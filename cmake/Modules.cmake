@@ -5,27 +5,51 @@
 # and fuzz/seeds/*.cpp make the program <module>_seeds that writes their first
 # corpus files.
 #
-#   kol_module(kol_core DEPENDS <modules and libraries the module links to>
+# Test helpers that other modules' tests use live in the module's testing/
+# folder and form the library <module>_testing (namespace kol::testing). The
+# module's own test program links it; another module's tests name it under
+# TEST_DEPENDS.
+#
+#   kol_module(kol_core_io
+#              PUBLIC  <modules whose types the module's headers use>
+#              PRIVATE <modules and libraries only the sources use>
 #              TEST_DEPENDS <what only the tests link to>)
+#
+# Third-party libraries belong under PRIVATE, so they never reach a module
+# above through a public link.
 function(kol_module name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;TEST_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A program's entry point belongs to its executable, not to the module.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
+  endif()
+
+  set(testing_library "")
+  if(KOL_BUILD_TESTS AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+    set(testing_library ${name}_testing)
+    file(GLOB testing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
+    if(testing_sources)
+      add_library(${testing_library} STATIC ${testing_sources})
+      target_link_libraries(${testing_library} PUBLIC ${name} ${ARG_TEST_DEPENDS} GTest::gtest)
+    else()
+      add_library(${testing_library} INTERFACE)
+      target_link_libraries(${testing_library} INTERFACE ${name} ${ARG_TEST_DEPENDS} GTest::gtest)
+    endif()
   endif()
 
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(KOL_BUILD_TESTS AND test_sources)
     add_executable(${name}_tests ${test_sources})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE ${name} ${testing_library} ${ARG_PRIVATE} ${ARG_TEST_DEPENDS}
+      GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE KOL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60
@@ -44,14 +68,14 @@ function(kol_module name)
       get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
       set(fuzz_target ${name}_fuzz_${fuzz_name})
       add_executable(${fuzz_target} ${fuzz_source})
-      target_link_libraries(${fuzz_target} PRIVATE ${name})
+      target_link_libraries(${fuzz_target} PRIVATE ${name} ${ARG_PRIVATE})
       target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer)
       add_dependencies(fuzzers ${fuzz_target})
     endforeach()
     file(GLOB seed_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/*.cpp)
     if(seed_sources)
       add_executable(${name}_seeds ${seed_sources})
-      target_link_libraries(${name}_seeds PRIVATE ${name})
+      target_link_libraries(${name}_seeds PRIVATE ${name} ${ARG_PRIVATE})
       add_dependencies(fuzzers ${name}_seeds)
     endif()
   endif()

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/RefCounter.h"
 #include "engine/platform/Monitor.h"
 #include "engine/platform/VideoMode.h"
 #include "engine/platform/Window.h"

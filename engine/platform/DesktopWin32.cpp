@@ -1,6 +1,6 @@
 #include "engine/platform/DesktopWin32.h"
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "engine/platform/WindowWin32.h"
 #include "host/win/Messages.h"
 #include "host/win/Monitor.h"

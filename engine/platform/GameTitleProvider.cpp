@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/core/SettingsNode.h"
+#include "engine/core/resources/SettingsNode.h"
 
 namespace kol {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/Geometry.h"
+#include "engine/core/base/RefCounter.h"
 #include "engine/platform/VideoMode.h"
 #include "host/win/Types.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 
 namespace kol {
 

@@ -1,6 +1,6 @@
 #include "engine/platform/VideoMode.h"
 
-#include "engine/core/StringUtils.h"
+#include "engine/core/base/StringUtils.h"
 
 namespace kol {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/EventSource.h"
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/EventSource.h"
+#include "engine/core/base/RefCounter.h"
 #include "engine/platform/VideoMode.h"
 #include "engine/platform/WindowEventSink.h"
 #include "engine/platform/WindowInputHandler.h"

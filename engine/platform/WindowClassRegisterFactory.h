@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameworkSingleton.h"
+#include "engine/core/base/FrameworkSingleton.h"
 
 namespace kol::impl {
 

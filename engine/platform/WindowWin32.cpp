@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/core/Exception.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
 #include "engine/platform/DesktopWin32.h"
 #include "engine/platform/WindowClassName.h"
 #include "engine/platform/WindowClassRegisterFactory.h"

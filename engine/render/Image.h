@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/RefCounter.h"
 #include "engine/render/PixelType.h"
 
 namespace kol {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "engine/render/Image.h"
 
 namespace kol::impl {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 
 namespace kol::impl {
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <sstream>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "engine/render/ImageDataLimits.h"
 
 namespace kol::impl {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "engine/render/ImageDataLimits.h"
 #include "engine/render/PGFInputStream.h"
 

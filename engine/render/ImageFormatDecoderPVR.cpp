@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "engine/render/ImageDataLimits.h"
 #include "engine/render/PVRTCDecompression.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "engine/render/ImageDataLimits.h"
 #include "engine/render/StbImageInputChecks.h"
 

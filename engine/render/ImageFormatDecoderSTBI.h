@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FrameworkSingleton.h"
+#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/render/ImageFormatDecoder.h"
 
 namespace kol::impl {

@@ -3,11 +3,11 @@
 #include <iomanip>
 #include <sstream>
 
-#include "engine/core/Exception.h"
-#include "engine/core/Log.h"
-#include "engine/core/PathUtils.h"
-#include "engine/core/StringUtils.h"
-#include "engine/core/SystemInfo.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/PathUtils.h"
+#include "engine/core/base/StringUtils.h"
+#include "engine/core/base/SystemInfo.h"
 #include "engine/render/ImageFormatDecoderBMP.h"
 #include "engine/render/ImageFormatDecoderPGF.h"
 #include "engine/render/ImageFormatDecoderPVR.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameworkSingleton.h"
-#include "engine/core/ImageResourceSource.h"
-#include "engine/core/RefCounter.h"
-#include "engine/core/ResourceLocator.h"
-#include "engine/core/Stream.h"
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/resources/ImageResourceSource.h"
+#include "engine/core/base/RefCounter.h"
+#include "engine/core/resources/ResourceLocator.h"
+#include "engine/core/io/Stream.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFormatDecoder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Geometry.h"
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/Geometry.h"
+#include "engine/core/base/RefCounter.h"
 #include "engine/render/Image.h"
 
 namespace kol {

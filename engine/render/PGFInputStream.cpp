@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 
 namespace kol::impl {
 

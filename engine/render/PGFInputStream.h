@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 
 namespace kol::impl {
 

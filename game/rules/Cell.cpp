@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Exception.h"
-#include "engine/core/StringUtils.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 
 namespace Ombrion {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/RefCounter.h"
-#include "engine/core/XmlNode.h"
+#include "engine/core/base/RefCounter.h"
+#include "engine/core/io/XmlNode.h"
 #include "game/rules/CellPosition.h"
 #include "game/rules/SymbolCode.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/StringUtils.h"
+#include "engine/core/base/StringUtils.h"
 
 namespace Ombrion {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/RefCounter.h"
 #include "game/rules/ContouredImage.h"
 #include "game/rules/Field.h"
 #include "game/rules/FieldContour.h"

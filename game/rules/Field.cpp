@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Exception.h"
-#include "engine/core/StringUtils.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 #include "game/rules/IntList.h"
 
 namespace Ombrion {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/Geometry.h"
+#include "engine/core/base/RefCounter.h"
 #include "game/rules/CellPosition.h"
 
 namespace Ombrion {

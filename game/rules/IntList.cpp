@@ -1,6 +1,6 @@
 #include "game/rules/IntList.h"
 
-#include "engine/core/StringUtils.h"
+#include "engine/core/base/StringUtils.h"
 
 namespace Ombrion {
 

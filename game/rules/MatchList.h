@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/core/base/Geometry.h"
 #include "game/rules/CellPosition.h"
 #include "game/rules/SymbolCode.h"
 

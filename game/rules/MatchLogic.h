@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/EventSource.h"
-#include "engine/core/Random.h"
-#include "engine/core/RefCounter.h"
+#include "engine/core/base/EventSource.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/base/RefCounter.h"
 #include "game/rules/Cell.h"
 #include "game/rules/CellPosition.h"
 #include "game/rules/Field.h"

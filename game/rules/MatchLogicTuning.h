@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/SettingsNode.h"
+#include "engine/core/resources/SettingsNode.h"
 
 namespace Ombrion {
 

@@ -1,5 +1,5 @@
-#include "engine/core/CommandLineOption.h"
-#include "engine/core/RuntimeEnvironment.h"
+#include "engine/core/base/CommandLineOption.h"
+#include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/platform/SystemMessageBox.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "host/win/Messages.h"
 
 namespace host::win {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 
 namespace host::win {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Exception.h"
-#include "engine/core/Log.h"
-#include "engine/core/StringUtils.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/StringUtils.h"
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
 #include "host/win/PrivateFolder.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 #include "host/win/Messages.h"
 
 namespace host::win {

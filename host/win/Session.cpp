@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "engine/core/Exception.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
 #include "host/win/Cursor.h"
 #include "host/win/Desktop.h"
 #include "host/win/Messages.h"

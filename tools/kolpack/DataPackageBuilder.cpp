@@ -5,11 +5,11 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/Exception.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/PathUtils.h"
-#include "engine/core/RandomAccessStreamSentry.h"
-#include "engine/core/ResourceLocator.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/base/PathUtils.h"
+#include "engine/core/io/RandomAccessStreamSentry.h"
+#include "engine/core/resources/ResourceLocator.h"
 
 namespace kol::impl {
 

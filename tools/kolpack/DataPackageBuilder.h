@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/DataPackageWriter.h"
+#include "engine/core/io/DataPackageWriter.h"
 
 namespace kol::impl {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "tools/kolpack/DataPackageBuilder.h"
 #include "tools/kolpack/KolpackCommandLine.h"
 

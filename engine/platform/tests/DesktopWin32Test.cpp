@@ -6,15 +6,15 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/Exception.h"
-#include "engine/core/tests/TemporaryFolder.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/DesktopWin32.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
 #include "engine/platform/tests/FakeDesktopFixture.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
-#include "host/win/tests/ChildProcess.h"
+#include "host/win/testing/ChildProcess.h"
 
 namespace kol {
 namespace {

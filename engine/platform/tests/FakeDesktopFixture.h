@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/FrameworkSingleton.h"
+#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/platform/GameTitleProvider.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"

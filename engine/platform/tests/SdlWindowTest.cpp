@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
-#include "engine/core/FrameworkSingleton.h"
-#include "engine/core/tests/ScopedEnvironment.h"
-#include "engine/core/tests/TemporaryFolder.h"
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/testing/ScopedEnvironment.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/GameTitleProvider.h"
 #include "engine/platform/MessagePump.h"
@@ -20,7 +20,7 @@
 #include "host/win/Desktop.h"
 #include "host/win/Messages.h"
 #include "host/win/SdlDriver.h"
-#include "host/win/tests/ChildProcess.h"
+#include "host/win/testing/ChildProcess.h"
 
 namespace kol {
 namespace {

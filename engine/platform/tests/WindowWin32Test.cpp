@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/tests/CapturingLogBackend.h"
+#include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/platform/DesktopWin32.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/tests/FakeDesktopFixture.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/win/tests/ChildProcess.h"
+#include "host/win/testing/ChildProcess.h"
 
 namespace kol::testing {
 

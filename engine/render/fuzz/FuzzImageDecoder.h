@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/Exception.h"
-#include "engine/core/MemoryInputStream.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/MemoryInputStream.h"
 #include "engine/render/Image.h"
 
 namespace kol::fuzz {

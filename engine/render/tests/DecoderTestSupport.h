@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Exception.h"
-#include "engine/core/MemoryInputStream.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/MemoryInputStream.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFormatDecoder.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
-#include "engine/core/XmlFactory.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/io/XmlFactory.h"
 #include "game/rules/Field.h"
 #include "game/rules/MatchLogic.h"
 

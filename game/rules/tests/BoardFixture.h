@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/RefCounter.h"
-#include "engine/core/XmlFactory.h"
-#include "engine/core/XmlNode.h"
+#include "engine/core/base/RefCounter.h"
+#include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/XmlNode.h"
 #include "game/rules/Field.h"
 #include "game/rules/MatchList.h"
 #include "game/rules/MatchLogic.h"

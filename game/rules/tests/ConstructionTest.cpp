@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/tests/CapturingLogBackend.h"
+#include "engine/core/base/testing/CapturingLogBackend.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/tests/BoardFixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/core/base/Random.h"
 #include "game/rules/ContouredImage.h"
 #include "game/rules/FieldContour.h"
 #include "game/rules/OutlineTracer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "game/rules/CellTest.h"
 #include "game/rules/ContouredField.h"
 #include "game/rules/tests/BoardFixture.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/SettingsStore.h"
-#include "engine/core/tests/DataFolder.h"
+#include "engine/core/resources/SettingsStore.h"
+#include "engine/core/io/testing/DataFolder.h"
 
 namespace Ombrion {
 namespace {

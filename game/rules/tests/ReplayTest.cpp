@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/XmlFactory.h"
+#include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/tests/BoardFixture.h"
 

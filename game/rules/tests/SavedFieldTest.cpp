@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Exception.h"
-#include "engine/core/StringUtils.h"
-#include "engine/core/XmlFactory.h"
-#include "engine/core/tests/ThrownMessage.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
+#include "engine/core/io/XmlFactory.h"
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "game/rules/Field.h"
 #include "game/rules/IntList.h"
 #include "game/rules/tests/BoardFixture.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameworkSingleton.h"
-#include "engine/core/PersistLocaleImpl.h"
-#include "engine/core/ResourceLoader.h"
-#include "engine/core/SettingsNode.h"
-#include "engine/core/TextResources.h"
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/app/PersistLocaleImpl.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNode.h"
+#include "engine/core/resources/TextResources.h"
 #include "engine/platform/WindowClassName.h"
 #include "game/rules/MatchLogicTuning.h"
 

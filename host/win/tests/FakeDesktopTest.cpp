@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/Exception.h"
+#include "engine/core/base/Exception.h"
 #include "host/win/Cursor.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"

@@ -12,13 +12,13 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/core/tests/TemporaryFolder.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
-#include "host/win/tests/ChildProcess.h"
+#include "host/win/testing/ChildProcess.h"
 
 namespace host::win {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/tests/ScopedEnvironment.h"
-#include "engine/core/tests/TemporaryFolder.h"
+#include "engine/core/base/testing/ScopedEnvironment.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
 
 namespace host::win {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
-#include "engine/core/tests/CapturingLogBackend.h"
-#include "engine/core/tests/ScopedEnvironment.h"
-#include "engine/core/tests/TemporaryFolder.h"
+#include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/base/testing/ScopedEnvironment.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
 #include "host/win/Cursor.h"
 #include "host/win/Desktop.h"
 #include "host/win/MessageBox.h"
@@ -18,7 +18,7 @@
 #include "host/win/Monitor.h"
 #include "host/win/SdlDriver.h"
 #include "host/win/Window.h"
-#include "host/win/tests/ChildProcess.h"
+#include "host/win/testing/ChildProcess.h"
 #include "host/win/tests/MessageRecorder.h"
 
 namespace host::win {

@@ -1,0 +1,220 @@
+#include "engine/core/app/RuntimeEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/app/DebugLog.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/FileSystemWin32.h"
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/base/SystemInfoWin32.h"
+#include "engine/core/base/Thread.h"
+
+namespace kol {
+namespace {
+
+std::vector<int> Draw(RandomGenerator& generator, int count) {
+    std::vector<int> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(generator.Next());
+    }
+    return values;
+}
+
+// Puts the engine's own generator back after a test that replaced it.
+class LocalGenerator {
+public:
+    explicit LocalGenerator(uint32_t seed) : generator(seed) { SetRandomGenerator(&generator); }
+    ~LocalGenerator() { SetRandomGenerator(nullptr); }
+    RandomGenerator generator;
+};
+
+TEST(RuntimeEnvironment, StoresBothSwitches) {
+    const std::pair<bool, bool> cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& [debug, lowPerformance] : cases) {
+        InitializeRuntimeEnvironment(debug, lowPerformance);
+        EXPECT_EQ(IsDebugSwitchOn(), debug);
+        EXPECT_EQ(IsLowPerformanceSwitchOn(), lowPerformance);
+    }
+    ResetFrameworkSingletons();
+}
+
+TEST(RuntimeEnvironment, SeedsTheGeneratorFromTheClockUnlessDebugging) {
+    LocalGenerator local(1234);
+    InitializeRuntimeEnvironment(true, false);
+    RandomGenerator untouched(1234);
+    EXPECT_EQ(Draw(local.generator, 5), Draw(untouched, 5));
+
+    const auto before = static_cast<uint32_t>(std::time(nullptr));
+    InitializeRuntimeEnvironment(false, false);
+    const auto after = static_cast<uint32_t>(std::time(nullptr));
+    const std::vector<int> drawn = Draw(local.generator, 5);
+    bool matchesTheClock = false;
+    for (uint32_t seconds = before; seconds <= after; ++seconds) {
+        RandomGenerator seededThen(seconds);
+        matchesTheClock = matchesTheClock || Draw(seededThen, 5) == drawn;
+    }
+    EXPECT_TRUE(matchesTheClock);
+    ResetFrameworkSingletons();
+}
+
+TEST(RuntimeEnvironmentDeathTest, DebugRunDrawsTheSameNumbersEveryTime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh process holds the generator as the program starts.
+    RandomGenerator fresh;
+    std::ostringstream expected;
+    for (int value : Draw(fresh, 4)) {
+        expected << value << ' ';
+    }
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EXIT(
+            {
+                InitializeRuntimeEnvironment(true, false);
+                for (int i = 0; i < 4; ++i) {
+                    std::fprintf(stderr, "%d ", Random());
+                }
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "^" + expected.str() + "$");
+    }
+}
+
+TEST(RuntimeEnvironment, StartupCreatesSystemInformationThenTheFileSystemThenTheLog) {
+    ResetFrameworkSingletons();
+    InitializeRuntimeEnvironment(true, false);
+
+    // From the oldest: the log's constructor asks for the storage it listens to.
+    std::vector<FrameworkSingleton*> live;
+    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
+         holder = holder->GetNext()) {
+        if (holder->GetObject() != nullptr) {
+            live.insert(live.begin(), holder->GetObject());
+        }
+    }
+    ASSERT_EQ(live.size(), 4u);
+    EXPECT_NE(dynamic_cast<impl::SystemInfoWin32*>(live[0]), nullptr);
+    EXPECT_NE(dynamic_cast<impl::FileSystemWin32*>(live[1]), nullptr);
+    EXPECT_NE(dynamic_cast<ApplicationDataStorage*>(live[2]), nullptr);
+    EXPECT_NE(dynamic_cast<DebugLog*>(live[3]), nullptr);
+    EXPECT_EQ(GetLogBackend(), dynamic_cast<LogBackend*>(live[3]));
+    ResetFrameworkSingletons();
+    EXPECT_EQ(GetLogBackend(), nullptr);
+}
+
+// The order in which the shut-down reached things.
+class Journal {
+public:
+    void Add(const std::string& entry) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_back(entry);
+    }
+    std::vector<std::string> Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(entries_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> entries_;
+};
+
+Journal journal;
+
+class JournalLog : public LogBackend {
+public:
+    JournalLog() { SetLogBackend(this); }
+    ~JournalLog() override { SetLogBackend(nullptr); }
+    void WriteEntry(const std::string&, int severity, std::string_view message) override {
+        journal.Add((severity == LogSeverityInfo ? "info: " : "other: ") + std::string(message));
+    }
+};
+
+// Works until asked to stop; the singleton below holds the thread.
+class WorkerRoutine : public ThreadRoutine {
+public:
+    void Run(const ThreadPredicate& stop) override {
+        while (!stop.IsStopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        journal.Add("worker returned");
+    }
+};
+
+class WorkerOwner : public FrameworkSingleton {
+public:
+    WorkerOwner() : worker_(new Thread(new WorkerRoutine)) {}
+    ~WorkerOwner() override { journal.Add("owner destroyed"); }
+
+private:
+    RefCounterPtr<Thread> worker_;
+};
+
+TEST(RuntimeEnvironment, ShutdownLogsThenJoinsWorkersThenDestroysSingletons) {
+    journal.Take();
+    GetFrameworkSingleton<WorkerOwner>();
+    {
+        JournalLog log;
+        ShutdownRuntimeEnvironment();
+    }
+    const std::vector<std::string> expected = {
+        "info: RuntimeEnvironment shutdown. All framework object will be destroyed now.",
+        "worker returned",
+        "owner destroyed",
+    };
+    EXPECT_EQ(journal.Take(), expected);
+}
+
+// Fails while the sweep destroys it.
+class ThrowingOnDestruction : public FrameworkSingleton {
+public:
+    ~ThrowingOnDestruction() override { ThrowException("cannot let go"); }
+};
+
+class FaultingOnDestruction : public FrameworkSingleton {
+public:
+    ~FaultingOnDestruction() override { std::raise(SIGSEGV); }
+};
+
+TEST(RuntimeEnvironmentDeathTest, FailureDuringTheGuardedShutdownEndsTheProcessWith0xDEAD) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GetFrameworkSingleton<ThrowingOnDestruction>();
+            ShutdownRuntimeEnvironmentGuarded();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(173), "");
+    EXPECT_EXIT(
+        {
+            GetFrameworkSingleton<FaultingOnDestruction>();
+            ShutdownRuntimeEnvironmentGuarded();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(173), "");
+}
+
+TEST(RuntimeEnvironmentDeathTest, FaultAfterTheGuardedShutdownEndsTheProcessQuietly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ShutdownRuntimeEnvironmentGuarded();
+            std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(128 + SIGSEGV), "");
+}
+
+}  // namespace
+}  // namespace kol

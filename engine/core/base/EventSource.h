@@ -1,0 +1,158 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/base/RefCounter.h"
+
+namespace kol {
+
+// An observer source over one sink interface. Sinks are not owned; they must
+// unsubscribe before they go. A dispatch survives sinks that subscribe,
+// unsubscribe or fire again from their handlers, and a source that is
+// destroyed by one of its own handlers.
+template <typename Sink>
+class EventSourceT {
+public:
+    // The data shared between the source and running dispatches, so that a
+    // dispatch keeps it alive when the source itself goes away.
+    class EventSourceImplData : public RefCounter {
+    public:
+        explicit EventSourceImplData(bool threadSafe) {
+            if (threadSafe) {
+                lock = std::make_unique<std::recursive_mutex>();
+            }
+        }
+
+        std::vector<Sink*> sinks;
+        bool muted = false;
+        Sink* exclusiveSink = nullptr;
+        bool dispatching = false;
+        std::unique_ptr<std::recursive_mutex> lock;
+    };
+
+    explicit EventSourceT(bool threadSafe = false) : data_(new EventSourceImplData(threadSafe)) {}
+    EventSourceT(const EventSourceT&) = delete;
+    EventSourceT& operator=(const EventSourceT&) = delete;
+    virtual ~EventSourceT() = default;
+
+    void AddSink(Sink* sink) {
+        Guard guard(*data_);
+        std::vector<Sink*>& sinks = data_->sinks;
+        if (!data_->dispatching) {
+            std::erase(sinks, nullptr);
+        }
+        if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) {
+            sinks.push_back(sink);
+        }
+    }
+
+    void RemoveSink(Sink* sink) {
+        Guard guard(*data_);
+        std::vector<Sink*>& sinks = data_->sinks;
+        auto found = std::find(sinks.begin(), sinks.end(), sink);
+        if (found != sinks.end()) {
+            *found = nullptr;
+        }
+    }
+
+    void SetMuted(bool muted) {
+        Guard guard(*data_);
+        data_->muted = muted;
+    }
+
+    bool IsMuted() const { return data_->muted; }
+
+    void SetExclusiveSink(Sink* sink) {
+        Guard guard(*data_);
+        data_->exclusiveSink = sink;
+    }
+
+    // Clears the exclusive sink only when it is the given one.
+    void ClearExclusiveSink(Sink* sink) {
+        Guard guard(*data_);
+        if (data_->exclusiveSink == sink) {
+            data_->exclusiveSink = nullptr;
+        }
+    }
+
+    // Calls one sink operation on the exclusive sink, or on every subscribed
+    // sink in subscription order.
+    // Results of the sink operations are ignored.
+    template <typename Result, typename... Params, typename... Args>
+    void Fire(Result (Sink::*operation)(Params...), Args&&... args) {
+        // Held until after the lock is left, so the last release can destroy
+        // the data together with its lock.
+        RefCounterPtr<EventSourceImplData> keepAlive;
+        {
+            Guard guard(*data_);
+            EventSourceImplData& data = *data_;
+            if (data.muted) {
+                return;
+            }
+            keepAlive = data_;
+            if (data.exclusiveSink != nullptr) {
+                (data.exclusiveSink->*operation)(args...);
+                return;
+            }
+            DispatchToAll(data, operation, args...);
+        }
+    }
+
+protected:
+    const std::vector<Sink*>& GetSinks() const { return data_->sinks; }
+
+private:
+    class Guard {
+    public:
+        explicit Guard(EventSourceImplData& data) : lock_(data.lock.get()) {
+            if (lock_ != nullptr) {
+                lock_->lock();
+            }
+        }
+        ~Guard() {
+            if (lock_ != nullptr) {
+                lock_->unlock();
+            }
+        }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+    private:
+        std::recursive_mutex* lock_;
+    };
+
+    class DispatchFlag {
+    public:
+        explicit DispatchFlag(EventSourceImplData& data) : data_(data), outer_(data.dispatching) {
+            data.dispatching = true;
+        }
+        ~DispatchFlag() { data_.dispatching = outer_; }
+        DispatchFlag(const DispatchFlag&) = delete;
+        DispatchFlag& operator=(const DispatchFlag&) = delete;
+
+    private:
+        EventSourceImplData& data_;
+        bool outer_;
+    };
+
+    // Sinks added by a handler land behind the first n entries and wait for the
+    // next event; the vector is read afresh each step since a handler may grow it.
+    template <typename Operation, typename... Args>
+    static void DispatchToAll(EventSourceImplData& data, Operation operation, Args&... args) {
+        DispatchFlag flag(data);
+        const size_t count = data.sinks.size();
+        for (size_t i = 0; i < count; ++i) {
+            Sink* sink = data.sinks[i];
+            if (sink != nullptr) {
+                (sink->*operation)(args...);
+            }
+        }
+    }
+
+    RefCounterPtr<EventSourceImplData> data_;
+};
+
+}  // namespace kol

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/base/Color.h"
+
+namespace kol {
+
+// Encodings. Text inside the engine is UTF-8; UTF-16 is used where 16-bit units
+// are observable. Invalid UTF-8 converts byte by byte (each byte one unit);
+// invalid UTF-16 (an unpaired surrogate) converts to one '?' per unit.
+std::u16string Utf8ToWide(std::string_view text);
+std::string WideToUtf8(std::u16string_view text);
+void StripUtf8ByteOrderMark(std::string& text);
+
+// Unicode-aware case changes; the input comes back unchanged when it cannot be converted.
+std::string ToUpperUtf8(const std::string& text);
+std::string ToLowerUtf8(const std::string& text);
+std::u16string ToUpperWide(std::u16string_view text);
+std::u16string ToLowerWide(std::u16string_view text);
+
+// Values to text, in the classic "C" locale.
+std::string IntToString(int value);
+std::string Int64ToString(int64_t value);
+std::string FloatToString(float value);
+std::string DoubleToString(double value);
+std::string BoolToString(bool value);
+std::string JoinCStrings(std::string_view a, std::string_view b);
+std::string AppendNumber(std::string_view prefix, int number);
+
+std::string ToString(unsigned int value);
+std::string ToString(int value);
+std::string ToString(float value);
+std::string ToString(bool value);
+std::string ToString(const std::string& value);
+
+// Text to values, in the classic "C" locale. Leading blanks are skipped and
+// characters after a valid number are ignored.
+bool StringToInt(const std::string& text, int& out);
+bool StringToInt64(const std::string& text, int64_t& out);
+bool StringToFloat(const std::string& text, float& out);
+// A boolean written as the number 0 or 1.
+bool StringToBool(const std::string& text, bool& out);
+int StringToIntOr(const std::string& text, int fallback);
+bool StringToBoolOr(const std::string& text, bool fallback);
+// Exactly six hex digits (RRGGBB, alpha 255) or eight (RRGGBBAA).
+bool StringToColor(const std::string& text, Color& out);
+
+// The pieces between delimiters; empty pieces are kept, an empty text gives none.
+std::vector<std::string> SplitString(const std::string& text, char delimiter);
+std::vector<std::string> MakeStringVector(const std::string& text);
+
+// Replaces every occurrence of what, from left to right; the search goes on
+// behind each inserted replacement, so inserted text is never searched again.
+// An empty what changes nothing.
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with);
+
+}  // namespace kol

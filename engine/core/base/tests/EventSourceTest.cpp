@@ -1,0 +1,147 @@
+#include "engine/core/base/EventSource.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kol {
+namespace {
+
+class TestSink {
+public:
+    virtual ~TestSink() = default;
+    virtual void OnEvent(int) {}
+    virtual void OnOther() {}
+};
+
+class TestSource : public EventSourceT<TestSink> {
+public:
+    using EventSourceT::EventSourceT;
+    using EventSourceT::GetSinks;
+};
+
+// Records its calls in a shared journal and runs an optional action per call.
+class RecordingSink : public TestSink {
+public:
+    RecordingSink(std::string name, std::vector<std::string>* journal)
+        : name_(std::move(name)), journal_(journal) {}
+    void OnEvent(int value) override {
+        journal_->push_back(name_ + ":" + std::to_string(value));
+        if (action) {
+            action();
+        }
+    }
+    std::function<void()> action;
+
+private:
+    std::string name_;
+    std::vector<std::string>* journal_;
+};
+
+class EventSourceTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal;
+    RecordingSink a{"a", &journal};
+    RecordingSink b{"b", &journal};
+    RecordingSink c{"c", &journal};
+};
+
+TEST_F(EventSourceTest, SinksAreCalledOnceEachInSubscriptionOrder) {
+    TestSource source;
+    source.AddSink(&b);
+    source.AddSink(&a);
+    source.AddSink(&b);
+    source.Fire(&TestSink::OnEvent, 7);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:7", "a:7"}));
+}
+
+TEST_F(EventSourceTest, SinkRemovingItselfIsCalledOnceAndNeverAgain) {
+    TestSource source;
+    source.AddSink(&a);
+    source.AddSink(&b);
+    a.action = [&] { source.RemoveSink(&a); };
+    source.Fire(&TestSink::OnEvent, 1);
+    source.Fire(&TestSink::OnEvent, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "b:1", "b:2"}));
+}
+
+TEST_F(EventSourceTest, SinkRemovingTheNextOnePreventsItsCall) {
+    TestSource source;
+    source.AddSink(&a);
+    source.AddSink(&b);
+    a.action = [&] { source.RemoveSink(&b); };
+    source.Fire(&TestSink::OnEvent, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1"}));
+}
+
+TEST_F(EventSourceTest, SinkAddedDuringDispatchIsFirstCalledOnTheNextEvent) {
+    TestSource source;
+    source.AddSink(&a);
+    a.action = [&] { source.AddSink(&c); };
+    source.Fire(&TestSink::OnEvent, 1);
+    a.action = nullptr;
+    source.Fire(&TestSink::OnEvent, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "a:2", "c:2"}));
+}
+
+TEST_F(EventSourceTest, SourceDestroyedByItsOwnHandlerFinishesTheDispatch) {
+    auto* source = new TestSource;
+    source->AddSink(&a);
+    source->AddSink(&b);
+    a.action = [&] { delete source; };
+    source->Fire(&TestSink::OnEvent, 3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:3", "b:3"}));
+}
+
+TEST_F(EventSourceTest, NestedDispatchKeepsTheOuterOneRunning) {
+    TestSource source(true);
+    source.AddSink(&a);
+    source.AddSink(&b);
+    int depth = 0;
+    a.action = [&] {
+        if (depth++ == 0) {
+            source.Fire(&TestSink::OnEvent, 2);
+            source.AddSink(&c);  // still inside the outer dispatch: no compaction, appended
+        }
+    };
+    source.Fire(&TestSink::OnEvent, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "a:2", "b:2", "b:1"}));
+}
+
+TEST_F(EventSourceTest, MutedSourceCallsNobodyNotEvenTheExclusiveSink) {
+    TestSource source;
+    source.AddSink(&a);
+    source.SetExclusiveSink(&c);
+    source.SetMuted(true);
+    source.Fire(&TestSink::OnEvent, 1);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EventSourceTest, ExclusiveSinkAloneReceivesUntilItsOwnerClearsIt) {
+    TestSource source;
+    source.AddSink(&a);
+    source.SetExclusiveSink(&c);
+    source.Fire(&TestSink::OnEvent, 1);
+    source.ClearExclusiveSink(&a);  // another listener's clear leaves the capture
+    source.Fire(&TestSink::OnEvent, 2);
+    source.ClearExclusiveSink(&c);
+    source.Fire(&TestSink::OnEvent, 3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:1", "c:2", "a:3"}));
+}
+
+TEST_F(EventSourceTest, SubscriptionCyclesOutsideDispatchLeaveNoNullEntries) {
+    TestSource source;
+    for (int i = 0; i < 100; ++i) {
+        source.AddSink(&a);
+        source.AddSink(&b);
+        source.RemoveSink(&a);
+        source.RemoveSink(&c);  // not subscribed: ignored
+    }
+    source.AddSink(&c);
+    EXPECT_EQ(source.GetSinks(), (std::vector<TestSink*>{&b, &c}));
+}
+
+}  // namespace
+}  // namespace kol

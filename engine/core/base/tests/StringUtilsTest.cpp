@@ -1,0 +1,151 @@
+#include "engine/core/base/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace kol {
+namespace {
+
+TEST(Encoding, EmptyTextsStayEmpty) {
+    EXPECT_TRUE(Utf8ToWide("").empty());
+    EXPECT_TRUE(WideToUtf8(u"").empty());
+}
+
+TEST(Encoding, RoundTripsTheWholeUnicodeRange) {
+    const std::string text = "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80";  // a, a-umlaut, euro, emoji
+    const std::u16string wide = Utf8ToWide(text);
+    EXPECT_EQ(wide, (std::u16string{u'a', 0x00E4, 0x20AC, 0xD83D, 0xDE00}));
+    EXPECT_EQ(WideToUtf8(wide), text);
+}
+
+TEST(Encoding, InvalidInputFallsBack) {
+    // Invalid UTF-8: every byte becomes one unit.
+    EXPECT_EQ(Utf8ToWide("A\xFF"
+                         "B"),
+              (std::u16string{u'A', 0x00FF, u'B'}));
+    EXPECT_EQ(Utf8ToWide("\xC3"), (std::u16string{0x00C3}));
+    EXPECT_EQ(Utf8ToWide("\xC0\xAF"), (std::u16string{0x00C0, 0x00AF}));  // overlong
+    // Invalid UTF-16: one question mark per unit.
+    EXPECT_EQ(WideToUtf8(std::u16string{u'a', 0xD800, u'b'}), "???");
+    EXPECT_EQ(WideToUtf8(std::u16string{0xDC00}), "?");
+}
+
+TEST(Encoding, ByteOrderMarkIsStrippedOnlyWhenWhole) {
+    std::string marked = "\xEF\xBB\xBFx";
+    StripUtf8ByteOrderMark(marked);
+    EXPECT_EQ(marked, "x");
+    std::string partial = "\xEF\xBB";
+    StripUtf8ByteOrderMark(partial);
+    EXPECT_EQ(partial, "\xEF\xBB");
+}
+
+TEST(Case, ChangesNonAsciiLetters) {
+    EXPECT_EQ(ToLowerUtf8("\xC3\x80"
+                          "BC"),
+              "\xC3\xA0"
+              "bc");  // A with grave
+    EXPECT_EQ(ToUpperUtf8("stra\xC3\x9F"
+                          "e \xC3\xB6"),
+              "STRA\xC3\x9F"
+              "E \xC3\x96");
+    EXPECT_EQ(ToUpperWide(u"\u0434\u0430"), u"\u0414\u0410");  // Cyrillic
+    EXPECT_EQ(ToLowerUtf8("Gfx/A.PNG"), "gfx/a.png");
+}
+
+TEST(Case, UnconvertibleTextComesBackUnchanged) {
+    EXPECT_EQ(ToLowerUtf8(""), "");
+    EXPECT_EQ(ToLowerUtf8("AB\xFF"), "AB\xFF");
+}
+
+TEST(ValuesToText, UseTheClassicLocale) {
+    EXPECT_EQ(IntToString(-12), "-12");
+    EXPECT_EQ(Int64ToString(-9223372036854775807LL - 1), "-9223372036854775808");
+    EXPECT_EQ(FloatToString(3.5f), "3.5");
+    EXPECT_EQ(DoubleToString(1234567.0), "1.23457e+06");
+    EXPECT_EQ(BoolToString(true), "true");
+    EXPECT_EQ(ToString(false), "false");
+    EXPECT_EQ(ToString(7u), "7");
+    EXPECT_EQ(AppendNumber("Item", 3), "Item3");
+    EXPECT_EQ(JoinCStrings("ab", "cd"), "abcd");
+}
+
+TEST(TextToValues, ReadNumbersSkippingBlanksAndIgnoringTrailingText) {
+    int value = 0;
+    EXPECT_TRUE(StringToInt(" 42abc", value));
+    EXPECT_EQ(value, 42);
+    EXPECT_FALSE(StringToInt("abc", value));
+    EXPECT_EQ(value, 42);
+    int64_t big = 0;
+    EXPECT_TRUE(StringToInt64("5000000000", big));
+    EXPECT_EQ(big, 5000000000LL);
+    float real = 0;
+    EXPECT_TRUE(StringToFloat("3.5abc", real));
+    EXPECT_FLOAT_EQ(real, 3.5f);
+    EXPECT_EQ(StringToIntOr("x", 9), 9);
+    EXPECT_EQ(StringToIntOr("12", 9), 12);
+}
+
+TEST(TextToValues, BooleansAreNumbers) {
+    bool flag = false;
+    EXPECT_TRUE(StringToBool("1", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(StringToBool("true", flag));
+    EXPECT_FALSE(StringToBool("2", flag));
+    EXPECT_TRUE(StringToBoolOr("0", true) == false);
+    EXPECT_TRUE(StringToBoolOr("yes", true));
+}
+
+TEST(TextToValues, Colors) {
+    struct Case {
+        const char* text;
+        bool ok;
+        Color color;
+    };
+    const Case cases[] = {
+        {"FF8000", true, Color{255, 128, 0, 255}},
+        {"11223300", true, Color{0x11, 0x22, 0x33, 0}},
+        {"aabbccdd", true, Color{0xAA, 0xBB, 0xCC, 0xDD}},
+        {"1234567", false, {}},
+        {"12345z", false, {}},
+        {"-12345", false, {}},
+        {"", false, {}},
+        {"0x1234", false, {}},
+    };
+    for (const Case& c : cases) {
+        Color color{1, 2, 3, 4};
+        EXPECT_EQ(StringToColor(c.text, color), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(color, c.color) << c.text;
+        } else {
+            EXPECT_EQ(color, (Color{1, 2, 3, 4})) << c.text;
+        }
+    }
+}
+
+TEST(SplitString, KeepsEveryEmptyPiece) {
+    EXPECT_EQ(SplitString("a,,b,", ','), (std::vector<std::string>{"a", "", "b", ""}));
+    EXPECT_EQ(SplitString(",", ','), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(SplitString("one", ','), (std::vector<std::string>{"one"}));
+    EXPECT_TRUE(SplitString("", ',').empty());
+}
+
+TEST(ReplaceAll, NeverSearchesInsertedText) {
+    struct Case {
+        std::string text;
+        std::string what;
+        std::string with;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"aaa", "a", "aa", "aaaaaa"},    {"{money} and {money}", "{money}", "$5", "$5 and $5"},
+        {"{lng}{lng}", "{lng}", "", ""}, {"no macro", "{x}", "y", "no macro"},
+        {"abab", "ab", "b", "bb"},       {"text", "", "x", "text"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        ReplaceAll(text, c.what, c.with);
+        EXPECT_EQ(text, c.expected) << c.text << " / " << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kol

@@ -1,0 +1,178 @@
+#include "engine/core/base/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/base/CriticalSectionGuard.h"
+#include "engine/core/base/ThreadRegistry.h"
+#include "engine/core/base/ThreadSyncEvent.h"
+
+namespace kol {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough that only a fault makes a wait run out.
+constexpr auto kPatience = 10s;
+
+// What a routine did, kept outside the routine so it can be read after the
+// routine is gone.
+struct RoutineReport {
+    RefCounterPtr<ThreadSyncEvent> started = new ThreadSyncEvent;
+    RefCounterPtr<ThreadSyncEvent> sawStop = new ThreadSyncEvent;
+    std::atomic<bool> returned = false;
+    std::atomic<bool> destroyed = false;
+};
+
+// Works in small steps until it is asked to stop, or returns at once.
+class ReportingRoutine : public ThreadRoutine {
+public:
+    ReportingRoutine(RoutineReport& report, bool runUntilStopped)
+        : report_(report), runUntilStopped_(runUntilStopped) {}
+    ~ReportingRoutine() override { report_.destroyed = true; }
+
+    void Run(const ThreadPredicate& stop) override {
+        report_.started->Set();
+        while (runUntilStopped_ && !stop.IsStopRequested()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        if (stop.IsStopRequested()) {
+            report_.sawStop->Set();
+        }
+        report_.returned = true;
+    }
+
+private:
+    RoutineReport& report_;
+    bool runUntilStopped_;
+};
+
+void JoinAllThreads() {
+    impl::ThreadRegistry::GetInstance().StopAndJoinAll();
+}
+
+TEST(Thread, ReleasedWhileRunningSeesTheStopRequestAndIsJoined) {
+    RoutineReport report;
+    RefCounterPtr<Thread> thread = new Thread(new ReportingRoutine(report, true));
+    ASSERT_TRUE(report.started->Wait(kPatience));
+
+    thread.Reset();
+    EXPECT_TRUE(report.sawStop->Wait(kPatience));
+
+    JoinAllThreads();
+    EXPECT_TRUE(report.returned);
+    EXPECT_TRUE(report.destroyed);
+}
+
+TEST(Thread, ShutdownStopsAndJoinsAThreadItsOwnerStillHolds) {
+    RoutineReport report;
+    RefCounterPtr<Thread> thread = new Thread(new ReportingRoutine(report, true));
+    ASSERT_TRUE(report.started->Wait(kPatience));
+
+    JoinAllThreads();
+    EXPECT_TRUE(report.returned);
+    EXPECT_TRUE(report.sawStop->Wait(0ms));
+    EXPECT_FALSE(report.destroyed);
+
+    thread.Reset();
+    EXPECT_TRUE(report.destroyed);
+}
+
+TEST(Thread, RoutineThatEndsOnItsOwnIsFreedByTheOwnersLaterRelease) {
+    RoutineReport report;
+    RefCounterPtr<Thread> thread = new Thread(new ReportingRoutine(report, false));
+    ASSERT_TRUE(report.started->Wait(kPatience));
+    while (!report.returned) {
+        std::this_thread::sleep_for(1ms);
+    }
+    JoinAllThreads();
+    EXPECT_FALSE(report.sawStop->Wait(0ms));
+    EXPECT_FALSE(report.destroyed);
+
+    thread.Reset();
+    EXPECT_TRUE(report.destroyed);
+}
+
+// Starts another worker once it is asked to stop.
+class SpawningRoutine : public ThreadRoutine {
+public:
+    explicit SpawningRoutine(RoutineReport& child) : child_(child) {}
+
+    void Run(const ThreadPredicate& stop) override {
+        while (!stop.IsStopRequested()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        RefCounterPtr<Thread> late = new Thread(new ReportingRoutine(child_, true));
+    }
+
+private:
+    RoutineReport& child_;
+};
+
+TEST(Thread, ThreadStartedDuringTheShutdownIsJoinedToo) {
+    RoutineReport child;
+    RefCounterPtr<Thread> thread = new Thread(new SpawningRoutine(child));
+
+    JoinAllThreads();
+    EXPECT_TRUE(child.returned);
+    EXPECT_TRUE(child.destroyed);
+}
+
+TEST(ThreadSyncEvent, StaysSetForEveryWaitUntilReset) {
+    RefCounterPtr<ThreadSyncEvent> event = new ThreadSyncEvent;
+    EXPECT_FALSE(event->Wait(0ms));
+
+    event->Set();
+    EXPECT_TRUE(event->Wait(0ms));
+    EXPECT_TRUE(event->Wait(0ms));
+
+    event->Reset();
+    EXPECT_FALSE(event->Wait(1ms));
+}
+
+TEST(ThreadSyncEvent, SetOnAnotherThreadWakesTheWaiter) {
+    RefCounterPtr<ThreadSyncEvent> event = new ThreadSyncEvent;
+    std::thread setter([event] {
+        std::this_thread::sleep_for(10ms);
+        event->Set();
+    });
+    EXPECT_TRUE(event->Wait(kPatience));
+    setter.join();
+}
+
+bool IsFreeForAnotherThread(std::recursive_mutex& lock) {
+    bool free = false;
+    std::thread other([&] {
+        free = lock.try_lock();
+        if (free) {
+            lock.unlock();
+        }
+    });
+    other.join();
+    return free;
+}
+
+TEST(CriticalSectionGuard, HoldsTheLockUntilReleasedOrLeftByAnException) {
+    std::recursive_mutex lock;
+    {
+        CriticalSectionGuard guard(&lock);
+        EXPECT_FALSE(IsFreeForAnotherThread(lock));
+        guard.Release();
+        EXPECT_TRUE(IsFreeForAnotherThread(lock));
+    }
+    EXPECT_TRUE(IsFreeForAnotherThread(lock));
+
+    try {
+        CriticalSectionGuard guard(&lock);
+        CriticalSectionGuard again(&lock);
+        throw std::runtime_error("leaving");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(IsFreeForAnotherThread(lock));
+}
+
+}  // namespace
+}  // namespace kol

@@ -1,0 +1,152 @@
+#include "engine/core/resources/ResourceLoader.h"
+
+#include <atomic>
+
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/resources/LanguageId.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/io/XmlFactory.h"
+
+namespace kol {
+
+namespace {
+
+// The platform is fixed by the first settings store of the process only.
+std::atomic<bool> platformDetected{false};
+
+}  // namespace
+
+ResourceLoader::ResourceLoader() : ResourceLoader(FileSystem::GetInstance()->GetDirectoryFinder()) {}
+
+ResourceLoader::ResourceLoader(DirectoryFinder& finder) : EventSourceT(true), finder_(&finder) {
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader created.";
+}
+
+ResourceLoader::~ResourceLoader() {
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader destroying.";
+    textResources_.Reset();
+    settingsStore_.Reset();
+    xmlResourceCache_.Reset();
+    repository_.Reset();
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader destroyed.";
+}
+
+void ResourceLoader::SetLanguageId(const std::string& id) {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (id == languageId_) {
+        return;
+    }
+    if (!id.empty() && !IsValidLanguageId(id)) {
+        ThrowException("Invalid language id \"" + id + "\".");
+    }
+    languageId_ = id;
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader language id changed: " << id;
+    textResources_.Reset();
+    if (repository_) {
+        repository_->SetLanguage(id);
+    }
+}
+
+std::string ResourceLoader::GetLanguageId() const {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    return languageId_;
+}
+
+RefCounterPtr<ResourceRepository> ResourceLoader::GetResourceRepository() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (!repository_) {
+        repository_ = new ResourceRepository(GetDataDirectory());
+        if (!languageId_.empty()) {
+            repository_->SetLanguage(languageId_);
+        }
+    }
+    return repository_;
+}
+
+RefCounterPtr<XmlResourceCache> ResourceLoader::GetXmlResourceCache() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (!xmlResourceCache_) {
+        xmlResourceCache_ = new XmlResourceCache(GetResourceRepository());
+    }
+    return xmlResourceCache_;
+}
+
+RefCounterPtr<SettingsStore> ResourceLoader::GetSettingsStore() {
+    RefCounterPtr<SettingsStore> store;
+    bool detectPlatform = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        if (!settingsStore_) {
+            settingsStore_ = new SettingsStore(GetXmlResourceCache());
+            detectPlatform = !platformDetected.exchange(true);
+        }
+        store = settingsStore_;
+    }
+    // Outside the lock, since the edition may read its own settings through
+    // this very store, and the platform singleton takes the framework lock.
+    if (detectPlatform) {
+        PlatformSingleton* platform = PlatformSingleton::GetInstance();
+        platform->DetectOperatingSystem();
+        platform->DetectFormFactor();
+        platform->SelectGraphicsSet();
+    }
+    return store;
+}
+
+RefCounterPtr<TextResources> ResourceLoader::GetTextResources() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (!textResources_) {
+        textResources_ = new TextResources(languageId_, GetXmlResourceCache());
+    }
+    return textResources_;
+}
+
+void ResourceLoader::ClearCache() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader cache clearing.";
+    textResources_.Reset();
+    xmlResourceCache_.Reset();
+    settingsStore_.Reset();
+    repository_.Reset();
+    GetDebugLog(LogSeverityInfo) << "ResourceLoader cache cleared.";
+    Fire(&ResourceLoaderEventSink::OnCacheCleared, *this);
+}
+
+std::string ResourceLoader::GetDataDirectory() {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (dataDirectory_.empty()) {
+        dataDirectory_ = impl::FindDataDirectory(*finder_);
+    }
+    return dataDirectory_;
+}
+
+void ResourceLoader::SetDataDirectory(const std::string& dataDirectory) {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    dataDirectory_ = dataDirectory;
+    ClearCache();
+}
+
+namespace impl {
+
+std::string FindDataDirectory(DirectoryFinder& finder) {
+    FileSystem& fileSystem = *FileSystem::GetInstance();
+    const std::string folder = finder.GetDefaultDataFolder();
+    std::string configuration = folder + "/" + finder.GetApplicationName() + ".ResourceLoader.xml";
+    if (!fileSystem.Exists(configuration)) {
+        configuration = folder + "/ResourceLoader.xml";
+        if (!fileSystem.Exists(configuration)) {
+            return folder;
+        }
+    }
+    try {
+        return folder + XmlFactory::LoadFromFile(configuration)->GetString("DataDirectory");
+    } catch (const Exception&) {
+        return folder;
+    }
+}
+
+}  // namespace impl
+
+}  // namespace kol

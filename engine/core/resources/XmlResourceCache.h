@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/core/resources/ResourceLocator.h"
+#include "engine/core/resources/ResourceRepository.h"
+#include "engine/core/io/XmlNode.h"
+
+namespace kol {
+
+// Parses each XML resource once and hands its root node to every later
+// request. Documents are kept by the locator as the caller wrote it (before
+// wildcard expansion), compared by its lower-case key, until the cache goes.
+class XmlResourceCache : public RefCounter {
+public:
+    explicit XmlResourceCache(RefCounterPtr<ResourceRepository> repository);
+
+    // False when the repository does not find the resource; a document that
+    // does not parse throws, and nothing is kept. Without store the document
+    // is parsed for this caller alone.
+    bool TryLoadDocument(const ResourceLocator& locator, RefCounterPtr<XmlNode>& out, bool store = true);
+    // Throws "Resource is not found or invalid "<path>"." for a missing resource.
+    RefCounterPtr<XmlNode> LoadDocument(const ResourceLocator& locator, bool store = true);
+    // The element at a "/"-separated path whose first component is the root
+    // element's name; an empty first component gives the root itself. Throws
+    // "Cannot find XML node "<path>" in XML resource "<locator>"." when
+    // there is none.
+    RefCounterPtr<XmlNode> GetNode(const ResourceLocator& locator, const std::string& nodePath);
+
+private:
+    const RefCounterPtr<ResourceRepository> repository_;
+    // Guards the map.
+    std::mutex lock_;
+    std::map<ResourceLocator, RefCounterPtr<XmlNode>> documents_;
+};
+
+}  // namespace kol

@@ -1,0 +1,95 @@
+#include "engine/core/resources/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/io/testing/DataFolder.h"
+#include "engine/core/base/testing/ThrownMessage.h"
+
+namespace kol {
+namespace {
+
+using testing::DataFolder;
+using testing::ThrownMessage;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.WriteGameData("xml/project.xml",
+                           "<project><Game><JokerCombo><Joker1>5</Joker1></JokerCombo></Game>"
+                           "<Screens><Menu><FadeTime>0.5</FadeTime></Menu></Screens>"
+                           "<Buttons><Buttons><Width>10</Width><Color>FF0000</Color></Buttons>"
+                           "<Ok><Width>20</Width></Ok></Buttons></project>");
+        data.WriteGameData("xml/framework.xml",
+                           "<framework><GameTitle>Ombrion</GameTitle>"
+                           "<TScreen><FadeTime>1.0</FadeTime><Music>menu</Music></TScreen>"
+                           "<Buttons><Width>1</Width><Height>5</Height></Buttons></framework>");
+    }
+
+    DataFolder data;
+    RefCounterPtr<SettingsStore> store =
+        new SettingsStore(new XmlResourceCache(new ResourceRepository(data.Root())));
+};
+
+TEST_F(SettingsStoreTest, PathNamesTheDocumentAndThenAnElementBelowItsRoot) {
+    EXPECT_EQ(store->GetNodeRequired("project/Game/JokerCombo")->GetInt("Joker1", 3), 5);
+    EXPECT_EQ(store->GetNodeRequired("project")->GetPath(), "project");
+    EXPECT_EQ(store->GetNodeRequired("framework")->GetString("GameTitle"), "Ombrion");
+
+    RefCounterPtr<SettingsNode> node;
+    EXPECT_TRUE(store->TryGetNode("project/Game", node));
+    EXPECT_EQ(node->GetPath(), "project/Game");
+    EXPECT_FALSE(store->TryGetNode("project/Game/None", node));
+    EXPECT_EQ(ThrownMessage([&] { store->GetNodeRequired("project/Game/None"); }),
+              "XML node error: project. Missing or invalid child: Game/None");
+}
+
+TEST_F(SettingsStoreTest, DocumentIsLoadedOnce) {
+    const RefCounterPtr<XmlNode> first = store->GetDocument("project");
+    data.WriteGameData("xml/project.xml", "<project><Game/></project>");
+
+    EXPECT_EQ(store->GetDocument("project"), first);
+    EXPECT_EQ(store->GetNodeRequired("project/Game/JokerCombo")->GetInt("Joker1", 3), 5);
+}
+
+TEST_F(SettingsStoreTest, DocumentThatFailsToLoadIsTriedAgainNextTime) {
+    RefCounterPtr<SettingsNode> node;
+
+    EXPECT_FALSE(store->TryGetNode("edition", node));
+    EXPECT_EQ(ThrownMessage([&] { store->GetNodeRequired("edition/Type"); }),
+              "Resource is not found or invalid \"xml/edition.xml\".");
+    data.WriteGameData("xml/edition.xml", "<edition><Type>standard");
+    EXPECT_FALSE(store->TryGetNode("edition/Type", node));
+    data.WriteGameData("xml/edition.xml", "<edition><Type>standard</Type></edition>");
+
+    ASSERT_TRUE(store->TryGetNode("edition/Type", node));
+    EXPECT_EQ(node->GetString(""), "standard");
+    EXPECT_FALSE(store->TryGetNode("../outside/Type", node));
+}
+
+TEST_F(SettingsStoreTest, ScreenFallsBackToTheEnginesDefaultsForItsKind) {
+    RefCounterPtr<SettingsNode> menu = store->GetNodeWithFallback("project/Screens/Menu", "TScreen");
+    EXPECT_EQ(menu->GetFloat("FadeTime", 0.0f), 0.5f);
+    EXPECT_EQ(menu->GetString("Music"), "menu");
+
+    RefCounterPtr<SettingsNode> alone = store->GetNodeWithFallback("project/Screens/Menu", "TPopup");
+    EXPECT_EQ(alone->GetString("Music", "none"), "none");
+    EXPECT_EQ(ThrownMessage([&] { store->GetNodeWithFallback("project/Screens/None", "TScreen"); }),
+              "XML node error: project. Missing or invalid child: Screens/None");
+}
+
+TEST_F(SettingsStoreTest, FallbackNodesAreTheParentsDefaultsAndThenTheFrameworks) {
+    RefCounterPtr<SettingsNode> ok = store->GetNodeRequired("project/Buttons/Ok");
+    ok->AddFallbackNodes(*store);
+
+    EXPECT_EQ(ok->GetInt("Width", 0), 20);
+    EXPECT_EQ(ok->GetString("Color"), "FF0000");
+    EXPECT_EQ(ok->GetInt("Height", 0), 5);
+    EXPECT_EQ(ok->GetPath(), "project/Buttons/Ok");
+
+    RefCounterPtr<SettingsNode> empty = new SettingsNode();
+    empty->AddFallbackNodes(*store);
+    EXPECT_EQ(empty->GetInt("Height", 0), 0);
+}
+
+}  // namespace
+}  // namespace kol

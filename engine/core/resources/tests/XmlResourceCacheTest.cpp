@@ -1,0 +1,114 @@
+#include "engine/core/resources/XmlResourceCache.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/core/io/testing/DataFolder.h"
+#include "engine/core/base/testing/ThrownMessage.h"
+
+namespace kol {
+namespace {
+
+using testing::DataFolder;
+using testing::ThrownMessage;
+
+class XmlResourceCacheTest : public ::testing::Test {
+protected:
+    DataFolder data;
+    RefCounterPtr<ResourceRepository> repository = new ResourceRepository(data.Root());
+    RefCounterPtr<XmlResourceCache> cache = new XmlResourceCache(repository);
+};
+
+TEST_F(XmlResourceCacheTest, TwoSpellingsOfOneLocatorGiveOneParsedDocument) {
+    data.WriteGameData("xml/project.xml", "<project><Version>1</Version></project>");
+
+    const RefCounterPtr<XmlNode> first = cache->LoadDocument(ResourceLocator("xml/project.xml"));
+    data.WriteGameData("xml/project.xml", "<project><Version>2</Version></project>");
+    const RefCounterPtr<XmlNode> second = cache->LoadDocument(ResourceLocator("XML/PROJECT.XML"));
+
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second->GetString("Version"), "1");
+}
+
+TEST_F(XmlResourceCacheTest, ThreadsAskingTogetherAllGetTheDocumentThatIsKept) {
+    data.WriteGameData("xml/project.xml", "<project/>");
+    std::vector<RefCounterPtr<XmlNode>> roots(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        threads.emplace_back([&, i] { roots[i] = cache->LoadDocument(ResourceLocator("xml/project.xml")); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    for (const RefCounterPtr<XmlNode>& root : roots) {
+        EXPECT_EQ(root, cache->LoadDocument(ResourceLocator("xml/project.xml")));
+    }
+}
+
+TEST_F(XmlResourceCacheTest, DocumentLoadedWithoutStoreIsParsedAgainNextTime) {
+    data.WriteGameData("xml/doc.xml", "<doc>1</doc>");
+    const ResourceLocator locator("xml/doc.xml");
+
+    const RefCounterPtr<XmlNode> unstored = cache->LoadDocument(locator, false);
+    data.WriteGameData("xml/doc.xml", "<doc>2</doc>");
+    const RefCounterPtr<XmlNode> stored = cache->LoadDocument(locator, true);
+    data.WriteGameData("xml/doc.xml", "<doc>3</doc>");
+
+    EXPECT_EQ(unstored->GetText(), "1");
+    EXPECT_EQ(stored->GetText(), "2");
+    EXPECT_EQ(cache->LoadDocument(locator), stored);
+}
+
+TEST_F(XmlResourceCacheTest, MissingResourceIsFalseForTryAndTheNotFoundErrorOtherwise) {
+    RefCounterPtr<XmlNode> root;
+
+    EXPECT_FALSE(cache->TryLoadDocument(ResourceLocator("xml/none.xml"), root));
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(ThrownMessage([&] { cache->LoadDocument(ResourceLocator("xml/none.xml")); }),
+              "Resource is not found or invalid \"xml/none.xml\".");
+    EXPECT_EQ(ThrownMessage([&] { cache->GetNode(ResourceLocator("xml/none.xml"), "doc"); }),
+              "Resource is not found or invalid \"xml/none.xml\".");
+}
+
+TEST_F(XmlResourceCacheTest, DocumentThatDoesNotParseThrowsAndIsNotKept) {
+    data.WriteGameData("xml/broken.xml", "<doc><open></doc>");
+    const ResourceLocator locator("xml/broken.xml");
+
+    EXPECT_NE(ThrownMessage([&] { cache->LoadDocument(locator); }).find("Error parsing XML."),
+              std::string::npos);
+    data.WriteGameData("xml/broken.xml", "<doc>mended</doc>");
+    EXPECT_EQ(cache->LoadDocument(locator)->GetText(), "mended");
+}
+
+TEST_F(XmlResourceCacheTest, NodePathStartsWithTheRootElementsName) {
+    data.WriteGameData("xml/doc.xml", "<doc><a><b>deep</b></a><Width_PC>640</Width_PC></doc>");
+    const ResourceLocator locator("xml/doc.xml");
+
+    EXPECT_EQ(cache->GetNode(locator, "doc/a/b")->GetText(), "deep");
+    EXPECT_EQ(cache->GetNode(locator, "doc/Width{ff}")->GetText(), "640");
+    EXPECT_EQ(cache->GetNode(locator, ""), cache->LoadDocument(locator));
+    EXPECT_EQ(cache->GetNode(locator, "doc")->GetElement(), cache->LoadDocument(locator)->GetElement());
+    EXPECT_EQ(ThrownMessage([&] { cache->GetNode(locator, "other/a/b"); }),
+              "Cannot find XML node \"other/a/b\" in XML resource \"xml/doc.xml\".");
+    EXPECT_EQ(ThrownMessage([&] { cache->GetNode(locator, "doc/a/c"); }),
+              "Cannot find XML node \"doc/a/c\" in XML resource \"xml/doc.xml\".");
+}
+
+TEST_F(XmlResourceCacheTest, LanguageDocumentStaysTheOneFirstLoadedUntilTheCacheGoes) {
+    data.WriteGameData("text/strings_en.xml", "<strings>english</strings>");
+    data.WriteGameData("text/strings_de.xml", "<strings>german</strings>");
+    const ResourceLocator locator("text/strings{lng}.xml");
+
+    repository->SetLanguage("en");
+    EXPECT_EQ(cache->LoadDocument(locator)->GetText(), "english");
+    repository->SetLanguage("de");
+    EXPECT_EQ(cache->LoadDocument(locator)->GetText(), "english");
+    const RefCounterPtr<XmlResourceCache> fresh = new XmlResourceCache(repository);
+    EXPECT_EQ(fresh->LoadDocument(locator)->GetText(), "german");
+}
+
+}  // namespace
+}  // namespace kol
