@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 
 namespace kol {

@@ -1,5 +1,7 @@
 #include "game/rules/MatchLogicTuning.h"
 
+#include "engine/core/resources/ResourceLoader.h"
+
 namespace Ombrion {
 
 MatchLogicTuning ReadMatchLogicTuning(const kol::SettingsNode& jokerCombo) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/TextFormatting.h"
 

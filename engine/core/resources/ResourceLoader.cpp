@@ -128,6 +128,34 @@ void ResourceLoader::SetDataDirectory(const std::string& dataDirectory) {
     ClearCache();
 }
 
+RefCounterPtr<SettingsNode> GetSettings(const std::string& path) {
+    RefCounterPtr<SettingsNode> node;
+    if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, node)) {
+        return node;
+    }
+    return new SettingsNode();
+}
+
+RefCounterPtr<SettingsNode> GetProjectSettings() {
+    return GetSettings("project");
+}
+
+RefCounterPtr<SettingsNode> GetFrameworkSettings() {
+    return GetSettings("framework");
+}
+
+std::string GetText(const std::string& id, bool* found) {
+    return GetSectionText("framework", id, found);
+}
+
+std::string GetProjectText(const std::string& id, bool* found) {
+    return GetSectionText("project", id, found);
+}
+
+std::string GetSectionText(const std::string& section, const std::string& id, bool* found) {
+    return ResourceLoader::GetInstance()->GetTextResources()->GetText(section, id, found);
+}
+
 namespace impl {
 
 std::string FindDataDirectory(DirectoryFinder& finder) {

@@ -65,6 +65,23 @@ private:
     RefCounterPtr<TextResources> textResources_;
 };
 
+// The section at a settings path ("project/Game/JokerCombo": the document,
+// then the element path below its root) from the resource loader's settings
+// store; an empty node when the document or the element is missing.
+RefCounterPtr<SettingsNode> GetSettings(const std::string& path);
+// The root sections of the game's document "project" and the engine's
+// document "framework".
+RefCounterPtr<SettingsNode> GetProjectSettings();
+RefCounterPtr<SettingsNode> GetFrameworkSettings();
+
+// The id's text in the current language, from the sections "framework",
+// "project" or the named one of the resource loader's text resources, which
+// are made on first use. The found flag, when given, tells whether any
+// variant of the id was there.
+std::string GetText(const std::string& id, bool* found = nullptr);
+std::string GetProjectText(const std::string& id, bool* found = nullptr);
+std::string GetSectionText(const std::string& section, const std::string& id, bool* found = nullptr);
+
 namespace impl {
 
 // The data root: the default data folder directly followed by the text of

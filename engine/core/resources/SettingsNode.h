@@ -83,13 +83,5 @@ private:
     RefCounterPtr<SettingsAttributeFilter> attributeFilter_;
 };
 
-// The section at a settings path ("project/Game/JokerCombo": the document,
-// then the element path below its root) from the resource loader's settings
-// store; an empty node when the document or the element is missing.
-RefCounterPtr<SettingsNode> GetSettings(const std::string& path);
-// The root sections of the game's document "project" and the engine's
-// document "framework".
-RefCounterPtr<SettingsNode> GetProjectSettings();
-RefCounterPtr<SettingsNode> GetFrameworkSettings();
 
 }  // namespace kol

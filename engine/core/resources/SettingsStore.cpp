@@ -2,7 +2,6 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/PathUtils.h"
-#include "engine/core/resources/ResourceLoader.h"
 
 namespace kol {
 
@@ -69,20 +68,5 @@ RefCounterPtr<SettingsNode> SettingsStore::GetNodeWithFallback(const std::string
     return new SettingsNode(std::move(nodes), nullptr);
 }
 
-RefCounterPtr<SettingsNode> GetSettings(const std::string& path) {
-    RefCounterPtr<SettingsNode> node;
-    if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, node)) {
-        return node;
-    }
-    return new SettingsNode();
-}
-
-RefCounterPtr<SettingsNode> GetProjectSettings() {
-    return GetSettings("project");
-}
-
-RefCounterPtr<SettingsNode> GetFrameworkSettings() {
-    return GetSettings(kFrameworkDocument);
-}
 
 }  // namespace kol

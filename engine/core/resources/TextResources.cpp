@@ -3,7 +3,6 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/resources/PlatformSingleton.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/base/StringUtils.h"
 
@@ -100,16 +99,5 @@ std::vector<std::string> MakeTextKeys(const std::string& id, const std::string& 
 
 }  // namespace impl
 
-std::string GetText(const std::string& id, bool* found) {
-    return GetSectionText("framework", id, found);
-}
-
-std::string GetProjectText(const std::string& id, bool* found) {
-    return GetSectionText("project", id, found);
-}
-
-std::string GetSectionText(const std::string& section, const std::string& id, bool* found) {
-    return ResourceLoader::GetInstance()->GetTextResources()->GetText(section, id, found);
-}
 
 }  // namespace kol

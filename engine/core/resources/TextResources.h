@@ -68,12 +68,5 @@ std::vector<std::string> MakeTextKeys(const std::string& id, const std::string& 
 
 }  // namespace impl
 
-// The id's text in the current language, from the sections "framework",
-// "project" or the named one of the resource loader's text resources, which
-// are made on first use. The found flag, when given, tells whether any
-// variant of the id was there.
-std::string GetText(const std::string& id, bool* found = nullptr);
-std::string GetProjectText(const std::string& id, bool* found = nullptr);
-std::string GetSectionText(const std::string& section, const std::string& id, bool* found = nullptr);
 
 }  // namespace kol
