@@ -16,10 +16,6 @@ namespace {
 constexpr int kMinimumSideFrame = 12;
 constexpr int kMinimumTopFrame = 32;
 
-IntRect ToIntRect(const host::win::Rect& rect) {
-    return IntRect{rect.left, rect.top, rect.right, rect.bottom};
-}
-
 bool IsOrderedBefore(const VideoMode& a, const VideoMode& b) {
     return std::tie(a.width, a.height, a.colorBits) < std::tie(b.width, b.height, b.colorBits);
 }
@@ -61,8 +57,8 @@ std::vector<VideoMode> MonitorWin32::GetModes() const {
 
 IntRect MonitorWin32::GetMaxClientArea() const {
     host::win::MonitorInfo info;
-    const host::win::Rect work = host::win::GetMonitorInfo(handle_, info) ? info.work : host::win::Rect{};
-    host::win::Rect frame;
+    const IntRect work = host::win::GetMonitorInfo(handle_, info) ? info.work : IntRect{};
+    IntRect frame;
     host::win::AdjustWindowRect(frame, host::win::WindowStyle::Captioned);
     const int left = std::min(frame.left, -kMinimumSideFrame);
     const int top = std::min(frame.top, -kMinimumTopFrame);
@@ -76,7 +72,7 @@ IntRect MonitorWin32::GetMonitorRect() const {
     if (!host::win::GetMonitorInfo(handle_, info)) {
         return IntRect{0, 0, 640, 480};
     }
-    return ToIntRect(info.monitor);
+    return info.monitor;
 }
 
 }  // namespace kol::impl

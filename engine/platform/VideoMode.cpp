@@ -1,5 +1,8 @@
 #include "engine/platform/VideoMode.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/base/StringUtils.h"
 
 namespace kol {
@@ -9,14 +12,10 @@ std::string FormatVideoMode(const VideoMode& mode) {
 }
 
 std::string FormatVideoModeList(const std::vector<VideoMode>& modes) {
-    std::string text;
-    for (const VideoMode& mode : modes) {
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += FormatVideoMode(mode);
-    }
-    return text;
+    std::vector<std::string> texts;
+    texts.reserve(modes.size());
+    std::ranges::transform(modes, std::back_inserter(texts), FormatVideoMode);
+    return JoinStrings(texts, ", ");
 }
 
 }  // namespace kol

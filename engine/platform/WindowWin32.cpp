@@ -19,17 +19,13 @@ namespace {
 
 using host::win::WindowStyle;
 
-host::win::Rect ToHostRect(const IntRect& rect) {
-    return host::win::Rect{rect.left, rect.top, rect.right, rect.bottom};
-}
-
 // The outer rectangle of a captioned window whose client area has the mode's size and
 // is centred in the monitor's largest client area, but never above its top.
-host::win::Rect MakeWindowedRect(const VideoMode& mode, const Monitor& monitor) {
+IntRect MakeWindowedRect(const VideoMode& mode, const Monitor& monitor) {
     const IntRect area = monitor.GetMaxClientArea();
     const int left = (area.left + area.right) / 2 - mode.width / 2;
     const int top = std::max(area.top, (area.top + area.bottom) / 2 - mode.height / 2);
-    host::win::Rect rect{left, top, left + mode.width, top + mode.height};
+    IntRect rect{left, top, left + mode.width, top + mode.height};
     host::win::AdjustWindowRect(rect, WindowStyle::Captioned);
     return rect;
 }
@@ -60,10 +56,10 @@ WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, Monito
       defaultCursor_(host::win::LoadArrowCursor()),
       clientCursor_(defaultCursor_),
       cooperativeCount_(cooperative ? 1 : 0) {
-    host::win::Rect rect;
+    IntRect rect;
     if (fullScreen) {
         fullScreenMonitor_ = &monitor;
-        rect = ToHostRect(monitor.GetMonitorRect());
+        rect = monitor.GetMonitorRect();
     } else {
         rect = MakeWindowedRect(mode, monitor);
     }
@@ -155,7 +151,7 @@ void WindowWin32::ShowSystemCursor(bool show) {
 
 void WindowWin32::SetCursorPosition(int x, int y) {
     host::win::Point point{x, y};
-    host::win::Rect client;
+    IntRect client;
     if (host::win::GetClientRect(handle_, client) && videoMode_.width > 0 && videoMode_.height > 0) {
         point = host::win::Point{Rescale(x, client.Width(), videoMode_.width),
                                  Rescale(y, client.Height(), videoMode_.height)};
@@ -231,15 +227,14 @@ bool WindowWin32::HandleMessage(WindowMessage& message) {
 
 void WindowWin32::ApplyWindowedPlacement() {
     const RefCounterPtr<MonitorWin32> monitor = DesktopWin32::GetInstance()->FindWindowMonitor(handle_);
-    const host::win::Rect asked = MakeWindowedRect(videoMode_, *monitor);
+    const IntRect asked = MakeWindowedRect(videoMode_, *monitor);
     host::win::SetWindowStyle(handle_, WindowStyle::Captioned);
     host::win::SetWindowPos(handle_, asked);
     // A desktop that keeps windows narrower than asked gets the window centred where it was asked for.
-    host::win::Rect actual;
+    IntRect actual;
     if (host::win::GetWindowRect(handle_, actual) && actual.Width() != asked.Width()) {
         const int left = (asked.left + asked.right) / 2 - actual.Width() / 2;
-        host::win::SetWindowPos(handle_,
-                                host::win::Rect{left, asked.top, left + actual.Width(), asked.bottom});
+        host::win::SetWindowPos(handle_, IntRect{left, asked.top, left + actual.Width(), asked.bottom});
     }
 }
 
@@ -247,12 +242,12 @@ void WindowWin32::ApplyWindowedPlacement() {
 // renderer stretches the video mode over it.
 void WindowWin32::ApplyFullScreenPlacement() {
     host::win::SetWindowStyle(handle_, WindowStyle::FullScreen);
-    host::win::SetWindowPos(handle_, ToHostRect(fullScreenMonitor_->GetMonitorRect()));
+    host::win::SetWindowPos(handle_, fullScreenMonitor_->GetMonitorRect());
 }
 
 void WindowWin32::UpdateCursorClip() {
     if (fullScreenMonitor_ && systemActive_) {
-        const host::win::Rect monitor = ToHostRect(fullScreenMonitor_->GetMonitorRect());
+        const IntRect monitor = fullScreenMonitor_->GetMonitorRect();
         host::win::ClipCursor(&monitor);
         return;
     }
@@ -284,7 +279,7 @@ void WindowWin32::MinimizeFromFullScreen(bool restore) {
     if (restore && minimizedFromFullScreen_) {
         GetDebugLog(LogSeverityInfo) << "Window restoring from fullscreen minimized.";
         minimizedFromFullScreen_ = false;
-        host::win::SetWindowPos(handle_, ToHostRect(fullScreenMonitor_->GetMonitorRect()));
+        host::win::SetWindowPos(handle_, fullScreenMonitor_->GetMonitorRect());
         Fire(&WindowEventSink::OnWindowModeChanged, this,
              WindowModeRecord{videoMode_, true, IsCooperativeMode()});
         GetDebugLog(LogSeverityInfo) << "Window restored from fullscreen minimized.";
@@ -303,7 +298,7 @@ bool WindowWin32::IsCursorOverClientArea() const {
 // Listeners see positions in video-mode pixels, whatever the size of the client area.
 // Positions left of or above the client area (a drag that left the window) stay negative.
 void WindowWin32::ScaleMousePosition(WindowMessage& message) const {
-    host::win::Rect client;
+    IntRect client;
     if (!host::win::GetClientRect(handle_, client) || client.Width() <= 0 || client.Height() <= 0) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/base/ByteOrder.h"
+
 namespace kol {
 
 namespace {
@@ -37,8 +39,8 @@ uint64_t GetDXTDataSize(int width, int height, PixelType kind) {
 }
 
 void DecodeDXTColourBlock(const uint8_t* colourPart, bool allowThreeColour, DXTBlockPixels& pixels) {
-    const uint16_t value0 = static_cast<uint16_t>(colourPart[0] | colourPart[1] << 8);
-    const uint16_t value1 = static_cast<uint16_t>(colourPart[2] | colourPart[3] << 8);
+    const uint16_t value0 = ReadLittleEndian16(colourPart);
+    const uint16_t value1 = ReadLittleEndian16(colourPart + 2);
     PixelRGBA codes[4];
     codes[0] = WidenRGB565(value0);
     codes[1] = WidenRGB565(value1);

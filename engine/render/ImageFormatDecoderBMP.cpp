@@ -5,6 +5,7 @@
 #include <new>
 #include <sstream>
 
+#include "engine/core/base/ByteOrder.h"
 #include "engine/core/base/Exception.h"
 #include "engine/render/ImageDataLimits.h"
 
@@ -46,14 +47,13 @@ public:
     uint16_t U16() {
         uint8_t bytes[2];
         Read(bytes, 2);
-        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+        return ReadLittleEndian16(bytes);
     }
 
     uint32_t U32() {
         uint8_t bytes[4];
         Read(bytes, 4);
-        return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+        return ReadLittleEndian32(bytes);
     }
 
     void Skip(uint32_t count) {
@@ -406,9 +406,7 @@ private:
                     in += 4;
                     break;
                 default: {
-                    const uint32_t v = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-                                       static_cast<uint32_t>(in[2]) << 16 |
-                                       static_cast<uint32_t>(in[3]) << 24;
+                    const uint32_t v = ReadLittleEndian32(in);
                     out[0] = ExtractComponent(v, header_.redMask);
                     out[1] = ExtractComponent(v, header_.greenMask);
                     out[2] = ExtractComponent(v, header_.blueMask);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "engine/core/base/ByteOrder.h"
 #include "engine/core/base/Exception.h"
 #include "engine/render/ImageDataLimits.h"
 #include "engine/render/PGFInputStream.h"
@@ -22,8 +23,7 @@ constexpr uint64_t kHeaderSize = 16;
 constexpr int kHeaderPrefixBytes = 21;
 
 uint32_t ReadField(const std::vector<uint8_t>& bytes, size_t offset) {
-    return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
-           static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+    return ReadLittleEndian32(bytes.data() + offset);
 }
 
 [[noreturn]] void ThrowLoadFailure(const std::string& name, const std::string& error) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/core/base/ByteOrder.h"
 #include "engine/core/base/Exception.h"
 #include "engine/render/ImageDataLimits.h"
 #include "engine/render/PVRTCDecompression.h"
@@ -15,9 +16,7 @@ namespace {
 constexpr uint32_t kHeaderSize = 52;
 
 uint32_t ReadField(const uint8_t* header, int offset) {
-    const uint8_t* bytes = header + offset;
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return ReadLittleEndian32(header + offset);
 }
 
 PixelType ToPixelType(int formatCode, bool hasAlpha) {

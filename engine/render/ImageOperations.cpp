@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/base/ByteOrder.h"
 #include "engine/core/base/Exception.h"
 
 namespace kol {
@@ -122,7 +123,7 @@ void SwapRedBlue(const IntRect& rect, Image& image) {
         for (int x = area.left; x < area.right; ++x) {
             uint8_t* pixel = image.GetPixelAddress(x, y);
             if (type == RGBA4444) {
-                const uint16_t v = static_cast<uint16_t>(pixel[0] | pixel[1] << 8);
+                const uint16_t v = ReadLittleEndian16(pixel);
                 const uint16_t swapped = static_cast<uint16_t>(v >> 4 | (v & 15) << 12);
                 pixel[0] = static_cast<uint8_t>(swapped);
                 pixel[1] = static_cast<uint8_t>(swapped >> 8);

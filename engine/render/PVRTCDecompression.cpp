@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/base/ByteOrder.h"
+
 namespace kol {
 
 namespace {
@@ -121,11 +123,7 @@ private:
 
     Block ReadBlock(uint32_t index) const {
         const uint8_t* bytes = source_ + static_cast<size_t>(index) * 8;
-        auto word = [](const uint8_t* b) {
-            return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                   static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-        };
-        return {word(bytes), word(bytes + 4)};
+        return {ReadLittleEndian32(bytes), ReadLittleEndian32(bytes + 4)};
     }
 
     void UnpackModulation(const Block& block, int left, int top) {

@@ -1,5 +1,7 @@
 #include "engine/render/PixelType.h"
 
+#include "engine/core/base/ByteOrder.h"
+
 namespace kol {
 
 bool IsCompressedPixelType(PixelType type) {
@@ -59,14 +61,6 @@ int GetPixelTypeBlockBytes(PixelType type) {
             return GetBytesPerPixel(type);
     }
 }
-
-namespace {
-
-uint16_t ReadLittleEndian16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-}  // namespace
 
 PixelRGBA ReadPixelRGBA(const uint8_t* pixel, PixelType type) {
     switch (type) {

@@ -51,17 +51,6 @@ std::vector<std::string> SplitEntries(const std::string& text, char separator) {
     return entries;
 }
 
-std::string JoinEntries(const std::vector<std::string>& entries, char separator) {
-    std::string text;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) {
-            text += separator;
-        }
-        text += entries[i];
-    }
-    return text;
-}
-
 // A float written with enough digits to read back as the same float.
 std::string ExactFloatText(float value) {
     std::ostringstream text;
@@ -155,8 +144,8 @@ void Field::SaveToXml(kol::XmlNode& node) const {
     node.SetString("BallGenerateDelay", ExactFloatText(generateDelay_));
     node.SetString("BallGenerateSpeedUpTheshold", ExactFloatText(speedUpThreshold_));
     node.SetString("BallGenerateSpeedUpCoef", ExactFloatText(speedUpCoefficient_));
-    node.SetString("Cells", JoinEntries(cells, ';'));
-    node.SetString("StartingJokers", JoinEntries(startingJokers, ';'));
+    node.SetString("Cells", kol::JoinStrings(cells, ";"));
+    node.SetString("StartingJokers", kol::JoinStrings(startingJokers, ";"));
 }
 
 Cell* Field::FindCellIf(const CellPosition& position, const CellTest& test) const {

@@ -1,18 +1,17 @@
 #include "game/rules/IntList.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/base/StringUtils.h"
 
 namespace Ombrion {
 
 std::string JoinIntList(const std::vector<int32_t>& values) {
-    std::string text;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) {
-            text += ",";
-        }
-        text += kol::IntToString(values[i]);
-    }
-    return text;
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    std::ranges::transform(values, std::back_inserter(texts), kol::IntToString);
+    return kol::JoinStrings(texts, ",");
 }
 
 std::vector<int32_t> ParseIntList(int32_t fallback, const std::string& text) {

@@ -47,12 +47,13 @@ bool SetCursorPos(const Point& point) {
     return session != nullptr && session->GetDriver().SetCursorPos(point);
 }
 
-bool ClipCursor(const Rect* rect) {
+bool ClipCursor(const kol::IntRect* rect) {
     Session* session = Session::Current();
     if (session == nullptr) {
         return false;
     }
-    return session->GetDriver().SetCursorClip(rect != nullptr ? std::optional<Rect>(*rect) : std::nullopt);
+    return session->GetDriver().SetCursorClip(rect != nullptr ? std::optional<kol::IntRect>(*rect)
+                                                              : std::nullopt);
 }
 
 }  // namespace host::win

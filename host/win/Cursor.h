@@ -12,6 +12,6 @@ CursorHandle SetCursor(CursorHandle cursor);
 bool GetCursorPos(Point& point);
 bool SetCursorPos(const Point& point);
 // Confines the pointer to a screen rectangle; null releases it.
-bool ClipCursor(const Rect* rect);
+bool ClipCursor(const kol::IntRect* rect);
 
 }  // namespace host::win

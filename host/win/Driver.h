@@ -49,12 +49,12 @@ public:
     // Platform windows. The client rectangle is in screen coordinates; a full-screen
     // window is given its monitor's rectangle. Windows start hidden.
     virtual bool CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                                      const Rect& client) = 0;
+                                      const kol::IntRect& client) = 0;
     virtual void DestroyPlatformWindow(WindowHandle window) = 0;
     virtual void SetTitle(WindowHandle window, const std::string& title) = 0;
-    virtual void SetStyle(WindowHandle window, WindowStyle style, const Rect& client) = 0;
-    virtual void SetClientRect(WindowHandle window, const Rect& client) = 0;
-    virtual Rect GetClientRect(WindowHandle window) = 0;
+    virtual void SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) = 0;
+    virtual void SetClientRect(WindowHandle window, const kol::IntRect& client) = 0;
+    virtual kol::IntRect GetClientRect(WindowHandle window) = 0;
     // SW_HIDE, SW_SHOW, SW_MINIMIZE or SW_RESTORE.
     virtual void Show(WindowHandle window, int command) = 0;
     virtual WindowState GetState(WindowHandle window) = 0;
@@ -66,7 +66,7 @@ public:
     // The arrow when shown; nothing over the windows when hidden.
     virtual void ShowCursor(bool shown) = 0;
     // Confines the pointer to a screen rectangle; none releases it.
-    virtual bool SetCursorClip(const std::optional<Rect>& clip) = 0;
+    virtual bool SetCursorClip(const std::optional<kol::IntRect>& clip) = 0;
 
     // Turns the platform's pending events into messages (PostMessage, QueueSentMessage,
     // InvalidateRect, NotifyMouseLeft, BroadcastDisplayChange). Never blocks.

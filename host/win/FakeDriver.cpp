@@ -82,7 +82,7 @@ std::optional<FakeDriver::Window> FakeDriver::GetWindow(WindowHandle handle) con
 std::vector<MonitorRecord> FakeDriver::ListMonitors() {
     std::vector<MonitorRecord> records;
     for (const auto& [handle, monitor] : monitors_) {
-        const bool primary = monitor.bounds.Contains(Point{0, 0});
+        const bool primary = IsPointInRect(Point{0, 0}, monitor.bounds);
         records.push_back(
             MonitorRecord{handle, MonitorInfo{monitor.bounds, monitor.work, primary, monitor.device}});
     }
@@ -103,7 +103,7 @@ std::optional<DisplayMode> FakeDriver::GetDesktopDisplayMode(MonitorHandle monit
 }
 
 bool FakeDriver::CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                                      const Rect& client) {
+                                      const kol::IntRect& client) {
     Window created;
     created.title = title;
     created.style = style;
@@ -122,22 +122,22 @@ void FakeDriver::SetTitle(WindowHandle window, const std::string& title) {
     }
 }
 
-void FakeDriver::SetStyle(WindowHandle window, WindowStyle style, const Rect& client) {
+void FakeDriver::SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) {
     if (const auto found = windows_.find(window); found != windows_.end()) {
         found->second.style = style;
         found->second.client = client;
     }
 }
 
-void FakeDriver::SetClientRect(WindowHandle window, const Rect& client) {
+void FakeDriver::SetClientRect(WindowHandle window, const kol::IntRect& client) {
     if (const auto found = windows_.find(window); found != windows_.end()) {
         found->second.client = client;
     }
 }
 
-Rect FakeDriver::GetClientRect(WindowHandle window) {
+kol::IntRect FakeDriver::GetClientRect(WindowHandle window) {
     const auto found = windows_.find(window);
-    return found != windows_.end() ? found->second.client : Rect{};
+    return found != windows_.end() ? found->second.client : kol::IntRect{};
 }
 
 void FakeDriver::Show(WindowHandle window, int command) {
@@ -185,7 +185,7 @@ bool FakeDriver::SetCursorPos(const Point& point) {
     return true;
 }
 
-bool FakeDriver::SetCursorClip(const std::optional<Rect>& clip) {
+bool FakeDriver::SetCursorClip(const std::optional<kol::IntRect>& clip) {
     cursorClip_ = clip;
     return true;
 }

@@ -20,8 +20,8 @@ class FakeDriver : public Driver {
 public:
     struct Monitor {
         std::string device;
-        Rect bounds;
-        Rect work;
+        kol::IntRect bounds;
+        kol::IntRect work;
         std::vector<DisplayMode> modes;  // in the order the monitor lists them
         DisplayMode desktopMode;
     };
@@ -29,7 +29,7 @@ public:
     struct Window {
         std::string title;
         WindowStyle style = WindowStyle::Captioned;
-        Rect client;  // on the screen
+        kol::IntRect client;  // on the screen
         WindowState state;
         std::vector<int> showCommands;
         int frontRequests = 0;
@@ -60,7 +60,7 @@ public:
     // What the code under test did.
     std::optional<Window> GetWindow(WindowHandle handle) const;
     bool IsCursorShown() const { return cursorShown_; }
-    std::optional<Rect> GetCursorClip() const { return cursorClip_; }
+    std::optional<kol::IntRect> GetCursorClip() const { return cursorClip_; }
     const std::vector<ShownMessageBox>& GetMessageBoxes() const { return messageBoxes_; }
 
     std::vector<MonitorRecord> ListMonitors() override;
@@ -68,19 +68,19 @@ public:
     std::optional<DisplayMode> GetDesktopDisplayMode(MonitorHandle monitor) override;
     FrameExtents GetFrameExtents() override { return frame_; }
     bool CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                              const Rect& client) override;
+                              const kol::IntRect& client) override;
     void DestroyPlatformWindow(WindowHandle window) override;
     void SetTitle(WindowHandle window, const std::string& title) override;
-    void SetStyle(WindowHandle window, WindowStyle style, const Rect& client) override;
-    void SetClientRect(WindowHandle window, const Rect& client) override;
-    Rect GetClientRect(WindowHandle window) override;
+    void SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) override;
+    void SetClientRect(WindowHandle window, const kol::IntRect& client) override;
+    kol::IntRect GetClientRect(WindowHandle window) override;
     void Show(WindowHandle window, int command) override;
     WindowState GetState(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
     std::optional<Point> GetCursorPos() override { return pointer_; }
     bool SetCursorPos(const Point& point) override;
     void ShowCursor(bool shown) override { cursorShown_ = shown; }
-    bool SetCursorClip(const std::optional<Rect>& clip) override;
+    bool SetCursorClip(const std::optional<kol::IntRect>& clip) override;
     void PumpEvents() override {}
     void WaitForEvents(int milliseconds) override;
     void Wake() override;
@@ -95,7 +95,7 @@ private:
     FrameExtents frame_;
     Point pointer_;
     bool cursorShown_ = true;
-    std::optional<Rect> cursorClip_;
+    std::optional<kol::IntRect> cursorClip_;
     std::vector<ShownMessageBox> messageBoxes_;
     std::filesystem::path instanceFolder_;
     bool ownsInstanceFolder_ = false;

@@ -141,7 +141,7 @@ void BroadcastDisplayChange() {
         return;
     }
     Driver& driver = session->GetDriver();
-    const auto primary = impl::FindMonitorForRect(driver, Rect{0, 0, 1, 1}, MONITOR_DEFAULTTOPRIMARY);
+    const auto primary = impl::FindMonitorForRect(driver, kol::IntRect{0, 0, 1, 1}, MONITOR_DEFAULTTOPRIMARY);
     const auto mode = primary ? driver.GetDesktopDisplayMode(primary->handle) : std::nullopt;
     const DisplayMode current = mode.value_or(DisplayMode{});
     for (const WindowHandle window : session->ListWindows()) {

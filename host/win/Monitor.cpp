@@ -14,13 +14,13 @@ namespace {
 
 using impl::Session;
 
-long long SharedArea(const Rect& a, const Rect& b) {
+long long SharedArea(const kol::IntRect& a, const kol::IntRect& b) {
     const long long width = std::min(a.right, b.right) - std::max(a.left, b.left);
     const long long height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
     return width > 0 && height > 0 ? width * height : 0;
 }
 
-long long SquaredGap(const Rect& a, const Rect& b) {
+long long SquaredGap(const kol::IntRect& a, const kol::IntRect& b) {
     const long long x = std::max({0, a.left - b.right, b.left - a.right});
     const long long y = std::max({0, a.top - b.bottom, b.top - a.bottom});
     return x * x + y * y;
@@ -39,7 +39,7 @@ std::optional<MonitorRecord> FindMonitorOfDevice(Driver& driver, const std::stri
 
 namespace impl {
 
-std::optional<MonitorRecord> FindMonitorForRect(Driver& driver, const Rect& rect, int flags) {
+std::optional<MonitorRecord> FindMonitorForRect(Driver& driver, const kol::IntRect& rect, int flags) {
     const std::vector<MonitorRecord> monitors = driver.ListMonitors();
     const MonitorRecord* best = nullptr;
     long long bestArea = 0;
@@ -88,14 +88,14 @@ MonitorHandle MonitorFromPoint(const Point& point, int flags) {
     if (session == nullptr) {
         return kNoMonitor;
     }
-    const auto found = impl::FindMonitorForRect(session->GetDriver(),
-                                                Rect{point.x, point.y, point.x + 1, point.y + 1}, flags);
+    const auto found = impl::FindMonitorForRect(
+        session->GetDriver(), kol::IntRect{point.x, point.y, point.x + 1, point.y + 1}, flags);
     return found ? found->handle : kNoMonitor;
 }
 
 MonitorHandle MonitorFromWindow(WindowHandle window, int flags) {
     Session* session = Session::Current();
-    Rect rect;
+    kol::IntRect rect;
     if (session == nullptr || !GetWindowRect(window, rect)) {
         return kNoMonitor;
     }

@@ -9,6 +9,6 @@ namespace host::win::impl {
 
 // The monitor that shares the largest area with the rectangle; when none shares any,
 // what the MONITOR_DEFAULTTO* flag asks for.
-std::optional<MonitorRecord> FindMonitorForRect(Driver& driver, const Rect& rect, int flags);
+std::optional<MonitorRecord> FindMonitorForRect(Driver& driver, const kol::IntRect& rect, int flags);
 
 }  // namespace host::win::impl

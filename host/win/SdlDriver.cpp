@@ -17,8 +17,8 @@ namespace host::win {
 
 namespace {
 
-Rect ToRect(const SDL_Rect& rect) {
-    return Rect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+kol::IntRect ToRect(const SDL_Rect& rect) {
+    return kol::IntRect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
 }
 
 // SDL counts a 4-byte pixel of 24 used bits as 24 bits; the desktop calls it 32.
@@ -47,14 +47,14 @@ std::string MakeDeviceName(int index) {
     return text;
 }
 
-void PlaceWindow(SDL_Window* window, const Rect& client) {
+void PlaceWindow(SDL_Window* window, const kol::IntRect& client) {
     SDL_SetWindowPosition(window, client.left, client.top);
     SDL_SetWindowSize(window, std::max(1, client.Width()), std::max(1, client.Height()));
 }
 
 // A frameless window over the monitor works without a window manager; the full-screen
 // flag asks a window manager to keep panels and other windows off it.
-void EnterFullScreen(SDL_Window* window, const Rect& monitor) {
+void EnterFullScreen(SDL_Window* window, const kol::IntRect& monitor) {
     SDL_SetWindowBordered(window, SDL_FALSE);
     PlaceWindow(window, monitor);
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -64,7 +64,7 @@ bool IsFullScreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-Rect GetSdlClientRect(SDL_Window* window) {
+kol::IntRect GetSdlClientRect(SDL_Window* window) {
     SDL_Rect rect{};
     SDL_GetWindowPosition(window, &rect.x, &rect.y);
     SDL_GetWindowSize(window, &rect.w, &rect.h);
@@ -111,7 +111,7 @@ std::vector<MonitorRecord> SdlDriver::ListMonitors() {
             usable = bounds;
         }
         MonitorInfo info{ToRect(bounds), ToRect(usable), false, MakeDeviceName(index)};
-        info.primary = info.monitor.Contains(Point{0, 0});
+        info.primary = IsPointInRect(Point{0, 0}, info.monitor);
         monitors.push_back(MonitorRecord{MonitorHandle{static_cast<std::uint32_t>(index + 1)}, info});
     }
     return monitors;
@@ -159,7 +159,7 @@ FrameExtents SdlDriver::GetFrameExtents() {
 }
 
 bool SdlDriver::CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                                     const Rect& client) {
+                                     const kol::IntRect& client) {
     SDL_Window* sdlWindow =
         SDL_CreateWindow(title.c_str(), client.left, client.top, std::max(1, client.Width()),
                          std::max(1, client.Height()), SDL_WINDOW_HIDDEN);
@@ -189,7 +189,7 @@ void SdlDriver::SetTitle(WindowHandle window, const std::string& title) {
     }
 }
 
-void SdlDriver::SetStyle(WindowHandle window, WindowStyle style, const Rect& client) {
+void SdlDriver::SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) {
     SDL_Window* sdlWindow = FindSdlWindow(window);
     if (sdlWindow == nullptr) {
         return;
@@ -203,7 +203,7 @@ void SdlDriver::SetStyle(WindowHandle window, WindowStyle style, const Rect& cli
     PlaceWindow(sdlWindow, client);
 }
 
-void SdlDriver::SetClientRect(WindowHandle window, const Rect& client) {
+void SdlDriver::SetClientRect(WindowHandle window, const kol::IntRect& client) {
     SDL_Window* sdlWindow = FindSdlWindow(window);
     if (sdlWindow == nullptr) {
         return;
@@ -218,9 +218,9 @@ void SdlDriver::SetClientRect(WindowHandle window, const Rect& client) {
     }
 }
 
-Rect SdlDriver::GetClientRect(WindowHandle window) {
+kol::IntRect SdlDriver::GetClientRect(WindowHandle window) {
     SDL_Window* sdlWindow = FindSdlWindow(window);
-    return sdlWindow != nullptr ? GetSdlClientRect(sdlWindow) : Rect{};
+    return sdlWindow != nullptr ? GetSdlClientRect(sdlWindow) : kol::IntRect{};
 }
 
 void SdlDriver::Show(WindowHandle window, int command) {
@@ -296,7 +296,7 @@ void SdlDriver::ShowCursor(bool shown) {
 }
 
 // SDL confines the pointer per window: the clip goes to the window that shares most of it.
-bool SdlDriver::SetCursorClip(const std::optional<Rect>& clip) {
+bool SdlDriver::SetCursorClip(const std::optional<kol::IntRect>& clip) {
     for (const auto& [window, sdlWindow] : windows_) {
         SDL_SetWindowMouseRect(sdlWindow, nullptr);
     }
@@ -306,7 +306,7 @@ bool SdlDriver::SetCursorClip(const std::optional<Rect>& clip) {
     SDL_Window* best = nullptr;
     SDL_Rect bestRect{};
     for (const auto& [window, sdlWindow] : windows_) {
-        const Rect client = GetSdlClientRect(sdlWindow);
+        const kol::IntRect client = GetSdlClientRect(sdlWindow);
         const int left = std::max(client.left, clip->left);
         const int top = std::max(client.top, clip->top);
         const int right = std::min(client.right, clip->right);
@@ -501,7 +501,7 @@ void SdlDriver::TranslateMouseButton(const SDL_MouseButtonEvent& event) {
 }
 
 void SdlDriver::SendPositionChange(WindowHandle window, std::uint32_t flags) {
-    Rect rect;
+    kol::IntRect rect;
     if (!GetWindowRect(window, rect)) {
         return;
     }

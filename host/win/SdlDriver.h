@@ -26,19 +26,19 @@ public:
     std::optional<DisplayMode> GetDesktopDisplayMode(MonitorHandle monitor) override;
     FrameExtents GetFrameExtents() override;
     bool CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                              const Rect& client) override;
+                              const kol::IntRect& client) override;
     void DestroyPlatformWindow(WindowHandle window) override;
     void SetTitle(WindowHandle window, const std::string& title) override;
-    void SetStyle(WindowHandle window, WindowStyle style, const Rect& client) override;
-    void SetClientRect(WindowHandle window, const Rect& client) override;
-    Rect GetClientRect(WindowHandle window) override;
+    void SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) override;
+    void SetClientRect(WindowHandle window, const kol::IntRect& client) override;
+    kol::IntRect GetClientRect(WindowHandle window) override;
     void Show(WindowHandle window, int command) override;
     WindowState GetState(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
     std::optional<Point> GetCursorPos() override;
     bool SetCursorPos(const Point& point) override;
     void ShowCursor(bool shown) override;
-    bool SetCursorClip(const std::optional<Rect>& clip) override;
+    bool SetCursorClip(const std::optional<kol::IntRect>& clip) override;
     void PumpEvents() override;
     void WaitForEvents(int milliseconds) override;
     void Wake() override;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/base/Geometry.h"
+
 namespace host::win {
 
 // Handles are small numbers; the zero value means "none".
@@ -25,21 +27,10 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Left, top, right, bottom; right and bottom are exclusive.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Contains(const Point& point) const {
-        return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
-    }
-
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+// Rectangles are the engine's kol::IntRect; right and bottom are exclusive.
+inline bool IsPointInRect(const Point& point, const kol::IntRect& rect) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
 
 struct DisplayMode {
     int width = 0;
@@ -51,8 +42,8 @@ struct DisplayMode {
 };
 
 struct MonitorInfo {
-    Rect monitor;  // on the virtual screen
-    Rect work;     // the monitor less the desktop's panels
+    kol::IntRect monitor;  // on the virtual screen
+    kol::IntRect work;     // the monitor less the desktop's panels
     bool primary = false;
     std::string device;  // the monitor's name, unique among the monitors
 };

@@ -72,18 +72,18 @@ std::optional<std::filesystem::path> GetInstanceFolder() {
     return FindPrivateRuntimeFolder();
 }
 
-Rect Widen(const Rect& rect, const FrameExtents& frame) {
-    return Rect{rect.left - frame.left, rect.top - frame.top, rect.right + frame.right,
-                rect.bottom + frame.bottom};
+kol::IntRect Widen(const kol::IntRect& rect, const FrameExtents& frame) {
+    return kol::IntRect{rect.left - frame.left, rect.top - frame.top, rect.right + frame.right,
+                        rect.bottom + frame.bottom};
 }
 
-Rect Narrow(const Rect& rect, const FrameExtents& frame) {
-    return Rect{rect.left + frame.left, rect.top + frame.top, rect.right - frame.right,
-                rect.bottom - frame.bottom};
+kol::IntRect Narrow(const kol::IntRect& rect, const FrameExtents& frame) {
+    return kol::IntRect{rect.left + frame.left, rect.top + frame.top, rect.right - frame.right,
+                        rect.bottom - frame.bottom};
 }
 
 // Where the client area of a window of the style goes for an outer window rectangle.
-Rect ClientRectFor(Driver& driver, WindowStyle style, const Rect& windowRect) {
+kol::IntRect ClientRectFor(Driver& driver, WindowStyle style, const kol::IntRect& windowRect) {
     if (style == WindowStyle::Captioned) {
         return Narrow(windowRect, driver.GetFrameExtents());
     }
@@ -105,7 +105,7 @@ std::optional<WindowRecord> GetOwnWindow(Session* session, WindowHandle window) 
 
 bool IsPointInClientArea(WindowHandle window, const Point& point) {
     Session* session = Session::Current();
-    return session != nullptr && session->GetDriver().GetClientRect(window).Contains(point);
+    return session != nullptr && IsPointInRect(point, session->GetDriver().GetClientRect(window));
 }
 
 LResult SizeAfterPositionChange(WindowHandle window, const WindowPos& position) {
@@ -121,7 +121,7 @@ LResult SizeAfterPositionChange(WindowHandle window, const WindowPos& position) 
         SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
         return 0;
     }
-    const Rect client = session->GetDriver().GetClientRect(window);
+    const kol::IntRect client = session->GetDriver().GetClientRect(window);
     SendMessage(window, WM_SIZE, state.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                 MakeLParam(client.Width(), client.Height()));
     return 0;
@@ -143,7 +143,7 @@ bool UnregisterClass(const std::string& className) {
 }
 
 WindowHandle CreateWindow(const std::string& className, const std::string& title, WindowStyle style,
-                          const Rect& windowRect, void* createParam) {
+                          const kol::IntRect& windowRect, void* createParam) {
     Session* session = Session::Current();
     if (session == nullptr) {
         return kNoWindow;
@@ -232,16 +232,16 @@ bool SetWindowStyle(WindowHandle window, WindowStyle style) {
         return true;
     }
     Driver& driver = session->GetDriver();
-    Rect windowRect;
+    kol::IntRect windowRect;
     GetWindowRect(window, windowRect);
-    const Rect client = style == WindowStyle::FullScreen ? ClientRectFor(driver, style, windowRect)
-                                                         : driver.GetClientRect(window);
+    const kol::IntRect client = style == WindowStyle::FullScreen ? ClientRectFor(driver, style, windowRect)
+                                                                 : driver.GetClientRect(window);
     session->ChangeWindow(window, [style](WindowRecord& changed) { changed.style = style; });
     driver.SetStyle(window, style, client);
     return true;
 }
 
-bool SetWindowPos(WindowHandle window, const Rect& windowRect) {
+bool SetWindowPos(WindowHandle window, const kol::IntRect& windowRect) {
     Session* session = Session::Current();
     const auto record = GetOwnWindow(session, window);
     if (!record) {
@@ -252,7 +252,7 @@ bool SetWindowPos(WindowHandle window, const Rect& windowRect) {
     return true;
 }
 
-bool GetWindowRect(WindowHandle window, Rect& rect) {
+bool GetWindowRect(WindowHandle window, kol::IntRect& rect) {
     Session* session = Session::Current();
     const auto record = GetOwnWindow(session, window);
     if (!record) {
@@ -266,13 +266,13 @@ bool GetWindowRect(WindowHandle window, Rect& rect) {
     return true;
 }
 
-bool GetClientRect(WindowHandle window, Rect& rect) {
+bool GetClientRect(WindowHandle window, kol::IntRect& rect) {
     Session* session = Session::Current();
     if (!GetOwnWindow(session, window)) {
         return false;
     }
-    const Rect client = session->GetDriver().GetClientRect(window);
-    rect = Rect{0, 0, client.Width(), client.Height()};
+    const kol::IntRect client = session->GetDriver().GetClientRect(window);
+    rect = kol::IntRect{0, 0, client.Width(), client.Height()};
     return true;
 }
 
@@ -281,12 +281,12 @@ bool ClientToScreen(WindowHandle window, Point& point) {
     if (!GetOwnWindow(session, window)) {
         return false;
     }
-    const Rect client = session->GetDriver().GetClientRect(window);
+    const kol::IntRect client = session->GetDriver().GetClientRect(window);
     point = Point{point.x + client.left, point.y + client.top};
     return true;
 }
 
-bool AdjustWindowRect(Rect& rect, WindowStyle style) {
+bool AdjustWindowRect(kol::IntRect& rect, WindowStyle style) {
     Session* session = Session::Current();
     if (session == nullptr) {
         return false;

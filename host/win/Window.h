@@ -19,7 +19,7 @@ bool UnregisterClass(const std::string& className);
 // it instead. The class's procedure gets WM_NCCREATE first, its lParam pointing at a
 // CreateParams record with createParam; answering 0 refuses the window. None on failure.
 WindowHandle CreateWindow(const std::string& className, const std::string& title, WindowStyle style,
-                          const Rect& windowRect, void* createParam);
+                          const kol::IntRect& windowRect, void* createParam);
 // Sends WM_NCDESTROY as the window's last message; the handle is invalid afterwards.
 bool DestroyWindow(WindowHandle window);
 // True for a window of this process, and for a window of another process found by
@@ -36,14 +36,14 @@ bool IsIconic(WindowHandle window);
 bool SetWindowStyle(WindowHandle window, WindowStyle style);
 // Moves and sizes the window to an outer window rectangle; a full-screen window moves to
 // the monitor nearest to the rectangle.
-bool SetWindowPos(WindowHandle window, const Rect& windowRect);
+bool SetWindowPos(WindowHandle window, const kol::IntRect& windowRect);
 // The outer window rectangle in screen coordinates.
-bool GetWindowRect(WindowHandle window, Rect& rect);
+bool GetWindowRect(WindowHandle window, kol::IntRect& rect);
 // The client area: (0, 0, width, height).
-bool GetClientRect(WindowHandle window, Rect& rect);
+bool GetClientRect(WindowHandle window, kol::IntRect& rect);
 bool ClientToScreen(WindowHandle window, Point& point);
 // Widens a client rectangle to the outer rectangle of a window of the style.
-bool AdjustWindowRect(Rect& rect, WindowStyle style);
+bool AdjustWindowRect(kol::IntRect& rect, WindowStyle style);
 
 bool SetWindowText(WindowHandle window, const std::string& text);
 std::string GetWindowText(WindowHandle window);

@@ -4,10 +4,11 @@
 #include <array>
 #include <sstream>
 
-#include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/app/GuidFactory.h"
 #include "engine/core/app/PlayerManager.h"
+#include "engine/core/base/ByteOrder.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/core/io/ZlibInputStream.h"
 #include "engine/core/io/ZlibOutputStream.h"
@@ -97,8 +98,7 @@ bool ReadPlayerDataHeader(InputStream& stream, uint32_t& length) {
     }
     std::array<uint8_t, 4> bytes{};
     ReadStreamExactly(stream, bytes.size(), bytes.data());
-    const uint32_t declared =
-        bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    const uint32_t declared = ReadLittleEndian32(bytes.data());
 
     const uint32_t size = stream.GetSize();
     const uint32_t position = stream.GetPosition();

@@ -19,11 +19,15 @@ struct FloatRect {
     friend bool operator==(const FloatRect&, const FloatRect&) = default;
 };
 
+// Left, top, right, bottom; right and bottom are exclusive.
 struct IntRect {
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
 
     friend bool operator==(const IntRect&, const IntRect&) = default;
 };

@@ -346,6 +346,17 @@ std::vector<std::string> SplitString(const std::string& text, char delimiter) {
     }
 }
 
+std::string JoinStrings(const std::vector<std::string>& pieces, std::string_view separator) {
+    std::string joined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            joined += separator;
+        }
+        joined += pieces[i];
+    }
+    return joined;
+}
+
 std::vector<std::string> MakeStringVector(const std::string& text) {
     return {text};
 }

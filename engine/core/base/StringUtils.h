@@ -52,6 +52,8 @@ bool StringToColor(const std::string& text, Color& out);
 
 // The pieces between delimiters; empty pieces are kept, an empty text gives none.
 std::vector<std::string> SplitString(const std::string& text, char delimiter);
+// The pieces with the separator between each two; no pieces give an empty text.
+std::string JoinStrings(const std::vector<std::string>& pieces, std::string_view separator);
 std::vector<std::string> MakeStringVector(const std::string& text);
 
 // Replaces every occurrence of what, from left to right; the search goes on

@@ -4,9 +4,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -58,6 +61,56 @@ char ToAsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The value of the first line "key : value" whose key is exactly the given one.
+std::optional<std::string_view> FindCpuInfoValue(std::string_view cpuInfo, std::string_view key) {
+    size_t start = 0;
+    while (start < cpuInfo.size()) {
+        const size_t end = std::min(cpuInfo.find('\n', start), cpuInfo.size());
+        const std::string_view line = cpuInfo.substr(start, end - start);
+        start = end + 1;
+        const size_t colon = line.find(':');
+        if (colon != std::string_view::npos && TrimBlanks(line.substr(0, colon)) == key) {
+            return TrimBlanks(line.substr(colon + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+// A decimal field of /proc/cpuinfo up to the largest value it may have.
+std::optional<uint32_t> ReadCpuInfoNumber(std::string_view cpuInfo, std::string_view key, uint32_t largest) {
+    const std::optional<std::string_view> value = FindCpuInfoValue(cpuInfo, key);
+    if (!value || value->empty()) {
+        return std::nullopt;
+    }
+    const char* const end = value->data() + value->size();
+    uint32_t number = 0;
+    const auto [stop, error] = std::from_chars(value->data(), end, number);
+    if (error != std::errc{} || stop != end || number > largest) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string ReadCpuInfo() {
+    std::ifstream file("/proc/cpuinfo");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The value in decimal, or nothing when the system reports none.
+std::string KnownNumberText(const std::optional<uint16_t>& value) {
+    return value ? std::to_string(*value) : "";
+}
+
 }  // namespace
 
 uint64_t AdvanceMillisecondCount(uint64_t accumulated, uint32_t lastReading, uint32_t reading) {
@@ -71,6 +124,19 @@ std::string LanguageOfLocaleName(std::string_view localeName) {
         return "";
     }
     return {ToAsciiUpper(language[0]), ToAsciiUpper(language[1])};
+}
+
+ProcessorIdentity ProcessorIdentityOfCpuInfo(std::string_view cpuInfo) {
+    ProcessorIdentity identity;
+    if (const std::optional<uint32_t> family = ReadCpuInfoNumber(cpuInfo, "cpu family", 0xFFFF)) {
+        identity.level = static_cast<uint16_t>(*family);
+    }
+    const std::optional<uint32_t> model = ReadCpuInfoNumber(cpuInfo, "model", 0xFF);
+    const std::optional<uint32_t> stepping = ReadCpuInfoNumber(cpuInfo, "stepping", 0xFF);
+    if (model && stepping) {
+        identity.revision = static_cast<uint16_t>(*model << 8 | *stepping);
+    }
+    return identity;
 }
 
 SystemInfoWin32::SystemInfoWin32() {
@@ -133,6 +199,9 @@ std::string SystemInfoWin32::GetHardwareText() {
     }
     utsname system{};
     text << " architecture: " << (uname(&system) == 0 ? system.machine : "Unknown");
+    const ProcessorIdentity identity = ProcessorIdentityOfCpuInfo(ReadCpuInfo());
+    text << " level: " << KnownNumberText(identity.level)
+         << " revision: " << KnownNumberText(identity.revision);
     text << ", Memory size: ";
     const uint32_t memory = GetMemoryInfo();
     if (memory > 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,17 @@ uint64_t AdvanceMillisecondCount(uint64_t accumulated, uint32_t lastReading, uin
 // The language of a locale name such as "de_DE.UTF-8": its first two letters in
 // upper case ("DE"); empty for "C", "POSIX" and names without a language.
 std::string LanguageOfLocaleName(std::string_view localeName);
+
+// The processor's level and revision; each is empty where the system reports none.
+struct ProcessorIdentity {
+    std::optional<uint16_t> level;
+    std::optional<uint16_t> revision;
+};
+
+// The identity of the first processor in a text of /proc/cpuinfo. x86 reports
+// it as "cpu family" (the level), "model" and "stepping", packed into the
+// revision as (model << 8) | stepping; other processors (ARM) report none of
+// them. A field that is missing, not a number or too large gives no value.
+ProcessorIdentity ProcessorIdentityOfCpuInfo(std::string_view cpuInfo);
 
 }  // namespace kol::impl

@@ -1,5 +1,7 @@
 #include "engine/core/io/DataPackageFormat.h"
 
+#include "engine/core/base/ByteOrder.h"
+
 namespace kol::impl {
 
 namespace {
@@ -33,8 +35,7 @@ void ScrambleDataPackageBytes(uint32_t parameter, uint32_t position, uint8_t* by
 uint32_t ReadLittleEndian32(InputStream& stream) {
     uint8_t bytes[4];
     ReadStreamExactly(stream, sizeof(bytes), bytes);
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return kol::ReadLittleEndian32(bytes);
 }
 
 void WriteLittleEndian32(OutputStream& stream, uint32_t value) {

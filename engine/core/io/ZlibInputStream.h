@@ -1,12 +1,14 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/io/Stream.h"
+
+// zlib's stream state; only the stream's source file sees zlib's header.
+struct z_stream_s;
 
 namespace kol::impl {
 
@@ -30,8 +32,8 @@ public:
 
 private:
     RefCounterPtr<InputStream> source_;
-    std::array<Bytef, 16384> input_;
-    z_stream zip_{};
+    std::array<uint8_t, 16384> input_;
+    std::unique_ptr<z_stream_s> zip_;
     uint32_t declaredSize_;
     uint32_t position_ = 0;
 };

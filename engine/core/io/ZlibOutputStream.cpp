@@ -1,5 +1,7 @@
 #include "engine/core/io/ZlibOutputStream.h"
 
+#include <zlib.h>
+
 #include "engine/core/io/ZipErrors.h"
 
 namespace kol::impl {
@@ -12,14 +14,15 @@ constexpr int kMemoryLevel = 8;
 
 }  // namespace
 
-ZlibOutputStream::ZlibOutputStream(OutputStream* destination) : destination_(destination) {
-    const int result =
-        deflateInit2(&zip_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+ZlibOutputStream::ZlibOutputStream(OutputStream* destination)
+    : destination_(destination), zip_(std::make_unique<z_stream>()) {
+    const int result = deflateInit2(zip_.get(), kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
+                                    Z_DEFAULT_STRATEGY);
     if (result != Z_OK) {
         ThrowZipError(kInitZipError, destination_->GetName(), result);
     }
-    zip_.next_out = output_.data();
-    zip_.avail_out = output_.size();
+    zip_->next_out = output_.data();
+    zip_->avail_out = output_.size();
 }
 
 ZlibOutputStream::~ZlibOutputStream() {
@@ -30,7 +33,7 @@ ZlibOutputStream::~ZlibOutputStream() {
         } catch (...) {
         }
     }
-    deflateEnd(&zip_);
+    deflateEnd(zip_.get());
 }
 
 void ZlibOutputStream::Write(const void* data, uint32_t count) {
@@ -38,13 +41,13 @@ void ZlibOutputStream::Write(const void* data, uint32_t count) {
         return;
     }
     // zlib reads its input through a non-const pointer but does not change it.
-    zip_.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(data));
-    zip_.avail_in = count;
-    while (zip_.avail_in > 0) {
-        if (zip_.avail_out == 0) {
+    zip_->next_in = const_cast<Bytef*>(static_cast<const Bytef*>(data));
+    zip_->avail_in = count;
+    while (zip_->avail_in > 0) {
+        if (zip_->avail_out == 0) {
             WriteBuffer();
         }
-        const int result = deflate(&zip_, Z_NO_FLUSH);
+        const int result = deflate(zip_.get(), Z_NO_FLUSH);
         if (result != Z_OK) {
             ThrowZipError(kCompressZipError, GetName(), result);
         }
@@ -57,13 +60,13 @@ void ZlibOutputStream::Finish() {
         return;
     }
     finishCalled_ = true;
-    zip_.next_in = nullptr;
-    zip_.avail_in = 0;
+    zip_->next_in = nullptr;
+    zip_->avail_in = 0;
     for (;;) {
-        if (zip_.avail_out == 0) {
+        if (zip_->avail_out == 0) {
             WriteBuffer();
         }
-        const int result = deflate(&zip_, Z_FINISH);
+        const int result = deflate(zip_.get(), Z_FINISH);
         if (result == Z_STREAM_END) {
             break;
         }
@@ -76,12 +79,12 @@ void ZlibOutputStream::Finish() {
 }
 
 void ZlibOutputStream::WriteBuffer() {
-    const uint32_t used = output_.size() - zip_.avail_out;
+    const uint32_t used = output_.size() - zip_->avail_out;
     if (used > 0) {
         destination_->Write(output_.data(), used);
     }
-    zip_.next_out = output_.data();
-    zip_.avail_out = output_.size();
+    zip_->next_out = output_.data();
+    zip_->avail_out = output_.size();
 }
 
 void CreateZlibOutputStream(RefCounterPtr<ZlibOutputStream>& out, OutputStream* destination) {

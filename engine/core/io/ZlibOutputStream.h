@@ -1,12 +1,14 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/io/Stream.h"
+
+// zlib's stream state; only the stream's source file sees zlib's header.
+struct z_stream_s;
 
 namespace kol::impl {
 
@@ -36,8 +38,8 @@ private:
     void WriteBuffer();
 
     RefCounterPtr<OutputStream> destination_;
-    std::array<Bytef, 16384> output_;
-    z_stream zip_{};
+    std::array<uint8_t, 16384> output_;
+    std::unique_ptr<z_stream_s> zip_;
     uint32_t total_ = 0;
     bool finishCalled_ = false;
     bool finished_ = false;

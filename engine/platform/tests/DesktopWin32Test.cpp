@@ -19,7 +19,6 @@
 namespace kol {
 namespace {
 
-using host::win::Rect;
 using host::win::WindowStyle;
 
 constexpr VideoMode kMode{800, 600, 32};
@@ -58,7 +57,7 @@ TEST_F(DesktopTest, ANewWindowWithoutAMonitorIsCentredOnThePrimaryOneAndShown) {
     const auto platform = PlatformWindow(*window);
     EXPECT_EQ(platform.style, WindowStyle::Captioned);
     // Centred in (12, 32, 1908, 1028), the largest client area of the primary monitor.
-    EXPECT_EQ(platform.client, (Rect{560, 230, 1360, 830}));
+    EXPECT_EQ(platform.client, (IntRect{560, 230, 1360, 830}));
     EXPECT_TRUE(platform.state.visible);
     EXPECT_EQ(platform.title, "Blue Lagoon");
     EXPECT_EQ(window->GetTitle(), "Blue Lagoon");
@@ -82,7 +81,7 @@ TEST_F(DesktopTest, AFullScreenWindowCoversItsMonitorAndAWindowedOneIsCentredOnI
     const RefCounterPtr<Window> windowed =
         desktop->CreateNewWindow(right.Get(), kMode, false, false, "Windowed");
     // Centred in (1932, 32, 3956, 1524).
-    EXPECT_EQ(PlatformWindow(*windowed).client, (Rect{2544, 478, 3344, 1078}));
+    EXPECT_EQ(PlatformWindow(*windowed).client, (IntRect{2544, 478, 3344, 1078}));
     EXPECT_EQ(desktop->GetWindowMonitor(*windowed)->GetId(), "Right");
 }
 

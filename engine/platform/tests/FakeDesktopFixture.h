@@ -16,9 +16,9 @@ namespace kol::testing {
 // desktop, the window classes) go with the fake at the end of each test.
 class FakeDesktopFixture : public ::testing::Test {
 protected:
-    static constexpr host::win::Rect kPrimaryBounds{0, 0, 1920, 1080};
-    static constexpr host::win::Rect kPrimaryWork{0, 0, 1920, 1040};
-    static constexpr host::win::Rect kRightBounds{1920, 0, 3968, 1536};
+    static constexpr IntRect kPrimaryBounds{0, 0, 1920, 1080};
+    static constexpr IntRect kPrimaryWork{0, 0, 1920, 1040};
+    static constexpr IntRect kRightBounds{1920, 0, 3968, 1536};
     static constexpr host::win::DisplayMode kPrimaryMode{1920, 1080, 32, 60};
     static constexpr host::win::DisplayMode kRightMode{2048, 1536, 32, 60};
     static constexpr host::win::FrameExtents kFrame{4, 24, 4, 4};

@@ -36,7 +36,7 @@ protected:
         host::win::StartDriver(std::make_unique<host::win::FakeDriver>());
         ASSERT_TRUE(host::win::RegisterClass(kClass, RecordUserMessages));
         window_ = host::win::CreateWindow(kClass, "Pump", host::win::WindowStyle::Captioned,
-                                          host::win::Rect{0, 0, 640, 480}, nullptr);
+                                          IntRect{0, 0, 640, 480}, nullptr);
         ASSERT_NE(window_, host::win::kNoWindow);
     }
 

@@ -14,7 +14,7 @@ class MonitorTest : public testing::FakeDesktopFixture {
 protected:
     // Puts a monitor with these modes, work area and frame in place of the primary one.
     RefCounterPtr<Monitor> MonitorWith(const std::vector<DisplayMode>& modes,
-                                       const host::win::Rect& work = kPrimaryWork) {
+                                       const IntRect& work = kPrimaryWork) {
         fake_->ChangeMonitor(primary_, {"Primary", kPrimaryBounds, work, modes, kPrimaryMode});
         return new MonitorWin32(primary_);
     }
@@ -41,7 +41,7 @@ TEST_F(MonitorTest, ModesAreListedOnceEachSortedByWidthThenHeightThenColourBits)
 TEST_F(MonitorTest, TheLargestClientAreaIsTheWorkAreaLessAFrameOfAtLeastTheMinimums) {
     const struct {
         host::win::FrameExtents frame;
-        host::win::Rect work;
+        IntRect work;
         IntRect expected;
     } cases[] = {
         // A thin frame: the minimums of 12 at the sides and the bottom and 32 at the top.

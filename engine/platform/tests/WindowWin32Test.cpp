@@ -14,7 +14,6 @@ namespace kol {
 namespace {
 
 using host::win::MakeLParam;
-using host::win::Rect;
 using host::win::WindowStyle;
 using testing::Event;
 using testing::InputRecorder;
@@ -23,7 +22,7 @@ using testing::WindowEvent;
 using testing::WindowEventRecorder;
 
 constexpr VideoMode kMode{800, 600, 32};
-constexpr Rect kCentredClient{560, 230, 1360, 830};
+constexpr IntRect kCentredClient{560, 230, 1360, 830};
 
 // One engine window on the fake desktop, with a listener and input devices that record
 // what reaches them. Messages are injected as the system delivers them and pumped as the
@@ -76,7 +75,7 @@ TEST_F(WindowTest, SetVideoModeFiresTheModeChangeBeforeTheResizeAndPlacesTheWind
         bool fullScreen;
         std::vector<WindowEvent> events;
         WindowStyle style;
-        Rect client;
+        IntRect client;
     } steps[] = {
         // The mode the window has: nothing happens.
         {kMode, false, {}, WindowStyle::Captioned, kCentredClient},
@@ -121,7 +120,7 @@ TEST_F(WindowTest, SetVideoModeFiresTheModeChangeBeforeTheResizeAndPlacesTheWind
 
 TEST_F(WindowTest, AWindowTallerThanTheMonitorKeepsTheTopOfItsClientAreaOnScreen) {
     Open(false, false, nullptr, VideoMode{1280, 1200, 32});
-    EXPECT_EQ(Platform().client, (Rect{320, 32, 1600, 1232}));
+    EXPECT_EQ(Platform().client, (IntRect{320, 32, 1600, 1232}));
     window_->SetVideoMode(VideoMode{1024, 1100, 32}, false);
     EXPECT_EQ(Platform().client.top, 32);
 }

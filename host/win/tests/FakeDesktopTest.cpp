@@ -24,9 +24,9 @@ using testing::RecordedMessage;
 constexpr const char* kClass = "KOLone-Window_Test";
 constexpr std::uint32_t kUserMessage = 0x0400;
 constexpr FrameExtents kFrame{4, 24, 4, 4};
-constexpr Rect kPrimaryBounds{0, 0, 1920, 1080};
-constexpr Rect kPrimaryWork{0, 0, 1920, 1040};
-constexpr Rect kRightBounds{1920, 0, 3200, 1024};
+constexpr kol::IntRect kPrimaryBounds{0, 0, 1920, 1080};
+constexpr kol::IntRect kPrimaryWork{0, 0, 1920, 1040};
+constexpr kol::IntRect kRightBounds{1920, 0, 3200, 1024};
 constexpr DisplayMode kPrimaryDesktopMode{1920, 1080, 32, 60};
 
 class FakeDesktop : public ::testing::Test {
@@ -52,7 +52,7 @@ protected:
     // A captioned window whose client area is (100, 100, 900, 700).
     WindowHandle MakeWindow() {
         const WindowHandle window =
-            CreateWindow(kClass, "Test", WindowStyle::Captioned, Rect{96, 76, 904, 704}, nullptr);
+            CreateWindow(kClass, "Test", WindowStyle::Captioned, kol::IntRect{96, 76, 904, 704}, nullptr);
         recorder_.Clear();
         return window;
     }
@@ -72,7 +72,7 @@ TEST_F(FakeDesktop, CreateWindowSendsNcCreateFirstWithTheCreationParameter) {
         return std::nullopt;
     });
     const WindowHandle window =
-        CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, Rect{0, 0, 640, 480}, &marker);
+        CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, kol::IntRect{0, 0, 640, 480}, &marker);
 
     ASSERT_NE(window, kNoWindow);
     ASSERT_FALSE(recorder_.Messages().empty());
@@ -88,7 +88,8 @@ TEST_F(FakeDesktop, ARefusedNcCreateGivesNoWindowAndEndsWithNcDestroy) {
     recorder_.SetHandler([](const RecordedMessage& message) -> std::optional<LResult> {
         return message.message == WM_NCCREATE ? std::optional<LResult>(0) : std::nullopt;
     });
-    EXPECT_EQ(CreateWindow(kClass, "", WindowStyle::Captioned, Rect{0, 0, 640, 480}, nullptr), kNoWindow);
+    EXPECT_EQ(CreateWindow(kClass, "", WindowStyle::Captioned, kol::IntRect{0, 0, 640, 480}, nullptr),
+              kNoWindow);
     EXPECT_EQ(recorder_.Codes(), (std::vector<std::uint32_t>{WM_NCCREATE, WM_NCDESTROY}));
     EXPECT_EQ(fake_->GetWindow(recorder_.Messages().front().window), std::nullopt);
 }
@@ -111,7 +112,8 @@ TEST_F(FakeDesktop, AClassRegistersOnceAndStaysWhileItHasWindows) {
     EXPECT_FALSE(RegisterClass(kClass, MessageRecorder::Procedure));
     EXPECT_FALSE(RegisterClass("", MessageRecorder::Procedure));
     EXPECT_FALSE(RegisterClass("NoProcedure", nullptr));
-    EXPECT_EQ(CreateWindow("Unknown", "", WindowStyle::Captioned, Rect{0, 0, 10, 10}, nullptr), kNoWindow);
+    EXPECT_EQ(CreateWindow("Unknown", "", WindowStyle::Captioned, kol::IntRect{0, 0, 10, 10}, nullptr),
+              kNoWindow);
 
     const WindowHandle window = MakeWindow();
     EXPECT_FALSE(UnregisterClass(kClass));
@@ -294,32 +296,32 @@ TEST_F(FakeDesktop, MouseLeaveIsPostedOncePerRequest) {
 }
 
 TEST_F(FakeDesktop, ACaptionedWindowsRectanglesFollowTheFrame) {
-    Rect rect{100, 100, 900, 700};
+    kol::IntRect rect{100, 100, 900, 700};
     ASSERT_TRUE(AdjustWindowRect(rect, WindowStyle::Captioned));
-    EXPECT_EQ(rect, (Rect{96, 76, 904, 704}));
-    Rect popup{100, 100, 900, 700};
+    EXPECT_EQ(rect, (kol::IntRect{96, 76, 904, 704}));
+    kol::IntRect popup{100, 100, 900, 700};
     AdjustWindowRect(popup, WindowStyle::FullScreen);
-    EXPECT_EQ(popup, (Rect{100, 100, 900, 700}));
+    EXPECT_EQ(popup, (kol::IntRect{100, 100, 900, 700}));
 
     const WindowHandle window = MakeWindow();
-    EXPECT_EQ(fake_->GetWindow(window)->client, (Rect{100, 100, 900, 700}));
-    Rect read;
+    EXPECT_EQ(fake_->GetWindow(window)->client, (kol::IntRect{100, 100, 900, 700}));
+    kol::IntRect read;
     ASSERT_TRUE(GetWindowRect(window, read));
-    EXPECT_EQ(read, (Rect{96, 76, 904, 704}));
+    EXPECT_EQ(read, (kol::IntRect{96, 76, 904, 704}));
     ASSERT_TRUE(GetClientRect(window, read));
-    EXPECT_EQ(read, (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(read, (kol::IntRect{0, 0, 800, 600}));
     Point point{10, 20};
     ASSERT_TRUE(ClientToScreen(window, point));
     EXPECT_EQ(point, (Point{110, 120}));
 
-    ASSERT_TRUE(SetWindowPos(window, Rect{196, 176, 1228, 980}));
-    EXPECT_EQ(fake_->GetWindow(window)->client, (Rect{200, 200, 1224, 976}));
+    ASSERT_TRUE(SetWindowPos(window, kol::IntRect{196, 176, 1228, 980}));
+    EXPECT_EQ(fake_->GetWindow(window)->client, (kol::IntRect{200, 200, 1224, 976}));
 }
 
 TEST_F(FakeDesktop, AFullScreenWindowCoversTheMonitorNearestToItsRectangle) {
     const struct {
-        Rect asked;
-        Rect covered;
+        kol::IntRect asked;
+        kol::IntRect covered;
     } cases[] = {
         {{2000, 100, 2640, 580}, kRightBounds},
         {{1800, 0, 2000, 100}, kPrimaryBounds},  // more of it on the primary monitor
@@ -330,7 +332,7 @@ TEST_F(FakeDesktop, AFullScreenWindowCoversTheMonitorNearestToItsRectangle) {
         const WindowHandle window = CreateWindow(kClass, "", WindowStyle::FullScreen, item.asked, nullptr);
         EXPECT_EQ(fake_->GetWindow(window)->client, item.covered);
         EXPECT_EQ(fake_->GetWindow(window)->style, WindowStyle::FullScreen);
-        Rect read;
+        kol::IntRect read;
         GetWindowRect(window, read);
         EXPECT_EQ(read, item.covered);
         DestroyWindow(window);
@@ -339,19 +341,20 @@ TEST_F(FakeDesktop, AFullScreenWindowCoversTheMonitorNearestToItsRectangle) {
 
 TEST_F(FakeDesktop, SwitchingToFullScreenAndBackKeepsTheWindowOnItsMonitor) {
     const WindowHandle window =
-        CreateWindow(kClass, "", WindowStyle::Captioned, Rect{2000, 100, 2808, 728}, nullptr);
+        CreateWindow(kClass, "", WindowStyle::Captioned, kol::IntRect{2000, 100, 2808, 728}, nullptr);
     ASSERT_TRUE(SetWindowStyle(window, WindowStyle::FullScreen));
     EXPECT_EQ(fake_->GetWindow(window)->style, WindowStyle::FullScreen);
     EXPECT_EQ(fake_->GetWindow(window)->client, kRightBounds);
 
-    ASSERT_TRUE(SetWindowPos(window, Rect{10, 10, 20, 20}));  // a full-screen window only changes monitor
+    ASSERT_TRUE(
+        SetWindowPos(window, kol::IntRect{10, 10, 20, 20}));  // a full-screen window only changes monitor
     EXPECT_EQ(fake_->GetWindow(window)->client, kPrimaryBounds);
 
     ASSERT_TRUE(SetWindowStyle(window, WindowStyle::Captioned));
     EXPECT_EQ(fake_->GetWindow(window)->style, WindowStyle::Captioned);
     EXPECT_EQ(fake_->GetWindow(window)->client, kPrimaryBounds);
-    ASSERT_TRUE(SetWindowPos(window, Rect{96, 76, 904, 704}));
-    EXPECT_EQ(fake_->GetWindow(window)->client, (Rect{100, 100, 900, 700}));
+    ASSERT_TRUE(SetWindowPos(window, kol::IntRect{96, 76, 904, 704}));
+    EXPECT_EQ(fake_->GetWindow(window)->client, (kol::IntRect{100, 100, 900, 700}));
 }
 
 TEST_F(FakeDesktop, ShowWindowAnswersThePreviousVisibility) {
@@ -405,9 +408,9 @@ TEST_F(FakeDesktop, MonitorFromPointFollowsTheDefaultFlag) {
 
 TEST_F(FakeDesktop, MonitorFromWindowTakesTheMonitorWithMostOfTheWindow) {
     const WindowHandle window =
-        CreateWindow(kClass, "", WindowStyle::Captioned, Rect{1500, 100, 2500, 700}, nullptr);
+        CreateWindow(kClass, "", WindowStyle::Captioned, kol::IntRect{1500, 100, 2500, 700}, nullptr);
     EXPECT_EQ(MonitorFromWindow(window, MONITOR_DEFAULTTONULL), right_);
-    SetWindowPos(window, Rect{1400, 100, 2400, 700});
+    SetWindowPos(window, kol::IntRect{1400, 100, 2400, 700});
     EXPECT_EQ(MonitorFromWindow(window, MONITOR_DEFAULTTONULL), primary_);
     EXPECT_EQ(MonitorFromWindow(kNoWindow, MONITOR_DEFAULTTOPRIMARY), kNoMonitor);
 }
@@ -503,7 +506,8 @@ TEST_F(FakeDesktop, FindWindowFindsAWindowOfThisProcessByClass) {
 TEST(DesktopWithoutDriver, OperationsFailQuietly) {
     ASSERT_FALSE(IsDriverStarted());
     EXPECT_FALSE(RegisterClass(kClass, MessageRecorder::Procedure));
-    EXPECT_EQ(CreateWindow(kClass, "", WindowStyle::Captioned, Rect{0, 0, 10, 10}, nullptr), kNoWindow);
+    EXPECT_EQ(CreateWindow(kClass, "", WindowStyle::Captioned, kol::IntRect{0, 0, 10, 10}, nullptr),
+              kNoWindow);
     Message message;
     EXPECT_FALSE(PeekMessage(message));
     EXPECT_EQ(GetMessage(message), -1);

@@ -121,7 +121,7 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
     StartDriver(std::move(driver));
     RegisterClass(kClass, DefWindowProc);
     const WindowHandle window =
-        CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, Rect{0, 0, 640, 480}, nullptr);
+        CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, kol::IntRect{0, 0, 640, 480}, nullptr);
     ShowWindow(window, SW_MINIMIZE);
     if (!testing::SignalReady(readyPipe)) {
         return 2;

@@ -32,7 +32,7 @@ using testing::RecordedMessage;
 using testing::RunProgram;
 
 constexpr const char* kClass = "KOLone-Window_Sdl_Test";
-constexpr Rect kScreen{0, 0, 1280, 1024};
+constexpr kol::IntRect kScreen{0, 0, 1280, 1024};
 
 class SdlDesktop : public ::testing::Test {
 protected:
@@ -71,7 +71,7 @@ protected:
 
     // A shown captioned window whose client area is (100, 100, 900, 700), once it is on the screen.
     WindowHandle ShowWindowWithTitle(const std::string& title) {
-        Rect rect{100, 100, 900, 700};
+        kol::IntRect rect{100, 100, 900, 700};
         AdjustWindowRect(rect, WindowStyle::Captioned);
         const WindowHandle window = CreateWindow(kClass, title, WindowStyle::Captioned, rect, nullptr);
         ShowWindow(window, SW_SHOW);
@@ -130,9 +130,9 @@ TEST_F(SdlDesktop, TheXScreenIsOneMonitorWithItsModeInThirtyTwoColourBits) {
 TEST_F(SdlDesktop, AWindowReceivesKeysAndAClickSentToTheXServer) {
     const std::string title = "host-win input test";
     const WindowHandle window = ShowWindowWithTitle(title);
-    Rect client;
+    kol::IntRect client;
     ASSERT_TRUE(GetClientRect(window, client));
-    EXPECT_EQ(client, (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(client, (kol::IntRect{0, 0, 800, 600}));
 
     ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync",
                           "%1"}),
@@ -180,7 +180,7 @@ TEST_F(SdlDesktop, AWindowGoesFullScreenInTheDesktopsModeAndBack) {
 
     ASSERT_TRUE(SetWindowStyle(window, WindowStyle::FullScreen));
     ASSERT_TRUE(PumpUntil([this] { return ReceivedSize(1280, 1024); }));
-    Rect rect;
+    kol::IntRect rect;
     ASSERT_TRUE(GetWindowRect(window, rect));
     EXPECT_EQ(rect, kScreen);
     EXPECT_EQ(XGeometry(title), "1280x1024");
@@ -193,26 +193,26 @@ TEST_F(SdlDesktop, AWindowGoesFullScreenInTheDesktopsModeAndBack) {
 
     recorder_.Clear();
     ASSERT_TRUE(SetWindowStyle(window, WindowStyle::Captioned));
-    Rect windowed{100, 100, 900, 700};
+    kol::IntRect windowed{100, 100, 900, 700};
     AdjustWindowRect(windowed, WindowStyle::Captioned);
     ASSERT_TRUE(SetWindowPos(window, windowed));
     ASSERT_TRUE(PumpUntil([this] { return ReceivedSize(800, 600); }));
     EXPECT_EQ(XGeometry(title), "800x600");
-    Rect client;
+    kol::IntRect client;
     GetClientRect(window, client);
-    EXPECT_EQ(client, (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(client, (kol::IntRect{0, 0, 800, 600}));
     EXPECT_FALSE(IsIconic(window));
 }
 
 TEST_F(SdlDesktop, AWindowMadeFullScreenCoversTheScreenOnceShown) {
     const std::string title = "host-win made full screen";
     const WindowHandle window =
-        CreateWindow(kClass, title, WindowStyle::FullScreen, Rect{10, 10, 20, 20}, nullptr);
+        CreateWindow(kClass, title, WindowStyle::FullScreen, kol::IntRect{10, 10, 20, 20}, nullptr);
     ASSERT_NE(window, kNoWindow);
     ShowWindow(window, SW_SHOW);
     ASSERT_TRUE(PumpUntilReceived(WM_PAINT));
     EXPECT_EQ(XGeometry(title), "1280x1024");
-    Rect client;
+    kol::IntRect client;
     GetClientRect(window, client);
     EXPECT_EQ(client, kScreen);
     EXPECT_EQ(FindWindow(kClass), window);

@@ -128,6 +128,16 @@ TEST(SplitString, KeepsEveryEmptyPiece) {
     EXPECT_TRUE(SplitString("", ',').empty());
 }
 
+TEST(JoinStrings, PutsTheSeparatorBetweenEachTwoPieces) {
+    EXPECT_EQ(JoinStrings({}, ","), "");
+    EXPECT_EQ(JoinStrings({"one"}, ","), "one");
+    EXPECT_EQ(JoinStrings({"800x600x32", "1024x768x32"}, ", "), "800x600x32, 1024x768x32");
+    // Empty pieces keep their separators, so splitting gives the pieces back.
+    const std::vector<std::string> pieces{"", "a", "", "b", ""};
+    EXPECT_EQ(JoinStrings(pieces, ";"), ";a;;b;");
+    EXPECT_EQ(SplitString(JoinStrings(pieces, ";"), ';'), pieces);
+}
+
 TEST(ReplaceAll, NeverSearchesInsertedText) {
     struct Case {
         std::string text;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +132,82 @@ TEST(SystemInfo, SystemLanguageComesFromTheFirstLocaleVariableSet) {
     }
 }
 
+// Starts of /proc/cpuinfo texts as machines report them.
+constexpr const char* kIntelCpuInfo =
+    "processor\t: 0\n"
+    "vendor_id\t: GenuineIntel\n"
+    "cpu family\t: 6\n"
+    "model name\t: Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz\n"
+    "model\t\t: 158\n"
+    "stepping\t: 10\n"
+    "cpuid level\t: 22\n"
+    "power management:\n"
+    "\n"
+    "processor\t: 1\n"
+    "cpu family\t: 7\n"
+    "model\t\t: 1\n"
+    "stepping\t: 2\n";
+constexpr const char* kAmdCpuInfo =
+    "processor\t: 0\n"
+    "vendor_id\t: AuthenticAMD\n"
+    "cpu family\t: 26\n"
+    "model\t\t: 2\n"
+    "model name\t: AMD EPYC\n"
+    "stepping\t: 1\n";
+constexpr const char* kArm64CpuInfo =
+    "processor\t: 0\n"
+    "BogoMIPS\t: 108.00\n"
+    "Features\t: fp asimd evtstrm aes pmull sha1 sha2 crc32 atomics\n"
+    "CPU implementer\t: 0x41\n"
+    "CPU architecture: 8\n"
+    "CPU variant\t: 0x3\n"
+    "CPU part\t: 0xd0c\n"
+    "CPU revision\t: 1\n";
+constexpr const char* kArm32CpuInfo =
+    "processor\t: 0\n"
+    "model name\t: ARMv7 Processor rev 4 (v7l)\n"
+    "CPU revision\t: 4\n"
+    "Hardware\t: BCM2835\n"
+    "Revision\t: a02082\n"
+    "Model\t\t: Raspberry Pi 3 Model B Rev 1.2\n";
+
+TEST(SystemInfo, ProcessorIdentityOfCpuInfoTable) {
+    struct Case {
+        const char* name;
+        std::string cpuInfo;
+        ProcessorIdentity expected;
+    };
+    const Case cases[] = {
+        // The first processor counts; "model name" and "cpuid level" are other fields.
+        {"Intel", kIntelCpuInfo, {6, (158 << 8) | 10}},
+        {"AMD", kAmdCpuInfo, {26, (2 << 8) | 1}},
+        {"ARM 64-bit", kArm64CpuInfo, {}},
+        {"ARM 32-bit", kArm32CpuInfo, {}},
+        {"empty", "", {}},
+        {"no stepping", "cpu family\t: 15\nmodel\t\t: 4\n", {15, std::nullopt}},
+        {"stepping not a number", "cpu family : 6\nmodel : 1\nstepping : unknown\n", {6, std::nullopt}},
+        {"model too large", "cpu family : 6\nmodel : 256\nstepping : 0\n", {6, std::nullopt}},
+        {"family too large", "cpu family : 65536\nmodel : 255\nstepping : 15\n", {std::nullopt, 0xFF0F}},
+        {"negative family", "cpu family : -6\n", {}},
+    };
+    for (const Case& test : cases) {
+        const ProcessorIdentity identity = ProcessorIdentityOfCpuInfo(test.cpuInfo);
+        EXPECT_EQ(identity.level, test.expected.level) << test.name;
+        EXPECT_EQ(identity.revision, test.expected.revision) << test.name;
+    }
+}
+
+std::string ReadWholeFile(const char* path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string KnownNumberText(const std::optional<uint16_t>& value) {
+    return value ? std::to_string(*value) : "";
+}
+
 // MemTotal of /proc/meminfo in MiB.
 uint32_t ReadMemTotal() {
     std::ifstream meminfo("/proc/meminfo");
@@ -157,8 +234,14 @@ TEST(SystemInfo, TextsDescribeTheRunningSystem) {
     EXPECT_EQ(
         info.GetOperatingSystemText().find(std::string(system.sysname) + " v." + system.release + ", build "),
         0u);
+    const ProcessorIdentity processor = ProcessorIdentityOfCpuInfo(ReadWholeFile("/proc/cpuinfo"));
+    if (std::string(system.machine) == "x86_64") {
+        EXPECT_TRUE(processor.level && processor.revision);
+    }
     EXPECT_EQ(info.GetHardwareText(), "Processor count: " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) +
                                           " architecture: " + system.machine +
+                                          " level: " + KnownNumberText(processor.level) +
+                                          " revision: " + KnownNumberText(processor.revision) +
                                           ", Memory size: " + std::to_string(memory) + " MB");
 }
 
