@@ -25,8 +25,16 @@ bool IsGeneratorSymbolList(const std::vector<SymbolCode>& symbols) {
     return std::all_of(symbols.begin(), symbols.end(), IsGeneratorSymbol);
 }
 
+// A generator that draws the empty code writes nothing (a level's own list
+// ends with it, and a saved list with a trailing comma gives it); any other
+// code in a saved list must be one generators may drop.
+bool IsSavableSymbol(SymbolCode code) {
+    return code == Symbol::Empty || IsGeneratorSymbol(code);
+}
+
 bool IsSavableSymbolList(const std::vector<SymbolCode>& symbols) {
-    return symbols.size() == Field::kSavedSymbolCount && IsGeneratorSymbolList(symbols);
+    return symbols.size() == Field::kSavedSymbolCount &&
+           std::all_of(symbols.begin(), symbols.end(), IsSavableSymbol);
 }
 
 bool IsSavableCell(const Cell& cell) {

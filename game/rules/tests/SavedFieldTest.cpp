@@ -5,8 +5,8 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
-#include "engine/core/io/XmlFactory.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/XmlFactory.h"
 #include "game/rules/Field.h"
 #include "game/rules/IntList.h"
 #include "game/rules/tests/BoardFixture.h"
@@ -155,10 +155,8 @@ TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
         {"height 101", SavedWith("Height", "101"), NodeError("WidthOrHeight")},
         {"four symbols", SavedWith("Balls", "100,101,102,103"), NodeError("Balls")},
         {"six symbols", SavedWith("Balls", "100,101,102,103,104,300"), NodeError("Balls")},
-        {"trailing comma gives code 0", SavedWith("Balls", "100,101,102,103,"), NodeError("Balls")},
         {"code below the symbols", SavedWith("Balls", "100,101,102,103,99"), NodeError("Balls")},
         {"code above the symbols", SavedWith("Balls", "100,101,102,103,404"), NodeError("Balls")},
-        {"empty code", SavedWith("Balls", "100,101,0,103,300"), NodeError("Balls")},
         {"building stone", SavedWith("Balls", "100,101,102,1,300"), NodeError("Balls")},
         {"joker 401", SavedWith("Balls", "100,401,102,103,300"), NodeError("Balls")},
         {"joker 402", SavedWith("Balls", "100,101,102,103,402"), NodeError("Balls")},
@@ -184,6 +182,25 @@ TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ThrownMessage([&] { Field::LoadFromXml(*c.node); }), c.message) << c.name;
+    }
+}
+
+// Generators that draw the empty code write nothing, so a list holding it
+// plays; a trailing comma gives it as the fifth code.
+TEST_F(SavedFieldTest, SymbolListWithTheEmptyCodeLoadsAndSavesBack) {
+    const struct {
+        const char* text;
+        std::vector<SymbolCode> symbols;
+    } cases[] = {
+        {"100,101,102,103,", {100, 101, 102, 103, Symbol::Empty}},
+        {"100,101,0,103,300", {100, 101, Symbol::Empty, 103, 300}},
+    };
+    for (const auto& c : cases) {
+        const kol::RefCounterPtr<Field> loaded = Field::LoadFromXml(*SavedWith("Balls", c.text));
+        EXPECT_EQ(loaded->GetSymbols(), c.symbols) << c.text;
+        const kol::RefCounterPtr<kol::XmlNode> saved = Save(*loaded);
+        EXPECT_EQ(saved->GetString("Balls"), JoinIntList(c.symbols)) << c.text;
+        ExpectSameField(*Field::LoadFromXml(*saved), *loaded);
     }
 }
 
@@ -213,11 +230,6 @@ TEST_F(SavedFieldTest, FieldThatCouldNotBeLoadedIsNotSaved) {
         std::string key;
     };
     const Case cases[] = {
-        {"level board's list ends with code 0",
-         [](Field& f) {
-             f.SetSymbols({100, 101, 102, 103, 0});
-         },
-         "Balls"},
         {"three symbols",
          [](Field& f) {
              f.SetSymbols({100, 101, 102});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/tests/BoardFixture.h"
 
@@ -368,6 +369,32 @@ TEST(SettleCascadeTest, DeadBoardIsBrokenAndRefilledUntilAMoveExists) {
         EXPECT_EQ(sink.events[0].rfind("SymbolDestroyed", 0), 0u) << sink.events[0];
         EXPECT_EQ(sink.events[0].find("combo"), std::string::npos) << sink.events[0];
     }
+}
+
+// A saved list with a trailing comma ends with the empty code. A generator
+// that draws it writes nothing and reports no change, so settling ends with
+// the generator still empty instead of refilling it for ever.
+TEST(SettleCascadeTest, GeneratorDrawingTheEmptyCodeOfASavedListWritesNothing) {
+    // Every draw picks the fifth code.
+    struct FifthCode : kol::RandomGenerator {
+        int Next() override { return 4; }
+    } random;
+    const kol::RefCounterPtr<kol::XmlNode> saved = kol::XmlFactory::CreateDocument("Field");
+    LoadPlayingField("cascade_6x6.xml")->SaveToXml(*saved);
+    saved->SetString("Balls", "100,101,102,103,");
+    const kol::RefCounterPtr<Field> field = Field::LoadFromXml(*saved);
+    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    RecordingSink sink;
+    logic->AddSink(&sink);
+    const Rows picture{".BCDA#", "BCDABC", "CDABCD", "DABCDA", "ABCDAB", "BBDBCC"};
+    Paint(*field, picture);
+    ASSERT_TRUE(field->GetCell({1, 1})->generator);
+    ASSERT_TRUE(testing::HasMove(*field));
+
+    logic->Settle();
+    EXPECT_EQ(sink.events, Events{});
+    EXPECT_EQ(Picture(*field), picture);
+    EXPECT_FALSE(logic->NeedsSettle());
 }
 
 TEST(SettleCascadeTest, DeadBoardIsLeftAloneWhileACellIsHeld) {
