@@ -260,13 +260,10 @@ void Field::ReadSavedCells(const kol::XmlNode& node) {
 void Field::ReadSavedStartingJokers(const kol::XmlNode& node) {
     for (const std::string& entry : kol::SplitString(node.GetString("StartingJokers"), ';')) {
         CellPosition position;
-        if (!ParseCellPosition(entry, position)) {
-            continue;
+        // One outside the grid is dropped by the match logic when the jokers fire.
+        if (ParseCellPosition(entry, position)) {
+            startingJokers_.insert(position);
         }
-        if (!Contains(position)) {
-            kol::RaiseXmlNodeError(node, "StartingJokers");
-        }
-        startingJokers_.insert(position);
     }
 }
 
@@ -291,11 +288,6 @@ void Field::CheckSavedContent(const kol::XmlNode& node) const {
     for (const kol::RefCounterPtr<Cell>& cell : grid_) {
         if (cell && !IsSavableCell(*cell)) {
             kol::RaiseXmlNodeError(node, "Cells");
-        }
-    }
-    for (const CellPosition& position : startingJokers_) {
-        if (!Contains(position)) {
-            kol::RaiseXmlNodeError(node, "StartingJokers");
         }
     }
 }

@@ -139,6 +139,17 @@ TEST_F(SavedFieldTest, StartingJokersThatDoNotParseAreSkipped) {
     EXPECT_EQ(Field::LoadFromXml(*node)->GetStartingJokers(), (CellPositionSet{{2, 3}, {5, 1}}));
 }
 
+// The match logic drops a waiting joker that is not on the board when the
+// jokers fire; until then it loads and saves like any other.
+TEST_F(SavedFieldTest, StartingJokersOutsideTheGridLoadAndSaveBack) {
+    const kol::RefCounterPtr<Field> loaded =
+        Field::LoadFromXml(*SavedWith("StartingJokers", "2, 2;6, 1;2, -1;-7, 3"));
+    EXPECT_EQ(loaded->GetStartingJokers(), (CellPositionSet{{2, 2}, {6, 1}, {2, -1}, {-7, 3}}));
+    const kol::RefCounterPtr<kol::XmlNode> saved = Save(*loaded);
+    EXPECT_EQ(saved->GetString("StartingJokers"), "-7, 3;2, -1;2, 2;6, 1");
+    ExpectSameField(*Field::LoadFromXml(*saved), *loaded);
+}
+
 // Slots of the saved 6 by 3 grid: 7 holds the generator (1, 1), 8 a plain
 // real cell, 0 the border cell in the corner.
 TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
@@ -177,8 +188,6 @@ TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
         {"negative speed-up", SavedWith("BallGenerateSpeedUpCoef", "-3"),
          NodeError("BallGenerateSpeedUpCoef")},
         {"malformed cell", SavedWithCell(7, "1,0,102"), "Invalid argument. Function Cell::Cell:SaveString."},
-        {"starting joker outside", SavedWith("StartingJokers", "2, 2;6, 1"), NodeError("StartingJokers")},
-        {"starting joker above", SavedWith("StartingJokers", "2, -1"), NodeError("StartingJokers")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ThrownMessage([&] { Field::LoadFromXml(*c.node); }), c.message) << c.name;
@@ -240,11 +249,6 @@ TEST_F(SavedFieldTest, FieldThatCouldNotBeLoadedIsNotSaved) {
              f.GetCell({3, 2})->symbol = 77;
          },
          "Cells"},
-        {"starting joker outside",
-         [](Field& f) {
-             f.GetStartingJokers().insert({9, 9});
-         },
-         "StartingJokers"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -264,6 +264,20 @@ TEST_F(SettleTest, StartingJokerOnAHeldCellWaitsForTheRelease) {
     EXPECT_TRUE(waiting.empty());
 }
 
+// The grid is 8 by 7: (9, 1) and (-7, 3) lie outside it, where counting
+// slots row by row would reach the joker at (1, 2).
+TEST_F(SettleTest, StartingJokerOutsideTheGridIsDroppedWithoutTouchingTheBoard) {
+    Rows picture = kJokerBoard;
+    picture[1][0] = 'K';
+    Build(picture);
+    CellPositionSet& waiting = field->GetStartingJokers();
+    waiting = {{9, 1}, {-7, 3}, {3, -1}, {3, 7}, {2, 2}};
+    logic->Settle();
+    EXPECT_EQ(Select(sink.events, "SymbolDestroyed"), Events{"SymbolDestroyed 401 at 2, 2"});
+    EXPECT_EQ(field->GetCell({1, 2})->symbol, Symbol::JokerM5);
+    EXPECT_TRUE(waiting.empty());
+}
+
 TEST_F(SettleTest, StrikesLeaveHeldEmptyAndBuildingStoneCellsAlone) {
     Build({"AbCoA#", "BCDABC", "CDABCD", "DABCDA", "ABCDAB", "BBDBCC"});
     Cell* chained = field->GetCell({2, 1});
