@@ -14,11 +14,17 @@
 #include "game/rules/MatchList.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicEventSink.h"
+#include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion::testing {
 
 // The symbols of the test boards: the mode's four and the bonus symbol.
 inline const std::vector<SymbolCode> kPlayingSymbols{100, 101, 102, 103, 300};
+
+// The joker thresholds of the shipped data (a line of three earns joker 401,
+// four cells or more joker 402), given to the logic by every rule test so
+// that none depends on the settings.
+inline constexpr MatchLogicTuning kTestTuning{3, 4};
 
 inline kol::RefCounterPtr<kol::XmlNode> LoadTestDocument(const std::string& name) {
     return kol::XmlFactory::LoadFromFile(std::string(KOL_TEST_DATA_DIR) + "/" + name);

@@ -22,7 +22,7 @@ using Rows = std::vector<std::string>;
 class MatchLogicTest : public ::testing::Test {
 protected:
     void Build(const std::string& board, const Rows& picture, bool allowJokerM4 = true,
-               bool allowJokerM5 = true, MatchLogicTuning tuning = {}) {
+               bool allowJokerM5 = true, MatchLogicTuning tuning = testing::kTestTuning) {
         field = LoadPlayingField(board);
         logic = new MatchLogic(field, allowJokerM4, allowJokerM5, tuning, random);
         logic->AddSink(&sink);

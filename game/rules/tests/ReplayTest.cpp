@@ -53,7 +53,8 @@ struct Outcome {
 Outcome Replay(uint32_t seed, const std::string& board, const std::vector<Call>& calls) {
     kol::RandomGenerator random(seed);
     const kol::RefCounterPtr<Field> field = LoadPlayingField(board);
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     RecordingSink sink;
     logic->AddSink(&sink);
     std::vector<kol::RefCounterPtr<Cell>> holds;

@@ -27,7 +27,7 @@ protected:
     void Build(const Rows& picture, const std::vector<int>& draws = {}) {
         random = ScriptedRandom(draws);
         field = LoadPlayingField("board_6x6.xml");
-        logic = new MatchLogic(field, true, true, {}, random);
+        logic = new MatchLogic(field, true, true, testing::kTestTuning, random);
         logic->AddSink(&sink);
         Paint(*field, picture);
     }
@@ -332,7 +332,8 @@ TEST_F(SettleTest, ReleaseWithoutAHoldNeverDrivesTheCountsBelowZero) {
 TEST(SettleCascadeTest, StoneAppearsAtAGeneratorOnlyWhenNothingIsOnItsWay) {
     kol::RandomGenerator random(21);
     const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_6x6.xml");
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     RecordingSink sink;
     logic->AddSink(&sink);
     Paint(*field, {"BC.BC#", "CDBCDB", "BCDBCD", "CDBC.B", "BCDBCD", "CDBCDB"});
@@ -360,7 +361,8 @@ TEST(SettleCascadeTest, DeadBoardIsBrokenAndRefilledUntilAMoveExists) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         kol::RandomGenerator random(seed);
         const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_6x6.xml");
-        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+        const kol::RefCounterPtr<MatchLogic> logic(
+            new MatchLogic(field, true, true, testing::kTestTuning, random));
         RecordingSink sink;
         logic->AddSink(&sink);
         Rows dead;
@@ -397,7 +399,8 @@ TEST(SettleCascadeTest, GeneratorDrawingTheEmptyCodeOfASavedListWritesNothing) {
     LoadPlayingField("cascade_6x6.xml")->SaveToXml(*saved);
     saved->SetString("Balls", "100,101,102,103,");
     const kol::RefCounterPtr<Field> field = Field::LoadFromXml(*saved);
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     RecordingSink sink;
     logic->AddSink(&sink);
     const Rows picture{".BCDA#", "BCDABC", "CDABCD", "DABCDA", "ABCDAB", "BBDBCC"};
@@ -414,7 +417,8 @@ TEST(SettleCascadeTest, GeneratorDrawingTheEmptyCodeOfASavedListWritesNothing) {
 TEST(SettleCascadeTest, DeadBoardIsLeftAloneWhileACellIsHeld) {
     kol::RandomGenerator random(5);
     const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_6x6.xml");
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     RecordingSink sink;
     logic->AddSink(&sink);
     const Rows dead{"ABCDA#", "CDABCD", "ABCDAB", "CDABCD", "ABCDAB", "CDABCD"};
