@@ -166,7 +166,7 @@ TEST_F(MatchLogicTest, SwapWithAJokerIsDoneWithoutALineAndHoldsTheJoker) {
                            });
     EXPECT_TRUE(logic->TrySwap({2, 2}, {3, 2}));
     EXPECT_TRUE(logic->TrySwap({3, 3}, {4, 3}));
-    EXPECT_EQ(sink.events, (Events{"SwapDone (2, 2)>(3, 2) ", "SwapDone (3, 3)>(4, 3) "}));
+    EXPECT_EQ(sink.events, (Events{"SwapDone (2, 2)>(3, 2)", "SwapDone (3, 3)>(4, 3)"}));
     EXPECT_EQ(logic->GetSwappedJokers(), (CellPositionSet{{3, 2}, {3, 3}, {4, 3}}));
     EXPECT_EQ(field->GetCell({3, 2})->busy, 1);
     EXPECT_EQ(field->GetCell({2, 2})->busy, 0);
