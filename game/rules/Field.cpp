@@ -25,8 +25,16 @@ bool IsGeneratorSymbolList(const std::vector<SymbolCode>& symbols) {
     return std::all_of(symbols.begin(), symbols.end(), IsGeneratorSymbol);
 }
 
+// A generator that draws the empty code writes nothing (a level's own list
+// ends with it, and a saved list with a trailing comma gives it); any other
+// code in a saved list must be one generators may drop.
+bool IsSavableSymbol(SymbolCode code) {
+    return code == Symbol::Empty || IsGeneratorSymbol(code);
+}
+
 bool IsSavableSymbolList(const std::vector<SymbolCode>& symbols) {
-    return symbols.size() == Field::kSavedSymbolCount && IsGeneratorSymbolList(symbols);
+    return symbols.size() == Field::kSavedSymbolCount &&
+           std::all_of(symbols.begin(), symbols.end(), IsSavableSymbol);
 }
 
 bool IsSavableCell(const Cell& cell) {
@@ -241,13 +249,10 @@ void Field::ReadSavedCells(const kol::XmlNode& node) {
 void Field::ReadSavedStartingJokers(const kol::XmlNode& node) {
     for (const std::string& entry : kol::SplitString(node.GetString("StartingJokers"), ';')) {
         CellPosition position;
-        if (!ParseCellPosition(entry, position)) {
-            continue;
+        // One outside the grid is dropped by the match logic when the jokers fire.
+        if (ParseCellPosition(entry, position)) {
+            startingJokers_.insert(position);
         }
-        if (!Contains(position)) {
-            kol::RaiseXmlNodeError(node, "StartingJokers");
-        }
-        startingJokers_.insert(position);
     }
 }
 
@@ -272,11 +277,6 @@ void Field::CheckSavedContent(const kol::XmlNode& node) const {
     for (const kol::RefCounterPtr<Cell>& cell : grid_) {
         if (cell && !IsSavableCell(*cell)) {
             kol::RaiseXmlNodeError(node, "Cells");
-        }
-    }
-    for (const CellPosition& position : startingJokers_) {
-        if (!Contains(position)) {
-            kol::RaiseXmlNodeError(node, "StartingJokers");
         }
     }
 }

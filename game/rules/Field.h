@@ -42,9 +42,11 @@ public:
                                            SymbolCode extra);
 
     // A field saved by SaveToXml. The saved field is player data: sizes, the
-    // symbol list, the generation settings, every cell and the starting jokers
-    // are checked, and a bad one throws the XML node error naming its key
-    // ("WidthOrHeight", "Balls", ...), or the cell's own error for a malformed cell.
+    // symbol list, the generation settings and every cell are checked, and a
+    // bad one throws the XML node error naming its key ("WidthOrHeight",
+    // "Balls", ...), or the cell's own error for a malformed cell. Starting
+    // jokers that do not parse are skipped; those outside the grid are kept
+    // for the match logic, which drops them when the jokers fire.
     static kol::RefCounterPtr<Field> LoadFromXml(const kol::XmlNode& node);
     // Writes the saved form into children of the node. A field that
     // LoadFromXml would refuse is not written: the same error is thrown before

@@ -21,6 +21,10 @@ bool AreNeighbours(const CellPosition& a, const CellPosition& b) {
 }  // namespace
 
 MatchLogic::MatchLogic(const kol::RefCounterPtr<Field>& field, bool allowJokerM4, bool allowJokerM5,
+                       kol::RandomGenerator& random)
+    : MatchLogic(field, allowJokerM4, allowJokerM5, ReadMatchLogicTuning(), random) {}
+
+MatchLogic::MatchLogic(const kol::RefCounterPtr<Field>& field, bool allowJokerM4, bool allowJokerM5,
                        const MatchLogicTuning& tuning, kol::RandomGenerator& random)
     : field_(field),
       allowJokerM4_(allowJokerM4),

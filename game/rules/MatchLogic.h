@@ -60,8 +60,12 @@ public:
     // already on it are cleared and the empty cells that can be reached are
     // filled until no line is left and a move exists; a minigame board that is
     // not populated gets its lowest third filled. Marks the field populated.
+    // The joker thresholds come from the settings (ReadMatchLogicTuning).
     MatchLogic(const kol::RefCounterPtr<Field>& field, bool allowJokerM4, bool allowJokerM5,
-               const MatchLogicTuning& tuning = {}, kol::RandomGenerator& random = kol::GetRandomGenerator());
+               kol::RandomGenerator& random = kol::GetRandomGenerator());
+    // The same with the caller's own joker thresholds.
+    MatchLogic(const kol::RefCounterPtr<Field>& field, bool allowJokerM4, bool allowJokerM5,
+               const MatchLogicTuning& tuning, kol::RandomGenerator& random = kol::GetRandomGenerator());
 
     // The cascade board's settling, called every frame: fires the jokers that
     // are due, then lets symbols fall, refills and removes matches until the

@@ -5,10 +5,8 @@
 namespace Ombrion {
 
 MatchLogicTuning ReadMatchLogicTuning(const kol::SettingsNode& jokerCombo) {
-    MatchLogicTuning tuning;
-    tuning.jokerThreshold1 = jokerCombo.GetInt("Joker1", tuning.jokerThreshold1);
-    tuning.jokerThreshold2 = jokerCombo.GetInt("Joker2", tuning.jokerThreshold2);
-    return tuning;
+    return {jokerCombo.GetInt("Joker1", MatchLogicTuning::kDefaultJokerThreshold1),
+            jokerCombo.GetInt("Joker2", MatchLogicTuning::kDefaultJokerThreshold2)};
 }
 
 MatchLogicTuning ReadMatchLogicTuning() {

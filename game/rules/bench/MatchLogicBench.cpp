@@ -12,6 +12,8 @@ namespace Ombrion {
 namespace {
 
 constexpr int32_t kSide = 10;
+// The shipped thresholds, fixed so that what is measured needs no data folder.
+constexpr MatchLogicTuning kTuning{3, 4};
 
 // A saved field of kSide by kSide real cells inside the margins, with
 // generators along the top row, not yet populated.
@@ -70,7 +72,7 @@ void BM_ConstructCascadeBoard(benchmark::State& state) {
     for (auto _ : state) {
         RestoreSymbols(*field, empty);
         field->SetPopulated(false);
-        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, kTuning, random));
         benchmark::DoNotOptimize(logic.Get());
     }
 }
@@ -79,7 +81,8 @@ BENCHMARK(BM_ConstructCascadeBoard);
 // The best hint on a full 10 by 10 board: every swap of neighbours is tried and scored.
 void BM_FindPossibleMove(benchmark::State& state) {
     kol::RandomGenerator random(7);
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(MakeCascadeField(), true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(MakeCascadeField(), true, true, kTuning, random));
     CellPosition from;
     CellPosition to;
     for (auto _ : state) {
@@ -93,7 +96,7 @@ BENCHMARK(BM_FindPossibleMove);
 void BM_SwapAndSettle(benchmark::State& state) {
     kol::RandomGenerator random(3);
     const kol::RefCounterPtr<Field> field = MakeCascadeField();
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, kTuning, random));
     const std::vector<SymbolCode> start = SaveSymbols(*field);
     CellPosition from;
     CellPosition to;

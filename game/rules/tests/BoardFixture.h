@@ -14,11 +14,18 @@
 #include "game/rules/MatchList.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicEventSink.h"
+#include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion::testing {
 
 // The symbols of the test boards: the mode's four and the bonus symbol.
-inline const std::vector<SymbolCode> kPlayingSymbols{100, 101, 102, 103, 300};
+inline constexpr SymbolCode kBonusSymbol = 300;
+inline const std::vector<SymbolCode> kPlayingSymbols{100, 101, 102, 103, kBonusSymbol};
+
+// The joker thresholds of the shipped data (a line of three earns joker 401,
+// four cells or more joker 402), given to the logic by every rule test so
+// that none depends on the settings.
+inline constexpr MatchLogicTuning kTestTuning{3, 4};
 
 inline kol::RefCounterPtr<kol::XmlNode> LoadTestDocument(const std::string& name) {
     return kol::XmlFactory::LoadFromFile(std::string(KOL_TEST_DATA_DIR) + "/" + name);
@@ -36,9 +43,10 @@ inline kol::RefCounterPtr<Field> LoadPlayingField(const std::string& name) {
 
 // Pictures of the real area of a board, one text per row from y = 1 and one
 // character per column from x = 1: 'A' to 'E' are the symbols 100 to 104 and
-// their lower-case letters the same symbols under one chain, 'J' and 'K' the
-// jokers 401 and 402, 'S' the stone 403, 'o' a building stone, '.' an empty
-// real cell and '#' a slot without a real cell.
+// 'Z' the bonus symbol 300, their lower-case letters the same symbols under
+// chains (Paint puts one), 'J' and 'K' the jokers 401 and 402, 'S' the stone
+// 403, 'o' a building stone, '.' an empty real cell and '#' a slot without a
+// real cell.
 inline bool IsChained(char c) {
     return std::islower(static_cast<unsigned char>(c)) && c != 'o';
 }
@@ -54,6 +62,8 @@ inline SymbolCode SymbolOf(char c) {
             return Symbol::JokerM5;
         case 'S':
             return Symbol::Stone;
+        case 'Z':
+            return kBonusSymbol;
         case 'o':
             return Symbol::BuildingStone;
         case '.':
@@ -71,6 +81,8 @@ inline char LetterOf(SymbolCode symbol) {
             return 'K';
         case Symbol::Stone:
             return 'S';
+        case kBonusSymbol:
+            return 'Z';
         default:
             return static_cast<char>('A' + (symbol - 100));
     }
@@ -157,7 +169,8 @@ public:
         Add("SymbolRemoved " + position.ToString());
     }
     void OnSwapDone(MatchLogic&, const SwapResult& swap) override {
-        Add("SwapDone " + Pair({swap.from, swap.to}) + " " + Describe(*swap.matches));
+        const std::string lines = Describe(*swap.matches);
+        Add("SwapDone " + Pair({swap.from, swap.to}) + (lines.empty() ? "" : " " + lines));
     }
     void OnSwapRejected(MatchLogic&, const CellPositionPair& swap) override {
         Add("SwapRejected " + Pair(swap));

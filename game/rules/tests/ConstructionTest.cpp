@@ -48,7 +48,8 @@ TEST(ConstructionTest, StartingBoardIsFullWithoutLinesAndHasAMove) {
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         kol::RandomGenerator random(seed);
         const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_10x10.xml");
-        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+        const kol::RefCounterPtr<MatchLogic> logic(
+            new MatchLogic(field, true, true, testing::kTestTuning, random));
         EXPECT_TRUE(field->IsPopulated()) << "seed " << seed;
         EXPECT_EQ(CountEmptyRealCells(*field), 0) << "seed " << seed;
         EXPECT_FALSE(HasLine(*field)) << "seed " << seed;
@@ -69,7 +70,8 @@ TEST(ConstructionTest, DifferentSeedsGiveDifferentBoards) {
     for (const uint32_t seed : {5u, 6u, 5u}) {
         kol::RandomGenerator random(seed);
         const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_10x10.xml");
-        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+        const kol::RefCounterPtr<MatchLogic> logic(
+            new MatchLogic(field, true, true, testing::kTestTuning, random));
         boards.push_back(Picture(*field));
     }
     EXPECT_NE(boards[0], boards[1]);
@@ -89,7 +91,8 @@ TEST(ConstructionTest, CellsThatNothingCanReachAreCleared) {
                       ".o....",
                       "......",
                   });
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     const Rows picture = Picture(*field);
     for (size_t row = 0; row < 2; ++row) {
         EXPECT_EQ(picture[row].find('.'), std::string::npos) << picture[row];
@@ -113,7 +116,8 @@ TEST(ConstructionTest, PopulatedBoardLosesItsLinesAndKeepsItsTiles) {
     Paint(*field, picture);
     field->GetCell({2, 2})->tile = 2;
     field->SetPopulated(true);
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     const Rows after = Picture(*field);
     EXPECT_FALSE(HasLine(*field));
     EXPECT_EQ(CountEmptyRealCells(*field), 0);
@@ -143,7 +147,8 @@ TEST(ConstructionTest, DeadStartingBoardIsBrokenSilentlyAndKeepsItsTiles) {
         }
     }
     field->SetPopulated(true);
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     EXPECT_TRUE(HasMove(*field));
     EXPECT_FALSE(HasLine(*field));
     EXPECT_EQ(field->CountRemainingTiles(), 35);
@@ -154,7 +159,8 @@ TEST(ConstructionTest, DeadStartingBoardIsBrokenSilentlyAndKeepsItsTiles) {
 TEST(ConstructionTest, InitialPassesFireNothing) {
     kol::RandomGenerator random(4);
     const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_6x6.xml");
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     RecordingSink sink;
     logic->AddSink(&sink);
 
@@ -191,7 +197,8 @@ TEST(ConstructionTest, MinigameBoardFillsItsLowestThirdOnlyWhenNotPopulated) {
     for (const Case& c : cases) {
         kol::RandomGenerator random(9);
         const kol::RefCounterPtr<Field> field = LoadPlayingField(c.board);
-        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+        const kol::RefCounterPtr<MatchLogic> logic(
+            new MatchLogic(field, true, true, testing::kTestTuning, random));
         Rows filled = Picture(*field);
         for (std::string& row : filled) {
             for (char& cell : row) {
@@ -207,7 +214,7 @@ TEST(ConstructionTest, MinigameBoardFillsItsLowestThirdOnlyWhenNotPopulated) {
     const Rows picture{"AAA.", "B...", "...."};
     Paint(*restored, picture);
     restored->SetPopulated(true);
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(restored, true, true));
+    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(restored, true, true, testing::kTestTuning));
     EXPECT_EQ(Picture(*restored), picture);
 }
 
@@ -227,7 +234,8 @@ TEST(ConstructionTest, BoardThatNeverComesToRestIsGivenUpWithALoggedError) {
         kol::testing::CapturingLogBackend log;
         kol::RandomGenerator random(1);
         const kol::RefCounterPtr<Field> field = Field::Clone(*LoadLevelField(c.board), c.symbols, c.extra);
-        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+        const kol::RefCounterPtr<MatchLogic> logic(
+            new MatchLogic(field, true, true, testing::kTestTuning, random));
         EXPECT_TRUE(field->IsPopulated()) << c.board;
         const std::vector<kol::testing::CapturingLogBackend::Entry> entries = log.Entries();
         ASSERT_EQ(entries.size(), 1u) << c.board;
@@ -243,7 +251,8 @@ TEST(ConstructionTest, EmptyCodeInTheSymbolListFillsNothing) {
     const kol::RefCounterPtr<Field> field =
         Field::FromLevel(*testing::LoadTestDocument("cascade_6x6.xml"), {});
     ASSERT_EQ(field->GetSymbols(), std::vector<SymbolCode>{Symbol::Empty});
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     EXPECT_EQ(CountEmptyRealCells(*field), 35);
     logic->Settle();
     EXPECT_EQ(CountEmptyRealCells(*field), 35);

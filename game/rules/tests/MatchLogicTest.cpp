@@ -22,7 +22,7 @@ using Rows = std::vector<std::string>;
 class MatchLogicTest : public ::testing::Test {
 protected:
     void Build(const std::string& board, const Rows& picture, bool allowJokerM4 = true,
-               bool allowJokerM5 = true, MatchLogicTuning tuning = {}) {
+               bool allowJokerM5 = true, MatchLogicTuning tuning = testing::kTestTuning) {
         field = LoadPlayingField(board);
         logic = new MatchLogic(field, allowJokerM4, allowJokerM5, tuning, random);
         logic->AddSink(&sink);
@@ -166,7 +166,7 @@ TEST_F(MatchLogicTest, SwapWithAJokerIsDoneWithoutALineAndHoldsTheJoker) {
                            });
     EXPECT_TRUE(logic->TrySwap({2, 2}, {3, 2}));
     EXPECT_TRUE(logic->TrySwap({3, 3}, {4, 3}));
-    EXPECT_EQ(sink.events, (Events{"SwapDone (2, 2)>(3, 2) ", "SwapDone (3, 3)>(4, 3) "}));
+    EXPECT_EQ(sink.events, (Events{"SwapDone (2, 2)>(3, 2)", "SwapDone (3, 3)>(4, 3)"}));
     EXPECT_EQ(logic->GetSwappedJokers(), (CellPositionSet{{3, 2}, {3, 3}, {4, 3}}));
     EXPECT_EQ(field->GetCell({3, 2})->busy, 1);
     EXPECT_EQ(field->GetCell({2, 2})->busy, 0);

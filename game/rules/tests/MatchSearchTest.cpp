@@ -22,7 +22,7 @@ protected:
     }
 
     kol::RefCounterPtr<Field> field = LoadPlayingField("board_6x6.xml");
-    kol::RefCounterPtr<MatchLogic> logic{new MatchLogic(field, true, true)};
+    kol::RefCounterPtr<MatchLogic> logic{new MatchLogic(field, true, true, testing::kTestTuning)};
 };
 
 TEST_F(MatchSearchTest, FindsRunsOfThreeOrMoreInRowsAndColumns) {
@@ -131,7 +131,7 @@ TEST_F(MatchSearchTest, EmptyCellAwaitingASymbolIsUnsettledOnACascadeBoard) {
 
 TEST(MatchSearchMinigameTest, EmptyGeneratorIsNoReasonToWaitOnAMinigameBoard) {
     const kol::RefCounterPtr<Field> field = LoadPlayingField("board_minigame.xml");
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true));
+    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, testing::kTestTuning));
     Paint(*field, {"....", "AAA.", "...."});
     field->GetCell({4, 2})->generator = true;
     field->GetCell({4, 3})->SetFlag(CellFlag::Reachable);

@@ -5,8 +5,8 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
-#include "engine/core/io/XmlFactory.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/XmlFactory.h"
 #include "game/rules/Field.h"
 #include "game/rules/IntList.h"
 #include "game/rules/tests/BoardFixture.h"
@@ -139,6 +139,17 @@ TEST_F(SavedFieldTest, StartingJokersThatDoNotParseAreSkipped) {
     EXPECT_EQ(Field::LoadFromXml(*node)->GetStartingJokers(), (CellPositionSet{{2, 3}, {5, 1}}));
 }
 
+// The match logic drops a waiting joker that is not on the board when the
+// jokers fire; until then it loads and saves like any other.
+TEST_F(SavedFieldTest, StartingJokersOutsideTheGridLoadAndSaveBack) {
+    const kol::RefCounterPtr<Field> loaded =
+        Field::LoadFromXml(*SavedWith("StartingJokers", "2, 2;6, 1;2, -1;-7, 3"));
+    EXPECT_EQ(loaded->GetStartingJokers(), (CellPositionSet{{2, 2}, {6, 1}, {2, -1}, {-7, 3}}));
+    const kol::RefCounterPtr<kol::XmlNode> saved = Save(*loaded);
+    EXPECT_EQ(saved->GetString("StartingJokers"), "-7, 3;2, -1;2, 2;6, 1");
+    ExpectSameField(*Field::LoadFromXml(*saved), *loaded);
+}
+
 // Slots of the saved 6 by 3 grid: 7 holds the generator (1, 1), 8 a plain
 // real cell, 0 the border cell in the corner.
 TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
@@ -155,10 +166,8 @@ TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
         {"height 101", SavedWith("Height", "101"), NodeError("WidthOrHeight")},
         {"four symbols", SavedWith("Balls", "100,101,102,103"), NodeError("Balls")},
         {"six symbols", SavedWith("Balls", "100,101,102,103,104,300"), NodeError("Balls")},
-        {"trailing comma gives code 0", SavedWith("Balls", "100,101,102,103,"), NodeError("Balls")},
         {"code below the symbols", SavedWith("Balls", "100,101,102,103,99"), NodeError("Balls")},
         {"code above the symbols", SavedWith("Balls", "100,101,102,103,404"), NodeError("Balls")},
-        {"empty code", SavedWith("Balls", "100,101,0,103,300"), NodeError("Balls")},
         {"building stone", SavedWith("Balls", "100,101,102,1,300"), NodeError("Balls")},
         {"joker 401", SavedWith("Balls", "100,401,102,103,300"), NodeError("Balls")},
         {"joker 402", SavedWith("Balls", "100,101,102,103,402"), NodeError("Balls")},
@@ -179,11 +188,28 @@ TEST_F(SavedFieldTest, BadSavedFieldIsRefusedByKey) {
         {"negative speed-up", SavedWith("BallGenerateSpeedUpCoef", "-3"),
          NodeError("BallGenerateSpeedUpCoef")},
         {"malformed cell", SavedWithCell(7, "1,0,102"), "Invalid argument. Function Cell::Cell:SaveString."},
-        {"starting joker outside", SavedWith("StartingJokers", "2, 2;6, 1"), NodeError("StartingJokers")},
-        {"starting joker above", SavedWith("StartingJokers", "2, -1"), NodeError("StartingJokers")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ThrownMessage([&] { Field::LoadFromXml(*c.node); }), c.message) << c.name;
+    }
+}
+
+// Generators that draw the empty code write nothing, so a list holding it
+// plays; a trailing comma gives it as the fifth code.
+TEST_F(SavedFieldTest, SymbolListWithTheEmptyCodeLoadsAndSavesBack) {
+    const struct {
+        const char* text;
+        std::vector<SymbolCode> symbols;
+    } cases[] = {
+        {"100,101,102,103,", {100, 101, 102, 103, Symbol::Empty}},
+        {"100,101,0,103,300", {100, 101, Symbol::Empty, 103, 300}},
+    };
+    for (const auto& c : cases) {
+        const kol::RefCounterPtr<Field> loaded = Field::LoadFromXml(*SavedWith("Balls", c.text));
+        EXPECT_EQ(loaded->GetSymbols(), c.symbols) << c.text;
+        const kol::RefCounterPtr<kol::XmlNode> saved = Save(*loaded);
+        EXPECT_EQ(saved->GetString("Balls"), JoinIntList(c.symbols)) << c.text;
+        ExpectSameField(*Field::LoadFromXml(*saved), *loaded);
     }
 }
 
@@ -213,11 +239,6 @@ TEST_F(SavedFieldTest, FieldThatCouldNotBeLoadedIsNotSaved) {
         std::string key;
     };
     const Case cases[] = {
-        {"level board's list ends with code 0",
-         [](Field& f) {
-             f.SetSymbols({100, 101, 102, 103, 0});
-         },
-         "Balls"},
         {"three symbols",
          [](Field& f) {
              f.SetSymbols({100, 101, 102});
@@ -228,11 +249,6 @@ TEST_F(SavedFieldTest, FieldThatCouldNotBeLoadedIsNotSaved) {
              f.GetCell({3, 2})->symbol = 77;
          },
          "Cells"},
-        {"starting joker outside",
-         [](Field& f) {
-             f.GetStartingJokers().insert({9, 9});
-         },
-         "StartingJokers"},
     };
     for (const Case& c : cases) {
         SetUp();

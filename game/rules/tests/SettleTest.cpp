@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/tests/BoardFixture.h"
 
@@ -26,7 +27,7 @@ protected:
     void Build(const Rows& picture, const std::vector<int>& draws = {}) {
         random = ScriptedRandom(draws);
         field = LoadPlayingField("board_6x6.xml");
-        logic = new MatchLogic(field, true, true, {}, random);
+        logic = new MatchLogic(field, true, true, testing::kTestTuning, random);
         logic->AddSink(&sink);
         Paint(*field, picture);
     }
@@ -263,6 +264,20 @@ TEST_F(SettleTest, StartingJokerOnAHeldCellWaitsForTheRelease) {
     EXPECT_TRUE(waiting.empty());
 }
 
+// The grid is 8 by 7: (9, 1) and (-7, 3) lie outside it, where counting
+// slots row by row would reach the joker at (1, 2).
+TEST_F(SettleTest, StartingJokerOutsideTheGridIsDroppedWithoutTouchingTheBoard) {
+    Rows picture = kJokerBoard;
+    picture[1][0] = 'K';
+    Build(picture);
+    CellPositionSet& waiting = field->GetStartingJokers();
+    waiting = {{9, 1}, {-7, 3}, {3, -1}, {3, 7}, {2, 2}};
+    logic->Settle();
+    EXPECT_EQ(Select(sink.events, "SymbolDestroyed"), Events{"SymbolDestroyed 401 at 2, 2"});
+    EXPECT_EQ(field->GetCell({1, 2})->symbol, Symbol::JokerM5);
+    EXPECT_TRUE(waiting.empty());
+}
+
 TEST_F(SettleTest, StrikesLeaveHeldEmptyAndBuildingStoneCellsAlone) {
     Build({"AbCoA#", "BCDABC", "CDABCD", "DABCDA", "ABCDAB", "BBDBCC"});
     Cell* chained = field->GetCell({2, 1});
@@ -317,7 +332,8 @@ TEST_F(SettleTest, ReleaseWithoutAHoldNeverDrivesTheCountsBelowZero) {
 TEST(SettleCascadeTest, StoneAppearsAtAGeneratorOnlyWhenNothingIsOnItsWay) {
     kol::RandomGenerator random(21);
     const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_6x6.xml");
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     RecordingSink sink;
     logic->AddSink(&sink);
     Paint(*field, {"BC.BC#", "CDBCDB", "BCDBCD", "CDBC.B", "BCDBCD", "CDBCDB"});
@@ -345,7 +361,8 @@ TEST(SettleCascadeTest, DeadBoardIsBrokenAndRefilledUntilAMoveExists) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         kol::RandomGenerator random(seed);
         const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_6x6.xml");
-        const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+        const kol::RefCounterPtr<MatchLogic> logic(
+            new MatchLogic(field, true, true, testing::kTestTuning, random));
         RecordingSink sink;
         logic->AddSink(&sink);
         Rows dead;
@@ -370,10 +387,38 @@ TEST(SettleCascadeTest, DeadBoardIsBrokenAndRefilledUntilAMoveExists) {
     }
 }
 
+// A saved list with a trailing comma ends with the empty code. A generator
+// that draws it writes nothing and reports no change, so settling ends with
+// the generator still empty instead of refilling it for ever.
+TEST(SettleCascadeTest, GeneratorDrawingTheEmptyCodeOfASavedListWritesNothing) {
+    // Every draw picks the fifth code.
+    struct FifthCode : kol::RandomGenerator {
+        int Next() override { return 4; }
+    } random;
+    const kol::RefCounterPtr<kol::XmlNode> saved = kol::XmlFactory::CreateDocument("Field");
+    LoadPlayingField("cascade_6x6.xml")->SaveToXml(*saved);
+    saved->SetString("Balls", "100,101,102,103,");
+    const kol::RefCounterPtr<Field> field = Field::LoadFromXml(*saved);
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
+    RecordingSink sink;
+    logic->AddSink(&sink);
+    const Rows picture{".BCDA#", "BCDABC", "CDABCD", "DABCDA", "ABCDAB", "BBDBCC"};
+    Paint(*field, picture);
+    ASSERT_TRUE(field->GetCell({1, 1})->generator);
+    ASSERT_TRUE(testing::HasMove(*field));
+
+    logic->Settle();
+    EXPECT_EQ(sink.events, Events{});
+    EXPECT_EQ(Picture(*field), picture);
+    EXPECT_FALSE(logic->NeedsSettle());
+}
+
 TEST(SettleCascadeTest, DeadBoardIsLeftAloneWhileACellIsHeld) {
     kol::RandomGenerator random(5);
     const kol::RefCounterPtr<Field> field = LoadPlayingField("cascade_6x6.xml");
-    const kol::RefCounterPtr<MatchLogic> logic(new MatchLogic(field, true, true, {}, random));
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
     RecordingSink sink;
     logic->AddSink(&sink);
     const Rows dead{"ABCDA#", "CDABCD", "ABCDAB", "CDABCD", "ABCDAB", "CDABCD"};
