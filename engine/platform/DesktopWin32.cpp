@@ -16,7 +16,7 @@ namespace impl {
 namespace {
 
 RefCounterPtr<MonitorWin32> FindPrimaryMonitor() {
-    return new MonitorWin32(
+    return MakeRef<MonitorWin32>(
         host::win::MonitorFromPoint(host::win::Point{0, 0}, host::win::MONITOR_DEFAULTTOPRIMARY));
 }
 
@@ -39,7 +39,7 @@ RefCounterPtr<Monitor> DesktopWin32::GetWindowMonitor(const Window& window) {
 }
 
 RefCounterPtr<MonitorWin32> DesktopWin32::FindWindowMonitor(host::win::WindowHandle window) const {
-    return new MonitorWin32(host::win::MonitorFromWindow(window, host::win::MONITOR_DEFAULTTONEAREST));
+    return MakeRef<MonitorWin32>(host::win::MonitorFromWindow(window, host::win::MONITOR_DEFAULTTONEAREST));
 }
 
 RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
@@ -49,12 +49,12 @@ RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, cons
     if (parentMonitor == nullptr) {
         monitor = FindPrimaryMonitor();
     } else {
-        monitor = dynamic_cast<MonitorWin32*>(parentMonitor);
+        monitor = RefCounterPtr<MonitorWin32>(dynamic_cast<MonitorWin32*>(parentMonitor));
         if (!monitor) {
             ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
         }
     }
-    return new WindowWin32(title, mode, *monitor, fullScreen, cooperative);
+    return MakeRef<WindowWin32>(title, mode, *monitor, fullScreen, cooperative);
 }
 
 }  // namespace impl

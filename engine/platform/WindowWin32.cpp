@@ -62,7 +62,7 @@ WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, Monito
       cooperativeCount_(cooperative ? 1 : 0) {
     host::win::Rect rect;
     if (fullScreen) {
-        fullScreenMonitor_ = &monitor;
+        fullScreenMonitor_ = RefCounterPtr<MonitorWin32>(&monitor);
         rect = ToHostRect(monitor.GetMonitorRect());
     } else {
         rect = MakeWindowedRect(mode, monitor);

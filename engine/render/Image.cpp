@@ -58,7 +58,7 @@ void Image::GetDecompressed(RefCounterPtr<Image>& out, Image& image) {
 
 void Image::Decompress(RefCounterPtr<Image>& out, Image& image) {
     if (!image.IsCompressed()) {
-        out = &image;
+        out = RefCounterPtr<Image>(&image);
         return;
     }
     if (!image.decompressed_) {

@@ -46,7 +46,7 @@ private:
 };
 
 void WriteCompressed(const XmlNode& root, OutputStream& file) {
-    const RefCounterPtr<TextOutputStream> printed = new TextOutputStream(file.GetName());
+    const RefCounterPtr<TextOutputStream> printed = MakeRef<TextOutputStream>(file.GetName());
     XmlFactory::SaveToStream(root, *printed);
     const uint32_t length = printed->GetSize();
     std::array<uint8_t, kHeaderSize> header{};

@@ -50,7 +50,7 @@ RefCounterPtr<InputRandomAccessStream> InputStream::GetRandomAccessStream(InputS
         message << "Stream has no random access \"" << stream.GetName() << "\".";
         ThrowException(message);
     }
-    return randomAccess;
+    return RefCounterPtr<InputRandomAccessStream>(randomAccess);
 }
 
 void ReadStreamExactly(InputStream& stream, uint32_t count, void* buffer) {

@@ -85,7 +85,7 @@ void ZlibOutputStream::WriteBuffer() {
 }
 
 void CreateZlibOutputStream(RefCounterPtr<ZlibOutputStream>& out, OutputStream* destination) {
-    out = new ZlibOutputStream(destination);
+    out = MakeRef<ZlibOutputStream>(destination);
 }
 
 }  // namespace kol::impl

@@ -178,7 +178,7 @@ bool ResourceRepository::TryOpenFromPackage(const ResourceLocator& locator, RefC
             return false;
         }
         mounted =
-            packages_.emplace(key, MountedPackage{packageName, new impl::DataPackageReader(packageFile)})
+            packages_.emplace(key, MountedPackage{packageName, MakeRef<impl::DataPackageReader>(packageFile)})
                 .first;
     }
     return mounted->second.reader->OpenRecord(locator.GetRecordName(), out);

@@ -87,7 +87,7 @@ TEST_F(DesktopTest, AFullScreenWindowCoversItsMonitorAndAWindowedOneIsCentredOnI
 }
 
 TEST_F(DesktopTest, AMonitorOfAnotherKindIsRefused) {
-    const RefCounterPtr<Monitor> foreign = new ForeignMonitor;
+    const RefCounterPtr<Monitor> foreign = MakeRef<ForeignMonitor>();
     try {
         Desktop::GetInstance()->CreateNewWindow(foreign.Get(), kMode, false, false, "Blue Lagoon");
         FAIL() << "a foreign monitor was taken";

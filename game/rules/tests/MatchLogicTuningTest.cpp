@@ -11,8 +11,8 @@ namespace {
 MatchLogicTuning ReadFrom(const std::string& projectDocument) {
     kol::testing::DataFolder data;
     data.WriteGameData("xml/project.xml", projectDocument);
-    kol::RefCounterPtr<kol::SettingsStore> store =
-        new kol::SettingsStore(new kol::XmlResourceCache(new kol::ResourceRepository(data.Root())));
+    kol::RefCounterPtr<kol::SettingsStore> store = kol::MakeRef<kol::SettingsStore>(
+        kol::MakeRef<kol::XmlResourceCache>(kol::MakeRef<kol::ResourceRepository>(data.Root())));
     return ReadMatchLogicTuning(*store->GetNodeRequired("project/Game/JokerCombo"));
 }
 

@@ -26,7 +26,7 @@ protected:
     void Build(const Rows& picture, const std::vector<int>& draws = {}) {
         random = ScriptedRandom(draws);
         field = LoadPlayingField("board_6x6.xml");
-        logic = new MatchLogic(field, true, true, {}, random);
+        logic = kol::RefCounterPtr<MatchLogic>(new MatchLogic(field, true, true, {}, random));
         logic->AddSink(&sink);
         Paint(*field, picture);
     }
