@@ -29,7 +29,9 @@ public:
 private:
     int32_t ChangeCount(int32_t delta);
 
-    bool destroyed_ = false;
+    // Set by the release that destroys the object; count calls made after it,
+    // from the destructor, do nothing.
+    std::atomic<bool> destroyed_{false};
     std::atomic<int32_t> lock_{0};
     int32_t count_ = 0;
 };
