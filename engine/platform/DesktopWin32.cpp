@@ -45,14 +45,12 @@ RefCounterPtr<MonitorWin32> DesktopWin32::FindWindowMonitor(host::win::WindowHan
 RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
                                                     bool fullScreen, bool cooperative,
                                                     const std::string& title) {
-    RefCounterPtr<MonitorWin32> monitor;
     if (parentMonitor == nullptr) {
-        monitor = FindPrimaryMonitor();
-    } else {
-        monitor = RefCounterPtr<MonitorWin32>(dynamic_cast<MonitorWin32*>(parentMonitor));
-        if (!monitor) {
-            ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
-        }
+        return MakeRef<WindowWin32>(title, mode, *FindPrimaryMonitor(), fullScreen, cooperative);
+    }
+    const auto* monitor = dynamic_cast<const MonitorWin32*>(parentMonitor);
+    if (monitor == nullptr) {
+        ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
     }
     return MakeRef<WindowWin32>(title, mode, *monitor, fullScreen, cooperative);
 }

@@ -53,7 +53,7 @@ private:
 
 }  // namespace
 
-WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, MonitorWin32& monitor,
+WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, const MonitorWin32& monitor,
                          bool fullScreen, bool cooperative)
     : title_(title),
       videoMode_(mode),
@@ -62,7 +62,7 @@ WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, Monito
       cooperativeCount_(cooperative ? 1 : 0) {
     host::win::Rect rect;
     if (fullScreen) {
-        fullScreenMonitor_ = RefCounterPtr<MonitorWin32>(&monitor);
+        fullScreenMonitor_ = MakeRef<MonitorWin32>(monitor.GetHandle());
         rect = ToHostRect(monitor.GetMonitorRect());
     } else {
         rect = MakeWindowedRect(mode, monitor);
