@@ -80,7 +80,7 @@ DataPackageReader::DataPackageReader(std::string path) : path_(std::move(path)) 
     RefCounterPtr<InputStream> file = FileSystem::GetInstance()->OpenInputStream(path_);
     ReadDataPackageHeader(*file, resourceVersion_, parameter_);
     stream_ =
-        MakeRef<DataPackageEncoderInputStream>(InputStream::GetRandomAccessStream(*file).Get(), parameter_);
+        MakeRef<DataPackageEncoderInputStream>(InputStream::GetRandomAccessStream(file).Get(), parameter_);
     ReadDirectory();
     for (size_t i = 0; i < records_.size(); ++i) {
         index_[ToLowerUtf8(records_[i].name)] = i;

@@ -252,7 +252,7 @@ TEST_F(DataPackageReaderTest, RecordStreamSeeksWithinItsStoredBytes) {
         "sfx.pak", MakePackage(2, 0xABCDEF, {{"first.ogg", "xx"}, {"music/theme.ogg", "0123456789"}})));
     RefCounterPtr<InputStream> opened;
     ASSERT_TRUE(package->OpenRecord("music/theme.ogg", opened));
-    RefCounterPtr<InputRandomAccessStream> record = InputStream::GetRandomAccessStream(*opened);
+    RefCounterPtr<InputRandomAccessStream> record = InputStream::GetRandomAccessStream(opened);
     const std::string name = package->GetPath() + "/music/theme.ogg";
     EXPECT_EQ(record->GetName(), name);
     EXPECT_EQ(record->GetSize(), 10u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/core/base/Exception.h"
 #include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/RandomAccessStreamSentry.h"
@@ -138,12 +140,16 @@ TEST(ReadStreamToString, ReadsMoreThanOneStep) {
     EXPECT_EQ(text, data);
 }
 
+// The result shares the stream, so the stream is taken only as a counted pointer:
+// a stream on the stack or inside another object cannot be handed over.
+static_assert(!std::is_invocable_v<decltype(&InputStream::GetRandomAccessStream), InputStream&>);
+
 TEST(RandomAccessStreamSentry, HidesRandomAccessAndKeepsTheStreamAlive) {
     RefCounterPtr<InputStream> view;
     {
         RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "gfx/board.xml");
         impl::RandomAccessStreamSentry::MakeInputStream(view, stream.Get());
-        EXPECT_EQ(InputStream::GetRandomAccessStream(*stream).Get(), stream.Get());
+        EXPECT_EQ(InputStream::GetRandomAccessStream(stream).Get(), stream.Get());
     }
     char buffer[3];
     EXPECT_EQ(view->Read(buffer, 3), 3u);
@@ -151,7 +157,7 @@ TEST(RandomAccessStreamSentry, HidesRandomAccessAndKeepsTheStreamAlive) {
     EXPECT_EQ(view->GetName(), "gfx/board.xml");
     EXPECT_EQ(view->GetSize(), 10u);
     EXPECT_EQ(view->GetPosition(), 3u);
-    EXPECT_EQ(ThrownMessage([&] { InputStream::GetRandomAccessStream(*view); }),
+    EXPECT_EQ(ThrownMessage([&] { InputStream::GetRandomAccessStream(view); }),
               "Stream has no random access \"gfx/board.xml\".");
 }
 
