@@ -16,7 +16,7 @@ namespace impl {
 namespace {
 
 RefCounterPtr<MonitorWin32> FindPrimaryMonitor() {
-    return new MonitorWin32(
+    return MakeRef<MonitorWin32>(
         host::win::MonitorFromPoint(host::win::Point{0, 0}, host::win::MONITOR_DEFAULTTOPRIMARY));
 }
 
@@ -39,22 +39,20 @@ RefCounterPtr<Monitor> DesktopWin32::GetWindowMonitor(const Window& window) {
 }
 
 RefCounterPtr<MonitorWin32> DesktopWin32::FindWindowMonitor(host::win::WindowHandle window) const {
-    return new MonitorWin32(host::win::MonitorFromWindow(window, host::win::MONITOR_DEFAULTTONEAREST));
+    return MakeRef<MonitorWin32>(host::win::MonitorFromWindow(window, host::win::MONITOR_DEFAULTTONEAREST));
 }
 
 RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
                                                     bool fullScreen, bool cooperative,
                                                     const std::string& title) {
-    RefCounterPtr<MonitorWin32> monitor;
     if (parentMonitor == nullptr) {
-        monitor = FindPrimaryMonitor();
-    } else {
-        monitor = dynamic_cast<MonitorWin32*>(parentMonitor);
-        if (!monitor) {
-            ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
-        }
+        return MakeRef<WindowWin32>(title, mode, *FindPrimaryMonitor(), fullScreen, cooperative);
     }
-    return new WindowWin32(title, mode, *monitor, fullScreen, cooperative);
+    const auto* monitor = dynamic_cast<const MonitorWin32*>(parentMonitor);
+    if (monitor == nullptr) {
+        ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
+    }
+    return MakeRef<WindowWin32>(title, mode, *monitor, fullScreen, cooperative);
 }
 
 }  // namespace impl

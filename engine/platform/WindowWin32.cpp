@@ -49,7 +49,7 @@ private:
 
 }  // namespace
 
-WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, MonitorWin32& monitor,
+WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, const MonitorWin32& monitor,
                          bool fullScreen, bool cooperative)
     : title_(title),
       videoMode_(mode),
@@ -58,7 +58,7 @@ WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, Monito
       cooperativeCount_(cooperative ? 1 : 0) {
     IntRect rect;
     if (fullScreen) {
-        fullScreenMonitor_ = &monitor;
+        fullScreenMonitor_ = MakeRef<MonitorWin32>(monitor.GetHandle());
         rect = monitor.GetMonitorRect();
     } else {
         rect = MakeWindowedRect(mode, monitor);

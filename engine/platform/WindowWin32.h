@@ -13,9 +13,10 @@ namespace kol::impl {
 // mouse positions reach the listeners in video-mode pixels whatever the client size.
 class WindowWin32 : public Window, public WindowMessageHandler {
 public:
-    // Opens and shows the window on the monitor. Throws kol::Exception when the system
-    // refuses the window.
-    WindowWin32(const std::string& title, const VideoMode& mode, MonitorWin32& monitor, bool fullScreen,
+    // Opens and shows the window on the monitor, which is only lent for the call: a
+    // full-screen window keeps a monitor object of its own. Throws kol::Exception when
+    // the system refuses the window.
+    WindowWin32(const std::string& title, const VideoMode& mode, const MonitorWin32& monitor, bool fullScreen,
                 bool cooperative);
     ~WindowWin32() override;
 

@@ -50,25 +50,25 @@ const uint8_t* Image::GetPixelAddress(int x, int y) const {
     return pixels_.empty() ? nullptr : pixels_.data() + GetPixelOffset(x, y);
 }
 
-void Image::GetDecompressed(RefCounterPtr<Image>& out, Image& image) {
+void Image::GetDecompressed(RefCounterPtr<Image>& out, const RefCounterPtr<Image>& image) {
     RefCounterPtr<Image> result;
     Decompress(result, image);
     out = result;
 }
 
-void Image::Decompress(RefCounterPtr<Image>& out, Image& image) {
-    if (!image.IsCompressed()) {
-        out = &image;
+void Image::Decompress(RefCounterPtr<Image>& out, const RefCounterPtr<Image>& image) {
+    if (!image->IsCompressed()) {
+        out = image;
         return;
     }
-    if (!image.decompressed_) {
-        const PixelType copyType = image.pixelType_ == Bit1 ? L8 : RGBA8888;
-        RefCounterPtr<Image> copy(new Image(copyType, image.width_, image.height_));
-        copy->name_ = image.name_;
-        image.DecodeInto(*copy);
-        image.decompressed_ = copy;
+    if (!image->decompressed_) {
+        const PixelType copyType = image->pixelType_ == Bit1 ? L8 : RGBA8888;
+        RefCounterPtr<Image> copy(new Image(copyType, image->width_, image->height_));
+        copy->name_ = image->name_;
+        image->DecodeInto(*copy);
+        image->decompressed_ = copy;
     }
-    out = image.decompressed_;
+    out = image->decompressed_;
 }
 
 void Image::DecodeInto(Image& copy) const {

@@ -53,11 +53,12 @@ public:
 
     // Sets out to the uncompressed form of the image: the image itself when it is
     // not compressed, else its cached RGBA8888 (L8 for Bit1) copy, made on the
-    // first call. Compressed data too short for the image's size, or PVRTC data
-    // of a size the decoder cannot handle, leaves the copy blank.
-    static void GetDecompressed(RefCounterPtr<Image>& out, Image& image);
+    // first call and kept by the image. Compressed data too short for the image's
+    // size, or PVRTC data of a size the decoder cannot handle, leaves the copy
+    // blank. The image comes as a counted pointer because out may share it.
+    static void GetDecompressed(RefCounterPtr<Image>& out, const RefCounterPtr<Image>& image);
     // The operation behind GetDecompressed.
-    static void Decompress(RefCounterPtr<Image>& out, Image& image);
+    static void Decompress(RefCounterPtr<Image>& out, const RefCounterPtr<Image>& image);
 
 private:
     size_t GetPixelOffset(int x, int y) const;

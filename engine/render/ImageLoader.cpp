@@ -88,7 +88,7 @@ void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image,
         GetDebugLog(LogSeverityError) << "Absent image: " << locator.GetPath();
         return;
     }
-    image = new Image;
+    image = MakeRef<Image>();
     ImageLoader::GetInstance()->LoadImage(*stream, *image);
 }
 
@@ -98,7 +98,7 @@ bool TryLoadImageResource(ImageResourceSource& source, const ResourceLocator& lo
     if (!source.TryOpenResource(locator, stream)) {
         return false;
     }
-    image = new Image;
+    image = MakeRef<Image>();
     ImageLoader::GetInstance()->LoadImage(*stream, *image);
     return true;
 }

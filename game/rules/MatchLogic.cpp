@@ -282,7 +282,7 @@ kol::RefCounterPtr<Cell> MatchLogic::HoldCell(const CellPosition& position) {
     }
     ++cell->busy;
     ++heldCells_;
-    return cell;
+    return kol::RefCounterPtr<Cell>(cell);
 }
 
 void MatchLogic::ReleaseCell(Cell* cell) {

@@ -27,8 +27,8 @@ constexpr uint64_t kMaxExpansion = 1032;
 // gigabytes before the data is seen.
 constexpr uint64_t kMaxTextSize = 64u << 20;
 
-// Collects the printed document, whose length the compressed form's header
-// holds before the compressed bytes.
+// Collects written bytes in memory: the printed document, whose length the
+// compressed form's header holds before the compressed bytes, and those bytes.
 class TextOutputStream : public OutputStream {
 public:
     explicit TextOutputStream(std::string name) : name_(std::move(name)) {}
@@ -47,7 +47,7 @@ private:
 };
 
 void WriteCompressed(const XmlNode& root, OutputStream& file) {
-    const RefCounterPtr<TextOutputStream> printed = new TextOutputStream(file.GetName());
+    const RefCounterPtr<TextOutputStream> printed = MakeRef<TextOutputStream>(file.GetName());
     XmlFactory::SaveToStream(root, *printed);
     const uint32_t length = printed->GetSize();
     std::array<uint8_t, kHeaderSize> header{};
@@ -58,10 +58,14 @@ void WriteCompressed(const XmlNode& root, OutputStream& file) {
     }
     file.Write(header.data(), kHeaderSize);
 
+    // The file is only lent to this function, and the compressor keeps its destination:
+    // it writes to a stream of its own, copied to the file when it is complete.
+    const RefCounterPtr<TextOutputStream> compressed = MakeRef<TextOutputStream>(file.GetName());
     RefCounterPtr<impl::ZlibOutputStream> zip;
-    impl::CreateZlibOutputStream(zip, &file);
+    impl::CreateZlibOutputStream(zip, compressed.Get());
     zip->Write(printed->text.data(), length);
     zip->Finish();
+    file.Write(compressed->text.data(), compressed->GetSize());
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -124,7 +128,7 @@ void LoadPlayerData(const std::string& name, const Player& player, RefCounterPtr
         out = XmlFactory::LoadFromStream(*text);
         return;
     }
-    InputStream::GetRandomAccessStream(*file)->Seek(0, SeekOriginBegin);
+    InputStream::GetRandomAccessStream(file)->Seek(0, SeekOriginBegin);
     out = XmlFactory::LoadFromStream(*file);
 }
 

@@ -93,7 +93,7 @@ RefCounterPtr<Player> PlayerManager::CreatePlayer(const std::string& name) {
                 << " Name = \"" << name << "\".";
         ThrowException(message);
     }
-    const RefCounterPtr<Player> player = new Player(GuidFactory::GetInstance()->CreateGuid(), name);
+    const RefCounterPtr<Player> player = MakeRef<Player>(GuidFactory::GetInstance()->CreateGuid(), name);
     if (activePlayer_ == defaultPlayer_) {
         player->SetLeftHanded(defaultPlayer_->IsLeftHanded());
     }
@@ -191,7 +191,7 @@ void PlayerManager::ReadPlayerEntries(const XmlNode& root) {
             if (id.IsNull()) {
                 RaiseXmlNodeError(*entry, "Id");
             }
-            const RefCounterPtr<Player> player = new Player(id, entry->GetStringRequired("Name"));
+            const RefCounterPtr<Player> player = MakeRef<Player>(id, entry->GetStringRequired("Name"));
             RefCounterPtr<Player> existing;
             if (!FindPlayer(std::nullopt, id, existing)) {
                 players_.push_back(player);

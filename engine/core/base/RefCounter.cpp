@@ -6,19 +6,19 @@
 namespace kol {
 
 int32_t VirtualRefCounter::AddRef() {
-    if (destroyed_) {
+    if (destroyed_.load(std::memory_order_acquire)) {
         return 0;
     }
     return ChangeCount(+1);
 }
 
 int32_t VirtualRefCounter::Release() {
-    if (destroyed_) {
+    if (destroyed_.load(std::memory_order_acquire)) {
         return 0;
     }
     const int32_t count = ChangeCount(-1);
     if (count == 0) {
-        destroyed_ = true;
+        destroyed_.store(true, std::memory_order_release);
         delete this;
     }
     return count;

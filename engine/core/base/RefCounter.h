@@ -2,13 +2,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kol {
 
 // The intrusive reference count carried by shared engine and game objects.
 // Objects start at a count of 0; the first RefCounterPtr raises it to 1 and the
-// release that brings it back to 0 deletes the object.
+// release that brings it back to 0 deletes the object. A counted object is
+// therefore made with new (or MakeRef) straight into a RefCounterPtr; the address
+// of an object on the stack, of a member or of a static never becomes one.
 class VirtualRefCounter {
 public:
     VirtualRefCounter() = default;
@@ -26,7 +29,9 @@ public:
 private:
     int32_t ChangeCount(int32_t delta);
 
-    bool destroyed_ = false;
+    // Set by the release that destroys the object; count calls made after it,
+    // from the destructor, do nothing.
+    std::atomic<bool> destroyed_{false};
     std::atomic<int32_t> lock_{0};
     int32_t count_ = 0;
 };
@@ -35,13 +40,14 @@ private:
 // class that inherits it along several paths exactly one count.
 class RefCounter : public virtual VirtualRefCounter {};
 
-// Holds one reference to a reference-counted object.
+// Holds one reference to a reference-counted object. It is made from a raw
+// pointer only explicitly, so that no address turns into an owner unnoticed.
 template <typename T>
 class RefCounterPtr {
 public:
     RefCounterPtr() = default;
     RefCounterPtr(std::nullptr_t) {}
-    RefCounterPtr(T* object) : object_(object) { AddRefHeld(); }
+    explicit RefCounterPtr(T* object) : object_(object) { AddRefHeld(); }
     RefCounterPtr(const RefCounterPtr& other) : object_(other.object_) { AddRefHeld(); }
     template <typename U>
     RefCounterPtr(const RefCounterPtr<U>& other) : object_(other.Get()) {
@@ -51,7 +57,6 @@ public:
     ~RefCounterPtr() { Reset(); }
 
     RefCounterPtr& operator=(const RefCounterPtr& other) { return Assign(other.object_); }
-    RefCounterPtr& operator=(T* object) { return Assign(object); }
     RefCounterPtr& operator=(RefCounterPtr&& other) noexcept {
         if (this != &other) {
             T* old = object_;
@@ -107,6 +112,12 @@ private:
 
     T* object_ = nullptr;
 };
+
+// Makes a T with new and holds it: the usual way to create a counted object.
+template <typename T, typename... Args>
+RefCounterPtr<T> MakeRef(Args&&... args) {
+    return RefCounterPtr<T>(new T(std::forward<Args>(args)...));
+}
 
 // Releases every element of the vector from front to back and frees its storage.
 template <typename T>

@@ -79,7 +79,8 @@ std::string FindDataPackageFile(const std::string& folder, const std::string& pa
 DataPackageReader::DataPackageReader(std::string path) : path_(std::move(path)) {
     RefCounterPtr<InputStream> file = FileSystem::GetInstance()->OpenInputStream(path_);
     ReadDataPackageHeader(*file, resourceVersion_, parameter_);
-    stream_ = new DataPackageEncoderInputStream(InputStream::GetRandomAccessStream(*file).Get(), parameter_);
+    stream_ =
+        MakeRef<DataPackageEncoderInputStream>(InputStream::GetRandomAccessStream(file).Get(), parameter_);
     ReadDirectory();
     for (size_t i = 0; i < records_.size(); ++i) {
         index_[ToLowerUtf8(records_[i].name)] = i;
@@ -145,7 +146,7 @@ bool DataPackageReader::OpenRecord(const std::string& name, RefCounterPtr<InputS
     if (entry == nullptr) {
         return false;
     }
-    RefCounterPtr<DataPackageRecordStream> record = new DataPackageRecordStream(stream_.Get(), *entry);
+    RefCounterPtr<DataPackageRecordStream> record = MakeRef<DataPackageRecordStream>(stream_.Get(), *entry);
     if (entry->compressed) {
         CreateZlibInputStream(out, record.Get(), entry->plainSize);
         return true;

@@ -95,7 +95,7 @@ bool DirectoryEnumeratorWin32::Next(RefCounterPtr<DirectoryEntry>& entry) {
     }
     const FolderItem& item = items_[next_++];
     const bool hidden = item.name.front() == '.';
-    entry = new DirectoryEntry(item.isDirectory, hidden, item.name, folder_ + "/" + item.name);
+    entry = MakeRef<DirectoryEntry>(item.isDirectory, hidden, item.name, folder_ + "/" + item.name);
     return true;
 }
 

@@ -186,12 +186,12 @@ std::string FileSystemWin32::FindExtension(const std::string& path, bool wantFil
 }
 
 RefCounterPtr<InputStream> FileSystemWin32::OpenInputStream(const std::string& path) {
-    return new FileStreamStdIO("rb", ToSystemPath(path));
+    return MakeRef<FileStreamStdIO>("rb", ToSystemPath(path));
 }
 
 RefCounterPtr<OutputRandomAccessStream> FileSystemWin32::OpenOutputStream(const std::string& path,
                                                                           bool truncate) {
-    return new FileStreamStdIO(truncate ? "wb" : "ab", ToSystemPath(path));
+    return MakeRef<FileStreamStdIO>(truncate ? "wb" : "ab", ToSystemPath(path));
 }
 
 void FileSystemWin32::DeleteFile(const std::string& path) {
@@ -256,7 +256,7 @@ void FileSystemWin32::RemoveDirectory(const std::string& path) {
 }
 
 RefCounterPtr<DirectoryEnumerator> FileSystemWin32::OpenDirectoryEnumerator(const std::string& folder) {
-    return new DirectoryEnumeratorWin32(folder);
+    return MakeRef<DirectoryEnumeratorWin32>(folder);
 }
 
 void FileSystemWin32::Move(const std::string& from, const std::string& to) {
@@ -289,7 +289,7 @@ void FileSystemWin32::SaveFile(const std::string& path, const std::function<void
     const std::string temporaryPath = MakeTemporaryPath(systemPath);
     try {
         // "x" creates the file or fails; it never opens what is already there.
-        RefCounterPtr<FileStreamStdIO> file = new FileStreamStdIO("wbx", temporaryPath);
+        RefCounterPtr<FileStreamStdIO> file = MakeRef<FileStreamStdIO>("wbx", temporaryPath);
         write(*file);
         file->Flush();
     } catch (const Exception& failure) {

@@ -11,7 +11,7 @@ namespace kol::impl {
 
 void RandomAccessStreamSentry::MakeInputStream(RefCounterPtr<InputStream>& out,
                                                InputRandomAccessStream* stream) {
-    out = new SentryInputStream(stream);
+    out = MakeRef<SentryInputStream>(stream);
 }
 
 bool RandomAccessStreamSentry::IsRandomAccessType(const std::string& name) {
@@ -25,7 +25,7 @@ bool RandomAccessStreamSentry::IsRandomAccessType(const std::string& name) {
 void RandomAccessStreamSentry::MakeResourceStream(RefCounterPtr<InputStream>& out,
                                                   InputRandomAccessStream* stream, const std::string& name) {
     if (IsRandomAccessType(name)) {
-        out = stream;
+        out = RefCounterPtr<InputStream>(stream);
         return;
     }
     MakeInputStream(out, stream);

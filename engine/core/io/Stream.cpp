@@ -43,14 +43,15 @@ void ReadInSteps(Buffer& buffer, InputStream& stream, uint32_t count) {
 
 }  // namespace
 
-RefCounterPtr<InputRandomAccessStream> InputStream::GetRandomAccessStream(InputStream& stream) {
-    auto* randomAccess = dynamic_cast<InputRandomAccessStream*>(&stream);
+RefCounterPtr<InputRandomAccessStream> InputStream::GetRandomAccessStream(
+    const RefCounterPtr<InputStream>& stream) {
+    auto* randomAccess = dynamic_cast<InputRandomAccessStream*>(stream.Get());
     if (randomAccess == nullptr) {
         std::ostringstream message;
-        message << "Stream has no random access \"" << stream.GetName() << "\".";
+        message << "Stream has no random access \"" << stream->GetName() << "\".";
         ThrowException(message);
     }
-    return randomAccess;
+    return RefCounterPtr<InputRandomAccessStream>(randomAccess);
 }
 
 void ReadStreamExactly(InputStream& stream, uint32_t count, void* buffer) {

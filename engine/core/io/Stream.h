@@ -34,8 +34,10 @@ public:
     // Reads up to count bytes into the buffer and returns how many arrived.
     virtual uint32_t Read(void* buffer, uint32_t count) = 0;
 
-    // The same stream as a random-access stream; throws when it is none.
-    static RefCounterPtr<InputRandomAccessStream> GetRandomAccessStream(InputStream& stream);
+    // The same stream as a random-access stream; throws when it is none. The stream
+    // comes as a counted pointer because the result shares it.
+    static RefCounterPtr<InputRandomAccessStream> GetRandomAccessStream(
+        const RefCounterPtr<InputStream>& stream);
 };
 
 class OutputStream : public virtual Stream {

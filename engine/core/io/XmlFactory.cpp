@@ -242,7 +242,7 @@ RefCounterPtr<XmlNode> XmlFactory::CreateDocument(const std::string& rootName) {
     document->LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
     TiXmlNode* root = document->LinkEndChild(new TiXmlElement(rootName));
     document.release();
-    return new XmlNode(root->ToElement(), nullptr);
+    return RefCounterPtr<XmlNode>(new XmlNode(root->ToElement(), nullptr));
 }
 
 RefCounterPtr<XmlNode> XmlFactory::LoadFromFile(const std::string& path) {
@@ -272,7 +272,7 @@ RefCounterPtr<XmlNode> XmlFactory::LoadFromStream(InputStream& stream) {
         ThrowException(message);
     }
     document.release();
-    return new XmlNode(root, nullptr);
+    return RefCounterPtr<XmlNode>(new XmlNode(root, nullptr));
 }
 
 void XmlFactory::SaveToStream(const XmlNode& root, OutputStream& stream) {

@@ -227,7 +227,7 @@ void XmlNode::CopyContentTo(XmlNode& destination) const {
 
 RefCounterPtr<XmlNode> XmlNode::MakeNode(TiXmlElement* element) const {
     XmlNode* owner = owner_ != nullptr ? owner_.Get() : const_cast<XmlNode*>(this);
-    return new XmlNode(element, owner);
+    return RefCounterPtr<XmlNode>(new XmlNode(element, owner));
 }
 
 TiXmlElement* XmlNode::FindWithVariants(const std::string& key, bool expandOperatingSystem) const {

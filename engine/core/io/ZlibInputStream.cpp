@@ -47,7 +47,7 @@ uint32_t ZlibInputStream::Read(void* buffer, uint32_t count) {
 }
 
 void CreateZlibInputStream(RefCounterPtr<InputStream>& out, InputStream* source, uint32_t declaredSize) {
-    out = new ZlibInputStream(source, declaredSize);
+    out = MakeRef<ZlibInputStream>(source, declaredSize);
 }
 
 }  // namespace kol::impl

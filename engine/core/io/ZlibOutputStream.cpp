@@ -88,7 +88,7 @@ void ZlibOutputStream::WriteBuffer() {
 }
 
 void CreateZlibOutputStream(RefCounterPtr<ZlibOutputStream>& out, OutputStream* destination) {
-    out = new ZlibOutputStream(destination);
+    out = MakeRef<ZlibOutputStream>(destination);
 }
 
 }  // namespace kol::impl

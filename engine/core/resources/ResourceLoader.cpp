@@ -57,7 +57,7 @@ std::string ResourceLoader::GetLanguageId() const {
 RefCounterPtr<ResourceRepository> ResourceLoader::GetResourceRepository() {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     if (!repository_) {
-        repository_ = new ResourceRepository(GetDataDirectory());
+        repository_ = MakeRef<ResourceRepository>(GetDataDirectory());
         if (!languageId_.empty()) {
             repository_->SetLanguage(languageId_);
         }
@@ -68,7 +68,7 @@ RefCounterPtr<ResourceRepository> ResourceLoader::GetResourceRepository() {
 RefCounterPtr<XmlResourceCache> ResourceLoader::GetXmlResourceCache() {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     if (!xmlResourceCache_) {
-        xmlResourceCache_ = new XmlResourceCache(GetResourceRepository());
+        xmlResourceCache_ = MakeRef<XmlResourceCache>(GetResourceRepository());
     }
     return xmlResourceCache_;
 }
@@ -79,7 +79,7 @@ RefCounterPtr<SettingsStore> ResourceLoader::GetSettingsStore() {
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);
         if (!settingsStore_) {
-            settingsStore_ = new SettingsStore(GetXmlResourceCache());
+            settingsStore_ = MakeRef<SettingsStore>(GetXmlResourceCache());
             detectPlatform = !platformDetected.exchange(true);
         }
         store = settingsStore_;
@@ -98,7 +98,7 @@ RefCounterPtr<SettingsStore> ResourceLoader::GetSettingsStore() {
 RefCounterPtr<TextResources> ResourceLoader::GetTextResources() {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     if (!textResources_) {
-        textResources_ = new TextResources(languageId_, GetXmlResourceCache());
+        textResources_ = MakeRef<TextResources>(languageId_, GetXmlResourceCache());
     }
     return textResources_;
 }
@@ -133,7 +133,7 @@ RefCounterPtr<SettingsNode> GetSettings(const std::string& path) {
     if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, node)) {
         return node;
     }
-    return new SettingsNode();
+    return MakeRef<SettingsNode>();
 }
 
 RefCounterPtr<SettingsNode> GetProjectSettings() {

@@ -108,7 +108,7 @@ bool ResourceRepository::TryOpenRandomAccessResource(const ResourceLocator& loca
     if (!TryOpenResource(locator, stream)) {
         return false;
     }
-    out = InputStream::GetRandomAccessStream(*stream);
+    out = InputStream::GetRandomAccessStream(stream);
     return true;
 }
 
@@ -159,7 +159,7 @@ bool ResourceRepository::TryOpenPlainFile(const ResourceLocator& locator,
         return false;
     }
     RefCounterPtr<InputStream> file = FileSystem::GetInstance()->OpenInputStream(path);
-    impl::RandomAccessStreamSentry::MakeResourceStream(out, InputStream::GetRandomAccessStream(*file).Get(),
+    impl::RandomAccessStreamSentry::MakeResourceStream(out, InputStream::GetRandomAccessStream(file).Get(),
                                                        path);
     return true;
 }
@@ -178,7 +178,7 @@ bool ResourceRepository::TryOpenFromPackage(const ResourceLocator& locator, RefC
             return false;
         }
         mounted =
-            packages_.emplace(key, MountedPackage{packageName, new impl::DataPackageReader(packageFile)})
+            packages_.emplace(key, MountedPackage{packageName, MakeRef<impl::DataPackageReader>(packageFile)})
                 .first;
     }
     return mounted->second.reader->OpenRecord(locator.GetRecordName(), out);

@@ -33,7 +33,7 @@ bool SettingsNode::GetChild(const std::string& key, bool allowMissingInFirst,
     if (children.empty()) {
         return false;
     }
-    out = new SettingsNode(std::move(children), this);
+    out = MakeRef<SettingsNode>(std::move(children), this);
     return true;
 }
 
@@ -129,7 +129,7 @@ Color SettingsNode::GetColor(const std::string& key, const Color& defaultValue, 
 }
 
 RefCounterPtr<SettingsNodeEnumerator> SettingsNode::GetEnumerator() {
-    return new SettingsNodeEnumerator(this);
+    return MakeRef<SettingsNodeEnumerator>(this);
 }
 
 void SettingsNode::AddFallbackNodes(SettingsStore& store) {

@@ -7,7 +7,7 @@ SettingsNodeEnumerator::SettingsNodeEnumerator(SettingsNode* node) : node_(node)
 bool SettingsNodeEnumerator::Next(RefCounterPtr<SettingsNode>& out) {
     for (Step(); current_; Step()) {
         if (IsVisible(*current_)) {
-            out = new SettingsNode({current_}, node_.Get());
+            out = RefCounterPtr<SettingsNode>(new SettingsNode({current_}, node_.Get()));
             return true;
         }
     }

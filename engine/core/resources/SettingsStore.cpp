@@ -40,7 +40,7 @@ RefCounterPtr<XmlNode> SettingsStore::GetRequiredElement(const std::string& path
 }
 
 RefCounterPtr<SettingsNode> SettingsStore::GetNodeRequired(const std::string& path) {
-    return new SettingsNode({GetRequiredElement(path)}, nullptr);
+    return RefCounterPtr<SettingsNode>(new SettingsNode({GetRequiredElement(path)}, nullptr));
 }
 
 bool SettingsStore::TryGetNode(const std::string& path, RefCounterPtr<SettingsNode>& out) {
@@ -54,7 +54,7 @@ bool SettingsStore::TryGetNode(const std::string& path, RefCounterPtr<SettingsNo
     if (!root->FindChild(GetPathTail(path), element)) {
         return false;
     }
-    out = new SettingsNode({element}, nullptr);
+    out = RefCounterPtr<SettingsNode>(new SettingsNode({element}, nullptr));
     return true;
 }
 
@@ -65,7 +65,7 @@ RefCounterPtr<SettingsNode> SettingsStore::GetNodeWithFallback(const std::string
     if (GetFrameworkDocument()->FindChild(name, fallback)) {
         nodes.push_back(fallback);
     }
-    return new SettingsNode(std::move(nodes), nullptr);
+    return MakeRef<SettingsNode>(std::move(nodes), nullptr);
 }
 
 

@@ -85,8 +85,22 @@ TEST_F(DesktopTest, AFullScreenWindowCoversItsMonitorAndAWindowedOneIsCentredOnI
     EXPECT_EQ(desktop->GetWindowMonitor(*windowed)->GetId(), "Right");
 }
 
+TEST_F(DesktopTest, AFullScreenWindowKeepsAMonitorOfItsOwnAndNotTheOneItWasGiven) {
+    // The caller's monitor is lent for the call: it is not counted, and it outlives the window.
+    impl::MonitorWin32 right(right_);
+    RefCounterPtr<Window> window =
+        Desktop::GetInstance()->CreateNewWindow(&right, kMode, true, false, "Full");
+    EXPECT_EQ(right.GetRefCount(), 0);
+
+    // Placed again over the monitor the window keeps.
+    window->SetVideoMode({1024, 768, 32}, true);
+    EXPECT_EQ(PlatformWindow(*window).client, kRightBounds);
+    window.Reset();
+    EXPECT_EQ(right.GetId(), "Right");
+}
+
 TEST_F(DesktopTest, AMonitorOfAnotherKindIsRefused) {
-    const RefCounterPtr<Monitor> foreign = new ForeignMonitor;
+    const RefCounterPtr<Monitor> foreign = MakeRef<ForeignMonitor>();
     try {
         Desktop::GetInstance()->CreateNewWindow(foreign.Get(), kMode, false, false, "Blue Lagoon");
         FAIL() << "a foreign monitor was taken";

@@ -16,7 +16,7 @@ protected:
     RefCounterPtr<Monitor> MonitorWith(const std::vector<DisplayMode>& modes,
                                        const IntRect& work = kPrimaryWork) {
         fake_->ChangeMonitor(primary_, {"Primary", kPrimaryBounds, work, modes, kPrimaryMode});
-        return new MonitorWin32(primary_);
+        return MakeRef<MonitorWin32>(primary_);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(MonitorTest, TheLargestClientAreaIsTheWorkAreaLessAFrameOfAtLeastTheMinim
 }
 
 TEST_F(MonitorTest, AMonitorAnswersItsNameModeAndRectangle) {
-    const RefCounterPtr<MonitorWin32> monitor = new MonitorWin32(right_);
+    const RefCounterPtr<MonitorWin32> monitor = MakeRef<MonitorWin32>(right_);
     EXPECT_EQ(monitor->GetHandle(), right_);
     EXPECT_EQ(monitor->GetId(), "Right");
     EXPECT_TRUE(monitor->IsAttached());
@@ -68,7 +68,7 @@ TEST_F(MonitorTest, AMonitorAnswersItsNameModeAndRectangle) {
 }
 
 TEST_F(MonitorTest, AMonitorThatWentAnswersNoNameNoModesAndTheFallbackRectangle) {
-    const RefCounterPtr<MonitorWin32> monitor = new MonitorWin32(right_);
+    const RefCounterPtr<MonitorWin32> monitor = MakeRef<MonitorWin32>(right_);
     fake_->RemoveMonitor(right_);
     EXPECT_EQ(monitor->GetId(), "");
     EXPECT_FALSE(monitor->IsAttached());

@@ -24,7 +24,7 @@ int DecodeImage(const uint8_t* data, size_t size, const char* name) {
     try {
         decoder.Decode(stream, *image);
         RefCounterPtr<Image> decompressed;
-        Image::GetDecompressed(decompressed, *image);
+        Image::GetDecompressed(decompressed, image);
     } catch (const Exception&) {
     }
     return 0;

@@ -131,7 +131,8 @@ public:
             return false;
         }
         const std::vector<uint8_t>& bytes = found->second;
-        stream = new MemoryInputStream(bytes.data(), static_cast<uint32_t>(bytes.size()), locator.GetPath());
+        stream =
+            MakeRef<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()), locator.GetPath());
         return true;
     }
 };
@@ -160,7 +161,7 @@ TEST(ImageResource, RepositoryOpensImagesFromPlainFilesAndPackages) {
     const std::string pngText(png.begin(), png.end());
     data.WriteGameData("gfx/Plain.PNG", pngText);
     data.WritePackage("gfx.pak", {{"packed.png", pngText}});
-    RefCounterPtr<ResourceRepository> repository = new ResourceRepository(data.Root());
+    RefCounterPtr<ResourceRepository> repository = MakeRef<ResourceRepository>(data.Root());
 
     for (const char* name : {"gfx/plain.png", "gfx/packed.png"}) {
         RefCounterPtr<Image> image;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace kol {
 namespace {
 
@@ -65,10 +67,14 @@ TEST(Image, ChannelOrderDefaultsByPixelType) {
     EXPECT_EQ(frame.GetChannelOrder(), ChannelOrderBGR);
 }
 
+// The result may be the image itself, so the image is taken only as a counted
+// pointer: an image on the stack or inside another object cannot be handed over.
+static_assert(!std::is_invocable_v<decltype(&Image::GetDecompressed), RefCounterPtr<Image>&, Image&>);
+
 TEST(Image, UncompressedImageIsItsOwnDecompressedForm) {
     RefCounterPtr<Image> image(new Image(RGBA8888, 2, 2));
     RefCounterPtr<Image> result;
-    Image::GetDecompressed(result, *image);
+    Image::GetDecompressed(result, image);
     EXPECT_EQ(result.Get(), image.Get());
     // Nothing is cached: the image holds only the references given out.
     EXPECT_EQ(image->GetRefCount(), 2);
@@ -80,7 +86,7 @@ TEST(Image, DecompressedCopyIsMadeOnceAndNamedAfterTheImage) {
     // c0 = 0xF800 (red), c1 = 0x001F (blue), every index 1.
     image->GetPixelBytes() = {0x00, 0xF8, 0x1F, 0x00, 0x55, 0x55, 0x55, 0x55};
     RefCounterPtr<Image> first;
-    Image::GetDecompressed(first, *image);
+    Image::GetDecompressed(first, image);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->GetPixelType(), RGBA8888);
     EXPECT_EQ(first->GetName(), "tile.pvr");
@@ -89,7 +95,7 @@ TEST(Image, DecompressedCopyIsMadeOnceAndNamedAfterTheImage) {
     // A second request returns the cached copy without decoding the changed data.
     image->GetPixelBytes()[4] = 0;
     RefCounterPtr<Image> second;
-    Image::GetDecompressed(second, *image);
+    Image::GetDecompressed(second, image);
     EXPECT_EQ(second.Get(), first.Get());
     EXPECT_EQ(ReadPixelRGBA(second->GetPixelAddress(0, 0), RGBA8888), (PixelRGBA{0, 0, 255, 255}));
 }
@@ -97,16 +103,16 @@ TEST(Image, DecompressedCopyIsMadeOnceAndNamedAfterTheImage) {
 TEST(Image, ResultMayReplaceTheOnlyReferenceToTheImage) {
     RefCounterPtr<Image> image(new Image(Bit1, 8, 1));
     image->GetPixelBytes() = {0x80};
-    Image::GetDecompressed(image, *image);
+    Image::GetDecompressed(image, image);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetPixelType(), L8);
     EXPECT_EQ(image->GetPixelBytes(), (std::vector<uint8_t>{255, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(Image, Bit1RowsStartOnNewBytesAndUnpackToL8) {
-    Image image(Bit1, 10, 2);
+    const RefCounterPtr<Image> image = MakeRef<Image>(Bit1, 10, 2);
     // Row 0: 1011 0000 01.. ; row 1: 0100 0000 10..
-    image.GetPixelBytes() = {0xB0, 0x7F, 0x40, 0x80};
+    image->GetPixelBytes() = {0xB0, 0x7F, 0x40, 0x80};
     RefCounterPtr<Image> copy;
     Image::GetDecompressed(copy, image);
     ASSERT_EQ(copy->GetPixelType(), L8);
@@ -135,8 +141,8 @@ TEST(Image, CompressedImageWithoutItsDataDecompressesBlank) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
-        Image image(c.type, c.width, c.height);
-        image.GetPixelBytes().assign(c.dataBytes, 0xFF);
+        const RefCounterPtr<Image> image = MakeRef<Image>(c.type, c.width, c.height);
+        image->GetPixelBytes().assign(c.dataBytes, 0xFF);
         RefCounterPtr<Image> copy;
         Image::GetDecompressed(copy, image);
         ASSERT_TRUE(copy);

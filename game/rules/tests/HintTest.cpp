@@ -18,7 +18,7 @@ class HintTest : public ::testing::Test {
 protected:
     void Build(const Rows& picture) {
         field = LoadPlayingField("board_6x6.xml");
-        logic = new MatchLogic(field, true, true, testing::kTestTuning);
+        logic = kol::MakeRef<MatchLogic>(field, true, true, testing::kTestTuning);
         Paint(*field, picture);
     }
 

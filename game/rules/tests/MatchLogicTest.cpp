@@ -24,7 +24,7 @@ protected:
     void Build(const std::string& board, const Rows& picture, bool allowJokerM4 = true,
                bool allowJokerM5 = true, MatchLogicTuning tuning = testing::kTestTuning) {
         field = LoadPlayingField(board);
-        logic = new MatchLogic(field, allowJokerM4, allowJokerM5, tuning, random);
+        logic = kol::MakeRef<MatchLogic>(field, allowJokerM4, allowJokerM5, tuning, random);
         logic->AddSink(&sink);
         Paint(*field, picture);
     }

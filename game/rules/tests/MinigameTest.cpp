@@ -23,7 +23,7 @@ protected:
     void Build(const std::string& board, const Rows& picture) {
         random.live = true;
         field = LoadPlayingField(board);
-        logic = new MatchLogic(field, true, true, testing::kTestTuning, random);
+        logic = kol::MakeRef<MatchLogic>(field, true, true, testing::kTestTuning, random);
         logic->AddSink(&sink);
         Paint(*field, picture);
         random.Script({});

@@ -27,7 +27,7 @@ protected:
     void Build(const Rows& picture, const std::vector<int>& draws = {}) {
         random = ScriptedRandom(draws);
         field = LoadPlayingField("board_6x6.xml");
-        logic = new MatchLogic(field, true, true, testing::kTestTuning, random);
+        logic = kol::MakeRef<MatchLogic>(field, true, true, testing::kTestTuning, random);
         logic->AddSink(&sink);
         Paint(*field, picture);
     }

@@ -40,7 +40,7 @@ protected:
 
     RefCounterPtr<DataPackageReader> Build(const DataPackageBuildOptions& options) {
         DataPackageBuilder(options).Build(data_.string(), package_);
-        return new DataPackageReader(package_);
+        return MakeRef<DataPackageReader>(package_);
     }
 
     std::string BuildFailure(const DataPackageBuildOptions& options) {

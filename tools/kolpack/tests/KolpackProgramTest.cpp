@@ -40,7 +40,7 @@ TEST(KolpackProgram, PacksAFolderTheEngineReads) {
     testing::WriteFileText(folder.File("xml/project.xml"), "<project/>");
 
     ASSERT_EQ(RunKolpack({"--resource-version", "3", folder.File("xml"), folder.File("xml.pak")}), 0);
-    const RefCounterPtr<DataPackageReader> package = new DataPackageReader(folder.File("xml.pak"));
+    const RefCounterPtr<DataPackageReader> package = MakeRef<DataPackageReader>(folder.File("xml.pak"));
     EXPECT_EQ(package->GetResourceVersion(), 3u);
     EXPECT_EQ(package->GetParameter(), DataPackageBuilder::MakeDefaultParameter("xml.pak"));
     RefCounterPtr<InputStream> level;

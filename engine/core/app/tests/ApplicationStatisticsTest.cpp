@@ -61,7 +61,7 @@ TEST_F(ApplicationStatisticsTest, WithoutALoggerEventsOnlyReachTheDebugLog) {
 }
 
 TEST_F(ApplicationStatisticsTest, AttachedLoggerGetsEveryEventAndDecidesWhetherStatisticsAreOn) {
-    const RefCounterPtr<RecordingLogger> logger = new RecordingLogger();
+    const RefCounterPtr<RecordingLogger> logger = MakeRef<RecordingLogger>();
     statistics.AttachLogger(logger);
     CapturingLogBackend log;
 

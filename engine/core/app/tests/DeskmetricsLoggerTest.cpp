@@ -77,7 +77,7 @@ const std::string kEnabled = "<Enabled>true</Enabled><AppID>ombrion-test</AppID>
 TEST_F(DeskmetricsLoggerTest, EventsReachTheLibraryInTheProgramFolderInTheirWireForm) {
     Configure(kEnabled);
     {
-        const RefCounterPtr<DeskmetricsLogger> logger = new DeskmetricsLogger(1, 0, 22);
+        const RefCounterPtr<DeskmetricsLogger> logger = MakeRef<DeskmetricsLogger>(1, 0, 22);
         EXPECT_TRUE(logger->IsTrackingStarted());
         EXPECT_TRUE(logger->IsEnabled());
         logger->LogEvent("Menu navigate", {"Credits"});
@@ -103,7 +103,7 @@ TEST_F(DeskmetricsLoggerTest, EventsReachTheLibraryInTheProgramFolderInTheirWire
 
 TEST_F(DeskmetricsLoggerTest, TextsCrossAsUtf16) {
     Configure(kEnabled);
-    const RefCounterPtr<DeskmetricsLogger> logger = new DeskmetricsLogger(1, 0, 22);
+    const RefCounterPtr<DeskmetricsLogger> logger = MakeRef<DeskmetricsLogger>(1, 0, 22);
     record.Clear();
     logger->LogEvent("Sprache \xC3\xA4ndern", {"\xE2\x82\xAC \xF0\x9F\x98\x80"});
 
@@ -112,7 +112,7 @@ TEST_F(DeskmetricsLoggerTest, TextsCrossAsUtf16) {
 
 TEST_F(DeskmetricsLoggerTest, FixedEventsGoThroughTheGenericOperations) {
     Configure(kEnabled);
-    const RefCounterPtr<DeskmetricsLogger> logger = new DeskmetricsLogger(1, 0, 22);
+    const RefCounterPtr<DeskmetricsLogger> logger = MakeRef<DeskmetricsLogger>(1, 0, 22);
     record.Clear();
     logger->LogMainMenuShown();
     logger->LogRateMainMenuCancelled();
@@ -150,7 +150,7 @@ TEST_F(DeskmetricsLoggerTest, EmptyVersionIsMadeFromTheTemplateAndTheGameVersion
     for (const auto& [configuration, start] : cases) {
         Configure("<AppID>ombrion-test</AppID><Version></Version>" + configuration);
         record.Clear();
-        const RefCounterPtr<DeskmetricsLogger> logger = new DeskmetricsLogger(1, 0, 22);
+        const RefCounterPtr<DeskmetricsLogger> logger = MakeRef<DeskmetricsLogger>(1, 0, 22);
         ASSERT_FALSE(record.Calls().empty()) << start;
         EXPECT_EQ(record.Calls().front(), start);
     }
@@ -186,7 +186,7 @@ TEST_F(DeskmetricsLoggerTest, StaysSilentWhenTrackingCannotStart) {
         Configure(c.settings);
         record.Clear();
         {
-            const RefCounterPtr<DeskmetricsLogger> logger = new DeskmetricsLogger(1, 0, 22, c.library);
+            const RefCounterPtr<DeskmetricsLogger> logger = MakeRef<DeskmetricsLogger>(1, 0, 22, c.library);
             logger->LogEvent("Menu navigate", {"Credits"});
             logger->LogEvent("Main Menu Shown");
             EXPECT_FALSE(logger->IsTrackingStarted()) << c.label;
@@ -212,7 +212,7 @@ TEST_F(DeskmetricsLoggerTest, LibraryCallsAnswerZeroWhenAbsentMinusOneWhenMissin
 
 TEST_F(DeskmetricsLoggerTest, SwitchingAnalyticsOffLaterOnlyChangesWhatIsEnabledReports) {
     Configure(kEnabled);
-    const RefCounterPtr<DeskmetricsLogger> logger = new DeskmetricsLogger(1, 0, 22);
+    const RefCounterPtr<DeskmetricsLogger> logger = MakeRef<DeskmetricsLogger>(1, 0, 22);
     ApplicationStatistics::GetInstance()->AttachLogger(logger);
     EXPECT_TRUE(ApplicationStatistics::GetInstance()->IsEnabled());
 

@@ -299,7 +299,7 @@ TEST_F(PlayerManagerTest, ActivatingAPlayerSavesTheChoiceAndNamesThePreviousOne)
 TEST_F(PlayerManagerTest, OnlyTheDefaultOrAListedPlayerCanBeActivated) {
     PlayerManager& manager = Manager();
     const RefCounterPtr<Player> anna = manager.CreatePlayer("Anna");
-    const RefCounterPtr<Player> stranger = new Player(anna->GetId(), "Anna");
+    const RefCounterPtr<Player> stranger = MakeRef<Player>(anna->GetId(), "Anna");
     EXPECT_EQ(ThrownMessage([&] { manager.SetActivePlayer(stranger); }),
               "Invalid argument. Function PlayerManager::SetActivePlayer.");
     EXPECT_EQ(ThrownMessage([&] { manager.SetActivePlayer(nullptr); }),
@@ -342,7 +342,7 @@ TEST_F(PlayerManagerTest, TheDefaultAndUnlistedPlayersAreNotRemoved) {
 
     EXPECT_EQ(ThrownMessage([&] { manager.RemovePlayer(manager.GetDefaultPlayer()); }),
               "Error removing player. Default player can not be removed.");
-    const RefCounterPtr<Player> twin = new Player(anna->GetId(), "Anna");
+    const RefCounterPtr<Player> twin = MakeRef<Player>(anna->GetId(), "Anna");
     EXPECT_EQ(ThrownMessage([&] { manager.RemovePlayer(twin); }),
               "Invalid argument. Function PlayerManager::RemovePlayer.");
     EXPECT_EQ(ThrownMessage([&] { manager.RemovePlayer(nullptr); }),

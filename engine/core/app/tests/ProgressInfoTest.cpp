@@ -49,7 +49,7 @@ protected:
     }
 
     testing::FakeClock clock;
-    RefCounterPtr<RecordingIndicator> indicator = new RecordingIndicator();
+    RefCounterPtr<RecordingIndicator> indicator = MakeRef<RecordingIndicator>();
 };
 
 TEST_F(ProgressInfoTest, NestedChildrenReportTheirShareOfTheWhole) {
@@ -146,7 +146,7 @@ TEST_F(ProgressInfoTest, StepsOfNoTimeAndRangesOfNoWidthReportZeroShares) {
 
 TEST(ProgressInfoWithoutDebugTest, NamesAreDroppedAndNothingIsPrinted) {
     InitializeRuntimeEnvironment(false, false);
-    const RefCounterPtr<RecordingIndicator> indicator = new RecordingIndicator();
+    const RefCounterPtr<RecordingIndicator> indicator = MakeRef<RecordingIndicator>();
     CapturedOutput output;
     {
         ProgressInfo root("Load", indicator);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <type_traits>
 
 namespace kol {
 namespace {
@@ -30,6 +31,12 @@ public:
 private:
     int* destroyed_;
 };
+
+// An address becomes an owner only where the code says so: no implicit
+// conversion and no assignment from a raw pointer.
+static_assert(!std::is_convertible_v<Tracked*, RefCounterPtr<Tracked>>);
+static_assert(!std::is_assignable_v<RefCounterPtr<Tracked>&, Tracked*>);
+static_assert(std::is_constructible_v<RefCounterPtr<Tracked>, Tracked*>);
 
 TEST(RefCounter, LastReleaseDestroysExactlyOnce) {
     int destroyed = 0;
@@ -78,7 +85,7 @@ TEST(RefCounterPtr, SelfAssignmentKeepsTheCount) {
     RefCounterPtr<Tracked> pointer(new Tracked(&destroyed));
     RefCounterPtr<Tracked>& alias = pointer;
     pointer = alias;
-    pointer = pointer.Get();
+    pointer = RefCounterPtr<Tracked>(pointer.Get());
     EXPECT_EQ(pointer->GetRefCount(), 1);
     EXPECT_EQ(destroyed, 0);
 }
@@ -86,7 +93,7 @@ TEST(RefCounterPtr, SelfAssignmentKeepsTheCount) {
 TEST(RefCounterPtr, AssigningAnObjectKeptAliveOnlyByTheOldOneIsSafe) {
     int destroyed = 0;
     RefCounterPtr<Tracked> pointer(new Tracked(&destroyed));
-    pointer->parent = new Tracked(&destroyed);
+    pointer->parent = MakeRef<Tracked>(&destroyed);
     Tracked* parent = pointer->parent.Get();
 
     pointer = pointer->parent;  // the child goes, and with it its reference to the parent
@@ -94,6 +101,22 @@ TEST(RefCounterPtr, AssigningAnObjectKeptAliveOnlyByTheOldOneIsSafe) {
     EXPECT_EQ(destroyed, 1);
     ASSERT_EQ(pointer.Get(), parent);
     EXPECT_EQ(pointer->GetRefCount(), 1);
+}
+
+TEST(RefCounterPtr, MakeRefHoldsTheOnlyReferenceUntilTheLastPointerGoes) {
+    int destroyed = 0;
+    RefCounterPtr<Tracked> made = MakeRef<Tracked>(&destroyed);
+    EXPECT_EQ(made->GetRefCount(), 1);
+    RefCounterPtr<FirstInterface> viaInterface = MakeRef<BothInterfaces>(&destroyed);
+    EXPECT_EQ(viaInterface->GetRefCount(), 1);
+
+    RefCounterPtr<Tracked> copy = made;
+    made.Reset();
+    EXPECT_EQ(destroyed, 0);
+    copy.Reset();
+    EXPECT_EQ(destroyed, 1);
+    viaInterface.Reset();
+    EXPECT_EQ(destroyed, 2);
 }
 
 TEST(RefCounterPtr, NullPointersDoNothing) {

@@ -21,8 +21,8 @@ constexpr auto kPatience = 10s;
 // What a routine did, kept outside the routine so it can be read after the
 // routine is gone.
 struct RoutineReport {
-    RefCounterPtr<ThreadSyncEvent> started = new ThreadSyncEvent;
-    RefCounterPtr<ThreadSyncEvent> sawStop = new ThreadSyncEvent;
+    RefCounterPtr<ThreadSyncEvent> started = MakeRef<ThreadSyncEvent>();
+    RefCounterPtr<ThreadSyncEvent> sawStop = MakeRef<ThreadSyncEvent>();
     std::atomic<bool> returned = false;
     std::atomic<bool> destroyed = false;
 };
@@ -56,7 +56,7 @@ void JoinAllThreads() {
 
 TEST(Thread, ReleasedWhileRunningSeesTheStopRequestAndIsJoined) {
     RoutineReport report;
-    RefCounterPtr<Thread> thread = new Thread(new ReportingRoutine(report, true));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(new ReportingRoutine(report, true));
     ASSERT_TRUE(report.started->Wait(kPatience));
 
     thread.Reset();
@@ -69,7 +69,7 @@ TEST(Thread, ReleasedWhileRunningSeesTheStopRequestAndIsJoined) {
 
 TEST(Thread, ShutdownStopsAndJoinsAThreadItsOwnerStillHolds) {
     RoutineReport report;
-    RefCounterPtr<Thread> thread = new Thread(new ReportingRoutine(report, true));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(new ReportingRoutine(report, true));
     ASSERT_TRUE(report.started->Wait(kPatience));
 
     JoinAllThreads();
@@ -83,7 +83,7 @@ TEST(Thread, ShutdownStopsAndJoinsAThreadItsOwnerStillHolds) {
 
 TEST(Thread, RoutineThatEndsOnItsOwnIsFreedByTheOwnersLaterRelease) {
     RoutineReport report;
-    RefCounterPtr<Thread> thread = new Thread(new ReportingRoutine(report, false));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(new ReportingRoutine(report, false));
     ASSERT_TRUE(report.started->Wait(kPatience));
     while (!report.returned) {
         std::this_thread::sleep_for(1ms);
@@ -105,7 +105,7 @@ public:
         while (!stop.IsStopRequested()) {
             std::this_thread::sleep_for(1ms);
         }
-        RefCounterPtr<Thread> late = new Thread(new ReportingRoutine(child_, true));
+        RefCounterPtr<Thread> late = MakeRef<Thread>(new ReportingRoutine(child_, true));
     }
 
 private:
@@ -114,7 +114,7 @@ private:
 
 TEST(Thread, ThreadStartedDuringTheShutdownIsJoinedToo) {
     RoutineReport child;
-    RefCounterPtr<Thread> thread = new Thread(new SpawningRoutine(child));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(new SpawningRoutine(child));
 
     JoinAllThreads();
     EXPECT_TRUE(child.returned);
@@ -122,7 +122,7 @@ TEST(Thread, ThreadStartedDuringTheShutdownIsJoinedToo) {
 }
 
 TEST(ThreadSyncEvent, StaysSetForEveryWaitUntilReset) {
-    RefCounterPtr<ThreadSyncEvent> event = new ThreadSyncEvent;
+    RefCounterPtr<ThreadSyncEvent> event = MakeRef<ThreadSyncEvent>();
     EXPECT_FALSE(event->Wait(0ms));
 
     event->Set();
@@ -134,7 +134,7 @@ TEST(ThreadSyncEvent, StaysSetForEveryWaitUntilReset) {
 }
 
 TEST(ThreadSyncEvent, SetOnAnotherThreadWakesTheWaiter) {
-    RefCounterPtr<ThreadSyncEvent> event = new ThreadSyncEvent;
+    RefCounterPtr<ThreadSyncEvent> event = MakeRef<ThreadSyncEvent>();
     std::thread setter([event] {
         std::this_thread::sleep_for(10ms);
         event->Set();

@@ -47,7 +47,7 @@ public:
             writer.AddRecord(record.name, std::vector<uint8_t>(record.content.begin(), record.content.end()),
                              true);
         }
-        RefCounterPtr<MemoryOutputStream> out = new MemoryOutputStream();
+        RefCounterPtr<MemoryOutputStream> out = MakeRef<MemoryOutputStream>();
         writer.Write(*out);
         WriteRootFile(fileName, std::string(out->bytes.begin(), out->bytes.end()));
     }

@@ -19,7 +19,7 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 }
 
 std::vector<uint8_t> WritePackage(const DataPackageWriter& writer) {
-    RefCounterPtr<MemoryOutputStream> out = new MemoryOutputStream();
+    RefCounterPtr<MemoryOutputStream> out = MakeRef<MemoryOutputStream>();
     writer.Write(*out);
     return out->bytes;
 }

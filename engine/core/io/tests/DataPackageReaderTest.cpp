@@ -36,7 +36,7 @@ std::string MakePackage(uint8_t version, uint32_t parameter, const std::vector<R
         writer.AddRecord(record.name, std::vector<uint8_t>(record.content.begin(), record.content.end()),
                          record.compress);
     }
-    RefCounterPtr<testing::MemoryOutputStream> out = new testing::MemoryOutputStream();
+    RefCounterPtr<testing::MemoryOutputStream> out = MakeRef<testing::MemoryOutputStream>();
     writer.Write(*out);
     return BytesToText(out->bytes);
 }
@@ -102,7 +102,7 @@ TEST_F(DataPackageReaderTest, DocumentedPackagesOfEveryVersionOpen) {
     };
     for (const auto& c : cases) {
         const RefCounterPtr<DataPackageReader> package =
-            new DataPackageReader(WritePackageFile("p.pak", BytesToText(FromHex(c.hex))));
+            MakeRef<DataPackageReader>(WritePackageFile("p.pak", BytesToText(FromHex(c.hex))));
         EXPECT_EQ(package->GetParameter(), c.parameter);
         EXPECT_EQ(package->GetResourceVersion(), c.resourceVersion);
         ASSERT_EQ(package->GetRecords().size(), c.records.size());
@@ -187,13 +187,13 @@ TEST_F(DataPackageReaderTest, DirectoryThatDoesNotFitThePackageIsRefused) {
 }
 
 TEST_F(DataPackageReaderTest, LookupIgnoresCaseAndFindsNamesWithoutExtension) {
-    const RefCounterPtr<DataPackageReader> package =
-        new DataPackageReader(WritePackageFile("gfx.pak", MakePackage(1, 99,
-                                                                      {{"common/a.xml", "xml"},
-                                                                       {"common/a.png", "png"},
-                                                                       {"common/b", "bare"},
-                                                                       {"Common/C.TXT", "text"},
-                                                                       {"v1.2/d.dat", "dotted folder"}})));
+    const RefCounterPtr<DataPackageReader> package = MakeRef<DataPackageReader>(
+        WritePackageFile("gfx.pak", MakePackage(1, 99,
+                                                {{"common/a.xml", "xml"},
+                                                 {"common/a.png", "png"},
+                                                 {"common/b", "bare"},
+                                                 {"Common/C.TXT", "text"},
+                                                 {"v1.2/d.dat", "dotted folder"}})));
     const struct {
         const char* name;
         const char* found;
@@ -216,7 +216,7 @@ TEST_F(DataPackageReaderTest, LookupIgnoresCaseAndFindsNamesWithoutExtension) {
 }
 
 TEST_F(DataPackageReaderTest, RecordKindsDecideTheStreamType) {
-    const RefCounterPtr<DataPackageReader> package = new DataPackageReader(
+    const RefCounterPtr<DataPackageReader> package = MakeRef<DataPackageReader>(
         WritePackageFile("gfx.pak", MakePackage(2, 3,
                                                 {{"a/panel.png", "png bytes"},
                                                  {"a/panel.xml", "<xml/>"},
@@ -242,17 +242,17 @@ TEST_F(DataPackageReaderTest, RecordKindsDecideTheStreamType) {
         EXPECT_EQ(ReadAll(*stream), c.content) << c.name;
         EXPECT_EQ(stream->GetName().substr(0, package->GetPath().size() + 3), package->GetPath() + "/a/");
     }
-    RefCounterPtr<InputStream> untouched = new MemoryInputStream("", 0, "kept");
+    RefCounterPtr<InputStream> untouched = MakeRef<MemoryInputStream>("", 0, "kept");
     EXPECT_FALSE(package->OpenRecord("a/missing.png", untouched));
     EXPECT_EQ(untouched->GetName(), "kept");
 }
 
 TEST_F(DataPackageReaderTest, RecordStreamSeeksWithinItsStoredBytes) {
-    const RefCounterPtr<DataPackageReader> package = new DataPackageReader(WritePackageFile(
+    const RefCounterPtr<DataPackageReader> package = MakeRef<DataPackageReader>(WritePackageFile(
         "sfx.pak", MakePackage(2, 0xABCDEF, {{"first.ogg", "xx"}, {"music/theme.ogg", "0123456789"}})));
     RefCounterPtr<InputStream> opened;
     ASSERT_TRUE(package->OpenRecord("music/theme.ogg", opened));
-    RefCounterPtr<InputRandomAccessStream> record = InputStream::GetRandomAccessStream(*opened);
+    RefCounterPtr<InputRandomAccessStream> record = InputStream::GetRandomAccessStream(opened);
     const std::string name = package->GetPath() + "/music/theme.ogg";
     EXPECT_EQ(record->GetName(), name);
     EXPECT_EQ(record->GetSize(), 10u);
@@ -281,7 +281,7 @@ TEST_F(DataPackageReaderTest, OpenRecordOutlivesItsPackage) {
     const std::string path = WritePackageFile("xml.pak", MakePackage(2, 5, {{"a.xml", "<kept/>"}}));
     RefCounterPtr<InputStream> record;
     {
-        const RefCounterPtr<DataPackageReader> package = new DataPackageReader(path);
+        const RefCounterPtr<DataPackageReader> package = MakeRef<DataPackageReader>(path);
         ASSERT_TRUE(package->OpenRecord("a.xml", record));
     }
     EXPECT_EQ(ReadAll(*record), "<kept/>");
@@ -307,9 +307,9 @@ TEST_F(DataPackageReaderTest, TwoThreadsReadingTwoPackagesCrosswiseFinish) {
         records.push_back({"r/" + std::to_string(i) + ".xml", content, true});
     }
     const RefCounterPtr<DataPackageReader> first =
-        new DataPackageReader(WritePackageFile("one.pak", MakePackage(2, 1, records)));
+        MakeRef<DataPackageReader>(WritePackageFile("one.pak", MakePackage(2, 1, records)));
     const RefCounterPtr<DataPackageReader> second =
-        new DataPackageReader(WritePackageFile("two.pak", MakePackage(2, 2, records)));
+        MakeRef<DataPackageReader>(WritePackageFile("two.pak", MakePackage(2, 2, records)));
 
     auto readCrosswise = [&records](const DataPackageReader& held, const DataPackageReader& other,
                                     int& mismatches) {

@@ -33,7 +33,7 @@ protected:
 TEST_F(FileStreamStdIOTest, WritesReadsAndAppends) {
     const std::string path = folder.File("save.dat");
     {
-        RefCounterPtr<OutputRandomAccessStream> out = new FileStreamStdIO("wb", path);
+        RefCounterPtr<OutputRandomAccessStream> out = MakeRef<FileStreamStdIO>("wb", path);
         out->Write("hello world", 11);
         out->Seek(0, SeekOriginBegin);
         out->Write("J", 1);
@@ -42,7 +42,7 @@ TEST_F(FileStreamStdIOTest, WritesReadsAndAppends) {
         EXPECT_EQ(out->GetName(), path);
     }
     {
-        RefCounterPtr<OutputStream> out = new FileStreamStdIO("ab", path);
+        RefCounterPtr<OutputStream> out = MakeRef<FileStreamStdIO>("ab", path);
         out->Write("!", 1);
     }
     EXPECT_EQ(ReadFile(path), "Jello world!");
@@ -51,7 +51,7 @@ TEST_F(FileStreamStdIOTest, WritesReadsAndAppends) {
 TEST_F(FileStreamStdIOTest, ShortReadAtTheEndIsNoError) {
     const std::string path = folder.File("sixty.bin");
     WriteFile(path, std::string(60, 'x'));
-    RefCounterPtr<FileStreamStdIO> stream = new FileStreamStdIO("rb", path);
+    RefCounterPtr<FileStreamStdIO> stream = MakeRef<FileStreamStdIO>("rb", path);
     std::string buffer(100, '\0');
     EXPECT_EQ(stream->Read(buffer.data(), 100), 60u);
     EXPECT_EQ(stream->Read(buffer.data(), 100), 0u);
@@ -64,7 +64,7 @@ TEST_F(FileStreamStdIOTest, ShortReadAtTheEndIsNoError) {
 TEST_F(FileStreamStdIOTest, SizeKeepsThePosition) {
     const std::string path = folder.File("sixty.bin");
     WriteFile(path, std::string(60, 'x'));
-    RefCounterPtr<FileStreamStdIO> stream = new FileStreamStdIO("rb", path);
+    RefCounterPtr<FileStreamStdIO> stream = MakeRef<FileStreamStdIO>("rb", path);
     stream->Seek(-50, SeekOriginEnd);
     EXPECT_EQ(stream->GetSize(), 60u);
     EXPECT_EQ(stream->GetPosition(), 10u);
@@ -79,13 +79,13 @@ TEST_F(FileStreamStdIOTest, FailuresCarryThePathAndTheSystemText) {
 
     const std::string path = folder.File("data.bin");
     WriteFile(path, "abc");
-    RefCounterPtr<FileStreamStdIO> readOnly = new FileStreamStdIO("rb", path);
+    RefCounterPtr<FileStreamStdIO> readOnly = MakeRef<FileStreamStdIO>("rb", path);
     EXPECT_EQ(ThrownMessage([&] { readOnly->Write("x", 1); }),
               "Error writing stream \"" + path + "\". Bad file descriptor.");
     EXPECT_EQ(ThrownMessage([&] { readOnly->Seek(-1, SeekOriginBegin); }),
               "Error setting stream position \"" + path + "\".  Invalid argument.");
 
-    RefCounterPtr<FileStreamStdIO> writeOnly = new FileStreamStdIO("wb", folder.File("out.bin"));
+    RefCounterPtr<FileStreamStdIO> writeOnly = MakeRef<FileStreamStdIO>("wb", folder.File("out.bin"));
     char buffer[4];
     EXPECT_EQ(ThrownMessage([&] { writeOnly->Read(buffer, 4); }),
               "Error reading stream \"" + folder.File("out.bin") + "\". Bad file descriptor.");
@@ -95,7 +95,7 @@ TEST_F(FileStreamStdIOTest, PositionOfAPipeFailsWithTheSystemText) {
     const std::string path = folder.File("pipe");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     // Opened for reading and writing, a pipe opens without waiting for a peer.
-    RefCounterPtr<FileStreamStdIO> stream = new FileStreamStdIO("r+b", path);
+    RefCounterPtr<FileStreamStdIO> stream = MakeRef<FileStreamStdIO>("r+b", path);
     EXPECT_EQ(ThrownMessage([&] { stream->GetPosition(); }),
               "Error getting stream position \"" + path + "\".  Illegal seek.");
     EXPECT_EQ(ThrownMessage([&] { stream->Seek(0, SeekOriginBegin); }),
@@ -108,12 +108,12 @@ TEST_F(FileStreamStdIOTest, FullDiskIsReportedByWriteOrFlush) {
     if (access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "no /dev/full";
     }
-    RefCounterPtr<FileStreamStdIO> large = new FileStreamStdIO("wb", "/dev/full");
+    RefCounterPtr<FileStreamStdIO> large = MakeRef<FileStreamStdIO>("wb", "/dev/full");
     const std::string block(1 << 20, 'x');
     EXPECT_EQ(ThrownMessage([&] { large->Write(block.data(), static_cast<uint32_t>(block.size())); }),
               "Error writing stream \"/dev/full\". No space left on device.");
 
-    RefCounterPtr<FileStreamStdIO> small = new FileStreamStdIO("wb", "/dev/full");
+    RefCounterPtr<FileStreamStdIO> small = MakeRef<FileStreamStdIO>("wb", "/dev/full");
     small->Write("x", 1);
     EXPECT_EQ(ThrownMessage([&] { small->Flush(); }),
               "Error writing stream \"/dev/full\". No space left on device.");
@@ -121,7 +121,7 @@ TEST_F(FileStreamStdIOTest, FullDiskIsReportedByWriteOrFlush) {
 
 TEST_F(FileStreamStdIOTest, FlushPutsTheBytesInTheFile) {
     const std::string path = folder.File("flushed.dat");
-    RefCounterPtr<FileStreamStdIO> stream = new FileStreamStdIO("wb", path);
+    RefCounterPtr<FileStreamStdIO> stream = MakeRef<FileStreamStdIO>("wb", path);
     stream->Write("kept", 4);
     stream->Flush();
     EXPECT_EQ(ReadFile(path), "kept");

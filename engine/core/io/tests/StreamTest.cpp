@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/core/base/Exception.h"
 #include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/RandomAccessStreamSentry.h"
@@ -16,7 +18,7 @@ const char kTenBytes[] = "0123456789";
 using testing::ThrownMessage;
 
 TEST(MemoryInputStream, ReadsAndSeeksWithTheEngineOrigins) {
-    RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, "ten");
+    RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "ten");
     char buffer[16] = {};
     EXPECT_EQ(stream->Read(buffer, 4), 4u);
     EXPECT_EQ(std::string(buffer, 4), "0123");
@@ -40,7 +42,7 @@ TEST(MemoryInputStream, ReadsAndSeeksWithTheEngineOrigins) {
 }
 
 TEST(MemoryInputStream, PastTheEndReadsNothing) {
-    RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, "ten");
+    RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "ten");
     char buffer[4] = {'x', 'x', 'x', 'x'};
     stream->Seek(20, SeekOriginBegin);
     EXPECT_EQ(stream->Read(buffer, 4), 0u);
@@ -49,7 +51,7 @@ TEST(MemoryInputStream, PastTheEndReadsNothing) {
 }
 
 TEST(MemoryInputStream, SeekBeforeTheStartFailsAndKeepsThePosition) {
-    RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, "ten");
+    RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "ten");
     stream->Seek(3, SeekOriginBegin);
     const struct {
         int32_t offset;
@@ -67,7 +69,7 @@ TEST(MemoryInputStream, SeekBeforeTheStartFailsAndKeepsThePosition) {
 }
 
 TEST(ReadStreamExactly, ShortReadIsTheEndOfTheStream) {
-    RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, "data/a.bin");
+    RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "data/a.bin");
     char buffer[16];
     ReadStreamExactly(*stream, 6, buffer);
     EXPECT_EQ(std::string(buffer, 6), "012345");
@@ -78,7 +80,7 @@ TEST(ReadStreamExactly, ShortReadIsTheEndOfTheStream) {
 TEST(SkipStreamBytes, ReadsInPiecesOf4096) {
     std::vector<uint8_t> data(12000);
     RefCounterPtr<testing::RecordingInputStream> stream =
-        new testing::RecordingInputStream(new MemoryInputStream(data.data(), 12000, "big"));
+        MakeRef<testing::RecordingInputStream>(new MemoryInputStream(data.data(), 12000, "big"));
     SkipStreamBytes(*stream, 10000);
     EXPECT_EQ(stream->counts, (std::vector<uint32_t>{4096, 4096, 1808}));
     EXPECT_EQ(stream->GetPosition(), 10000u);
@@ -91,7 +93,7 @@ TEST(SkipStreamBytes, ReadsInPiecesOf4096) {
 
 TEST(ReadStreamBytes, ReadsExactlyTheCount) {
     RefCounterPtr<testing::RecordingInputStream> stream =
-        new testing::RecordingInputStream(new MemoryInputStream(kTenBytes, 10, "ten"));
+        MakeRef<testing::RecordingInputStream>(new MemoryInputStream(kTenBytes, 10, "ten"));
     std::vector<uint8_t> bytes{9, 9, 9};
     ReadStreamBytes(bytes, *stream, 0);
     EXPECT_TRUE(bytes.empty());
@@ -104,7 +106,7 @@ TEST(ReadStreamBytes, ReadsExactlyTheCount) {
 }
 
 TEST(ReadStreamToString, CountZeroLeavesTheText) {
-    RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, "ten");
+    RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "ten");
     std::string text = "kept";
     ReadStreamToString(text, *stream, 0);
     EXPECT_EQ(text, "kept");
@@ -115,7 +117,7 @@ TEST(ReadStreamToString, CountZeroLeavesTheText) {
 // A stream that claims far more than it holds must not make the reader set
 // aside memory for the claim.
 TEST(ReadStreamToString, ClaimedSizeBeyondTheDataFailsWithoutReservingIt) {
-    RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, "liar");
+    RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "liar");
     std::string text;
     EXPECT_EQ(ThrownMessage([&] { ReadStreamToString(text, *stream, 0xFFFFFFFFu); }),
               "Error reading stream \"liar\". Unexpected end of stream.");
@@ -132,18 +134,22 @@ TEST(ReadStreamToString, ReadsMoreThanOneStep) {
         data[i] = static_cast<char>(i * 31 % 251);
     }
     RefCounterPtr<MemoryInputStream> stream =
-        new MemoryInputStream(data.data(), static_cast<uint32_t>(data.size()), "large");
+        MakeRef<MemoryInputStream>(data.data(), static_cast<uint32_t>(data.size()), "large");
     std::string text;
     ReadStreamToString(text, *stream, stream->GetSize());
     EXPECT_EQ(text, data);
 }
 
+// The result shares the stream, so the stream is taken only as a counted pointer:
+// a stream on the stack or inside another object cannot be handed over.
+static_assert(!std::is_invocable_v<decltype(&InputStream::GetRandomAccessStream), InputStream&>);
+
 TEST(RandomAccessStreamSentry, HidesRandomAccessAndKeepsTheStreamAlive) {
     RefCounterPtr<InputStream> view;
     {
-        RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, "gfx/board.xml");
+        RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, "gfx/board.xml");
         impl::RandomAccessStreamSentry::MakeInputStream(view, stream.Get());
-        EXPECT_EQ(InputStream::GetRandomAccessStream(*stream).Get(), stream.Get());
+        EXPECT_EQ(InputStream::GetRandomAccessStream(stream).Get(), stream.Get());
     }
     char buffer[3];
     EXPECT_EQ(view->Read(buffer, 3), 3u);
@@ -151,7 +157,7 @@ TEST(RandomAccessStreamSentry, HidesRandomAccessAndKeepsTheStreamAlive) {
     EXPECT_EQ(view->GetName(), "gfx/board.xml");
     EXPECT_EQ(view->GetSize(), 10u);
     EXPECT_EQ(view->GetPosition(), 3u);
-    EXPECT_EQ(ThrownMessage([&] { InputStream::GetRandomAccessStream(*view); }),
+    EXPECT_EQ(ThrownMessage([&] { InputStream::GetRandomAccessStream(view); }),
               "Stream has no random access \"gfx/board.xml\".");
 }
 
@@ -166,7 +172,7 @@ TEST(RandomAccessStreamSentry, ResourcesOfTheRandomAccessTypesKeepRandomAccess) 
         {"gfx/png", false},    {"gfx/a.bmp", false}, {"fonts/a.ttf", false},
     };
     for (const auto& c : cases) {
-        RefCounterPtr<MemoryInputStream> stream = new MemoryInputStream(kTenBytes, 10, c.name);
+        RefCounterPtr<MemoryInputStream> stream = MakeRef<MemoryInputStream>(kTenBytes, 10, c.name);
         RefCounterPtr<InputStream> out;
         impl::RandomAccessStreamSentry::MakeResourceStream(out, stream.Get(), c.name);
         EXPECT_EQ(impl::RandomAccessStreamSentry::IsRandomAccessType(c.name), c.randomAccess) << c.name;

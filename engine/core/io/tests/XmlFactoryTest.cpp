@@ -19,12 +19,12 @@ using testing::ThrownMessage;
 
 RefCounterPtr<XmlNode> Parse(const std::string& text, const std::string& name = "xml/test.xml") {
     RefCounterPtr<MemoryInputStream> stream =
-        new MemoryInputStream(text.data(), static_cast<uint32_t>(text.size()), name);
+        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), name);
     return XmlFactory::LoadFromStream(*stream);
 }
 
 std::string Print(const XmlNode& root) {
-    RefCounterPtr<testing::MemoryOutputStream> out = new testing::MemoryOutputStream();
+    RefCounterPtr<testing::MemoryOutputStream> out = MakeRef<testing::MemoryOutputStream>();
     XmlFactory::SaveToStream(root, *out);
     return std::string(out->bytes.begin(), out->bytes.end());
 }

@@ -33,7 +33,7 @@ private:
 
 RefCounterPtr<XmlNode> Parse(const std::string& text) {
     RefCounterPtr<MemoryInputStream> stream =
-        new MemoryInputStream(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
+        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
     return XmlFactory::LoadFromStream(*stream);
 }
 

@@ -22,7 +22,7 @@ std::vector<uint8_t> MakePlainBytes(size_t size) {
 }
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& plain) {
-    RefCounterPtr<MemoryOutputStream> destination = new MemoryOutputStream();
+    RefCounterPtr<MemoryOutputStream> destination = MakeRef<MemoryOutputStream>();
     RefCounterPtr<ZlibOutputStream> zip;
     CreateZlibOutputStream(zip, destination.Get());
     zip->Write(plain.data(), static_cast<uint32_t>(plain.size()));
@@ -39,7 +39,7 @@ RefCounterPtr<InputStream> OpenCompressed(const std::vector<uint8_t>& compressed
 
 TEST(ZlibStreams, RoundTripOf100000BytesInUnevenPieces) {
     const std::vector<uint8_t> plain = MakePlainBytes(100000);
-    RefCounterPtr<MemoryOutputStream> destination = new MemoryOutputStream("player.dat");
+    RefCounterPtr<MemoryOutputStream> destination = MakeRef<MemoryOutputStream>("player.dat");
     {
         RefCounterPtr<ZlibOutputStream> zip;
         CreateZlibOutputStream(zip, destination.Get());
@@ -85,14 +85,14 @@ TEST(ZlibStreams, ReadStopsShortOnlyAtTheEnd) {
 TEST(ZlibStreams, NothingWrittenIsAnEmptyZlibStream) {
     const std::vector<uint8_t> empty{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
 
-    RefCounterPtr<MemoryOutputStream> destroyed = new MemoryOutputStream();
+    RefCounterPtr<MemoryOutputStream> destroyed = MakeRef<MemoryOutputStream>();
     {
         RefCounterPtr<ZlibOutputStream> zip;
         CreateZlibOutputStream(zip, destroyed.Get());
     }
     EXPECT_EQ(destroyed->bytes, empty);
 
-    RefCounterPtr<MemoryOutputStream> finished = new MemoryOutputStream();
+    RefCounterPtr<MemoryOutputStream> finished = MakeRef<MemoryOutputStream>();
     RefCounterPtr<ZlibOutputStream> zip;
     CreateZlibOutputStream(zip, finished.Get());
     zip->Finish();
@@ -103,7 +103,7 @@ TEST(ZlibStreams, NothingWrittenIsAnEmptyZlibStream) {
 }
 
 TEST(ZlibStreams, WriteAfterFinishFails) {
-    RefCounterPtr<MemoryOutputStream> destination = new MemoryOutputStream("save.dat");
+    RefCounterPtr<MemoryOutputStream> destination = MakeRef<MemoryOutputStream>("save.dat");
     RefCounterPtr<ZlibOutputStream> zip;
     CreateZlibOutputStream(zip, destination.Get());
     zip->Write("abc", 3);
@@ -141,7 +141,7 @@ TEST(ZlibStreams, TruncatedDataReadsShortWithoutError) {
 // A save must learn that its data did not arrive.
 TEST(ZlibStreams, FinishReportsAFullDisk) {
     const std::vector<uint8_t> plain = MakePlainBytes(100000);
-    RefCounterPtr<testing::FullDiskStream> disk = new testing::FullDiskStream(100);
+    RefCounterPtr<testing::FullDiskStream> disk = MakeRef<testing::FullDiskStream>(100);
     RefCounterPtr<ZlibOutputStream> zip;
     CreateZlibOutputStream(zip, disk.Get());
     zip->Write(plain.data(), 1000);
@@ -151,7 +151,7 @@ TEST(ZlibStreams, FinishReportsAFullDisk) {
 
 TEST(ZlibStreams, DestructionWithoutFinishSwallowsTheErrorButLogsIt) {
     testing::CapturingLogBackend log;
-    RefCounterPtr<testing::FullDiskStream> disk = new testing::FullDiskStream(4);
+    RefCounterPtr<testing::FullDiskStream> disk = MakeRef<testing::FullDiskStream>(4);
     {
         RefCounterPtr<ZlibOutputStream> zip;
         CreateZlibOutputStream(zip, disk.Get());

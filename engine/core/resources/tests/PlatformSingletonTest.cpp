@@ -163,7 +163,7 @@ TEST_F(PlatformSingletonTest, DetectedPlatformNamesTheVariantsOfXmlKeys) {
     const std::string text =
         "<s><Width_PC>1</Width_PC><Width_M1>2</Width_M1><Url_Android>a</Url_Android></s>";
     RefCounterPtr<MemoryInputStream> stream =
-        new MemoryInputStream(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
+        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
     RefCounterPtr<XmlNode> root = XmlFactory::LoadFromStream(*stream);
     EXPECT_EQ(root->GetString("Width{ff}", "(none)"), "2");
     RefCounterPtr<XmlNode> found;

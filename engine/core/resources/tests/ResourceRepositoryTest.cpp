@@ -69,7 +69,7 @@ protected:
     }
 
     DataFolder data;
-    RefCounterPtr<ResourceRepository> repository = new ResourceRepository(data.Root());
+    RefCounterPtr<ResourceRepository> repository = MakeRef<ResourceRepository>(data.Root());
 };
 
 TEST_F(ResourceRepositoryTest, PlainFilesAreFoundWhateverTheLetterCaseAndAnExactMatchComesFirst) {

@@ -14,7 +14,7 @@ using testing::ThrownMessage;
 
 RefCounterPtr<XmlNode> Parse(const std::string& text) {
     RefCounterPtr<MemoryInputStream> stream =
-        new MemoryInputStream(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
+        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
     return XmlFactory::LoadFromStream(*stream);
 }
 
@@ -57,12 +57,12 @@ const char* const kScreens =
 class SettingsNodeWithFallbackTest : public ::testing::Test {
 protected:
     RefCounterPtr<XmlNode> root = Parse(kScreens);
-    RefCounterPtr<SettingsNode> node =
-        new SettingsNode({Child(root, "Own"), Child(root, "Defaults")}, nullptr);
+    RefCounterPtr<SettingsNode> node{
+        new SettingsNode({Child(root, "Own"), Child(root, "Defaults")}, nullptr)};
 };
 
 TEST(SettingsNodeTest, EmptyNodeReadsDefaultsAndItsRequiredReadsNameTheKey) {
-    RefCounterPtr<SettingsNode> empty = new SettingsNode();
+    RefCounterPtr<SettingsNode> empty = MakeRef<SettingsNode>();
     bool notFound = false;
 
     EXPECT_EQ(empty->GetPath(), "");
@@ -89,7 +89,7 @@ TEST(SettingsNodeTest, TypedReadersTakeWhatTheirTextGivesAndTheDefaultOtherwise)
         "<s><Int>-12</Int><IntTail>12abc</IntTail><IntLetters>abc</IntLetters>"
         "<Float>3.5</Float><FloatTail>3.5abc</FloatTail><FloatLetters>abc</FloatLetters>"
         "<RGB>00ff00</RGB><RGBA>FF000080</RGBA><ColorShort>123</ColorShort><ColorBad>GG0000</ColorBad></s>");
-    RefCounterPtr<SettingsNode> node = new SettingsNode({root}, nullptr);
+    RefCounterPtr<SettingsNode> node(new SettingsNode({root}, nullptr));
 
     EXPECT_EQ(node->GetInt("Int", 5), -12);
     EXPECT_EQ(node->GetInt("IntTail", 5), 12);
@@ -132,7 +132,7 @@ TEST(SettingsNodeTest, TypedReadersTakeWhatTheirTextGivesAndTheDefaultOtherwise)
 TEST(SettingsNodeTest, BoolIsTrueOnlyForItsThreeSpellings) {
     RefCounterPtr<XmlNode> root =
         Parse("<s><A>true</A><B>True</B><C>1</C><D>TRUE</D><E>yes</E><F>0</F><G></G></s>");
-    RefCounterPtr<SettingsNode> node = new SettingsNode({root}, nullptr);
+    RefCounterPtr<SettingsNode> node(new SettingsNode({root}, nullptr));
 
     for (const char* key : {"A", "B", "C"}) {
         EXPECT_TRUE(node->GetBool(key, false)) << key;
@@ -147,8 +147,8 @@ TEST(SettingsNodeTest, KeysTakeThePlatformVariantsAndAnEmptyKeyReadsTheOwnText) 
     RefCounterPtr<XmlNode> root = Parse(
         "<s><Width_PC>640</Width_PC><Width>320</Width><Height>200</Height>"
         "<Url_Windows>win</Url_Windows><Nested>a<b>c</b></Nested></s>");
-    RefCounterPtr<SettingsNode> node = new SettingsNode({Child(root, "Nested")}, nullptr);
-    RefCounterPtr<SettingsNode> whole = new SettingsNode({root}, nullptr);
+    RefCounterPtr<SettingsNode> node(new SettingsNode({Child(root, "Nested")}, nullptr));
+    RefCounterPtr<SettingsNode> whole(new SettingsNode({root}, nullptr));
 
     EXPECT_EQ(whole->GetInt("Width{ff}", 0), 640);
     EXPECT_EQ(whole->GetInt("Height{ff}", 0), 200);
@@ -200,14 +200,14 @@ TEST(SettingsNodeTest, AttributeFilterDecidesAboutElementsWithAttributesAndIsInh
         "<s><Objects><Plain/><Desktop platform=\"PC\"/><Phone platform=\"M1\"/></Objects>"
         "<Values><Title>plain</Title><Caption lang=\"de\">tagged</Caption></Values>"
         "<Styled look=\"dark\"><Title>styled</Title></Styled></s>");
-    RefCounterPtr<SettingsNode> node = new SettingsNode({root}, nullptr);
+    RefCounterPtr<SettingsNode> node(new SettingsNode({root}, nullptr));
     RefCounterPtr<SettingsNode> objects = node->GetChildRequired("Objects");
     RefCounterPtr<SettingsNode> values = node->GetChildRequired("Values");
 
     EXPECT_EQ(EnumerateNames(*objects), (std::vector<std::string>{"Plain", "Desktop", "Phone"}));
     EXPECT_EQ(values->GetString("Caption"), "tagged");
 
-    RefCounterPtr<PlatformFilter> filter = new PlatformFilter();
+    RefCounterPtr<PlatformFilter> filter = MakeRef<PlatformFilter>();
     node->SetAttributeFilter(filter.Get());
     EXPECT_EQ(objects->FindAttributeFilter(), filter.Get());
     EXPECT_EQ(EnumerateNames(*objects), (std::vector<std::string>{"Plain", "Desktop"}));

@@ -27,7 +27,7 @@ protected:
 
     DataFolder data;
     RefCounterPtr<SettingsStore> store =
-        new SettingsStore(new XmlResourceCache(new ResourceRepository(data.Root())));
+        MakeRef<SettingsStore>(MakeRef<XmlResourceCache>(MakeRef<ResourceRepository>(data.Root())));
 };
 
 TEST_F(SettingsStoreTest, PathNamesTheDocumentAndThenAnElementBelowItsRoot) {
@@ -86,7 +86,7 @@ TEST_F(SettingsStoreTest, FallbackNodesAreTheParentsDefaultsAndThenTheFrameworks
     EXPECT_EQ(ok->GetInt("Height", 0), 5);
     EXPECT_EQ(ok->GetPath(), "project/Buttons/Ok");
 
-    RefCounterPtr<SettingsNode> empty = new SettingsNode();
+    RefCounterPtr<SettingsNode> empty = MakeRef<SettingsNode>();
     empty->AddFallbackNodes(*store);
     EXPECT_EQ(empty->GetInt("Height", 0), 0);
 }

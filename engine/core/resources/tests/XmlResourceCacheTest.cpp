@@ -17,8 +17,8 @@ using testing::ThrownMessage;
 class XmlResourceCacheTest : public ::testing::Test {
 protected:
     DataFolder data;
-    RefCounterPtr<ResourceRepository> repository = new ResourceRepository(data.Root());
-    RefCounterPtr<XmlResourceCache> cache = new XmlResourceCache(repository);
+    RefCounterPtr<ResourceRepository> repository = MakeRef<ResourceRepository>(data.Root());
+    RefCounterPtr<XmlResourceCache> cache = MakeRef<XmlResourceCache>(repository);
 };
 
 TEST_F(XmlResourceCacheTest, TwoSpellingsOfOneLocatorGiveOneParsedDocument) {
@@ -106,7 +106,7 @@ TEST_F(XmlResourceCacheTest, LanguageDocumentStaysTheOneFirstLoadedUntilTheCache
     EXPECT_EQ(cache->LoadDocument(locator)->GetText(), "english");
     repository->SetLanguage("de");
     EXPECT_EQ(cache->LoadDocument(locator)->GetText(), "english");
-    const RefCounterPtr<XmlResourceCache> fresh = new XmlResourceCache(repository);
+    const RefCounterPtr<XmlResourceCache> fresh = MakeRef<XmlResourceCache>(repository);
     EXPECT_EQ(fresh->LoadDocument(locator)->GetText(), "german");
 }
 
