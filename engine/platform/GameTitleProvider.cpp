@@ -1,7 +1,5 @@
 #include "engine/platform/GameTitleProvider.h"
 
-#include <mutex>
-
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 
@@ -9,23 +7,22 @@ namespace kol {
 
 namespace {
 
-std::mutex providerMutex;
-GameTitleProvider installedProvider;
+class SettingsGameTitle : public GameTitleProvider {
+public:
+    std::string GetGameTitle() const override { return GetFrameworkSettings()->GetString("GameTitle"); }
+};
+
+const SettingsGameTitle settingsGameTitle;
+constinit Hook<const GameTitleProvider> titleHook(settingsGameTitle);
 
 }  // namespace
 
-void SetGameTitleProvider(GameTitleProvider provider) {
-    std::lock_guard<std::mutex> lock(providerMutex);
-    installedProvider = std::move(provider);
+Hook<const GameTitleProvider>& GetGameTitleProviderHook() {
+    return titleHook;
 }
 
 std::string GetGameTitle() {
-    GameTitleProvider provider;
-    {
-        std::lock_guard<std::mutex> lock(providerMutex);
-        provider = installedProvider;
-    }
-    return provider ? provider() : GetFrameworkSettings()->GetString("GameTitle");
+    return titleHook.Get().GetGameTitle();
 }
 
 }  // namespace kol

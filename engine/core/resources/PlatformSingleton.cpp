@@ -107,14 +107,14 @@ int PlatformSingleton::GetCurrentFormFactor() {
 int PlatformSingleton::DetectOperatingSystem() {
     const int found = FindOperatingSystem(GetPlatformEditionInfo().GetOperatingSystem());
     currentOperatingSystem.store(found < 0 ? 0 : found);
-    SetKeyVariantSuffixes(&detectedSuffixes);
+    GetKeyVariantSuffixesHook().Install(detectedSuffixes);
     return found;
 }
 
 int PlatformSingleton::DetectFormFactor() {
     const int found = FindFormFactor(GetPlatformEditionInfo().GetFormFactor());
     currentFormFactor.store(found < 0 ? 0 : found);
-    SetKeyVariantSuffixes(&detectedSuffixes);
+    GetKeyVariantSuffixesHook().Install(detectedSuffixes);
     return found;
 }
 

@@ -127,7 +127,7 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
     host::win::FakeDriver* fake = driver.get();
     fake->AddMonitor({"Primary", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {}, {1920, 1080, 32, 60}});
     host::win::StartDriver(std::move(driver));
-    SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
+    const testing::FixedGameTitle title("Blue Lagoon");
     const RefCounterPtr<Window> window =
         Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon");
     host::win::ShowWindow(window->GetHandle(), host::win::SW_MINIMIZE);
@@ -153,7 +153,7 @@ TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
     ASSERT_GT(child, 0);
 
     host::win::StartDriver(std::make_unique<host::win::FakeDriver>(folder.Path()));
-    SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
+    const testing::FixedGameTitle title("Blue Lagoon");
     const host::win::WindowHandle found = impl::FindEngineWindow();
     EXPECT_NE(found, host::win::kNoWindow);
     EXPECT_TRUE(host::win::ShowWindow(found, host::win::SW_RESTORE));
@@ -162,7 +162,6 @@ TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
         kill(child, SIGKILL);
     }
     EXPECT_EQ(host::win::testing::WaitForChildExit(child), 0);
-    SetGameTitleProvider(nullptr);
     host::win::StopDriver();
 }
 

@@ -13,15 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/app/DebugLog.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystemWin32.h"
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/Hook.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/SystemInfoWin32.h"
 #include "engine/core/base/Thread.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/FileSystemWin32.h"
 
 namespace kol {
 namespace {
@@ -34,12 +35,14 @@ std::vector<int> Draw(RandomGenerator& generator, int count) {
     return values;
 }
 
-// Puts the engine's own generator back after a test that replaced it.
+// A generator of the test's own in place of the engine's while it lives.
 class LocalGenerator {
 public:
-    explicit LocalGenerator(uint32_t seed) : generator(seed) { SetRandomGenerator(&generator); }
-    ~LocalGenerator() { SetRandomGenerator(nullptr); }
+    explicit LocalGenerator(uint32_t seed) : generator(seed) {}
     RandomGenerator generator;
+
+private:
+    ScopedHook<RandomGenerator> installation_{GetRandomGeneratorHook(), generator};
 };
 
 TEST(RuntimeEnvironment, StoresBothSwitches) {
@@ -109,9 +112,9 @@ TEST(RuntimeEnvironment, StartupCreatesSystemInformationThenTheFileSystemThenThe
     EXPECT_NE(dynamic_cast<impl::FileSystemWin32*>(live[1]), nullptr);
     EXPECT_NE(dynamic_cast<ApplicationDataStorage*>(live[2]), nullptr);
     EXPECT_NE(dynamic_cast<DebugLog*>(live[3]), nullptr);
-    EXPECT_EQ(GetLogBackend(), dynamic_cast<LogBackend*>(live[3]));
+    EXPECT_EQ(&GetLogBackendHook().Get(), dynamic_cast<LogBackend*>(live[3]));
     ResetFrameworkSingletons();
-    EXPECT_EQ(GetLogBackend(), nullptr);
+    EXPECT_FALSE(GetLogBackendHook().IsInstalled());
 }
 
 // The order in which the shut-down reached things.
@@ -135,11 +138,12 @@ Journal journal;
 
 class JournalLog : public LogBackend {
 public:
-    JournalLog() { SetLogBackend(this); }
-    ~JournalLog() override { SetLogBackend(nullptr); }
     void WriteEntry(const std::string&, int severity, std::string_view message) override {
         journal.Add((severity == LogSeverityInfo ? "info: " : "other: ") + std::string(message));
     }
+
+private:
+    ScopedHook<LogBackend> installation_{GetLogBackendHook(), *this};
 };
 
 // Works until asked to stop; the singleton below holds the thread.
