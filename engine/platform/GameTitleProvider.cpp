@@ -1,19 +1,16 @@
 #include "engine/platform/GameTitleProvider.h"
 
-#include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/SettingsNode.h"
-
 namespace kol {
 
 namespace {
 
-class SettingsGameTitle : public GameTitleProvider {
+class NoGameTitle : public GameTitleProvider {
 public:
-    std::string GetGameTitle() const override { return GetFrameworkSettings()->GetString("GameTitle"); }
+    std::string GetGameTitle() const override { return ""; }
 };
 
-const SettingsGameTitle settingsGameTitle;
-constinit Hook<const GameTitleProvider> titleHook(settingsGameTitle);
+const NoGameTitle noGameTitle;
+constinit Hook<const GameTitleProvider> titleHook(noGameTitle);
 
 }  // namespace
 

@@ -13,8 +13,8 @@ public:
     virtual std::string GetGameTitle() const = 0;
 };
 
-// Tests install a fixed title; the null answer is the "GameTitle" setting of
-// the "framework" settings document.
+// The program installs its title at start-up; the null answer is an empty
+// title.
 Hook<const GameTitleProvider>& GetGameTitleProviderHook();
 std::string GetGameTitle();
 

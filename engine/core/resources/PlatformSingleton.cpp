@@ -163,6 +163,15 @@ std::string PlatformSingleton::ExpandOperatingSystemWildcard(int operatingSystem
     return kol::ExpandOperatingSystemWildcard(key, "_" + GetOperatingSystemName(operatingSystem));
 }
 
+void PlatformSingleton::DetectFromEditionOnce() {
+    if (detectedFromEdition_.exchange(true)) {
+        return;
+    }
+    DetectOperatingSystem();
+    DetectFormFactor();
+    SelectGraphicsSet();
+}
+
 void PlatformSingleton::SelectGraphicsSet() {
     GraphicsSet chosen = ChooseGraphicsSet(GetPlatformEditionInfo());
     std::lock_guard<std::mutex> lock(lock_);

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/PersistLocaleImpl.h"
+#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/TextResources.h"
-#include "engine/platform/WindowClassName.h"
 #include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion {
@@ -45,10 +44,6 @@ TEST_F(ShippedDataTest, EditionIsTheDesktopWithOneGraphicsSetItNames) {
     kol::RefCounterPtr<kol::SettingsNode> set;
     ASSERT_TRUE(edition->GetChild("GraphicsSets/" + named, false, set));
     EXPECT_FALSE(set->GetString("Source").empty());
-}
-
-TEST_F(ShippedDataTest, WindowClassIsNamedAfterTheGameTitleSetting) {
-    EXPECT_EQ(kol::impl::MakeWindowClassName(), "KOLone-Window_Ombrion");
 }
 
 TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {
