@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/app/PersistLocaleImpl.h"
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/TextResources.h"
@@ -16,10 +15,7 @@ namespace {
 
 // The test program sits beside the game's executable, so it reads the data
 // the build laid out for the game.
-class ShippedDataTest : public ::testing::Test {
-protected:
-    void TearDown() override { kol::ResetFrameworkSingletons(); }
-};
+class ShippedDataTest : public ::testing::Test {};
 
 TEST_F(ShippedDataTest, SettingsDocumentsComeFromPlainFilesAndFromThePackage) {
     kol::RefCounterPtr<kol::ResourceRepository> repository =

@@ -52,7 +52,6 @@ TEST(RuntimeEnvironment, StoresBothSwitches) {
         EXPECT_EQ(IsDebugSwitchOn(), debug);
         EXPECT_EQ(IsLowPerformanceSwitchOn(), lowPerformance);
     }
-    ResetFrameworkSingletons();
 }
 
 TEST(RuntimeEnvironment, SeedsTheGeneratorFromTheClockUnlessDebugging) {
@@ -71,7 +70,6 @@ TEST(RuntimeEnvironment, SeedsTheGeneratorFromTheClockUnlessDebugging) {
         matchesTheClock = matchesTheClock || Draw(seededThen, 5) == drawn;
     }
     EXPECT_TRUE(matchesTheClock);
-    ResetFrameworkSingletons();
 }
 
 TEST(RuntimeEnvironmentDeathTest, DebugRunDrawsTheSameNumbersEveryTime) {
@@ -95,24 +93,48 @@ TEST(RuntimeEnvironmentDeathTest, DebugRunDrawsTheSameNumbersEveryTime) {
     }
 }
 
-TEST(RuntimeEnvironment, StartupCreatesSystemInformationThenTheFileSystemThenTheLog) {
-    ResetFrameworkSingletons();
-    InitializeRuntimeEnvironment(true, false);
-
-    // From the oldest: the log's constructor asks for the storage it listens to.
-    std::vector<FrameworkSingleton*> live;
-    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
-         holder = holder->GetNext()) {
-        if (holder->GetObject() != nullptr) {
-            live.insert(live.begin(), holder->GetObject());
-        }
+const char* KindOf(FrameworkSingleton* singleton) {
+    if (dynamic_cast<impl::SystemInfoWin32*>(singleton) != nullptr) {
+        return "system-information";
     }
-    ASSERT_EQ(live.size(), 4u);
-    EXPECT_NE(dynamic_cast<impl::SystemInfoWin32*>(live[0]), nullptr);
-    EXPECT_NE(dynamic_cast<impl::FileSystemWin32*>(live[1]), nullptr);
-    EXPECT_NE(dynamic_cast<ApplicationDataStorage*>(live[2]), nullptr);
-    EXPECT_NE(dynamic_cast<DebugLog*>(live[3]), nullptr);
-    EXPECT_EQ(&GetLogBackendHook().Get(), dynamic_cast<LogBackend*>(live[3]));
+    if (dynamic_cast<impl::FileSystemWin32*>(singleton) != nullptr) {
+        return "file-system";
+    }
+    if (dynamic_cast<ApplicationDataStorage*>(singleton) != nullptr) {
+        return "storage";
+    }
+    if (dynamic_cast<DebugLog*>(singleton) != nullptr) {
+        return "log";
+    }
+    return "other";
+}
+
+// The singletons' list keeps the order in which they were first made in the
+// process, so the start-up runs in a fresh one.
+TEST(RuntimeEnvironmentDeathTest, StartupCreatesSystemInformationThenTheFileSystemThenTheLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InitializeRuntimeEnvironment(true, false);
+            // From the oldest: the log's constructor asks for the storage it listens to.
+            std::vector<FrameworkSingleton*> live;
+            for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
+                 holder = holder->GetNext()) {
+                if (holder->GetObject() != nullptr) {
+                    live.insert(live.begin(), holder->GetObject());
+                }
+            }
+            for (FrameworkSingleton* singleton : live) {
+                std::fprintf(stderr, "%s ", KindOf(singleton));
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^system-information file-system storage log $");
+}
+
+TEST(RuntimeEnvironment, TheLogItStartsReceivesEveryEntryUntilItIsDestroyed) {
+    InitializeRuntimeEnvironment(true, false);
+    EXPECT_EQ(&GetLogBackendHook().Get(), DebugLog::GetInstance());
     ResetFrameworkSingletons();
     EXPECT_FALSE(GetLogBackendHook().IsInstalled());
 }

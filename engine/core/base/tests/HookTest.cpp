@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/base/testing/GlobalStateReset.h"
+
 namespace kol {
 namespace {
 
@@ -102,6 +106,33 @@ TEST(Hook, UninstallingAllHooksReachesEveryInstalledOne) {
     answerHook.Install(answer);
     UninstallAllHooks();
     EXPECT_FALSE(answerHook.IsInstalled());
+}
+
+class Service : public FrameworkSingleton {
+public:
+    ~Service() override { ++destroyed; }
+    static inline int destroyed = 0;
+};
+
+TEST(GlobalStateReset, AfterATestTheHooksAreEmptyTheSingletonsGoneAndTheGeneratorAtItsStart) {
+    const FixedAnswer answer("answer");
+    answerHook.Install(answer);
+    GetFrameworkSingleton<Service>();
+    Service::destroyed = 0;
+    SeedRandom(77);
+    Random();
+    RandomGenerator local(5);
+    GetRandomGeneratorHook().Install(local);
+
+    testing::GlobalStateReset reset;
+    reset.OnTestEnd(*::testing::UnitTest::GetInstance()->current_test_info());
+
+    EXPECT_FALSE(answerHook.IsInstalled());
+    EXPECT_FALSE(GetRandomGeneratorHook().IsInstalled());
+    EXPECT_EQ(Service::destroyed, 1);
+    RandomGenerator fresh;
+    EXPECT_EQ(Random(), fresh.Next());
+    EXPECT_EQ(Random(), fresh.Next());
 }
 
 }  // namespace

@@ -66,8 +66,6 @@ protected:
         edition.formFactor.clear();
         platform->DetectOperatingSystem();
         platform->DetectFormFactor();
-        platform->SelectGraphicsSet();
-        GetKeyVariantSuffixesHook().Uninstall();
     }
 
     std::string SelectedSetName() {

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/testing/DataFolder.h"
@@ -103,8 +102,6 @@ TEST(ResourceLoaderDataRootTest, ComesFromTheProgramsOwnFileElseTheSharedFileEls
 
 class ResourceLoaderTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetFrameworkSingletons(); }
-
     DataFolder data;
     FakeFinder finder{data.Root(), "ombrion"};
     ResourceLoader loader{finder};
@@ -231,7 +228,6 @@ TEST(ResourceLoaderSingletonTest, MissingSettingsGiveAnEmptyNode) {
     EXPECT_EQ(node->GetPath(), "");
     EXPECT_EQ(node->GetInt("Joker1", 3), 3);
     EXPECT_EQ(GetSettings("nodocument")->GetString("Key", "default"), "default");
-    ResetFrameworkSingletons();
 }
 
 // The game edition reads its own document through the loader's settings

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
@@ -63,8 +62,6 @@ public:
 
 class ResourceRepositoryTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetFrameworkSingletons(); }
-
     DataFolder data;
     RefCounterPtr<ResourceRepository> repository = new ResourceRepository(data.Root());
 };
