@@ -8,6 +8,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/resources/PrimaryMonitorInfo.h"
 #include "engine/platform/DesktopWin32.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
@@ -84,6 +85,18 @@ TEST_F(DesktopTest, AFullScreenWindowCoversItsMonitorAndAWindowedOneIsCentredOnI
     // Centred in (1932, 32, 3956, 1524).
     EXPECT_EQ(PlatformWindow(*windowed).client, (Rect{2544, 478, 3344, 1078}));
     EXPECT_EQ(desktop->GetWindowMonitor(*windowed)->GetId(), "Right");
+}
+
+TEST_F(DesktopTest, WhileItLivesTheDesktopAnswersThePrimaryMonitorsMode) {
+    EXPECT_EQ(GetPrimaryMonitorInfo().GetCurrentModeSize(), kHeadlessMonitorModeSize);
+    Desktop::GetInstance();
+    EXPECT_EQ(GetPrimaryMonitorInfo().GetCurrentModeSize(), (IntSize{1920, 1080}));
+    fake_->ChangeMonitor(primary_,
+                         {"Primary", {0, 0, 1280, 720}, {0, 0, 1280, 700}, {}, {1280, 720, 32, 60}});
+    EXPECT_EQ(GetPrimaryMonitorInfo().GetCurrentModeSize(), (IntSize{1280, 720}));
+
+    ResetFrameworkSingletons();
+    EXPECT_FALSE(GetPrimaryMonitorInfoHook().IsInstalled());
 }
 
 TEST_F(DesktopTest, AMonitorOfAnotherKindIsRefused) {
