@@ -8,7 +8,8 @@
 # Test helpers that other modules' tests use live in the module's testing/
 # folder and form the library <module>_testing (namespace kol::testing). The
 # module's own test program links it; another module's tests name it under
-# TEST_DEPENDS.
+# TEST_DEPENDS. Every test program links kol_core_base_testing, whose main
+# resets the process-wide state after each test.
 #
 #   kol_module(kol_core_io
 #              PUBLIC  <modules whose types the module's headers use>
@@ -49,7 +50,7 @@ function(kol_module name)
   if(KOL_BUILD_TESTS AND test_sources)
     add_executable(${name}_tests ${test_sources})
     target_link_libraries(${name}_tests PRIVATE ${name} ${testing_library} ${ARG_PRIVATE} ${ARG_TEST_DEPENDS}
-      GTest::gtest GTest::gmock GTest::gtest_main)
+      GTest::gtest GTest::gmock kol_core_base_testing)
     target_compile_definitions(${name}_tests PRIVATE KOL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60

@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopWin32.h"
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/resources/PrimaryMonitorInfo.h"
 #include "engine/platform/WindowWin32.h"
 #include "host/win/Messages.h"
 #include "host/win/Monitor.h"
@@ -20,7 +21,25 @@ RefCounterPtr<MonitorWin32> FindPrimaryMonitor() {
         host::win::MonitorFromPoint(host::win::Point{0, 0}, host::win::MONITOR_DEFAULTTOPRIMARY));
 }
 
+class DesktopPrimaryMonitor : public PrimaryMonitorInfo {
+public:
+    IntSize GetCurrentModeSize() const override {
+        const VideoMode mode = FindPrimaryMonitor()->GetCurrentMode();
+        return {mode.width, mode.height};
+    }
+};
+
+const DesktopPrimaryMonitor desktopPrimaryMonitor;
+
 }  // namespace
+
+DesktopWin32::DesktopWin32() {
+    GetPrimaryMonitorInfoHook().Install(desktopPrimaryMonitor);
+}
+
+DesktopWin32::~DesktopWin32() {
+    GetPrimaryMonitorInfoHook().UninstallIfCurrent(desktopPrimaryMonitor);
+}
 
 RefCounterPtr<Monitor> DesktopWin32::GetPrimaryMonitor() {
     return FindPrimaryMonitor();

@@ -7,9 +7,14 @@
 namespace kol::impl {
 
 // The desktop over the system's windows and monitors, a framework singleton.
+// While it lives, it answers the primary monitor's mode to the platform
+// singleton (PrimaryMonitorInfo).
 class DesktopWin32 : public FrameworkSingleton, public Desktop {
 public:
     static DesktopWin32* GetInstance() { return GetFrameworkSingleton<DesktopWin32>(); }
+
+    DesktopWin32();
+    ~DesktopWin32() override;
 
     RefCounterPtr<Monitor> GetPrimaryMonitor() override;
     std::vector<RefCounterPtr<Monitor>> GetMonitors() override;

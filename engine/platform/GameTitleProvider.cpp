@@ -1,31 +1,25 @@
 #include "engine/platform/GameTitleProvider.h"
 
-#include <mutex>
-
-#include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/SettingsNode.h"
-
 namespace kol {
 
 namespace {
 
-std::mutex providerMutex;
-GameTitleProvider installedProvider;
+class NoGameTitle : public GameTitleProvider {
+public:
+    std::string GetGameTitle() const override { return ""; }
+};
+
+const NoGameTitle noGameTitle;
+constinit Hook<const GameTitleProvider> titleHook(noGameTitle);
 
 }  // namespace
 
-void SetGameTitleProvider(GameTitleProvider provider) {
-    std::lock_guard<std::mutex> lock(providerMutex);
-    installedProvider = std::move(provider);
+Hook<const GameTitleProvider>& GetGameTitleProviderHook() {
+    return titleHook;
 }
 
 std::string GetGameTitle() {
-    GameTitleProvider provider;
-    {
-        std::lock_guard<std::mutex> lock(providerMutex);
-        provider = installedProvider;
-    }
-    return provider ? provider() : GetFrameworkSettings()->GetString("GameTitle");
+    return titleHook.Get().GetGameTitle();
 }
 
 }  // namespace kol

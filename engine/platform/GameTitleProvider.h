@@ -1,16 +1,21 @@
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "engine/core/base/Hook.h"
 
 namespace kol {
 
-// Answers the game's title, the "GameTitle" setting of the "framework" settings document.
-using GameTitleProvider = std::function<std::string()>;
+// Answers the game's title, which names the engine's window class.
+class GameTitleProvider {
+public:
+    virtual ~GameTitleProvider() = default;
+    virtual std::string GetGameTitle() const = 0;
+};
 
-// Replaces the way the window code learns the title (tests install a fixed one); an empty
-// provider reads the setting again.
-void SetGameTitleProvider(GameTitleProvider provider);
+// The program installs its title at start-up; the null answer is an empty
+// title.
+Hook<const GameTitleProvider>& GetGameTitleProviderHook();
 std::string GetGameTitle();
 
 }  // namespace kol

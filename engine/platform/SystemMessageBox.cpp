@@ -16,7 +16,7 @@ void SystemMessageBox::ShowError(const std::string& caption, const std::string& 
 
 void InstallSystemMessageBox() {
     static impl::SystemMessageBox messageBox;
-    SetMessageBoxHook(&messageBox);
+    GetErrorMessageBoxHook().Install(messageBox);
 }
 
 }  // namespace kol

@@ -10,7 +10,7 @@ namespace impl {
 
 // Shows the engine's error messages in the desktop's message box (on standard error and
 // in the log where no box can be shown) and waits until it is closed.
-class SystemMessageBox : public MessageBoxHook {
+class SystemMessageBox : public ErrorMessageBox {
 public:
     void ShowError(const std::string& caption, const std::string& message) override;
 };

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <ctime>
 
-#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/SystemInfo.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol {
 
@@ -34,13 +34,11 @@ DebugLog::DebugLog()
       fileSystem_(FileSystem::GetInstance()),
       storage_(ApplicationDataStorage::GetInstance()) {
     storage_->AddSink(this);
-    SetLogBackend(this);
+    GetLogBackendHook().Install(*this);
 }
 
 DebugLog::~DebugLog() {
-    if (GetLogBackend() == this) {
-        SetLogBackend(nullptr);
-    }
+    GetLogBackendHook().UninstallIfCurrent(*this);
     WriteEntry(kEngineLogChannel, LogSeverityInfo, "DebugLog stopped.");
     CloseStreams();
     storage_->RemoveSink(this);

@@ -1,6 +1,5 @@
 #include "engine/core/base/Clock.h"
 
-#include <atomic>
 #include <ctime>
 
 #include "engine/core/base/SystemInfo.h"
@@ -16,17 +15,16 @@ public:
 };
 
 const SystemClock systemClock;
-std::atomic<const Clock*> installedClock{nullptr};
+constinit Hook<const Clock> clockHook(systemClock);
 
 }  // namespace
 
-void SetClock(const Clock* clock) {
-    installedClock.store(clock);
+Hook<const Clock>& GetClockHook() {
+    return clockHook;
 }
 
 const Clock& GetClock() {
-    const Clock* clock = installedClock.load();
-    return clock != nullptr ? *clock : systemClock;
+    return clockHook.Get();
 }
 
 }  // namespace kol

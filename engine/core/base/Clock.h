@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "engine/core/base/Hook.h"
+
 namespace kol {
 
 // The two clocks that measurements and date texts read: the run's clock and
-// the calendar. Tests install their own.
+// the calendar.
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -15,9 +17,9 @@ public:
     virtual int64_t GetCalendarTime() const = 0;
 };
 
-// Installs the clock; null restores the system's. The object must outlive its
-// installation.
-void SetClock(const Clock* clock);
+// The null answer is the system's clock, so the shipped program installs
+// none; tests install a fake clock.
+Hook<const Clock>& GetClockHook();
 const Clock& GetClock();
 
 }  // namespace kol

@@ -1,6 +1,5 @@
 #include "engine/core/base/Exception.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include "engine/core/base/Log.h"
@@ -9,7 +8,7 @@ namespace kol {
 
 namespace {
 
-class StandardErrorMessageBox : public MessageBoxHook {
+class StandardErrorMessageBox : public ErrorMessageBox {
 public:
     void ShowError(const std::string& caption, const std::string& message) override {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
@@ -17,13 +16,13 @@ public:
     }
 };
 
-StandardErrorMessageBox standardErrorMessageBox;
-std::atomic<MessageBoxHook*> installedHook{nullptr};
+constinit StandardErrorMessageBox standardErrorMessageBox;
+constinit Hook<ErrorMessageBox> messageBoxHook(standardErrorMessageBox);
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook* hook) {
-    installedHook.store(hook);
+Hook<ErrorMessageBox>& GetErrorMessageBoxHook() {
+    return messageBoxHook;
 }
 
 Exception::Exception(std::string message) : message_(std::move(message)) {
@@ -31,11 +30,7 @@ Exception::Exception(std::string message) : message_(std::move(message)) {
 }
 
 void Exception::Show() const {
-    MessageBoxHook* hook = installedHook.load();
-    if (hook == nullptr) {
-        hook = &standardErrorMessageBox;
-    }
-    hook->ShowError(kExceptionCaption, message_);
+    messageBoxHook.Get().ShowError(kExceptionCaption, message_);
 }
 
 // The exception's constructor writes the one log entry.

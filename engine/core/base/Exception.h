@@ -3,6 +3,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/base/Hook.h"
+
 namespace kol {
 
 // The engine's one exception type. Its message is written to the log the
@@ -33,16 +35,16 @@ public:
 
 }  // namespace impl
 
-// Shows a message to the user. The default writes to standard error; the
-// windowing layer installs a real message box.
-class MessageBoxHook {
+// Shows an error message to the user.
+class ErrorMessageBox {
 public:
-    virtual ~MessageBoxHook() = default;
+    virtual ~ErrorMessageBox() = default;
     virtual void ShowError(const std::string& caption, const std::string& message) = 0;
 };
 
-// Installs the hook used by Exception::Show; null restores the default.
-void SetMessageBoxHook(MessageBoxHook* hook);
+// The box that Exception::Show uses. The program installs the desktop's
+// message box; the null answer writes to standard error.
+Hook<ErrorMessageBox>& GetErrorMessageBoxHook();
 
 inline constexpr const char* kExceptionCaption = "KOL1 Exception";
 

@@ -1,20 +1,23 @@
 #include "engine/core/base/Log.h"
 
-#include <atomic>
 #include <locale>
 
 namespace kol {
 
 namespace {
-std::atomic<LogBackend*> installedBackend{nullptr};
-}
 
-void SetLogBackend(LogBackend* backend) {
-    installedBackend.store(backend);
-}
+class DroppingLogBackend : public LogBackend {
+public:
+    void WriteEntry(const std::string&, int, std::string_view) override {}
+};
 
-LogBackend* GetLogBackend() {
-    return installedBackend.load();
+constinit DroppingLogBackend droppingBackend;
+constinit Hook<LogBackend> backendHook(droppingBackend);
+
+}  // namespace
+
+Hook<LogBackend>& GetLogBackendHook() {
+    return backendHook;
 }
 
 LogLine::LogLine(std::string channel, int severity) : channel_(std::move(channel)), severity_(severity) {
@@ -23,12 +26,8 @@ LogLine::LogLine(std::string channel, int severity) : channel_(std::move(channel
 }
 
 LogLine::~LogLine() {
-    LogBackend* backend = GetLogBackend();
-    if (backend == nullptr) {
-        return;
-    }
     try {
-        backend->WriteEntry(channel_, severity_, text_.view());
+        backendHook.Get().WriteEntry(channel_, severity_, text_.view());
     } catch (...) {
         // A log that cannot be written must never take the program down.
     }

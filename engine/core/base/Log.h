@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/base/Hook.h"
+
 namespace kol {
 
 enum LogSeverity : int {
@@ -14,8 +16,7 @@ enum LogSeverity : int {
     LogSeverityError = 3,
 };
 
-// Where whole log entries go. The debug log implements it; until one is
-// installed, entries are dropped.
+// Where whole log entries go.
 class LogBackend {
 public:
     virtual ~LogBackend() = default;
@@ -23,9 +24,9 @@ public:
     virtual void WriteEntry(const std::string& channel, int severity, std::string_view message) = 0;
 };
 
-// Installs the backend that receives every entry; null drops entries again.
-void SetLogBackend(LogBackend* backend);
-LogBackend* GetLogBackend();
+// The backend that receives every entry. The debug log installs itself while
+// it lives; the null answer drops entries.
+Hook<LogBackend>& GetLogBackendHook();
 
 // One log entry under construction. Insertions are collected and the entry is
 // handed to the backend whole when the line object goes, so entries from

@@ -3,8 +3,8 @@
 namespace kol {
 
 namespace {
-RandomGenerator engineGenerator;
-RandomGenerator* currentGenerator = &engineGenerator;
+constinit RandomGenerator engineGenerator;
+constinit Hook<RandomGenerator> generatorHook(engineGenerator);
 }  // namespace
 
 int RandomGenerator::Next() {
@@ -12,12 +12,12 @@ int RandomGenerator::Next() {
     return static_cast<int>((state_ >> 16) & 0x7FFF);
 }
 
-RandomGenerator& GetRandomGenerator() {
-    return *currentGenerator;
+Hook<RandomGenerator>& GetRandomGeneratorHook() {
+    return generatorHook;
 }
 
-void SetRandomGenerator(RandomGenerator* generator) {
-    currentGenerator = generator != nullptr ? generator : &engineGenerator;
+RandomGenerator& GetRandomGenerator() {
+    return generatorHook.Get();
 }
 
 void SeedRandom(uint32_t seed) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/base/Hook.h"
+
 namespace kol {
 
 // The engine's random generator: the classic linear congruential generator
@@ -9,8 +11,10 @@ namespace kol {
 class RandomGenerator {
 public:
     static constexpr int kMax = 32767;
+    // The state of a generator nobody has seeded.
+    static constexpr uint32_t kStartSeed = 1;
 
-    explicit RandomGenerator(uint32_t seed = 1) : state_(seed) {}
+    explicit constexpr RandomGenerator(uint32_t seed = kStartSeed) : state_(seed) {}
     virtual ~RandomGenerator() = default;
 
     void Seed(uint32_t seed) { state_ = seed; }
@@ -21,10 +25,10 @@ private:
     uint32_t state_;
 };
 
-// The process-wide generator (seeded by main).
+// The process-wide generator. The null answer is the engine's own generator,
+// seeded by main, so the shipped program installs none; tests install theirs.
+Hook<RandomGenerator>& GetRandomGeneratorHook();
 RandomGenerator& GetRandomGenerator();
-// Replaces the process-wide generator, for tests; null restores the engine's own.
-void SetRandomGenerator(RandomGenerator* generator);
 void SeedRandom(uint32_t seed);
 // The next value of the process-wide generator, 0..32767.
 int Random();

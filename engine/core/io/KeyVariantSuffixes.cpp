@@ -1,6 +1,5 @@
 #include "engine/core/io/KeyVariantSuffixes.h"
 
-#include <atomic>
 #include <string_view>
 
 namespace kol {
@@ -19,17 +18,16 @@ public:
 };
 
 const DesktopKeyVariantSuffixes desktopSuffixes;
-std::atomic<const KeyVariantSuffixes*> installedSuffixes{nullptr};
+constinit Hook<const KeyVariantSuffixes> suffixesHook(desktopSuffixes);
 
 }  // namespace
 
-void SetKeyVariantSuffixes(const KeyVariantSuffixes* suffixes) {
-    installedSuffixes.store(suffixes);
+Hook<const KeyVariantSuffixes>& GetKeyVariantSuffixesHook() {
+    return suffixesHook;
 }
 
 const KeyVariantSuffixes& GetKeyVariantSuffixes() {
-    const KeyVariantSuffixes* suffixes = installedSuffixes.load();
-    return suffixes != nullptr ? *suffixes : desktopSuffixes;
+    return suffixesHook.Get();
 }
 
 bool ExpandFormFactorWildcard(const std::string& key, const std::string& suffix, std::string& withSuffix,

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/base/Hook.h"
+
 namespace kol {
 
 // What the wildcards of XML keys stand for on the running platform: "{ff}" the
@@ -15,9 +17,9 @@ public:
     virtual std::string GetOperatingSystemSuffix() const = 0;
 };
 
-// Installs the suffixes that XML lookups use; null restores the desktop answer
-// ("_PC" and "_Windows"). The object must outlive its installation.
-void SetKeyVariantSuffixes(const KeyVariantSuffixes* suffixes);
+// The suffixes that XML lookups use. The platform singleton installs the
+// detected platform's; the null answer is the desktop's ("_PC" and "_Windows").
+Hook<const KeyVariantSuffixes>& GetKeyVariantSuffixesHook();
 const KeyVariantSuffixes& GetKeyVariantSuffixes();
 
 // The key with its first "{ff}" replaced by the suffix, and the key with that

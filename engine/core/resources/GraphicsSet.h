@@ -24,6 +24,11 @@ struct GraphicsSet {
     int32_t minimumHeight = 0;
     int32_t maximumWidth = 0;
     int32_t maximumHeight = 0;
+    // The share of the game world's width and height that lies outside the
+    // set's resolution at its scale, (world - resolution / scale) / world;
+    // the world projection cuts the world view there.
+    float marginX = 0.0f;
+    float marginY = 0.0f;
 
     friend bool operator==(const GraphicsSet&, const GraphicsSet&) = default;
 };

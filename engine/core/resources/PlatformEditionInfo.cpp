@@ -1,7 +1,5 @@
 #include "engine/core/resources/PlatformEditionInfo.h"
 
-#include <atomic>
-
 namespace kol {
 
 namespace {
@@ -16,17 +14,16 @@ public:
 };
 
 const NoEditionInfo noEdition;
-std::atomic<const PlatformEditionInfo*> installedEdition{nullptr};
+constinit Hook<const PlatformEditionInfo> editionHook(noEdition);
 
 }  // namespace
 
-void SetPlatformEditionInfo(const PlatformEditionInfo* edition) {
-    installedEdition.store(edition);
+Hook<const PlatformEditionInfo>& GetPlatformEditionInfoHook() {
+    return editionHook;
 }
 
 const PlatformEditionInfo& GetPlatformEditionInfo() {
-    const PlatformEditionInfo* edition = installedEdition.load();
-    return edition != nullptr ? *edition : noEdition;
+    return editionHook.Get();
 }
 
 }  // namespace kol

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/base/Geometry.h"
+#include "engine/core/base/Hook.h"
 #include "engine/core/resources/GraphicsSet.h"
 
 namespace kol {
 
-// What the platform singleton reads of the game edition. The game edition
-// installs itself once it is loaded.
+// What the platform singleton reads of the game edition.
 class PlatformEditionInfo {
 public:
     virtual ~PlatformEditionInfo() = default;
@@ -26,10 +26,9 @@ public:
     virtual std::optional<GraphicsSet> GetNamedGraphicsSet() const = 0;
 };
 
-// Installs the edition the platform singleton reads; null restores the answer
-// of a program without an edition (empty texts, no resolution, no sets). The
-// object must outlive its installation.
-void SetPlatformEditionInfo(const PlatformEditionInfo* edition);
+// The program installs the game edition at start-up; the null answer is a
+// program without an edition (empty texts, no resolution, no sets).
+Hook<const PlatformEditionInfo>& GetPlatformEditionInfoHook();
 const PlatformEditionInfo& GetPlatformEditionInfo();
 
 }  // namespace kol

@@ -107,14 +107,14 @@ int PlatformSingleton::GetCurrentFormFactor() {
 int PlatformSingleton::DetectOperatingSystem() {
     const int found = FindOperatingSystem(GetPlatformEditionInfo().GetOperatingSystem());
     currentOperatingSystem.store(found < 0 ? 0 : found);
-    SetKeyVariantSuffixes(&detectedSuffixes);
+    GetKeyVariantSuffixesHook().Install(detectedSuffixes);
     return found;
 }
 
 int PlatformSingleton::DetectFormFactor() {
     const int found = FindFormFactor(GetPlatformEditionInfo().GetFormFactor());
     currentFormFactor.store(found < 0 ? 0 : found);
-    SetKeyVariantSuffixes(&detectedSuffixes);
+    GetKeyVariantSuffixesHook().Install(detectedSuffixes);
     return found;
 }
 
@@ -161,6 +161,15 @@ bool PlatformSingleton::ExpandFormFactorWildcard(const std::string& key, int for
 
 std::string PlatformSingleton::ExpandOperatingSystemWildcard(int operatingSystem, const std::string& key) {
     return kol::ExpandOperatingSystemWildcard(key, "_" + GetOperatingSystemName(operatingSystem));
+}
+
+void PlatformSingleton::DetectFromEditionOnce() {
+    if (detectedFromEdition_.exchange(true)) {
+        return;
+    }
+    DetectOperatingSystem();
+    DetectFormFactor();
+    SelectGraphicsSet();
 }
 
 void PlatformSingleton::SelectGraphicsSet() {

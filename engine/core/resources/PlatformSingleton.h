@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -56,7 +57,13 @@ public:
     void SelectGraphicsSet();
     GraphicsSet GetCurrentGraphicsSet() const;
 
+    // Detects the operating system and the form factor and selects the
+    // graphics set, in that order, on the first call only. The resource
+    // loader's first settings store calls it.
+    void DetectFromEditionOnce();
+
 private:
+    std::atomic<bool> detectedFromEdition_{false};
     mutable std::mutex lock_;
     GraphicsSet currentGraphicsSet_;
 };

@@ -1,7 +1,5 @@
 #include "engine/core/resources/PrimaryMonitorInfo.h"
 
-#include <atomic>
-
 namespace kol {
 
 namespace {
@@ -12,17 +10,16 @@ public:
 };
 
 const HeadlessMonitorInfo headlessMonitor;
-std::atomic<const PrimaryMonitorInfo*> installedMonitor{nullptr};
+constinit Hook<const PrimaryMonitorInfo> monitorHook(headlessMonitor);
 
 }  // namespace
 
-void SetPrimaryMonitorInfo(const PrimaryMonitorInfo* monitor) {
-    installedMonitor.store(monitor);
+Hook<const PrimaryMonitorInfo>& GetPrimaryMonitorInfoHook() {
+    return monitorHook;
 }
 
 const PrimaryMonitorInfo& GetPrimaryMonitorInfo() {
-    const PrimaryMonitorInfo* monitor = installedMonitor.load();
-    return monitor != nullptr ? *monitor : headlessMonitor;
+    return monitorHook.Get();
 }
 
 }  // namespace kol

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/base/Geometry.h"
+#include "engine/core/base/Hook.h"
 
 namespace kol {
 
-// The desktop's primary monitor as the platform singleton needs it. The
-// desktop installs the real monitor when it starts.
+// The desktop's primary monitor as the platform singleton needs it.
 class PrimaryMonitorInfo {
 public:
     virtual ~PrimaryMonitorInfo() = default;
@@ -17,9 +17,9 @@ public:
 // the game world's default size.
 inline constexpr IntSize kHeadlessMonitorModeSize{1024, 768};
 
-// Installs the monitor; null restores the headless answer. The object must
-// outlive its installation.
-void SetPrimaryMonitorInfo(const PrimaryMonitorInfo* monitor);
+// The desktop installs the real monitor while it runs; the null answer is the
+// headless one.
+Hook<const PrimaryMonitorInfo>& GetPrimaryMonitorInfoHook();
 const PrimaryMonitorInfo& GetPrimaryMonitorInfo();
 
 }  // namespace kol

@@ -1,7 +1,5 @@
 #include "engine/core/resources/ResourceEditionInfo.h"
 
-#include <atomic>
-
 namespace kol {
 
 namespace {
@@ -12,17 +10,16 @@ public:
 };
 
 const NoEditionInfo noEdition;
-std::atomic<const ResourceEditionInfo*> installedEdition{nullptr};
+constinit Hook<const ResourceEditionInfo> editionHook(noEdition);
 
 }  // namespace
 
-void SetResourceEditionInfo(const ResourceEditionInfo* edition) {
-    installedEdition.store(edition);
+Hook<const ResourceEditionInfo>& GetResourceEditionInfoHook() {
+    return editionHook;
 }
 
 const ResourceEditionInfo& GetResourceEditionInfo() {
-    const ResourceEditionInfo* edition = installedEdition.load();
-    return edition != nullptr ? *edition : noEdition;
+    return editionHook.Get();
 }
 
 }  // namespace kol

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Hook.h"
+
 namespace kol {
 
-// What the resource repository reads of the game edition. The game edition
-// installs itself once it is loaded.
+// What the resource repository reads of the game edition.
 class ResourceEditionInfo {
 public:
     virtual ~ResourceEditionInfo() = default;
@@ -15,10 +16,9 @@ public:
     virtual std::vector<std::string> GetExtensionPackages() const = 0;
 };
 
-// Installs the edition the repository reads; null restores the answer of a
-// program without an edition (no extension packages). The object must
-// outlive its installation.
-void SetResourceEditionInfo(const ResourceEditionInfo* edition);
+// The program installs the game edition at start-up; the null answer is a
+// program without an edition (no extension packages).
+Hook<const ResourceEditionInfo>& GetResourceEditionInfoHook();
 const ResourceEditionInfo& GetResourceEditionInfo();
 
 }  // namespace kol

@@ -1,22 +1,13 @@
 #include "engine/core/resources/ResourceLoader.h"
 
-#include <atomic>
-
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
-#include "engine/core/resources/LanguageId.h"
 #include "engine/core/base/Log.h"
-#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/io/XmlFactory.h"
+#include "engine/core/resources/LanguageId.h"
+#include "engine/core/resources/PlatformSingleton.h"
 
 namespace kol {
-
-namespace {
-
-// The platform is fixed by the first settings store of the process only.
-std::atomic<bool> platformDetected{false};
-
-}  // namespace
 
 ResourceLoader::ResourceLoader() : ResourceLoader(FileSystem::GetInstance()->GetDirectoryFinder()) {}
 
@@ -75,22 +66,19 @@ RefCounterPtr<XmlResourceCache> ResourceLoader::GetXmlResourceCache() {
 
 RefCounterPtr<SettingsStore> ResourceLoader::GetSettingsStore() {
     RefCounterPtr<SettingsStore> store;
-    bool detectPlatform = false;
+    bool made = false;
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);
         if (!settingsStore_) {
             settingsStore_ = MakeRef<SettingsStore>(GetXmlResourceCache());
-            detectPlatform = !platformDetected.exchange(true);
+            made = true;
         }
         store = settingsStore_;
     }
     // Outside the lock, since the edition may read its own settings through
     // this very store, and the platform singleton takes the framework lock.
-    if (detectPlatform) {
-        PlatformSingleton* platform = PlatformSingleton::GetInstance();
-        platform->DetectOperatingSystem();
-        platform->DetectFormFactor();
-        platform->SelectGraphicsSet();
+    if (made) {
+        PlatformSingleton::GetInstance()->DetectFromEditionOnce();
     }
     return store;
 }

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/io/DirectoryFinder.h"
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/DirectoryFinder.h"
 #include "engine/core/resources/ResourceLoaderEventSink.h"
 #include "engine/core/resources/ResourceRepository.h"
 #include "engine/core/resources/SettingsStore.h"
@@ -37,8 +37,9 @@ public:
 
     RefCounterPtr<ResourceRepository> GetResourceRepository();
     RefCounterPtr<XmlResourceCache> GetXmlResourceCache();
-    // The first store made in the process fixes the platform's operating
-    // system, form factor and graphics set from the game edition.
+    // The first store made in the process (in the life of the platform
+    // singleton) fixes the platform's operating system, form factor and
+    // graphics set from the game edition.
     RefCounterPtr<SettingsStore> GetSettingsStore();
     // The texts of the current language, made on first use.
     RefCounterPtr<TextResources> GetTextResources();

@@ -1,7 +1,5 @@
 #include "engine/core/resources/TitleEditionInfo.h"
 
-#include <atomic>
-
 namespace kol {
 
 namespace {
@@ -12,17 +10,16 @@ public:
 };
 
 const NoEditionInfo noEdition;
-std::atomic<const TitleEditionInfo*> installedEdition{nullptr};
+constinit Hook<const TitleEditionInfo> editionHook(noEdition);
 
 }  // namespace
 
-void SetTitleEditionInfo(const TitleEditionInfo* edition) {
-    installedEdition.store(edition);
+Hook<const TitleEditionInfo>& GetTitleEditionInfoHook() {
+    return editionHook;
 }
 
 const TitleEditionInfo& GetTitleEditionInfo() {
-    const TitleEditionInfo* edition = installedEdition.load();
-    return edition != nullptr ? *edition : noEdition;
+    return editionHook.Get();
 }
 
 }  // namespace kol

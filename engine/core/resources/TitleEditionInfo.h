@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/core/base/Hook.h"
+
 namespace kol {
 
-// What the game title reads of the game edition. The game edition installs
-// itself once it is loaded.
+// What the game title reads of the game edition.
 class TitleEditionInfo {
 public:
     virtual ~TitleEditionInfo() = default;
@@ -11,10 +12,9 @@ public:
     virtual bool IsCollectorsEdition() const = 0;
 };
 
-// Installs the edition the game title reads; null restores the answer of a
-// program without an edition (not the collector's edition). The object must
-// outlive its installation.
-void SetTitleEditionInfo(const TitleEditionInfo* edition);
+// The program installs the game edition at start-up; the null answer is a
+// program without an edition (not the collector's edition).
+Hook<const TitleEditionInfo>& GetTitleEditionInfoHook();
 const TitleEditionInfo& GetTitleEditionInfo();
 
 }  // namespace kol

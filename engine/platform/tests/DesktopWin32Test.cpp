@@ -8,6 +8,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/resources/PrimaryMonitorInfo.h"
 #include "engine/platform/DesktopWin32.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
@@ -99,6 +100,18 @@ TEST_F(DesktopTest, AFullScreenWindowKeepsAMonitorOfItsOwnAndNotTheOneItWasGiven
     EXPECT_EQ(right.GetId(), "Right");
 }
 
+TEST_F(DesktopTest, WhileItLivesTheDesktopAnswersThePrimaryMonitorsMode) {
+    EXPECT_EQ(GetPrimaryMonitorInfo().GetCurrentModeSize(), kHeadlessMonitorModeSize);
+    Desktop::GetInstance();
+    EXPECT_EQ(GetPrimaryMonitorInfo().GetCurrentModeSize(), (IntSize{1920, 1080}));
+    fake_->ChangeMonitor(primary_,
+                         {"Primary", {0, 0, 1280, 720}, {0, 0, 1280, 700}, {}, {1280, 720, 32, 60}});
+    EXPECT_EQ(GetPrimaryMonitorInfo().GetCurrentModeSize(), (IntSize{1280, 720}));
+
+    ResetFrameworkSingletons();
+    EXPECT_FALSE(GetPrimaryMonitorInfoHook().IsInstalled());
+}
+
 TEST_F(DesktopTest, AMonitorOfAnotherKindIsRefused) {
     const RefCounterPtr<Monitor> foreign = MakeRef<ForeignMonitor>();
     try {
@@ -140,7 +153,7 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
     host::win::FakeDriver* fake = driver.get();
     fake->AddMonitor({"Primary", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {}, {1920, 1080, 32, 60}});
     host::win::StartDriver(std::move(driver));
-    SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
+    const testing::FixedGameTitle title("Blue Lagoon");
     const RefCounterPtr<Window> window =
         Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon");
     host::win::ShowWindow(window->GetHandle(), host::win::SW_MINIMIZE);
@@ -166,7 +179,7 @@ TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
     ASSERT_GT(child, 0);
 
     host::win::StartDriver(std::make_unique<host::win::FakeDriver>(folder.Path()));
-    SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
+    const testing::FixedGameTitle title("Blue Lagoon");
     const host::win::WindowHandle found = impl::FindEngineWindow();
     EXPECT_NE(found, host::win::kNoWindow);
     EXPECT_TRUE(host::win::ShowWindow(found, host::win::SW_RESTORE));
@@ -175,7 +188,6 @@ TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
         kill(child, SIGKILL);
     }
     EXPECT_EQ(host::win::testing::WaitForChildExit(child), 0);
-    SetGameTitleProvider(nullptr);
     host::win::StopDriver();
 }
 

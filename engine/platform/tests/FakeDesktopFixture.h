@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/base/FrameworkSingleton.h"
-#include "engine/platform/GameTitleProvider.h"
+#include "engine/platform/tests/FixedGameTitle.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
 
@@ -30,11 +30,9 @@ protected:
         right_ = fake_->AddMonitor({"Right", kRightBounds, kRightBounds, {kRightMode}, kRightMode});
         fake_->SetFrameExtents(kFrame);
         host::win::StartDriver(std::move(driver));
-        SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
     }
 
     void TearDown() override {
-        SetGameTitleProvider(nullptr);
         ResetFrameworkSingletons();
         host::win::StopDriver();
     }
@@ -42,6 +40,7 @@ protected:
     host::win::FakeDriver* fake_ = nullptr;
     host::win::MonitorHandle primary_{};
     host::win::MonitorHandle right_{};
+    FixedGameTitle title_{"Blue Lagoon"};
 };
 
 }  // namespace kol::testing

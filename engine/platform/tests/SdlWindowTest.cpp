@@ -11,9 +11,9 @@
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/Desktop.h"
-#include "engine/platform/GameTitleProvider.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
+#include "engine/platform/tests/FixedGameTitle.h"
 #include "engine/platform/tests/WindowEventRecorder.h"
 #include "engine/platform/tests/XWindowPainter.h"
 #include "engine/platform/tests/XwdImage.h"
@@ -28,6 +28,7 @@ namespace {
 using host::win::testing::PrivateXServer;
 using host::win::testing::RunProgram;
 using testing::Event;
+using testing::FixedGameTitle;
 using testing::InputRecorder;
 using testing::ModeChanged;
 using testing::TemporaryFolder;
@@ -55,11 +56,9 @@ protected:
         // The window's class is registered for the single-instance lookup in a folder of this test.
         environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
         host::win::StartDriver(host::win::MakeSdlDriver());
-        SetGameTitleProvider([] { return std::string("Ombrion Test"); });
     }
 
     void TearDown() override {
-        SetGameTitleProvider(nullptr);
         ResetFrameworkSingletons();
         if (host::win::IsDriverStarted()) {
             host::win::StopDriver();
@@ -139,6 +138,7 @@ protected:
     PrivateXServer server_;
     TemporaryFolder runtimeFolder_;
     kol::testing::ScopedEnvironment environment_;
+    FixedGameTitle title_{"Ombrion Test"};
 };
 
 TEST_F(SdlWindowTest, TheGameWindowOpensGoesFullScreenAndBackAndTakesKeysAndClicks) {

@@ -25,7 +25,6 @@ TEST(SystemMessageBox, AnExceptionIsShownInTheDesktopsErrorBoxWithItsCaption) {
     for (const std::string& message : messages) {
         Exception(message).Show();
     }
-    SetMessageBoxHook(nullptr);
 
     const auto& boxes = fake->GetMessageBoxes();
     ASSERT_EQ(boxes.size(), std::size(messages));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/GameTitleProvider.h"
+#include "engine/platform/tests/FixedGameTitle.h"
 
 namespace kol::impl {
 namespace {
@@ -24,10 +25,11 @@ TEST(WindowClassName, IsThePrefixAndTheTitleWithEveryBlankMadeAnUnderscore) {
 }
 
 TEST(WindowClassName, TakesTheTitleFromTheProviderAndIsEmptyTitledWithoutOne) {
-    SetGameTitleProvider([] { return std::string("Blue Lagoon"); });
-    EXPECT_EQ(GetGameTitle(), "Blue Lagoon");
-    EXPECT_EQ(MakeWindowClassName(), "KOLone-Window_Blue_Lagoon");
-    SetGameTitleProvider(nullptr);
+    {
+        const testing::FixedGameTitle title("Blue Lagoon");
+        EXPECT_EQ(GetGameTitle(), "Blue Lagoon");
+        EXPECT_EQ(MakeWindowClassName(), "KOLone-Window_Blue_Lagoon");
+    }
     EXPECT_EQ(GetGameTitle(), "");
     EXPECT_EQ(MakeWindowClassName(), "KOLone-Window_");
 }

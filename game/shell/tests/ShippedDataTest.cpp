@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/PersistLocaleImpl.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/TextResources.h"
-#include "engine/platform/WindowClassName.h"
 #include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion {
@@ -17,10 +15,7 @@ namespace {
 
 // The test program sits beside the game's executable, so it reads the data
 // the build laid out for the game.
-class ShippedDataTest : public ::testing::Test {
-protected:
-    void TearDown() override { kol::ResetFrameworkSingletons(); }
-};
+class ShippedDataTest : public ::testing::Test {};
 
 TEST_F(ShippedDataTest, SettingsDocumentsComeFromPlainFilesAndFromThePackage) {
     kol::RefCounterPtr<kol::ResourceRepository> repository =
@@ -45,10 +40,6 @@ TEST_F(ShippedDataTest, EditionIsTheDesktopWithOneGraphicsSetItNames) {
     kol::RefCounterPtr<kol::SettingsNode> set;
     ASSERT_TRUE(edition->GetChild("GraphicsSets/" + named, false, set));
     EXPECT_FALSE(set->GetString("Source").empty());
-}
-
-TEST_F(ShippedDataTest, WindowClassIsNamedAfterTheGameTitleSetting) {
-    EXPECT_EQ(kol::impl::MakeWindowClassName(), "KOLone-Window_Ombrion");
 }
 
 TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {

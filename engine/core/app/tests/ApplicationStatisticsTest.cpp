@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 
 namespace kol {
@@ -41,8 +40,6 @@ std::vector<std::string> Messages(const CapturingLogBackend& log) {
 
 class ApplicationStatisticsTest : public ::testing::Test {
 protected:
-    ~ApplicationStatisticsTest() override { ResetFrameworkSingletons(); }
-
     ApplicationStatistics& statistics = *ApplicationStatistics::GetInstance();
 };
 

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/base/SystemInfo.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/ApplicationDataStorage.h"
 
 namespace kol {
 namespace {
@@ -50,7 +50,6 @@ std::vector<std::string> ReadMessages(const std::string& path) {
 
 class DebugLogTest : public ::testing::Test {
 protected:
-    DebugLogTest() { ResetFrameworkSingletons(); }
     ~DebugLogTest() override { ResetFrameworkSingletons(); }
 
     // One run of the program: the storage at a folder of the test and the log

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/StringUtils.h"
 
 namespace kol {
@@ -14,8 +13,6 @@ namespace {
 
 class GuidFactoryTest : public ::testing::Test {
 protected:
-    ~GuidFactoryTest() override { ResetFrameworkSingletons(); }
-
     GuidFactory& factory = *GuidFactory::GetInstance();
 };
 

@@ -8,17 +8,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/io/ApplicationDataStorage.h"
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/GuidFactory.h"
-#include "engine/core/base/Log.h"
 #include "engine/core/app/PlayerDataFile.h"
-#include "engine/core/io/XmlFactory.h"
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/Hook.h"
+#include "engine/core/base/Log.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/XmlFactory.h"
 
 namespace kol {
 namespace {
@@ -59,9 +60,6 @@ std::vector<std::string> Names(const PlayerManager& manager) {
 // order they happened.
 class Timeline : public LogBackend, public PlayerManagerEventSink {
 public:
-    Timeline() : previous_(GetLogBackend()) { SetLogBackend(this); }
-    ~Timeline() override { SetLogBackend(previous_); }
-
     void WriteEntry(const std::string& /*channel*/, int severity, std::string_view message) override {
         if (severity == LogSeverityInfo) {
             entries.push_back("log: " + std::string(message));
@@ -84,7 +82,7 @@ public:
     std::vector<std::string> entries;
 
 private:
-    LogBackend* previous_;
+    ScopedHook<LogBackend> installation_{GetLogBackendHook(), *this};
 };
 
 class PlayerManagerTest : public ::testing::Test {

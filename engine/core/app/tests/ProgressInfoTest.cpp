@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/testing/FakeClock.h"
 
@@ -43,10 +42,7 @@ private:
 class ProgressInfoTest : public ::testing::Test {
 protected:
     ProgressInfoTest() { InitializeRuntimeEnvironment(true, false); }
-    ~ProgressInfoTest() override {
-        InitializeRuntimeEnvironment(false, false);
-        ResetFrameworkSingletons();
-    }
+    ~ProgressInfoTest() override { InitializeRuntimeEnvironment(false, false); }
 
     testing::FakeClock clock;
     RefCounterPtr<RecordingIndicator> indicator = MakeRef<RecordingIndicator>();
@@ -158,7 +154,6 @@ TEST(ProgressInfoWithoutDebugTest, NamesAreDroppedAndNothingIsPrinted) {
     }
     EXPECT_EQ(output.Text(), "");
     EXPECT_EQ(indicator->values, (std::vector<float>{0.5f, 1.0f}));
-    ResetFrameworkSingletons();
 }
 
 TEST(ProgressPlaceholdersTest, EachPercentageTakesTheNextPlaceholder) {

@@ -13,15 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/app/DebugLog.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystemWin32.h"
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/Hook.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/SystemInfoWin32.h"
 #include "engine/core/base/Thread.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/FileSystemWin32.h"
 
 namespace kol {
 namespace {
@@ -34,12 +35,14 @@ std::vector<int> Draw(RandomGenerator& generator, int count) {
     return values;
 }
 
-// Puts the engine's own generator back after a test that replaced it.
+// A generator of the test's own in place of the engine's while it lives.
 class LocalGenerator {
 public:
-    explicit LocalGenerator(uint32_t seed) : generator(seed) { SetRandomGenerator(&generator); }
-    ~LocalGenerator() { SetRandomGenerator(nullptr); }
+    explicit LocalGenerator(uint32_t seed) : generator(seed) {}
     RandomGenerator generator;
+
+private:
+    ScopedHook<RandomGenerator> installation_{GetRandomGeneratorHook(), generator};
 };
 
 TEST(RuntimeEnvironment, StoresBothSwitches) {
@@ -49,7 +52,6 @@ TEST(RuntimeEnvironment, StoresBothSwitches) {
         EXPECT_EQ(IsDebugSwitchOn(), debug);
         EXPECT_EQ(IsLowPerformanceSwitchOn(), lowPerformance);
     }
-    ResetFrameworkSingletons();
 }
 
 TEST(RuntimeEnvironment, SeedsTheGeneratorFromTheClockUnlessDebugging) {
@@ -68,7 +70,6 @@ TEST(RuntimeEnvironment, SeedsTheGeneratorFromTheClockUnlessDebugging) {
         matchesTheClock = matchesTheClock || Draw(seededThen, 5) == drawn;
     }
     EXPECT_TRUE(matchesTheClock);
-    ResetFrameworkSingletons();
 }
 
 TEST(RuntimeEnvironmentDeathTest, DebugRunDrawsTheSameNumbersEveryTime) {
@@ -92,26 +93,50 @@ TEST(RuntimeEnvironmentDeathTest, DebugRunDrawsTheSameNumbersEveryTime) {
     }
 }
 
-TEST(RuntimeEnvironment, StartupCreatesSystemInformationThenTheFileSystemThenTheLog) {
-    ResetFrameworkSingletons();
-    InitializeRuntimeEnvironment(true, false);
-
-    // From the oldest: the log's constructor asks for the storage it listens to.
-    std::vector<FrameworkSingleton*> live;
-    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
-         holder = holder->GetNext()) {
-        if (holder->GetObject() != nullptr) {
-            live.insert(live.begin(), holder->GetObject());
-        }
+const char* KindOf(FrameworkSingleton* singleton) {
+    if (dynamic_cast<impl::SystemInfoWin32*>(singleton) != nullptr) {
+        return "system-information";
     }
-    ASSERT_EQ(live.size(), 4u);
-    EXPECT_NE(dynamic_cast<impl::SystemInfoWin32*>(live[0]), nullptr);
-    EXPECT_NE(dynamic_cast<impl::FileSystemWin32*>(live[1]), nullptr);
-    EXPECT_NE(dynamic_cast<ApplicationDataStorage*>(live[2]), nullptr);
-    EXPECT_NE(dynamic_cast<DebugLog*>(live[3]), nullptr);
-    EXPECT_EQ(GetLogBackend(), dynamic_cast<LogBackend*>(live[3]));
+    if (dynamic_cast<impl::FileSystemWin32*>(singleton) != nullptr) {
+        return "file-system";
+    }
+    if (dynamic_cast<ApplicationDataStorage*>(singleton) != nullptr) {
+        return "storage";
+    }
+    if (dynamic_cast<DebugLog*>(singleton) != nullptr) {
+        return "log";
+    }
+    return "other";
+}
+
+// The singletons' list keeps the order in which they were first made in the
+// process, so the start-up runs in a fresh one.
+TEST(RuntimeEnvironmentDeathTest, StartupCreatesSystemInformationThenTheFileSystemThenTheLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InitializeRuntimeEnvironment(true, false);
+            // From the oldest: the log's constructor asks for the storage it listens to.
+            std::vector<FrameworkSingleton*> live;
+            for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
+                 holder = holder->GetNext()) {
+                if (holder->GetObject() != nullptr) {
+                    live.insert(live.begin(), holder->GetObject());
+                }
+            }
+            for (FrameworkSingleton* singleton : live) {
+                std::fprintf(stderr, "%s ", KindOf(singleton));
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^system-information file-system storage log $");
+}
+
+TEST(RuntimeEnvironment, TheLogItStartsReceivesEveryEntryUntilItIsDestroyed) {
+    InitializeRuntimeEnvironment(true, false);
+    EXPECT_EQ(&GetLogBackendHook().Get(), DebugLog::GetInstance());
     ResetFrameworkSingletons();
-    EXPECT_EQ(GetLogBackend(), nullptr);
+    EXPECT_FALSE(GetLogBackendHook().IsInstalled());
 }
 
 // The order in which the shut-down reached things.
@@ -135,11 +160,12 @@ Journal journal;
 
 class JournalLog : public LogBackend {
 public:
-    JournalLog() { SetLogBackend(this); }
-    ~JournalLog() override { SetLogBackend(nullptr); }
     void WriteEntry(const std::string&, int severity, std::string_view message) override {
         journal.Add((severity == LogSeverityInfo ? "info: " : "other: ") + std::string(message));
     }
+
+private:
+    ScopedHook<LogBackend> installation_{GetLogBackendHook(), *this};
 };
 
 // Works until asked to stop; the singleton below holds the thread.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Hook.h"
 #include "engine/core/base/Log.h"
 
 namespace kol::testing {
@@ -17,9 +18,6 @@ public:
         std::string message;
     };
 
-    CapturingLogBackend() : previous_(GetLogBackend()) { SetLogBackend(this); }
-    ~CapturingLogBackend() override { SetLogBackend(previous_); }
-
     void WriteEntry(const std::string& channel, int severity, std::string_view message) override {
         std::lock_guard<std::mutex> lock(mutex_);
         entries_.push_back({channel, severity, std::string(message)});
@@ -31,9 +29,10 @@ public:
     }
 
 private:
-    LogBackend* previous_;
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
+    // Last, so that the backend is whole while it is installed.
+    ScopedHook<LogBackend> installation_{GetLogBackendHook(), *this};
 };
 
 }  // namespace kol::testing

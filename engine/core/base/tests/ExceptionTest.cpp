@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 
 namespace kol {
 namespace {
 
-class RecordingMessageBox : public MessageBoxHook {
+class RecordingMessageBox : public ErrorMessageBox {
 public:
-    RecordingMessageBox() { SetMessageBoxHook(this); }
-    ~RecordingMessageBox() override { SetMessageBoxHook(nullptr); }
     void ShowError(const std::string& caption, const std::string& message) override {
         shown.emplace_back(caption, message);
     }
@@ -76,6 +75,7 @@ TEST(Exception, QuitExceptionIsCaughtAsAnException) {
 
 TEST(Exception, ShowGoesThroughTheMessageBoxHookWithItsCaption) {
     RecordingMessageBox box;
+    ScopedHook installed(GetErrorMessageBoxHook(), box);
     Exception("").Show();
     Exception("Fehler: \xC3\x84nderung").Show();
     ASSERT_EQ(box.shown.size(), 2u);

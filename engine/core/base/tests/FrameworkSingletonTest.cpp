@@ -75,6 +75,27 @@ size_t CountHolders() {
     return count;
 }
 
+// Holders are linked on the first use in the process and stay linked after a
+// sweep, so tests that run again find them in the list already.
+size_t CountHoldersOf(const FrameworkSingleton* object) {
+    size_t count = 0;
+    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
+         holder = holder->GetNext()) {
+        count += holder->GetObject() == object ? 1 : 0;
+    }
+    return count;
+}
+
+const FrameworkSingletonHolder* FindHolder(const FrameworkSingleton* object) {
+    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
+         holder = holder->GetNext()) {
+        if (holder->GetObject() == object) {
+            return holder;
+        }
+    }
+    return nullptr;
+}
+
 size_t CountLiveSingletons() {
     size_t count = 0;
     for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
@@ -104,9 +125,8 @@ TEST(FrameworkSingleton, AccessorReturnsOneObjectAndLinksItsHolderOnce) {
 
     EXPECT_EQ(first, second);
     EXPECT_EQ(Probe<'a'>::constructed - constructedBefore, 1);
-    EXPECT_EQ(CountHolders(), holdersBefore + 1);
-    EXPECT_EQ(FrameworkSingletonHolder::GetListHead()->GetObject(), first);
-    ResetFrameworkSingletons();
+    EXPECT_LE(CountHolders(), holdersBefore + 1);
+    EXPECT_EQ(CountHoldersOf(first), 1u);
 }
 
 TEST(FrameworkSingleton, SweepDestroysNewestFirstAndDependenciesAfterTheirUsers) {
@@ -117,11 +137,12 @@ TEST(FrameworkSingleton, SweepDestroysNewestFirstAndDependenciesAfterTheirUsers)
     GetFrameworkSingleton<User>();
     GetFrameworkSingleton<Probe<'n', 'e', 'w'>>();
 
-    FrameworkSingletonHolder* head = FrameworkSingletonHolder::GetListHead();
-    ASSERT_NE(head->GetNext(), nullptr);
-    EXPECT_EQ(head->GetNext()->GetObject(), GetFrameworkSingleton<User>());
-    EXPECT_EQ(head->GetNext()->GetNext()->GetObject(), GetFrameworkSingleton<Dependency>());
-    EXPECT_EQ(head->GetNext()->GetPrevious(), head);
+    const FrameworkSingletonHolder* newest = FindHolder(GetFrameworkSingleton<Probe<'n', 'e', 'w'>>());
+    ASSERT_NE(newest, nullptr);
+    ASSERT_NE(newest->GetNext(), nullptr);
+    EXPECT_EQ(newest->GetNext()->GetObject(), GetFrameworkSingleton<User>());
+    EXPECT_EQ(newest->GetNext()->GetNext()->GetObject(), GetFrameworkSingleton<Dependency>());
+    EXPECT_EQ(newest->GetNext()->GetPrevious(), newest);
 
     ResetFrameworkSingletons();
     const std::vector<std::string> expected = {"+old", "+user", "+dep", "+new",
@@ -143,7 +164,6 @@ TEST(FrameworkSingleton, SweptHoldersStayLinkedAndTheAccessorMakesAFreshObject) 
     EXPECT_EQ(Swept::constructed - constructedBefore, 2);
     EXPECT_EQ(CountHolders(), holders);
     EXPECT_EQ(CountLiveSingletons(), 1u);
-    ResetFrameworkSingletons();
 }
 
 TEST(FrameworkSingleton, ThrowingConstructorLeavesTheAccessorRetryable) {
@@ -159,8 +179,8 @@ TEST(FrameworkSingleton, ThrowingConstructorLeavesTheAccessorRetryable) {
     FailingProbe::failNext = false;
     FailingProbe* made = GetFrameworkSingleton<FailingProbe>();
     EXPECT_NE(made, nullptr);
-    EXPECT_EQ(CountHolders(), holdersBefore + 1);
-    ResetFrameworkSingletons();
+    EXPECT_EQ(CountHoldersOf(made), 1u);
+    EXPECT_EQ(CountLiveSingletons(), liveBefore + 1);
 }
 
 // Slow to build, so that the threads below really meet in the accessor.
@@ -187,7 +207,6 @@ TEST(FrameworkSingleton, ThreadsAskingAtOnceShareOneObject) {
     for (SlowProbe* object : seen) {
         EXPECT_EQ(object, seen.front());
     }
-    ResetFrameworkSingletons();
 }
 
 // Waits in its constructor, holding the framework lock, until it is released.
@@ -203,6 +222,7 @@ public:
 
 TEST(FrameworkSingleton, ExistingObjectIsReachedWhileAnotherIsBeingMade) {
     using Existing = Probe<'e', 'x'>;
+    BlockingProbe::release = false;
     Existing* existing = GetFrameworkSingleton<Existing>();
     std::thread maker([] { GetFrameworkSingleton<BlockingProbe>(); });
     while (LockIsFreeForOtherThreads()) {
@@ -222,7 +242,6 @@ TEST(FrameworkSingleton, ExistingObjectIsReachedWhileAnotherIsBeingMade) {
 
     EXPECT_TRUE(reachedWhileBlocked);
     EXPECT_EQ(reached.load(), existing);
-    ResetFrameworkSingletons();
 }
 
 // Reports each destruction on standard error, so a child process can show it.

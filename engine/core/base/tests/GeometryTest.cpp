@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/Hook.h"
 #include "engine/core/base/Random.h"
 
 namespace kol {
@@ -55,13 +56,12 @@ TEST(Geometry, RandomFloatCoversItsRange) {
         int value = 0;
         int Next() override { return value; }
     } fixed;
-    SetRandomGenerator(&fixed);
+    ScopedHook installed(GetRandomGeneratorHook(), fixed);
     EXPECT_FLOAT_EQ(RandomFloat(5, 5), 5.0f);
     fixed.value = 0;
     EXPECT_FLOAT_EQ(RandomFloat(2, 4), 2.0f);
     fixed.value = 32767;
     EXPECT_FLOAT_EQ(RandomFloat(2, 4), 4.0f);
-    SetRandomGenerator(nullptr);
 }
 
 TEST(Random, SeedOneGivesTheClassicSequence) {

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/base/FrameworkSingleton.h"
-#include "engine/core/io/MemoryInputStream.h"
-#include "engine/core/io/testing/StreamDoubles.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/MemoryInputStream.h"
+#include "engine/core/io/testing/StreamDoubles.h"
 
 namespace kol {
 namespace {
@@ -193,7 +192,6 @@ TEST(XmlFactory, SavesToAFileAndKeepsTheOldOneWhenSavingFails) {
         ThrownMessage([&] { XmlFactory::SaveToFile(*child, path); }),
         "Error saving file \"" + path + "\". Invalid argument. Function XmlFactory::SaveToStream(RootNode).");
     EXPECT_EQ(XmlFactory::LoadFromFile(path)->GetInt("Active", 0), 2);
-    ResetFrameworkSingletons();
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/Hook.h"
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/XmlFactory.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol {
 namespace {
@@ -18,10 +19,7 @@ using testing::ThrownMessage;
 class FakeKeyVariantSuffixes : public KeyVariantSuffixes {
 public:
     FakeKeyVariantSuffixes(std::string formFactor, std::string operatingSystem)
-        : formFactor_(std::move(formFactor)), operatingSystem_(std::move(operatingSystem)) {
-        SetKeyVariantSuffixes(this);
-    }
-    ~FakeKeyVariantSuffixes() override { SetKeyVariantSuffixes(nullptr); }
+        : formFactor_(std::move(formFactor)), operatingSystem_(std::move(operatingSystem)) {}
 
     std::string GetFormFactorSuffix() const override { return formFactor_; }
     std::string GetOperatingSystemSuffix() const override { return operatingSystem_; }
@@ -29,6 +27,7 @@ public:
 private:
     std::string formFactor_;
     std::string operatingSystem_;
+    ScopedHook<const KeyVariantSuffixes> installation_{GetKeyVariantSuffixesHook(), *this};
 };
 
 RefCounterPtr<XmlNode> Parse(const std::string& text) {

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/Hook.h"
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/io/MemoryInputStream.h"
+#include "engine/core/io/XmlFactory.h"
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PrimaryMonitorInfo.h"
 #include "engine/core/resources/ResourceWildcardInfo.h"
-#include "engine/core/io/XmlFactory.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol {
 namespace {
@@ -60,17 +61,11 @@ GraphicsSet MakeLimitedSet(const std::string& name, int32_t width, int32_t heigh
 // back to the desktop afterwards.
 class PlatformSingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetPlatformEditionInfo(&edition);
-        SetPrimaryMonitorInfo(&monitor);
-    }
     void TearDown() override {
-        SetPlatformEditionInfo(nullptr);
-        SetPrimaryMonitorInfo(nullptr);
+        edition.operatingSystem.clear();
+        edition.formFactor.clear();
         platform->DetectOperatingSystem();
         platform->DetectFormFactor();
-        platform->SelectGraphicsSet();
-        SetKeyVariantSuffixes(nullptr);
     }
 
     std::string SelectedSetName() {
@@ -80,6 +75,8 @@ protected:
 
     FakeEdition edition;
     FakeMonitor monitor;
+    ScopedHook<const PlatformEditionInfo> editionInstalled{GetPlatformEditionInfoHook(), edition};
+    ScopedHook<const PrimaryMonitorInfo> monitorInstalled{GetPrimaryMonitorInfoHook(), monitor};
     PlatformSingleton* platform = PlatformSingleton::GetInstance();
 };
 
@@ -258,10 +255,11 @@ TEST(PlatformSingleton, WithoutADesktopTheMonitorShowsTheGameWorldSize) {
     EXPECT_EQ(GetPrimaryMonitorInfo().GetCurrentModeSize(), (IntSize{1024, 768}));
     FakeEdition edition;
     edition.sets = {MakeSet("small", 800, 600), MakeSet("base", 1024, 768), MakeSet("hd", 2048, 1536)};
-    SetPlatformEditionInfo(&edition);
-    PlatformSingleton::GetInstance()->SelectGraphicsSet();
-    EXPECT_EQ(PlatformSingleton::GetInstance()->GetCurrentGraphicsSet().name, "base");
-    SetPlatformEditionInfo(nullptr);
+    {
+        ScopedHook installed(GetPlatformEditionInfoHook(), edition);
+        PlatformSingleton::GetInstance()->SelectGraphicsSet();
+        EXPECT_EQ(PlatformSingleton::GetInstance()->GetCurrentGraphicsSet().name, "base");
+    }
     PlatformSingleton::GetInstance()->SelectGraphicsSet();
     EXPECT_EQ(PlatformSingleton::GetInstance()->GetCurrentGraphicsSet(), GraphicsSet());
 }

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/testing/DataFolder.h"
 #include "engine/core/resources/LanguageId.h"
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PlatformSingleton.h"
-#include "engine/core/base/testing/CapturingLogBackend.h"
-#include "engine/core/io/testing/DataFolder.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol {
 namespace {
@@ -103,8 +102,6 @@ TEST(ResourceLoaderDataRootTest, ComesFromTheProgramsOwnFileElseTheSharedFileEls
 
 class ResourceLoaderTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetFrameworkSingletons(); }
-
     DataFolder data;
     FakeFinder finder{data.Root(), "ombrion"};
     ResourceLoader loader{finder};
@@ -231,7 +228,6 @@ TEST(ResourceLoaderSingletonTest, MissingSettingsGiveAnEmptyNode) {
     EXPECT_EQ(node->GetPath(), "");
     EXPECT_EQ(node->GetInt("Joker1", 3), 3);
     EXPECT_EQ(GetSettings("nodocument")->GetString("Key", "default"), "default");
-    ResetFrameworkSingletons();
 }
 
 // The game edition reads its own document through the loader's settings
@@ -270,7 +266,7 @@ TEST(ResourceLoaderDeathTest, FirstSettingsStoreOfTheProcessFixesThePlatformFrom
             FakeFinder finder(data.Root(), "ombrion");
             ResourceLoader loader(finder);
             EditionFromSettings edition(loader);
-            SetPlatformEditionInfo(&edition);
+            GetPlatformEditionInfoHook().Install(edition);
             loader.GetSettingsStore();
             std::fprintf(stderr, "first: %d %d %s\n", PlatformSingleton::GetCurrentOperatingSystem(),
                          PlatformSingleton::GetCurrentFormFactor(),
@@ -284,7 +280,7 @@ TEST(ResourceLoaderDeathTest, FirstSettingsStoreOfTheProcessFixesThePlatformFrom
             other.GetSettingsStore();
             std::fprintf(stderr, "later: %d %d\n", PlatformSingleton::GetCurrentOperatingSystem(),
                          PlatformSingleton::GetCurrentFormFactor());
-            SetPlatformEditionInfo(nullptr);
+            GetPlatformEditionInfoHook().Uninstall();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "first: 3 2 Phone\nlater: 3 2\n");

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/Hook.h"
+#include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/testing/DataFolder.h"
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceEditionInfo.h"
-#include "engine/core/base/testing/CapturingLogBackend.h"
-#include "engine/core/io/testing/DataFolder.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol {
 namespace {
@@ -62,12 +62,6 @@ public:
 
 class ResourceRepositoryTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SetResourceEditionInfo(nullptr);
-        SetPlatformEditionInfo(nullptr);
-        ResetFrameworkSingletons();
-    }
-
     DataFolder data;
     RefCounterPtr<ResourceRepository> repository = MakeRef<ResourceRepository>(data.Root());
 };
@@ -140,7 +134,7 @@ TEST_F(ResourceRepositoryTest, GraphicsSetFolderIsInsertedOnceALanguageIsGiven) 
     FakeGraphicsEdition edition;
     edition.named.name = "Large";
     edition.named.source = "large";
-    SetPlatformEditionInfo(&edition);
+    ScopedHook installed(GetPlatformEditionInfoHook(), edition);
     PlatformSingleton::GetInstance()->SelectGraphicsSet();
     data.WriteGameData("gfx/panel.png", "any set");
     data.WriteGameData("gfx/large/panel.png", "large set");
@@ -186,7 +180,7 @@ TEST_F(ResourceRepositoryTest, AbsoluteLocatorOpensThatFile) {
 TEST_F(ResourceRepositoryTest, ExtensionPackagesAreSearchedInOrderPackageBeforeItsPlainFolder) {
     FakeExtensionPackages edition;
     edition.names = {"extra", "bonus"};
-    SetResourceEditionInfo(&edition);
+    ScopedHook installed(GetResourceEditionInfoHook(), edition);
     data.WriteGameData("xml/base.xml", "base");
     data.WriteGameData("extra/xml/both.xml", "extra plain");
     data.WritePackage("extra.pak", {{"xml/packed.xml", "extra packed"}, {"xml/plain.xml", "shadowed"}});

@@ -9,12 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/TitleEditionInfo.h"
+#include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/FakeClock.h"
-#include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/TitleEditionInfo.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
 
 namespace kol {
 namespace {
@@ -74,12 +75,12 @@ TEST_F(TextFormattingTest, PointsAndMoneyUseTheirTextsOrTheDefaults) {
 
 class Edition : public TitleEditionInfo {
 public:
-    explicit Edition(bool collectors) : collectors_(collectors) { SetTitleEditionInfo(this); }
-    ~Edition() override { SetTitleEditionInfo(nullptr); }
+    explicit Edition(bool collectors) : collectors_(collectors) {}
     bool IsCollectorsEdition() const override { return collectors_; }
 
 private:
     bool collectors_;
+    ScopedHook<const TitleEditionInfo> installation_{GetTitleEditionInfoHook(), *this};
 };
 
 TEST_F(TextFormattingTest, GameTitleCarriesTheEditionWhereItsMacroStandsOrAtTheEnd) {

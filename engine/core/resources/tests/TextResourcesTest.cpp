@@ -5,11 +5,12 @@
 #include <map>
 #include <string>
 
+#include "engine/core/base/Hook.h"
+#include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/base/testing/FileContent.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol {
 namespace {
@@ -21,10 +22,7 @@ using testing::ThrownMessage;
 class ScopedSuffixes : public KeyVariantSuffixes {
 public:
     ScopedSuffixes(std::string formFactor, std::string operatingSystem)
-        : formFactor_(std::move(formFactor)), operatingSystem_(std::move(operatingSystem)) {
-        SetKeyVariantSuffixes(this);
-    }
-    ~ScopedSuffixes() override { SetKeyVariantSuffixes(nullptr); }
+        : formFactor_(std::move(formFactor)), operatingSystem_(std::move(operatingSystem)) {}
 
     std::string GetFormFactorSuffix() const override { return formFactor_; }
     std::string GetOperatingSystemSuffix() const override { return operatingSystem_; }
@@ -32,6 +30,7 @@ public:
 private:
     std::string formFactor_;
     std::string operatingSystem_;
+    ScopedHook<const KeyVariantSuffixes> installation_{GetKeyVariantSuffixesHook(), *this};
 };
 
 TextSection Collect(const std::string& xml, const std::string& language) {
