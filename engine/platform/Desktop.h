@@ -33,4 +33,11 @@ protected:
     ~Desktop() = default;
 };
 
+// Starts the display driver the desktop runs on, on the calling thread, which then
+// pumps the window messages. Throws kol::Exception when there is no display. The
+// desktop needs a running driver: without one it throws instead of answering.
+void StartDisplayDriver();
+// Stops the driver; the desktop singleton must be gone by then.
+void StopDisplayDriver();
+
 }  // namespace kol

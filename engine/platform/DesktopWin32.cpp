@@ -3,6 +3,7 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/PrimaryMonitorInfo.h"
 #include "engine/platform/WindowWin32.h"
+#include "host/win/Desktop.h"
 #include "host/win/Messages.h"
 #include "host/win/Monitor.h"
 
@@ -10,6 +11,14 @@ namespace kol {
 
 Desktop* Desktop::GetInstance() {
     return impl::DesktopWin32::GetInstance();
+}
+
+void StartDisplayDriver() {
+    host::win::StartDriver(host::win::MakeSdlDriver());
+}
+
+void StopDisplayDriver() {
+    host::win::StopDriver();
 }
 
 namespace impl {
@@ -31,9 +40,18 @@ public:
 
 const DesktopPrimaryMonitor desktopPrimaryMonitor;
 
+// Without a running driver the platform answers no monitors and no modes, which
+// would look like an empty desktop; that is a start-up fault, said clearly.
+void RequireRunningDriver() {
+    if (!host::win::IsDriverStarted()) {
+        ThrowException("The desktop has no running display driver.");
+    }
+}
+
 }  // namespace
 
 DesktopWin32::DesktopWin32() {
+    RequireRunningDriver();
     GetPrimaryMonitorInfoHook().Install(desktopPrimaryMonitor);
 }
 
@@ -42,10 +60,12 @@ DesktopWin32::~DesktopWin32() {
 }
 
 RefCounterPtr<Monitor> DesktopWin32::GetPrimaryMonitor() {
+    RequireRunningDriver();
     return FindPrimaryMonitor();
 }
 
 std::vector<RefCounterPtr<Monitor>> DesktopWin32::GetMonitors() {
+    RequireRunningDriver();
     std::vector<RefCounterPtr<Monitor>> monitors;
     for (const host::win::MonitorHandle handle : host::win::EnumDisplayMonitors()) {
         monitors.emplace_back(new MonitorWin32(handle));
@@ -64,6 +84,7 @@ RefCounterPtr<MonitorWin32> DesktopWin32::FindWindowMonitor(host::win::WindowHan
 RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
                                                     bool fullScreen, bool cooperative,
                                                     const std::string& title) {
+    RequireRunningDriver();
     if (parentMonitor == nullptr) {
         return MakeRef<WindowWin32>(title, mode, *FindPrimaryMonitor(), fullScreen, cooperative);
     }

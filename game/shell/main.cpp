@@ -1,5 +1,7 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/CommandLineOption.h"
+#include "engine/core/base/Exception.h"
+#include "engine/platform/Desktop.h"
 #include "game/shell/EngineServices.h"
 
 int main(int argc, char** argv) {
@@ -8,7 +10,15 @@ int main(int argc, char** argv) {
     const kol::CommandLineOption lowPerformance(options, "lowperformance");
     kol::ParseCommandLine(argv, options, argc);
 
+    // The desktop, which the engine services start, runs on the display driver.
+    try {
+        kol::StartDisplayDriver();
+    } catch (const kol::Exception& error) {
+        error.Show();
+        return 2;
+    }
     Ombrion::StartEngineServices(debug.IsPresent(), lowPerformance.IsPresent());
     kol::ShutdownRuntimeEnvironmentGuarded();
+    kol::StopDisplayDriver();
     return 0;
 }

@@ -17,4 +17,8 @@ void StopDriver();
 
 bool IsDriverStarted();
 
+// The real driver: SDL2's video subsystem. Throws kol::Exception when SDL cannot start it
+// (no display).
+std::unique_ptr<Driver> MakeSdlDriver();
+
 }  // namespace host::win

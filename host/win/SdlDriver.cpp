@@ -6,6 +6,7 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
+#include "host/win/Desktop.h"
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
 #include "host/win/PrivateFolder.h"

@@ -67,6 +67,4 @@ private:
     FrameExtents frame_;
 };
 
-std::unique_ptr<Driver> MakeSdlDriver();
-
 }  // namespace host::win

@@ -13,6 +13,7 @@
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
 #include "engine/platform/tests/FakeDesktopFixture.h"
+#include "host/win/Desktop.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
@@ -170,6 +171,19 @@ int RunFirstInstance(const std::filesystem::path& folder, int readyPipe) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return 1;
+}
+
+TEST(DesktopWithoutDriver, IsAClearErrorRatherThanAnEmptyDesktop) {
+    ASSERT_FALSE(host::win::IsDriverStarted());
+    EXPECT_THROW(Desktop::GetInstance(), Exception);
+
+    // Made while a driver ran, the desktop still refuses to answer once it has stopped.
+    host::win::StartDriver(std::make_unique<host::win::FakeDriver>());
+    Desktop* desktop = Desktop::GetInstance();
+    host::win::StopDriver();
+    EXPECT_THROW(desktop->GetMonitors(), Exception);
+    EXPECT_THROW(desktop->GetPrimaryMonitor(), Exception);
+    EXPECT_THROW(desktop->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon"), Exception);
 }
 
 TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {

@@ -19,7 +19,6 @@
 #include "engine/platform/tests/XwdImage.h"
 #include "host/win/Desktop.h"
 #include "host/win/Messages.h"
-#include "host/win/SdlDriver.h"
 #include "host/win/testing/ChildProcess.h"
 
 namespace kol {
