@@ -1,14 +1,22 @@
 # Two commands: `make play` builds the game in release mode and starts it;
-# `make check` builds a separate tree with sanitizers and runs every test.
-# `make fuzz` builds the libFuzzer targets with clang and runs each of them for
+# `make check` checks the sources, then builds and tests them (what CI runs):
+#   check-sources  the includes against the layers, the format against .clang-format
+#   check-gcc      g++ with AddressSanitizer and UBSan, warnings as errors; every test, under Xvfb
+#   check-clang    clang with the same sanitizers and the libFuzzer targets, warnings as errors (tests and
+#                  benchmarks built too); each fuzz target run for SMOKE_SECONDS seconds from its seeds
+# `make format` rewrites the files clang-format would change.
+# `make fuzz` builds the libFuzzer targets with clang and optimization and runs each of them for
 # FUZZ_SECONDS seconds (for long runs: make fuzz FUZZ_SECONDS=3600).
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 CHECK_DIR := build/check
+CLANG_DIR := build/clang
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 10
+SMOKE_SECONDS ?= 10
+CHECK_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DKOL_WERROR=ON
 
-.PHONY: play check build deps fuzz clean
+.PHONY: play check check-sources check-gcc check-clang build deps format fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,10 +28,24 @@ build: deps
 play: build
 	$(RELEASE_DIR)/game/shell/ombrion
 
-check: deps
-	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON
+check: check-sources check-gcc check-clang
+
+check-sources: deps
+	python3 scripts/check-includes.py
+	bash scripts/check-format.sh
+
+check-gcc: deps
+	CC=gcc CXX=g++ cmake -S . -B $(CHECK_DIR) $(CHECK_OPTIONS)
 	cmake --build $(CHECK_DIR) -j $(JOBS)
 	bash scripts/run-tests.sh $(CHECK_DIR) $(JOBS)
+
+check-clang: deps
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(CHECK_OPTIONS) -DKOL_BUILD_FUZZERS=ON
+	cmake --build $(CLANG_DIR) -j $(JOBS)
+	bash scripts/run-fuzzers.sh --smoke $(CLANG_DIR) $(SMOKE_SECONDS)
+
+format: deps
+	bash scripts/check-format.sh --fix
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOL_SANITIZE=ON \

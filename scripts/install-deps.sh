@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  # source checks: the format, and the includes (a Python script over the files git lists)
+  clang-format python3 git
   # libraries the engine links to
   libsdl2-dev libgl-dev libgl1-mesa-dri libglew-dev
   libopenal-dev libogg-dev libvorbis-dev libtheora-dev

@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer program of a build tree for the given number of seconds,
-# one after the other. Each keeps its corpus in <build>/corpus/<program>, so
-# later runs go on from what earlier ones found; the modules' seed programs
-# (<module>_seeds) put their first files there. Crashes are written to
-# <build>/crashes/<program>. Fails when any program finds a crash.
+# Runs every libFuzzer program of a build tree, one after the other:
+#
+#   scripts/run-fuzzers.sh <build> [seconds]          fuzzes each program for the given seconds (make fuzz)
+#   scripts/run-fuzzers.sh --smoke <build> [seconds]  the short run of make check
+#
+# A long run keeps each program's corpus in <build>/corpus/<program>, so later runs go on from what earlier
+# ones found; the modules' seed programs (<module>_seeds) put their first files there.
+#
+# The smoke run starts from the seeds alone every time (in <build>/smoke-corpus) with a fixed random seed, so
+# that it tries the same inputs on every run of a commit, as far as the machine's speed lets it. The programs
+# in replay_only only run their seeds in the smoke run: their library has faults on hostile data that the
+# engine cannot mend (README, "Known limits"), and a smoke run must not fail on them by chance. Long runs
+# fuzz them too.
+#
+# Crashes are written to <build>/crashes/<program>. Fails when any program finds a crash.
 set -euo pipefail
+smoke=false
+if [ "${1:-}" = "--smoke" ]; then
+  smoke=true
+  shift
+fi
 build_dir=$1
 seconds=${2:-10}
+
+# Debian's libpgf overflows its heap on a valid header with a corrupt body.
+replay_only=(kol_render_fuzz_DecodePGF)
 
 mapfile -t programs < <(find "$build_dir" -type f -perm -u+x -name '*_fuzz_*' | sort)
 if [ ${#programs[@]} -eq 0 ]; then
@@ -17,17 +35,31 @@ fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan-suppressions.txt}
 
+corpus_root=$build_dir/corpus
+options=()
+if $smoke; then
+  corpus_root=$build_dir/smoke-corpus
+  rm -rf "$corpus_root"
+  options=(-seed=1)
+fi
+
 while IFS= read -r seeds; do
-  "$seeds" "$build_dir/corpus"
+  "$seeds" "$corpus_root"
 done < <(find "$build_dir" -type f -perm -u+x -name '*_seeds' | sort)
 status=0
 for program in "${programs[@]}"; do
   name=$(basename "$program")
-  corpus="$build_dir/corpus/$name"
+  corpus="$corpus_root/$name"
   crashes="$build_dir/crashes/$name"
   mkdir -p "$corpus" "$crashes"
-  echo "== $name for ${seconds}s"
-  if ! "$program" -max_total_time="$seconds" -artifact_prefix="$crashes/" "$corpus" 2>"$build_dir/$name.log"; then
+  if $smoke && [[ " ${replay_only[*]} " == *" $name "* ]]; then
+    echo "== $name: its seeds only"
+    run=(-runs=0)
+  else
+    echo "== $name for ${seconds}s"
+    run=(-max_total_time="$seconds")
+  fi
+  if ! "$program" "${options[@]}" "${run[@]}" -artifact_prefix="$crashes/" "$corpus" 2>"$build_dir/$name.log"; then
     echo "$name found a problem; see $build_dir/$name.log and $crashes" >&2
     status=1
   fi
