@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/base/FrameworkSingleton.h"
-#include "engine/core/resources/ImageResourceSource.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/io/Stream.h"
+#include "engine/core/resources/ImageResourceSource.h"
+#include "engine/core/resources/ResourceLocator.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFormatDecoder.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/PathUtils.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/io/RandomAccessStreamSentry.h"
 #include "engine/core/resources/ResourceLocator.h"
 

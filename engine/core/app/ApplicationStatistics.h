@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/StatisticsLogger.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/core/app/StatisticsLogger.h"
 
 namespace kol {
 

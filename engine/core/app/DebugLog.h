@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/io/ApplicationDataStorageEventSink.h"
 #include "engine/core/app/DebugLogStream.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/io/ApplicationDataStorageEventSink.h"
 
 namespace kol {
 

@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol::impl {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/GuidFactory.h"
+#include "engine/core/base/FrameworkSingleton.h"
 
 namespace kol::impl {
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/app/ApplicationStatistics.h"
 #include "engine/core/base/Log.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/base/SystemInfo.h"
+#include "engine/core/resources/ResourceLoader.h"
 
 namespace kol {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/EventSource.h"
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/LocaleEventSink.h"
 #include "engine/core/app/PersistLocale.h"
+#include "engine/core/base/EventSource.h"
+#include "engine/core/base/FrameworkSingleton.h"
 
 namespace kol {
 

@@ -1,9 +1,9 @@
 #include "engine/core/app/PersistLocale.h"
 
-#include "engine/core/base/Exception.h"
-#include "engine/core/resources/LanguageId.h"
-#include "engine/core/base/Log.h"
 #include "engine/core/app/PlayerDataFile.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/resources/LanguageId.h"
 
 namespace kol {
 

@@ -1,12 +1,12 @@
 #include "engine/core/app/PersistLocaleImpl.h"
 
-#include "engine/core/base/Exception.h"
-#include "engine/core/resources/LanguageId.h"
-#include "engine/core/base/Log.h"
 #include "engine/core/app/PlayerManager.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/StringUtils.h"
+#include "engine/core/resources/LanguageId.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
-#include "engine/core/base/StringUtils.h"
 
 namespace kol {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/core/io/ApplicationDataStorage.h"
-#include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/app/GuidFactory.h"
-#include "engine/core/base/Log.h"
 #include "engine/core/app/PlayerDataFile.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/core/io/XmlNode.h"
 

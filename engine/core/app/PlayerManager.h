@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/io/ApplicationDataStorageEventSink.h"
-#include "engine/core/base/EventSource.h"
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/Guid.h"
 #include "engine/core/app/Player.h"
 #include "engine/core/app/PlayerManagerEventSink.h"
+#include "engine/core/base/EventSource.h"
+#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/ApplicationDataStorageEventSink.h"
 
 namespace kol {
 

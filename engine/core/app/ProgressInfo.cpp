@@ -5,8 +5,8 @@
 #include <iostream>
 #include <numeric>
 
-#include "engine/core/base/Clock.h"
 #include "engine/core/app/RuntimeEnvironment.h"
+#include "engine/core/base/Clock.h"
 
 namespace kol {
 

@@ -6,12 +6,12 @@
 #include <ctime>
 
 #include "engine/core/app/DebugLog.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/SystemInfo.h"
 #include "engine/core/base/ThreadRegistry.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol {
 

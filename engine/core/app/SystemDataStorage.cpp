@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/base/Exception.h"
+#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/io/FileSystem.h"
 #include "engine/core/io/XmlFactory.h"
 

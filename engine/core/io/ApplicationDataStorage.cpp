@@ -1,7 +1,7 @@
 #include "engine/core/io/ApplicationDataStorage.h"
 
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol {
 

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/io/ApplicationDataStorageEventSink.h"
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/io/ApplicationDataStorageEventSink.h"
 
 namespace kol {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/core/io/DataPackageFormat.h"
 #include "engine/core/base/Exception.h"
+#include "engine/core/io/DataPackageFormat.h"
 #include "engine/core/io/StreamErrors.h"
 
 namespace kol::impl {

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/core/io/DataPackageRecordStream.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/PathUtils.h"
-#include "engine/core/io/RandomAccessStreamSentry.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/DataPackageRecordStream.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/io/RandomAccessStreamSentry.h"
 #include "engine/core/io/ZlibInputStream.h"
 
 namespace kol::impl {

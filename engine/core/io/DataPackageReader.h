@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/RefCounter.h"
 #include "engine/core/io/DataPackageEncoderInputStream.h"
 #include "engine/core/io/DataPackageFormat.h"
-#include "engine/core/base/RefCounter.h"
 #include "engine/core/io/Stream.h"
 
 namespace kol::impl {

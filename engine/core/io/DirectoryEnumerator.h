@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/io/DirectoryEntry.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/DirectoryEntry.h"
 
 namespace kol {
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystemWin32.h"
 #include "engine/core/base/OsErrorText.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/FileSystemWin32.h"
 
 namespace kol::impl {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/PathUtils.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol::impl {
 

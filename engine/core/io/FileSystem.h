@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/base/RefCounter.h"
 #include "engine/core/io/DirectoryEnumerator.h"
 #include "engine/core/io/DirectoryFinder.h"
-#include "engine/core/base/RefCounter.h"
 #include "engine/core/io/Stream.h"
 
 namespace kol {

@@ -13,12 +13,12 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/io/DirectoryEnumeratorWin32.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileStreamStdIO.h"
 #include "engine/core/base/OsErrorText.h"
 #include "engine/core/base/PathUtils.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/DirectoryEnumeratorWin32.h"
+#include "engine/core/io/FileStreamStdIO.h"
 
 namespace kol {
 

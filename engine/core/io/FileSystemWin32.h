@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/io/DirectoryFinderWin32.h"
 #include "engine/core/io/FileSystem.h"
-#include "engine/core/base/FrameworkSingleton.h"
 
 namespace kol::impl {
 

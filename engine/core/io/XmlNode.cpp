@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/base/PathUtils.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/KeyVariantSuffixes.h"
 
 namespace kol {
 

@@ -1,7 +1,7 @@
 #include "engine/core/resources/DataPathLookup.h"
 
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol::impl {
 

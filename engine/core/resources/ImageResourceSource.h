@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/base/RefCounter.h"
-#include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/io/Stream.h"
+#include "engine/core/resources/ResourceLocator.h"
 
 namespace kol {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/resources/DataPathLookup.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/PathUtils.h"
-#include "engine/core/resources/PlatformSingleton.h"
-#include "engine/core/io/RandomAccessStreamSentry.h"
-#include "engine/core/resources/ResourceEditionInfo.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/io/RandomAccessStreamSentry.h"
+#include "engine/core/resources/DataPathLookup.h"
+#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/ResourceEditionInfo.h"
 
 namespace kol {
 

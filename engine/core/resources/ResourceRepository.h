@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/io/DataPackageReader.h"
-#include "engine/core/resources/ImageResourceSource.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/DataPackageReader.h"
+#include "engine/core/io/Stream.h"
+#include "engine/core/resources/ImageResourceSource.h"
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/resources/ResourceWildcardInfo.h"
-#include "engine/core/io/Stream.h"
 
 namespace kol {
 

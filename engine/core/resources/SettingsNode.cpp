@@ -2,9 +2,9 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/PathUtils.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/SettingsNodeEnumerator.h"
 #include "engine/core/resources/SettingsStore.h"
-#include "engine/core/base/StringUtils.h"
 
 namespace kol {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/base/Color.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/core/resources/SettingsAttributeFilter.h"
 #include "engine/core/io/XmlNode.h"
+#include "engine/core/resources/SettingsAttributeFilter.h"
 
 namespace kol {
 
@@ -84,6 +84,5 @@ private:
     RefCounterPtr<SettingsNode> parent_;
     RefCounterPtr<SettingsAttributeFilter> attributeFilter_;
 };
-
 
 }  // namespace kol

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/base/RefCounter.h"
-#include "engine/core/resources/SettingsNode.h"
 #include "engine/core/io/XmlNode.h"
+#include "engine/core/resources/SettingsNode.h"
 
 namespace kol {
 

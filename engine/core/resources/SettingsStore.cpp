@@ -68,5 +68,4 @@ RefCounterPtr<SettingsNode> SettingsStore::GetNodeWithFallback(const std::string
     return MakeRef<SettingsNode>(std::move(nodes), nullptr);
 }
 
-
 }  // namespace kol

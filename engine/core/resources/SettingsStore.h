@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
-#include "engine/core/resources/SettingsNode.h"
 #include "engine/core/io/XmlNode.h"
+#include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/XmlResourceCache.h"
 
 namespace kol {

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "engine/core/base/Clock.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
-#include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/TextResources.h"
 #include "engine/core/resources/TitleEditionInfo.h"
 

@@ -1,10 +1,10 @@
 #include "engine/core/resources/TextResources.h"
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLocator.h"
-#include "engine/core/base/StringUtils.h"
 
 namespace kol {
 
@@ -98,6 +98,5 @@ std::vector<std::string> MakeTextKeys(const std::string& id, const std::string& 
 }
 
 }  // namespace impl
-
 
 }  // namespace kol

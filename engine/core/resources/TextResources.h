@@ -68,5 +68,4 @@ std::vector<std::string> MakeTextKeys(const std::string& id, const std::string& 
 
 }  // namespace impl
 
-
 }  // namespace kol

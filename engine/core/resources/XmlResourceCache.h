@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/XmlNode.h"
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/resources/ResourceRepository.h"
-#include "engine/core/io/XmlNode.h"
 
 namespace kol {
 

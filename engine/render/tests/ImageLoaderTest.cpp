@@ -6,10 +6,10 @@
 #include <map>
 #include <regex>
 
-#include "engine/core/io/MemoryInputStream.h"
-#include "engine/core/resources/ResourceRepository.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/testing/DataFolder.h"
+#include "engine/core/resources/ResourceRepository.h"
 #include "engine/render/tests/DecoderTestSupport.h"
 
 namespace kol {

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "engine/core/io/DataPackageReader.h"
-#include "engine/core/io/testing/DataPackageVectors.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/DataPackageReader.h"
+#include "engine/core/io/testing/DataPackageVectors.h"
 
 namespace kol::impl {
 namespace {

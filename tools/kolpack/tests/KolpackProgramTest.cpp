@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "engine/core/io/DataPackageReader.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/DataPackageReader.h"
 #include "tools/kolpack/DataPackageBuilder.h"
 
 extern char** environ;

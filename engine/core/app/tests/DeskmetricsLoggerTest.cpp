@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/app/ApplicationStatistics.h"
-#include "engine/core/io/FileSystem.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 
 namespace kol::impl {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/io/ApplicationDataStorage.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/app/PersistLocaleImpl.h"
 #include "engine/core/app/PersistLocaleSentry.h"
 #include "engine/core/app/PlayerDataFile.h"
 #include "engine/core/app/PlayerManager.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/FileContent.h"
-#include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
 
 namespace kol {
 namespace {

@@ -17,16 +17,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/io/ApplicationDataStorage.h"
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/app/GuidFactory.h"
 #include "engine/core/app/PlayerManager.h"
-#include "engine/core/io/XmlFactory.h"
+#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
-#include "engine/core/io/testing/StreamDoubles.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/testing/StreamDoubles.h"
 
 namespace kol {
 namespace {

@@ -6,11 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/ApplicationDataStorage.h"
 
 namespace kol {
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/io/DataPackageWriter.h"
 #include "engine/core/base/testing/FileContent.h"
-#include "engine/core/io/testing/StreamDoubles.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/DataPackageWriter.h"
+#include "engine/core/io/testing/StreamDoubles.h"
 
 namespace kol::testing {
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/DataPackageWriter.h"
 #include "engine/core/io/testing/DataPackageVectors.h"
 #include "engine/core/io/testing/StreamDoubles.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol::impl {
 namespace {

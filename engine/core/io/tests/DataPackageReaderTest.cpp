@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/core/io/DataPackageWriter.h"
-#include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
-#include "engine/core/io/testing/DataPackageVectors.h"
 #include "engine/core/base/testing/FileContent.h"
-#include "engine/core/io/testing/StreamDoubles.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/DataPackageWriter.h"
+#include "engine/core/io/MemoryInputStream.h"
+#include "engine/core/io/testing/DataPackageVectors.h"
+#include "engine/core/io/testing/StreamDoubles.h"
 
 namespace kol::impl {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/io/ApplicationDataStorage.h"
-#include "engine/core/io/FileSystem.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/core/io/FileSystem.h"
 
 namespace kol::impl {
 namespace {

@@ -5,10 +5,10 @@
 #include <type_traits>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/RandomAccessStreamSentry.h"
 #include "engine/core/io/testing/StreamDoubles.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/ZlibInputStream.h"
 #include "engine/core/io/ZlibOutputStream.h"
-#include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/io/testing/StreamDoubles.h"
-#include "engine/core/base/testing/ThrownMessage.h"
 
 namespace kol::impl {
 namespace {

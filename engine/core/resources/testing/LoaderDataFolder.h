@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/base/FrameworkSingleton.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/io/testing/DataFolder.h"
+#include "engine/core/resources/ResourceLoader.h"
 
 namespace kol::testing {
 

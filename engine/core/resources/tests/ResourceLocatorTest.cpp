@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "engine/core/resources/ResourceWildcardInfo.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/resources/ResourceWildcardInfo.h"
 
 namespace kol {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/io/MemoryInputStream.h"
-#include "engine/core/resources/SettingsNodeEnumerator.h"
-#include "engine/core/io/XmlFactory.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/MemoryInputStream.h"
+#include "engine/core/io/XmlFactory.h"
+#include "engine/core/resources/SettingsNodeEnumerator.h"
 
 namespace kol {
 namespace {

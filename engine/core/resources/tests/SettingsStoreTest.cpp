@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/io/testing/DataFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/testing/DataFolder.h"
 
 namespace kol {
 namespace {

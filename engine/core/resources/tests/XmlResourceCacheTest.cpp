@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/io/testing/DataFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/testing/DataFolder.h"
 
 namespace kol {
 namespace {
