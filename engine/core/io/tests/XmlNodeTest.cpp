@@ -4,31 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/testing/ScopedKeyVariantSuffixes.h"
 
 namespace kol {
 namespace {
 
 using testing::ThrownMessage;
-
-// Stands in for a platform other than the desktop while it is alive.
-class FakeKeyVariantSuffixes : public KeyVariantSuffixes {
-public:
-    FakeKeyVariantSuffixes(std::string formFactor, std::string operatingSystem)
-        : formFactor_(std::move(formFactor)), operatingSystem_(std::move(operatingSystem)) {}
-
-    std::string GetFormFactorSuffix() const override { return formFactor_; }
-    std::string GetOperatingSystemSuffix() const override { return operatingSystem_; }
-
-private:
-    std::string formFactor_;
-    std::string operatingSystem_;
-    ScopedHook<const KeyVariantSuffixes> installation_{GetKeyVariantSuffixesHook(), *this};
-};
 
 RefCounterPtr<XmlNode> Parse(const std::string& text) {
     RefCounterPtr<MemoryInputStream> stream =
@@ -84,7 +68,7 @@ TEST(XmlNode, FormFactorVariantComesFirstThenThePlainKey) {
         EXPECT_EQ(root->GetString(c.key, "(none)"), c.onDesktop) << c.key;
         EXPECT_EQ(FoundText(*root, c.key), c.onDesktop) << c.key;
     }
-    FakeKeyVariantSuffixes mobile("_M1", "_Android");
+    testing::ScopedKeyVariantSuffixes mobile("_M1", "_Android");
     for (const auto& c : cases) {
         EXPECT_EQ(root->GetString(c.key, "(none)"), c.onM1) << c.key;
         EXPECT_EQ(FoundText(*root, c.key), c.onM1) << c.key;
@@ -109,7 +93,7 @@ TEST(XmlNode, OperatingSystemVariantOnlyInFindChild) {
     EXPECT_EQ(root->GetString("Key{os}"), "1");
     EXPECT_EQ(root->GetInt("Dir{os}/Sub{os}", -1), -1);
 
-    FakeKeyVariantSuffixes mac("_PC", "_MacOS");
+    testing::ScopedKeyVariantSuffixes mac("_PC", "_MacOS");
     EXPECT_EQ(FoundText(*root, "Key{os}"), "1");
 }
 

@@ -5,10 +5,9 @@
 #include <map>
 #include <string>
 
-#include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/core/io/KeyVariantSuffixes.h"
+#include "engine/core/io/testing/ScopedKeyVariantSuffixes.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 
@@ -17,21 +16,6 @@ namespace {
 
 using testing::LoaderDataFolder;
 using testing::ThrownMessage;
-
-// Installs the form factor and operating system that lookups use.
-class ScopedSuffixes : public KeyVariantSuffixes {
-public:
-    ScopedSuffixes(std::string formFactor, std::string operatingSystem)
-        : formFactor_(std::move(formFactor)), operatingSystem_(std::move(operatingSystem)) {}
-
-    std::string GetFormFactorSuffix() const override { return formFactor_; }
-    std::string GetOperatingSystemSuffix() const override { return operatingSystem_; }
-
-private:
-    std::string formFactor_;
-    std::string operatingSystem_;
-    ScopedHook<const KeyVariantSuffixes> installation_{GetKeyVariantSuffixesHook(), *this};
-};
 
 TextSection Collect(const std::string& xml, const std::string& language) {
     LoaderDataFolder data;
@@ -102,7 +86,7 @@ TEST(TextResourcesTest, LookupTriesFormFactorThenMobileThenOperatingSystemThenTh
         }
         data.WriteFrameworkTexts(elements);
         ResourceLoader::GetInstance()->SetLanguageId("EN");
-        ScopedSuffixes suffixes(c.formFactor, "_Windows");
+        testing::ScopedKeyVariantSuffixes suffixes(c.formFactor, "_Windows");
         bool found = false;
         EXPECT_EQ(GetText("Title", &found), c.expected) << c.label;
         EXPECT_TRUE(found) << c.label;
