@@ -23,8 +23,10 @@ fi
 build_dir=$1
 seconds=${2:-10}
 
-# Debian's libpgf overflows its heap on a valid header with a corrupt body.
-replay_only=(kol_render_fuzz_DecodePGF)
+# Debian's libpgf overflows its heap on a valid header with a corrupt body; Debian's stb_image shifts a
+# 32-bit value by more than 31 bits on some corrupt JPEG entropy data (undefined behaviour that the sanitizer
+# stops on). Until the engine's checks keep such data from the libraries, the smoke run only replays their seeds.
+replay_only=(kol_render_fuzz_DecodePGF kol_render_fuzz_DecodeSTBI)
 
 mapfile -t programs < <(find "$build_dir" -type f -perm -u+x -name '*_fuzz_*' | sort)
 if [ ${#programs[@]} -eq 0 ]; then

@@ -116,7 +116,7 @@ TEST_F(ImageLoaderTest, LogsEachImageAndTheTotalTimeAtTheEnd) {
     // Two significant digits in general notation.
     EXPECT_TRUE(std::regex_match(
         entries[1].message,
-        std::regex(R"(ImageLoader loading time: (0|0\.0*[1-9][0-9]?(e-[0-9]+)?|[1-9](\.[0-9])?) s\.)")))
+        std::regex(R"(ImageLoader loading time: (0|0\.0*[1-9][0-9]?|[1-9](\.[0-9])?(e-[0-9]+)?) s\.)")))
         << entries[1].message;
 }
 
