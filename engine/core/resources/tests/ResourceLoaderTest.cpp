@@ -258,29 +258,31 @@ TEST(ResourceLoaderDeathTest, FirstSettingsStoreOfTheProcessFixesThePlatformFrom
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            DataFolder data;
-            data.WriteGameData(
-                "xml/edition.xml",
-                "<edition><OperatingSystem>Android</OperatingSystem><FormFactor>M2</FormFactor>"
-                "<GraphicsSet>Phone</GraphicsSet></edition>");
-            FakeFinder finder(data.Root(), "ombrion");
-            ResourceLoader loader(finder);
-            EditionFromSettings edition(loader);
-            GetPlatformEditionInfoHook().Install(edition);
-            loader.GetSettingsStore();
-            std::fprintf(stderr, "first: %d %d %s\n", PlatformSingleton::GetCurrentOperatingSystem(),
-                         PlatformSingleton::GetCurrentFormFactor(),
-                         PlatformSingleton::GetInstance()->GetCurrentGraphicsSet().name.c_str());
+            {  // the data folder goes before the exit
+                DataFolder data;
+                data.WriteGameData(
+                    "xml/edition.xml",
+                    "<edition><OperatingSystem>Android</OperatingSystem><FormFactor>M2</FormFactor>"
+                    "<GraphicsSet>Phone</GraphicsSet></edition>");
+                FakeFinder finder(data.Root(), "ombrion");
+                ResourceLoader loader(finder);
+                EditionFromSettings edition(loader);
+                GetPlatformEditionInfoHook().Install(edition);
+                loader.GetSettingsStore();
+                std::fprintf(stderr, "first: %d %d %s\n", PlatformSingleton::GetCurrentOperatingSystem(),
+                             PlatformSingleton::GetCurrentFormFactor(),
+                             PlatformSingleton::GetInstance()->GetCurrentGraphicsSet().name.c_str());
 
-            data.WriteGameData("xml/edition.xml",
-                               "<edition><OperatingSystem>iOS</OperatingSystem></edition>");
-            loader.ClearCache();
-            loader.GetSettingsStore();
-            ResourceLoader other(finder);
-            other.GetSettingsStore();
-            std::fprintf(stderr, "later: %d %d\n", PlatformSingleton::GetCurrentOperatingSystem(),
-                         PlatformSingleton::GetCurrentFormFactor());
-            GetPlatformEditionInfoHook().Uninstall();
+                data.WriteGameData("xml/edition.xml",
+                                   "<edition><OperatingSystem>iOS</OperatingSystem></edition>");
+                loader.ClearCache();
+                loader.GetSettingsStore();
+                ResourceLoader other(finder);
+                other.GetSettingsStore();
+                std::fprintf(stderr, "later: %d %d\n", PlatformSingleton::GetCurrentOperatingSystem(),
+                             PlatformSingleton::GetCurrentFormFactor());
+                GetPlatformEditionInfoHook().Uninstall();
+            }
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "first: 3 2 Phone\nlater: 3 2\n");
