@@ -8,19 +8,14 @@
 
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/core/io/MemoryInputStream.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/io/testing/StreamDoubles.h"
 
 namespace kol {
 namespace {
 
+using testing::ParseXml;
 using testing::ThrownMessage;
-
-RefCounterPtr<XmlNode> Parse(const std::string& text, const std::string& name = "xml/test.xml") {
-    RefCounterPtr<MemoryInputStream> stream =
-        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), name);
-    return XmlFactory::LoadFromStream(*stream);
-}
 
 std::string Print(const XmlNode& root) {
     RefCounterPtr<testing::MemoryOutputStream> out = MakeRef<testing::MemoryOutputStream>();
@@ -58,7 +53,7 @@ TEST(XmlFactory, LoadedDocumentIsNamedAfterTheStreamAndPrintsBack) {
         "<Level name=\"a &amp; b\">\n"
         "    <Row>\xC3\xA4\xE2\x82\xAC</Row>\n"
         "</Level>\n";
-    RefCounterPtr<XmlNode> root = Parse(text, "levels/1.xml");
+    RefCounterPtr<XmlNode> root = ParseXml(text, "levels/1.xml");
     EXPECT_EQ(root->GetName(), "Level");
     EXPECT_EQ(root->GetElement()->GetDocument()->ValueStr(), "levels/1.xml");
     EXPECT_EQ(root->GetAttribute("name"), "a & b");
@@ -80,7 +75,7 @@ TEST(XmlFactory, ParseErrorsNameTheStreamLineAndColumn) {
         {"Level", "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column 1. Error document empty."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ThrownMessage([&] { Parse(c.text); }), c.message) << c.text;
+        EXPECT_EQ(ThrownMessage([&] { ParseXml(c.text); }), c.message) << c.text;
     }
 }
 
@@ -97,10 +92,10 @@ std::string Nested(int depth, const std::string& inner = "") {
 }
 
 TEST(XmlFactory, HostileNestingIsRefusedBeforeParsing) {
-    EXPECT_EQ(ThrownMessage([&] { Parse(Nested(100000)); }),
+    EXPECT_EQ(ThrownMessage([&] { ParseXml(Nested(100000)); }),
               "Error parsing XML. Stream \"xml/test.xml\": elements are nested deeper than 1000 levels.");
     // Unclosed start tags count as deeply as closed ones.
-    EXPECT_NE(ThrownMessage([&] { Parse(std::string(50000, '<') + "a>"); }), "(nothing thrown)");
+    EXPECT_NE(ThrownMessage([&] { ParseXml(std::string(50000, '<') + "a>"); }), "(nothing thrown)");
 }
 
 // Markup the parser reads differently from a plain reading of the text must not
@@ -132,7 +127,7 @@ TEST(XmlFactory, HostileNestingCannotHideFromTheCheck) {
                                         "</r>"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ThrownMessage([&] { Parse(c.text); }),
+        EXPECT_EQ(ThrownMessage([&] { ParseXml(c.text); }),
                   "Error parsing XML. Stream \"xml/test.xml\": elements are nested deeper than 1000 levels.")
             << c.what;
     }
@@ -142,20 +137,20 @@ TEST(XmlFactory, MarkupThatLooksLikeNestingParses) {
     // The declaration's values are quoted; a quote after a lead byte is part
     // of its character; text may hide end tags the same way.
     const std::string inner = "<?xml version='1.0 </e></e>' ?><i x=\"\xC3\" y='</e>'\"/>\xC3</e>";
-    RefCounterPtr<XmlNode> root = Parse(Nested(999, inner));
+    RefCounterPtr<XmlNode> root = ParseXml(Nested(999, inner));
     EXPECT_EQ(root->GetName(), "e");
 }
 
 TEST(XmlFactory, NestingUpToTheLimitParses) {
     // Comments, CDATA, declarations, empty elements and quoted '>' do not add depth.
     const std::string inner = "<!-- <a><b> --><![CDATA[<c><d>]]><?pi <x> ?><f/><g k='/>'/>";
-    RefCounterPtr<XmlNode> root = Parse("<?xml version=\"1.0\" ?>" + Nested(1000, inner));
+    RefCounterPtr<XmlNode> root = ParseXml("<?xml version=\"1.0\" ?>" + Nested(1000, inner));
     EXPECT_EQ(root->GetName(), "e");
 }
 
 TEST(XmlFactory, DocumentWithoutElementHasNoRoot) {
     for (const char* text : {"<?xml version=\"1.0\" ?>\n<!-- nothing -->\n", "<"}) {
-        EXPECT_EQ(ThrownMessage([&] { Parse(text); }), "No root in XML stream \"xml/test.xml\".") << text;
+        EXPECT_EQ(ThrownMessage([&] { ParseXml(text); }), "No root in XML stream \"xml/test.xml\".") << text;
     }
 }
 

@@ -5,20 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/io/testing/ScopedKeyVariantSuffixes.h"
 
 namespace kol {
 namespace {
 
+using testing::ParseXml;
 using testing::ThrownMessage;
-
-RefCounterPtr<XmlNode> Parse(const std::string& text) {
-    RefCounterPtr<MemoryInputStream> stream =
-        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
-    return XmlFactory::LoadFromStream(*stream);
-}
 
 std::string FoundText(const XmlNode& node, const std::string& key) {
     RefCounterPtr<XmlNode> found;
@@ -26,7 +21,7 @@ std::string FoundText(const XmlNode& node, const std::string& key) {
 }
 
 TEST(XmlNode, PathsBacktrackAcrossSameNamedChildren) {
-    RefCounterPtr<XmlNode> root = Parse(
+    RefCounterPtr<XmlNode> root = ParseXml(
         "<project>"
         "<Item><Name>first</Name></Item>"
         "<Item><Size>2</Size></Item>"
@@ -47,7 +42,7 @@ TEST(XmlNode, PathsBacktrackAcrossSameNamedChildren) {
 }
 
 TEST(XmlNode, FormFactorVariantComesFirstThenThePlainKey) {
-    RefCounterPtr<XmlNode> root = Parse(
+    RefCounterPtr<XmlNode> root = ParseXml(
         "<s><Width>1</Width><Width_PC>2</Width_PC><Width_M1>3</Width_M1>"
         "<Height>4</Height><Depth_M2>5</Depth_M2></s>");
     // Element names with braces cannot be parsed, only made.
@@ -98,7 +93,7 @@ TEST(XmlNode, OperatingSystemVariantOnlyInFindChild) {
 }
 
 TEST(XmlNode, TypedReaders) {
-    RefCounterPtr<XmlNode> root = Parse(
+    RefCounterPtr<XmlNode> root = ParseXml(
         "<v><T1>true</T1><T2>True</T2><T3>1</T3><F1>TRUE</F1><F2>yes</F2><F3>0</F3><F4/>"
         "<I>-42</I><Junk>abc</Junk><R>2.5</R></v>");
     for (const char* key : {"T1", "T2", "T3"}) {
@@ -124,7 +119,7 @@ TEST(XmlNode, TypedReaders) {
 }
 
 TEST(XmlNode, Attributes) {
-    RefCounterPtr<XmlNode> root = Parse("<Button name=\"Play\" x=\"12\" y=\"high\"/>");
+    RefCounterPtr<XmlNode> root = ParseXml("<Button name=\"Play\" x=\"12\" y=\"high\"/>");
     bool notFound = true;
     EXPECT_EQ(root->GetAttribute("name", "", &notFound), "Play");
     EXPECT_FALSE(notFound);
@@ -136,7 +131,7 @@ TEST(XmlNode, Attributes) {
 }
 
 TEST(XmlNode, RequiredStringNamesTheNodeAndTheKey) {
-    RefCounterPtr<XmlNode> root = Parse("<project><Game><Speed>3</Speed></Game></project>");
+    RefCounterPtr<XmlNode> root = ParseXml("<project><Game><Speed>3</Speed></Game></project>");
     RefCounterPtr<XmlNode> game;
     ASSERT_TRUE(root->FindChild("Game", game));
     EXPECT_EQ(game->GetStringRequired("Speed"), "3");
@@ -146,9 +141,9 @@ TEST(XmlNode, RequiredStringNamesTheNodeAndTheKey) {
 
 TEST(XmlNode, TextWritesChildElementsAsMarkupInOrder) {
     RefCounterPtr<XmlNode> root =
-        Parse("<Text>a<b k=\"1\">c<i>j</i></b>d<!-- note --><![CDATA[<raw>]]><e/></Text>");
+        ParseXml("<Text>a<b k=\"1\">c<i>j</i></b>d<!-- note --><![CDATA[<raw>]]><e/></Text>");
     EXPECT_EQ(root->GetText(), "a<b>c<i>j</i></b>d<raw><e></e>");
-    EXPECT_EQ(Parse("<Empty/>")->GetText(), "");
+    EXPECT_EQ(ParseXml("<Empty/>")->GetText(), "");
 }
 
 TEST(XmlNode, WritersCreateThePathOnceAndReplaceTheText) {
@@ -170,7 +165,7 @@ TEST(XmlNode, WritersCreateThePathOnceAndReplaceTheText) {
     EXPECT_FALSE(notFound);
 
     // Child elements and text give way to the one new text; attributes stay.
-    RefCounterPtr<XmlNode> parsed = Parse("<r><Mixed id=\"m\">x<a/>y</Mixed></r>");
+    RefCounterPtr<XmlNode> parsed = ParseXml("<r><Mixed id=\"m\">x<a/>y</Mixed></r>");
     parsed->SetBool("Mixed", true);
     EXPECT_EQ(parsed->GetText(), "<Mixed>true</Mixed>");
     EXPECT_EQ(parsed->GetIntAttribute("id", 0), 0);
@@ -191,7 +186,7 @@ TEST(XmlNode, AddChildAlwaysAppends) {
 }
 
 TEST(XmlNode, WalksChildrenSiblingsAndParents) {
-    RefCounterPtr<XmlNode> root = Parse("<r>text<!-- c --><a/>more<b><c/></b><?pi x?></r>");
+    RefCounterPtr<XmlNode> root = ParseXml("<r>text<!-- c --><a/>more<b><c/></b><?pi x?></r>");
     RefCounterPtr<XmlNode> child = root->GetFirstChildElement();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetName(), "a");
@@ -211,7 +206,7 @@ TEST(XmlNode, WalksChildrenSiblingsAndParents) {
 TEST(XmlNode, DocumentLivesWhileAnyNodeOfItIsHeld) {
     RefCounterPtr<XmlNode> leaf;
     {
-        RefCounterPtr<XmlNode> root = Parse("<r><a><b>kept</b></a></r>");
+        RefCounterPtr<XmlNode> root = ParseXml("<r><a><b>kept</b></a></r>");
         ASSERT_TRUE(root->FindChild("a/b", leaf));
     }
     EXPECT_EQ(leaf->GetText(), "kept");
@@ -225,7 +220,7 @@ TEST(XmlNode, DocumentLivesWhileAnyNodeOfItIsHeld) {
 }
 
 TEST(XmlNode, CopyContentCopiesElementsAndLeafTextsButNoAttributes) {
-    RefCounterPtr<XmlNode> source = Parse(
+    RefCounterPtr<XmlNode> source = ParseXml(
         "<TimelineAnimation loop=\"1\"><Key t=\"0\"><Alpha>0</Alpha></Key><Key><Alpha>1</Alpha>"
         "<Note>a<b>c</b></Note></Key></TimelineAnimation>");
     RefCounterPtr<XmlNode> copy = XmlFactory::CreateDocument("TimelineAnimation");
@@ -236,8 +231,8 @@ TEST(XmlNode, CopyContentCopiesElementsAndLeafTextsButNoAttributes) {
     ASSERT_TRUE(copy->FindChild("Key", key));
     EXPECT_EQ(key->GetAttribute("t", "none"), "none");
 
-    RefCounterPtr<XmlNode> leaf = Parse("<Title>Hello<!-- x --></Title>");
-    RefCounterPtr<XmlNode> target = Parse("<Title><Old/>old</Title>");
+    RefCounterPtr<XmlNode> leaf = ParseXml("<Title>Hello<!-- x --></Title>");
+    RefCounterPtr<XmlNode> target = ParseXml("<Title><Old/>old</Title>");
     leaf->CopyContentTo(*target);
     EXPECT_EQ(target->GetText(), "Hello");
 }

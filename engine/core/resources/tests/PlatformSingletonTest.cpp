@@ -5,8 +5,7 @@
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
-#include "engine/core/io/MemoryInputStream.h"
-#include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PrimaryMonitorInfo.h"
 #include "engine/core/resources/ResourceWildcardInfo.h"
@@ -159,9 +158,7 @@ TEST_F(PlatformSingletonTest, DetectedPlatformNamesTheVariantsOfXmlKeys) {
 
     const std::string text =
         "<s><Width_PC>1</Width_PC><Width_M1>2</Width_M1><Url_Android>a</Url_Android></s>";
-    RefCounterPtr<MemoryInputStream> stream =
-        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
-    RefCounterPtr<XmlNode> root = XmlFactory::LoadFromStream(*stream);
+    RefCounterPtr<XmlNode> root = testing::ParseXml(text);
     EXPECT_EQ(root->GetString("Width{ff}", "(none)"), "2");
     RefCounterPtr<XmlNode> found;
     ASSERT_TRUE(root->FindChild("Url{os}", found));

@@ -3,20 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/core/io/MemoryInputStream.h"
-#include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/SettingsNodeEnumerator.h"
 
 namespace kol {
 namespace {
 
+using testing::ParseXml;
 using testing::ThrownMessage;
-
-RefCounterPtr<XmlNode> Parse(const std::string& text) {
-    RefCounterPtr<MemoryInputStream> stream =
-        MakeRef<MemoryInputStream>(text.data(), static_cast<uint32_t>(text.size()), "xml/test.xml");
-    return XmlFactory::LoadFromStream(*stream);
-}
 
 RefCounterPtr<XmlNode> Child(const RefCounterPtr<XmlNode>& root, const std::string& key) {
     RefCounterPtr<XmlNode> child;
@@ -56,7 +50,7 @@ const char* const kScreens =
 
 class SettingsNodeWithFallbackTest : public ::testing::Test {
 protected:
-    RefCounterPtr<XmlNode> root = Parse(kScreens);
+    RefCounterPtr<XmlNode> root = ParseXml(kScreens);
     RefCounterPtr<SettingsNode> node{
         new SettingsNode({Child(root, "Own"), Child(root, "Defaults")}, nullptr)};
 };
@@ -85,7 +79,7 @@ TEST(SettingsNodeTest, EmptyNodeReadsDefaultsAndItsRequiredReadsNameTheKey) {
 }
 
 TEST(SettingsNodeTest, TypedReadersTakeWhatTheirTextGivesAndTheDefaultOtherwise) {
-    RefCounterPtr<XmlNode> root = Parse(
+    RefCounterPtr<XmlNode> root = ParseXml(
         "<s><Int>-12</Int><IntTail>12abc</IntTail><IntLetters>abc</IntLetters>"
         "<Float>3.5</Float><FloatTail>3.5abc</FloatTail><FloatLetters>abc</FloatLetters>"
         "<RGB>00ff00</RGB><RGBA>FF000080</RGBA><ColorShort>123</ColorShort><ColorBad>GG0000</ColorBad></s>");
@@ -131,7 +125,7 @@ TEST(SettingsNodeTest, TypedReadersTakeWhatTheirTextGivesAndTheDefaultOtherwise)
 
 TEST(SettingsNodeTest, BoolIsTrueOnlyForItsThreeSpellings) {
     RefCounterPtr<XmlNode> root =
-        Parse("<s><A>true</A><B>True</B><C>1</C><D>TRUE</D><E>yes</E><F>0</F><G></G></s>");
+        ParseXml("<s><A>true</A><B>True</B><C>1</C><D>TRUE</D><E>yes</E><F>0</F><G></G></s>");
     RefCounterPtr<SettingsNode> node(new SettingsNode({root}, nullptr));
 
     for (const char* key : {"A", "B", "C"}) {
@@ -144,7 +138,7 @@ TEST(SettingsNodeTest, BoolIsTrueOnlyForItsThreeSpellings) {
 }
 
 TEST(SettingsNodeTest, KeysTakeThePlatformVariantsAndAnEmptyKeyReadsTheOwnText) {
-    RefCounterPtr<XmlNode> root = Parse(
+    RefCounterPtr<XmlNode> root = ParseXml(
         "<s><Width_PC>640</Width_PC><Width>320</Width><Height>200</Height>"
         "<Url_Windows>win</Url_Windows><Nested>a<b>c</b></Nested></s>");
     RefCounterPtr<SettingsNode> node(new SettingsNode({Child(root, "Nested")}, nullptr));
@@ -196,7 +190,7 @@ TEST_F(SettingsNodeWithFallbackTest, EnumerationWalksTheOwnElementsChildrenOnly)
 }
 
 TEST(SettingsNodeTest, AttributeFilterDecidesAboutElementsWithAttributesAndIsInherited) {
-    RefCounterPtr<XmlNode> root = Parse(
+    RefCounterPtr<XmlNode> root = ParseXml(
         "<s><Objects><Plain/><Desktop platform=\"PC\"/><Phone platform=\"M1\"/></Objects>"
         "<Values><Title>plain</Title><Caption lang=\"de\">tagged</Caption></Values>"
         "<Styled look=\"dark\"><Title>styled</Title></Styled></s>");
