@@ -20,4 +20,12 @@ std::string FormatVideoMode(const VideoMode& mode);
 // The modes' texts joined by ", "; empty for no modes.
 std::string FormatVideoModeList(const std::vector<VideoMode>& modes);
 
+// Reads "<integer><any one character><integer>" such as "800x1280"; false for
+// an empty text, a text that does not read so, or a zero number.
+bool ParseSizePair(const std::string& text, int32_t& first, int32_t& second);
+// Reads a mode text such as "1024x768x32": three integers, each two parted by
+// any one character. False unless all three read and are above zero; the text
+// may come from a player's file.
+bool ParseVideoMode(const std::string& text, VideoMode& mode);
+
 }  // namespace kol

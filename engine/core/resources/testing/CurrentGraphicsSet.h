@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/Hook.h"
+#include "engine/core/resources/GraphicsSet.h"
+#include "engine/core/resources/PlatformEditionInfo.h"
+#include "engine/core/resources/PlatformSingleton.h"
+
+namespace kol::testing {
+
+// Makes the set the platform's current graphics set, as an edition that names
+// it would. The set stays current until the framework singletons are reset
+// at the end of the test.
+inline void SetCurrentGraphicsSet(const GraphicsSet& set) {
+    class NamingEdition : public PlatformEditionInfo {
+    public:
+        explicit NamingEdition(const GraphicsSet& set) : set_(set) {}
+        std::string GetOperatingSystem() const override { return {}; }
+        std::string GetFormFactor() const override { return {}; }
+        IntSize GetResolution() const override { return {}; }
+        std::vector<GraphicsSet> GetGraphicsSets() const override { return {set_}; }
+        std::optional<GraphicsSet> GetNamedGraphicsSet() const override { return set_; }
+
+    private:
+        GraphicsSet set_;
+    };
+    const NamingEdition edition(set);
+    const ScopedHook<const PlatformEditionInfo> installed(GetPlatformEditionInfoHook(), edition);
+    PlatformSingleton::GetInstance()->SelectGraphicsSet();
+}
+
+}  // namespace kol::testing

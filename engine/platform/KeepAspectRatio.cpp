@@ -1,0 +1,39 @@
+#include "engine/platform/KeepAspectRatio.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace kol {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kModeTexts = {"scale", "stripes", "cut", "cutx", "cuty", "window"};
+
+}  // namespace
+
+KeepAspectRatio ParseKeepAspectRatio(const std::string& text) {
+    const auto found = std::ranges::find(kModeTexts, text);
+    if (found == kModeTexts.end()) {
+        return KeepAspectRatio::Scale;
+    }
+    return static_cast<KeepAspectRatio>(found - kModeTexts.begin());
+}
+
+std::string FormatKeepAspectRatio(KeepAspectRatio mode) {
+    const auto index = static_cast<size_t>(mode);
+    return std::string(index < kModeTexts.size() ? kModeTexts[index] : kModeTexts[0]);
+}
+
+FloatRect FitAspectRect(const FloatRect& rect, float aspectWidth, float aspectHeight) {
+    const float width = rect.right - rect.left;
+    const float height = rect.bottom - rect.top;
+    const float extent = std::min(width / aspectWidth, height / aspectHeight);
+    const float fittedWidth = aspectWidth * extent;
+    const float fittedHeight = aspectHeight * extent;
+    const float left = rect.left + (width - fittedWidth) / 2;
+    const float top = rect.top + (height - fittedHeight) / 2;
+    return FloatRect{left, top, left + fittedWidth, top + fittedHeight};
+}
+
+}  // namespace kol
