@@ -38,6 +38,7 @@ LAYERS = [
     Layer("engine/core/resources"),
     Layer("engine/core/app"),
     Layer("host/win", only=("engine/core/base",)),
+    Layer("host/system", only=("engine/core/base",)),
     Layer("host/*"),
     Layer("engine/platform"),
     Layer("engine/render"),

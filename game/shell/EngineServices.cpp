@@ -8,6 +8,7 @@
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/GameTitleProvider.h"
+#include "engine/platform/MiniDumpWriter.h"
 #include "engine/platform/SystemMessageBox.h"
 
 namespace Ombrion {
@@ -26,6 +27,7 @@ const SettingsGameTitle settingsGameTitle;
 void StartEngineServices(bool debug, bool lowPerformance) {
     kol::InitializeRuntimeEnvironment(debug, lowPerformance);
     kol::InstallSystemMessageBox();
+    kol::InstallMiniDumpWriter();
     kol::GetGameTitleProviderHook().Install(settingsGameTitle);
     kol::Desktop::GetInstance();
     kol::GameEdition& edition = *kol::GameEdition::GetInstance();

@@ -6,6 +6,7 @@ namespace Ombrion {
 // game's answer to every question the engine's lower layers ask upwards, each
 // installed before anything asks it:
 //   - the error message box: the desktop's message box;
+//   - the crash report writer: the platform's, which the fault guards call;
 //   - the log backend: the debug log, which installs itself when the run-time
 //     services make it;
 //   - the game title: the "GameTitle" setting of the engine's settings;

@@ -1,5 +1,9 @@
 #include "game/shell/EngineServices.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,11 +13,15 @@
 #include "engine/core/app/DebugLog.h"
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/Clock.h"
+#include "engine/core/base/CrashReportWriter.h"
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
+#include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PlatformSingleton.h"
@@ -22,6 +30,7 @@
 #include "engine/core/resources/TitleEditionInfo.h"
 #include "engine/platform/GameTitleProvider.h"
 #include "engine/platform/WindowClassName.h"
+#include "host/system/testing/ChildProcess.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
 
@@ -60,6 +69,7 @@ struct HookCase {
 TEST_F(EngineServicesTest, EveryHookButTheClockAndTheGeneratorIsAnsweredByTheGame) {
     const HookCase answered[] = {
         {"error message box", [] { return kol::GetErrorMessageBoxHook().IsInstalled(); }},
+        {"crash report writer", [] { return kol::GetCrashReportWriterHook().IsInstalled(); }},
         {"log backend", [] { return kol::GetLogBackendHook().IsInstalled(); }},
         {"game title", [] { return kol::GetGameTitleProviderHook().IsInstalled(); }},
         {"primary monitor", [] { return kol::GetPrimaryMonitorInfoHook().IsInstalled(); }},
@@ -107,6 +117,33 @@ TEST_F(EngineServicesTest, TheShutDownLeavesNoHookToADestroyedService) {
     EXPECT_FALSE(kol::GetPlatformEditionInfoHook().IsInstalled());
     EXPECT_FALSE(kol::GetResourceEditionInfoHook().IsInstalled());
     EXPECT_FALSE(kol::GetTitleEditionInfoHook().IsInstalled());
+}
+
+// Fails with a processor fault while the shut-down destroys it.
+class NullDereferencingOnDestruction : public kol::FrameworkSingleton {
+public:
+    ~NullDereferencingOnDestruction() override { host::system::testing::DereferenceNull(); }
+};
+
+TEST_F(EngineServicesTest, AFaultDuringTheShutDownLeavesACrashReportInTheLogFolder) {
+    kol::testing::TemporaryFolder folder;
+    const std::string report = folder.File("ProgramLog/Current/crash.dmp");
+
+    const int status = host::system::testing::RunInChild([&] {
+        kol::ApplicationDataStorage::GetInstance()->SetLocation(folder.Path().string());
+        kol::GetFrameworkSingleton<NullDereferencingOnDestruction>();
+        kol::ShutdownRuntimeEnvironmentGuarded();
+        return 0;
+    });
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kol::kShutdownFailureExitCode & 0xFF);
+    struct stat reportStatus {};
+    ASSERT_EQ(stat(report.c_str(), &reportStatus), 0);
+    EXPECT_EQ(reportStatus.st_mode & 0777, 0600u);
+    const std::string text = kol::testing::ReadFileText(report);
+    EXPECT_THAT(text, ::testing::HasSubstr("\nSignal: 11 SIGSEGV\n"));
+    EXPECT_THAT(text, ::testing::HasSubstr("\nBacktrace:\n"));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <sstream>
@@ -14,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/app/DebugLog.h"
+#include "engine/core/base/CrashReportWriter.h"
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Hook.h"
@@ -21,6 +28,8 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/SystemInfoWin32.h"
 #include "engine/core/base/Thread.h"
+#include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/io/FileSystemWin32.h"
 
@@ -240,6 +249,63 @@ TEST(RuntimeEnvironmentDeathTest, FaultAfterTheGuardedShutdownEndsTheProcessQuie
             std::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(128 + SIGSEGV), "");
+}
+
+// Records the report path and the signal it is asked for in a file, with the
+// plain system calls that a signal handler may make.
+class RecordingCrashReportWriter : public CrashReportWriter {
+public:
+    explicit RecordingCrashReportWriter(const std::string& recordPath) {
+        std::strncpy(recordPath_, recordPath.c_str(), sizeof(recordPath_) - 1);
+    }
+
+    void WriteMiniDump(const char* path, const FaultRecord& fault) const noexcept override {
+        const int fd = open(recordPath_, O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const char signalDigits[] = {static_cast<char>('0' + fault.signal / 10),
+                                     static_cast<char>('0' + fault.signal % 10), '\n'};
+        (void)!write(fd, path, std::strlen(path));
+        (void)!write(fd, " ", 1);
+        (void)!write(fd, signalDigits, sizeof(signalDigits));
+        close(fd);
+    }
+
+private:
+    char recordPath_[PATH_MAX] = {};
+};
+
+// Runs the action in a forked child and answers its exit code (-1 when it did not exit).
+template <typename Action>
+int ExitCodeInChild(Action action) {
+    const pid_t child = fork();
+    if (child == 0) {
+        action();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RuntimeEnvironment, AFaultDuringTheGuardedShutdownHasTheCrashReportWrittenInTheLogFolder) {
+    testing::TemporaryFolder folder;
+    const std::string record = folder.File("record");
+    const RecordingCrashReportWriter writer(record);
+    ScopedHook installation(GetCrashReportWriterHook(), writer);
+
+    const int failedShutdown = ExitCodeInChild([&] {
+        ApplicationDataStorage::GetInstance()->SetLocation(folder.Path().string());
+        GetFrameworkSingleton<FaultingOnDestruction>();
+        ShutdownRuntimeEnvironmentGuarded();
+    });
+    const int faultAfterShutdown = ExitCodeInChild([&] {
+        ShutdownRuntimeEnvironmentGuarded();
+        std::raise(SIGSEGV);
+    });
+
+    EXPECT_EQ(failedShutdown, kShutdownFailureExitCode & 0xFF);
+    EXPECT_EQ(faultAfterShutdown, 128 + SIGSEGV);
+    // Only the fault during the shut-down has a report written.
+    EXPECT_EQ(testing::ReadFileText(record), folder.File("ProgramLog/Current/crash.dmp") + " 11\n");
 }
 
 }  // namespace

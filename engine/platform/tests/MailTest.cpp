@@ -1,0 +1,224 @@
+#include "engine/platform/Mail.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/ScopedEnvironment.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/platform/MailMessageBuilder.h"
+#include "host/system/testing/StubPrograms.h"
+
+namespace kol {
+namespace {
+
+using testing::ThrownMessage;
+using Runs = std::vector<std::vector<std::string>>;
+namespace mapi = host::system;
+
+TEST(MailMessageBuilder, EachAttachmentStandsAtABlankAppendedToTheBody) {
+    MailMessage message;
+    message.subject = "Hello";
+    message.body = "ab";
+    message.attachments = {"/data/a.log", "/data/b.log"};
+
+    const mapi::MapiMessage built = impl::BuildMapiMessage(message);
+
+    EXPECT_EQ(built.subject, "Hello");
+    EXPECT_EQ(built.noteText, "ab  ");
+    ASSERT_EQ(built.files.size(), 2u);
+    EXPECT_EQ(built.files[0].path, "/data/a.log");
+    EXPECT_EQ(built.files[0].position, 2);
+    EXPECT_EQ(built.files[1].path, "/data/b.log");
+    EXPECT_EQ(built.files[1].position, 3);
+}
+
+TEST(MailMessageBuilder, RecipientsKeepTheirClassesAndTheSenderIsTheOriginator) {
+    MailMessage copiesOnly;
+    copiesOnly.copyRecipients = {"a@example.org", "b@example.org"};
+    const mapi::MapiMessage copies = impl::BuildMapiMessage(copiesOnly);
+    EXPECT_FALSE(copies.originator.has_value());
+    ASSERT_EQ(copies.recipients.size(), 2u);
+    for (size_t index = 0; index < 2; ++index) {
+        EXPECT_EQ(copies.recipients[index].recipientClass, mapi::MAPI_CC);
+        EXPECT_EQ(copies.recipients[index].address, copiesOnly.copyRecipients[index]);
+        EXPECT_EQ(copies.recipients[index].name, copiesOnly.copyRecipients[index]);
+    }
+
+    MailMessage full = copiesOnly;
+    full.senderAddress = "player@example.org";
+    full.recipientAddress = "friend@example.org";
+    const mapi::MapiMessage built = impl::BuildMapiMessage(full);
+    ASSERT_TRUE(built.originator.has_value());
+    EXPECT_EQ(built.originator->recipientClass, mapi::MAPI_ORIG);
+    EXPECT_EQ(built.originator->address, "player@example.org");
+    ASSERT_EQ(built.recipients.size(), 3u);
+    EXPECT_EQ(built.recipients[0].recipientClass, mapi::MAPI_TO);
+    EXPECT_EQ(built.recipients[0].address, "friend@example.org");
+    EXPECT_EQ(built.recipients[1].recipientClass, mapi::MAPI_CC);
+    EXPECT_EQ(built.recipients[2].recipientClass, mapi::MAPI_CC);
+    EXPECT_EQ(impl::BuildMapiMessage(MailMessage()).noteText, "");
+}
+
+class FinishedRecorder : public MailEventSink {
+public:
+    void OnMailFinished(Mail& mail, bool sent) override { finished.push_back({&mail, sent}); }
+    std::vector<std::pair<Mail*, bool>> finished;
+};
+
+// The mail service over a stand-in xdg-email, with an application data folder
+// that holds two log files.
+class MailTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        environment_.Set("CI", nullptr);
+        std::filesystem::create_directories(data_.File("ProgramLog/Previous"));
+        kol::testing::WriteFileText(LogPath("kol1-debug.log"), "log");
+        kol::testing::WriteFileText(LogPath("sound-debug.log"), "log");
+        ApplicationDataStorage::GetInstance()->SetLocation(data_.Path().string());
+    }
+
+    std::string LogPath(const std::string& name) const { return data_.File("ProgramLog/Previous/" + name); }
+
+    // Fills the service's message: a report of a failed run's logs.
+    Mail& PrepareReport() {
+        Mail& mail = *Mail::GetInstance();
+        MailMessage& message = mail.GetMessage();
+        message.Clear();
+        message.senderAddress = "player@example.org";
+        message.recipientAddress = "support@example.org";
+        message.subject = "Crash report";
+        message.body = "ab";
+        message.attachments = {LogPath("kol1-debug.log"), LogPath("sound-debug.log")};
+        message.copyRecipients = {"qa@example.org"};
+        return mail;
+    }
+
+    testing::ScopedEnvironment environment_;
+    testing::TemporaryFolder data_;
+};
+
+TEST_F(MailTest, SendHandsTheMessageToXdgEmailAndFinishesAsSent) {
+    host::system::testing::StubPrograms stubs;
+    stubs.Add("xdg-email", 0);
+    Mail& mail = PrepareReport();
+    FinishedRecorder recorder;
+    mail.AddSink(&recorder);
+
+    ASSERT_TRUE(mail.IsAvailable());
+    mail.Send(nullptr);
+    mail.RemoveSink(&recorder);
+
+    const Runs expected = {{"--utf8", "--subject", "Crash report", "--body", "ab  ", "--cc", "qa@example.org",
+                            "--attach", LogPath("kol1-debug.log"), "--attach", LogPath("sound-debug.log"),
+                            "support@example.org"}};
+    EXPECT_EQ(stubs.GetRuns("xdg-email"), expected);
+    EXPECT_EQ(recorder.finished, (std::vector<std::pair<Mail*, bool>>{{&mail, true}}));
+}
+
+TEST_F(MailTest, WithoutAMailProgramOrOnABuildMachineMailIsNotAvailableAndNothingStarts) {
+    {
+        host::system::testing::StubPrograms emptyPath;
+        EXPECT_FALSE(Mail::GetInstance()->IsAvailable());
+        EXPECT_EQ(ThrownMessage([&] { PrepareReport().Send(nullptr); }), "MAPISendMail() call failed.");
+    }
+    ResetFrameworkSingletons();
+    ApplicationDataStorage::GetInstance()->SetLocation(data_.Path().string());
+    host::system::testing::StubPrograms stubs;
+    stubs.Add("xdg-email", 0);
+    environment_.Set("CI", "true");
+    EXPECT_FALSE(Mail::GetInstance()->IsAvailable());
+    EXPECT_EQ(ThrownMessage([&] { PrepareReport().Send(nullptr); }), "MAPISendMail() call failed.");
+    EXPECT_EQ(stubs.GetRuns("xdg-email"), Runs{});
+}
+
+TEST_F(MailTest, AttachmentsOutsideTheDataFolderOrMissingAreRefusedBeforeAnythingStarts) {
+    host::system::testing::StubPrograms stubs;
+    stubs.Add("xdg-email", 0);
+    testing::TemporaryFolder elsewhere;
+    kol::testing::WriteFileText(elsewhere.File("secret.txt"), "secret");
+    std::filesystem::create_symlink(elsewhere.File("secret.txt"), data_.File("link.txt"));
+    const struct {
+        std::string attachment;
+        const char* text;
+    } cases[] = {
+        {elsewhere.File("secret.txt"), "Access denied."},
+        {data_.File("link.txt"), "Access denied."},
+        {data_.File("ProgramLog/../../") + elsewhere.Path().filename().string() + "/secret.txt",
+         "Access denied."},
+        {"/etc/passwd", "Access denied."},
+        {LogPath("missing.log"), "Attachment not found."},
+        {data_.File("ProgramLog"), "Attachment not found."},
+        {"", "Attachment not found."},
+    };
+    FinishedRecorder recorder;
+    Mail::GetInstance()->AddSink(&recorder);
+    for (const auto& c : cases) {
+        Mail& mail = PrepareReport();
+        mail.GetMessage().attachments.push_back(c.attachment);
+        EXPECT_EQ(ThrownMessage([&] { mail.Send(nullptr); }), c.text) << c.attachment;
+    }
+    Mail::GetInstance()->RemoveSink(&recorder);
+    EXPECT_EQ(stubs.GetRuns("xdg-email"), Runs{});
+    EXPECT_TRUE(recorder.finished.empty());
+}
+
+TEST_F(MailTest, AFailingMailProgramThrowsAndFiresNothing) {
+    host::system::testing::StubPrograms stubs;
+    stubs.Add("xdg-email", 4);
+    FinishedRecorder recorder;
+    Mail& mail = PrepareReport();
+    mail.AddSink(&recorder);
+    EXPECT_EQ(ThrownMessage([&] { mail.Send(nullptr); }), "MAPI failure.");
+    mail.RemoveSink(&recorder);
+    EXPECT_TRUE(recorder.finished.empty());
+}
+
+TEST(MailResult, EveryResultHasItsTextOrItsSentFlag) {
+    EXPECT_TRUE(impl::CheckMailResult(0));
+    EXPECT_FALSE(impl::CheckMailResult(1));
+    const struct {
+        int result;
+        const char* text;
+    } cases[] = {
+        {2, "MAPI failure."},
+        {3, "Logon failure."},
+        {4, "Disk full."},
+        {5, "Insufficient memory."},
+        {6, "Access denied."},
+        {8, "Too many sessions."},
+        {9, "Too many files."},
+        {10, "Too many recipients."},
+        {11, "Attachment not found."},
+        {12, "Attachment open failure."},
+        {13, "Attachment write failure."},
+        {14, "Unknown recipient."},
+        {15, "Bad recipient type."},
+        {16, "No messages."},
+        {17, "Invalid message."},
+        {18, "Text too large."},
+        {19, "Invalid session."},
+        {20, "Type not supported."},
+        {21, "Ambiguous recipient."},
+        {22, "Message in use."},
+        {23, "Network failure."},
+        {24, "Invalid edit fields."},
+        {25, "Invalid recipients."},
+        {26, "Not supported."},
+        {-1, "MAPISendMail() call failed."},
+        {7, "Unexpected return code of MAPISendMail() call."},
+        {27, "Unexpected return code of MAPISendMail() call."},
+        {-2, "Unexpected return code of MAPISendMail() call."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThrownMessage([&] { impl::CheckMailResult(c.result); }), c.text) << c.result;
+    }
+}
+
+}  // namespace
+}  // namespace kol
