@@ -13,6 +13,7 @@ PrimitiveRenderer::PrimitiveRenderer(const RefCounterPtr<Renderer>& renderer, in
       capacity_(capacity),
       vertexSize_(vertexSize),
       formatFlags_(formatFlags),
+      colorOffset_(GetVertexColorOffset(formatFlags)),
       events_(PrimitiveRendererEvents::GetInstance()) {}
 
 PrimitiveRenderer::~PrimitiveRenderer() {
@@ -21,11 +22,10 @@ PrimitiveRenderer::~PrimitiveRenderer() {
 
 void PrimitiveRenderer::PrepareVertices(uint8_t* vertices, int count, const PrimitiveState& /*state*/,
                                         int colorOrder) {
-    const int colorOffset = GetVertexColorOffset(formatFlags_);
-    if (colorOrder == GetColorOrder() || colorOffset < 0) {
+    if (colorOffset_ < 0 || colorOrder == GetColorOrder()) {
         return;
     }
-    uint8_t* color = vertices + colorOffset;
+    uint8_t* color = vertices + colorOffset_;
     for (int i = 0; i < count; ++i, color += vertexSize_) {
         std::swap(color[0], color[2]);
     }

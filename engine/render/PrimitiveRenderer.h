@@ -51,6 +51,7 @@ private:
     int capacity_;
     int vertexSize_;
     int formatFlags_;
+    int colorOffset_;  // -1 without colours
     PrimitiveRendererEvents* events_;
 };
 

@@ -6,10 +6,7 @@ PrimitiveRendererEvents* PrimitiveRendererEvents::GetInstance() {
     return GetFrameworkSingleton<PrimitiveRendererEvents>();
 }
 
-void PrimitiveRendererEvents::Announce(PrimitiveRenderer* renderer) {
-    if (renderer == lastAnnounced_) {
-        return;
-    }
+void PrimitiveRendererEvents::AnnounceNew(PrimitiveRenderer* renderer) {
     // Set afterwards: the batchers that flush now announce their own renderers.
     Fire(&PrimitiveRendererEventSink::OnPrimitiveRendererUsed, renderer);
     lastAnnounced_ = renderer;

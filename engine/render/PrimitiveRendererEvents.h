@@ -23,11 +23,17 @@ public:
     // Fires OnPrimitiveRendererUsed unless the same primitive renderer was the
     // last one announced: then every other batcher has flushed already, since
     // a batcher collects vertices only after announcing its own renderer.
-    void Announce(PrimitiveRenderer* renderer);
+    void Announce(PrimitiveRenderer* renderer) {
+        if (renderer != lastAnnounced_) {
+            AnnounceNew(renderer);
+        }
+    }
     // A primitive renderer that goes is no longer the last one announced.
     void Forget(const PrimitiveRenderer* renderer);
 
 private:
+    void AnnounceNew(PrimitiveRenderer* renderer);
+
     PrimitiveRenderer* lastAnnounced_ = nullptr;
 };
 

@@ -19,13 +19,6 @@ int GetVertexColorOffset(int formatFlags) {
     return ((formatFlags & kVertexPosition) != 0 ? 12 : 0) + ((formatFlags & kVertexNormal) != 0 ? 12 : 0);
 }
 
-bool PrimitiveState::IsBatchCompatible(const PrimitiveState& a, const PrimitiveState& b) {
-    return a.blendOperation == b.blendOperation && a.sourceFactor == b.sourceFactor &&
-           a.destinationFactor == b.destinationFactor && a.interpolation == b.interpolation &&
-           a.colorMode == b.colorMode && a.color == b.color && a.texture0 == b.texture0 &&
-           a.piece0 == b.piece0;
-}
-
 void InitPrimitiveRenderState(int interpolation, PrimitiveState& state) {
     state = PrimitiveState{};
     state.interpolation = interpolation;

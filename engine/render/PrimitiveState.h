@@ -71,7 +71,12 @@ struct PrimitiveState {
 
     // True when a and b may be drawn by one device call once scale is applied
     // to the vertices: equal blending, filtering, colour, texture 0 and piece 0.
-    static bool IsBatchCompatible(const PrimitiveState& a, const PrimitiveState& b);
+    static bool IsBatchCompatible(const PrimitiveState& a, const PrimitiveState& b) {
+        return a.blendOperation == b.blendOperation && a.sourceFactor == b.sourceFactor &&
+               a.destinationFactor == b.destinationFactor && a.interpolation == b.interpolation &&
+               a.colorMode == b.colorMode && a.color == b.color && a.texture0 == b.texture0 &&
+               a.piece0 == b.piece0;
+    }
 };
 
 // The defaults of the fields, with the given interpolation.

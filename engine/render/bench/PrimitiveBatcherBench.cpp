@@ -4,6 +4,7 @@
 
 #include "engine/render/PrimitiveBatcher.h"
 #include "engine/render/testing/QuadVertices.h"
+#include "engine/render/testing/RecordingPrimitiveRenderer.h"
 #include "engine/render/testing/RecordingRenderer.h"
 #include "engine/render/testing/TestWindow.h"
 
@@ -35,6 +36,7 @@ void BM_BatchTexturedQuadsOfOneState(benchmark::State& state) {
         renderer->EndFrame();
         state.PauseTiming();
         renderer->draws.clear();
+        static_cast<kol::testing::RecordingPrimitiveRenderer&>(batcher->GetPrimitiveRenderer()).ClearLocks();
         state.ResumeTiming();
     }
     state.counters["time_per_vertex"] = benchmark::Counter(

@@ -20,6 +20,7 @@ public:
     void UnlockVertices() override { locked_ = false; }
 
     const std::vector<RecordedLock>& GetLocks() const { return locks_; }
+    void ClearLocks() { locks_.clear(); }
     bool IsLocked() const { return locked_; }
 
 protected:
