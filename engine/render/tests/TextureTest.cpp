@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "engine/core/base/testing/CapturingLogBackend.h"
@@ -259,6 +260,26 @@ TEST_F(TextureTest, AnAccountNeverGoesNegative) {
     EXPECT_EQ(renderer->GetTextureMemory(), 256);
     texture.Reset();
     EXPECT_EQ(renderer->GetTextureMemory(), 0);
+}
+
+// The graphic cache's loader thread makes textures while the main thread draws.
+TEST_F(TextureTest, TexturesComeAndGoOnSeveralThreads) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this] {
+            for (int i = 0; i < 50; ++i) {
+                RefCounterPtr<Texture> texture;
+                Factory().CreateEmptyTexture(0, {16, 16}, L8, texture);
+                EXPECT_GE(renderer->GetTextureMemory(), 256);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(renderer->GetTextureMemory(), 0);
+    EXPECT_GE(renderer->GetPeakTextureMemory(), 256);
+    EXPECT_LE(renderer->GetPeakTextureMemory(), 4 * 256);
 }
 
 // Textures keep their renderer alive, so a renderer ends with textures only
