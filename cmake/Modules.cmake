@@ -7,8 +7,8 @@
 #
 # Test helpers that other modules' tests use live in the module's testing/
 # folder and form the library <module>_testing (namespace kol::testing). The
-# module's own test program links it; another module's tests name it under
-# TEST_DEPENDS. Every test program links kol_core_base_testing, whose main
+# module's own test and benchmark programs link it; another module's tests name
+# it under TEST_DEPENDS. Every test program links kol_core_base_testing, whose main
 # resets the process-wide state after each test.
 #
 #   kol_module(kol_core_io
@@ -60,7 +60,8 @@ function(kol_module name)
   file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
   if(KOL_BUILD_BENCHMARKS AND bench_sources)
     add_executable(${name}_bench ${bench_sources})
-    target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name}_bench PRIVATE ${name} ${testing_library} benchmark::benchmark
+      benchmark::benchmark_main)
   endif()
 
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)

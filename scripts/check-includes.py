@@ -7,7 +7,8 @@
    Among the modules below it, a file includes only those its module links in its CMakeLists.txt: the
    kol_module PUBLIC and PRIVATE lists, with whatever those link PUBLIC in turn (as CMake passes them on).
    The module's tests/, testing/, bench/ and fuzz/ files may include what their programs link (see
-   cmake/Modules.cmake): the tests also TEST_DEPENDS and the module's own testing library. A module's tests/,
+   cmake/Modules.cmake): the tests also TEST_DEPENDS and the module's own testing library, the benchmarks the
+   module's own testing library. A module's tests/,
    bench/ and fuzz/ files are its own; its testing/ helpers serve tests only. CMakeLists.txt files that link a
    module above their own are reported too.
 2. Each library in LIBRARIES is included only in the folders its entry names: SDL and X11 only in host/, each
@@ -186,7 +187,7 @@ class Graph:
         if part == "testing":
             return self.linked(name + "_testing")
         if part == "bench":
-            return self.linked(name) | {name + "/bench"}
+            return self.linked(name) | self.linked(name + "_testing") | {name + "/bench"}
         main = {name} | linked_all(module.public + module.private)
         if part == "tests":
             return main | linked_all(module.test_depends) | self.linked(name + "_testing") | {name + "/tests"}
@@ -279,8 +280,8 @@ def check_module_include(graph, where, path, included):
         return
     if used_part in ("tests", "bench", "fuzz"):
         yield f"{where}: includes {included}: a module's {used_part}/ files are for its own {used_part}/ only"
-    elif used_part == "testing" and part in ("", "bench", "fuzz"):
-        yield f"{where}: includes {included}: test helpers are for tests/ and testing/ only"
+    elif used_part == "testing" and part in ("", "fuzz"):
+        yield f"{where}: includes {included}: test helpers are for tests/, testing/ and bench/ only"
     else:
         lists = "TEST_DEPENDS" if part in ("tests", "testing") else "PUBLIC or PRIVATE"
         yield (

@@ -9,7 +9,8 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-includes.py")
 
 # A tree that keeps every rule: lower modules reached through PUBLIC links, a test helper through TEST_DEPENDS,
-# zlib where the table allows it, SDL in host/, X11 in the one test folder allowed to draw with Xlib.
+# a benchmark using its module's own test helpers, zlib where the table allows it, SDL in host/, X11 in the one
+# test folder allowed to draw with Xlib.
 CLEAN_TREE = {
     "engine/core/base/CMakeLists.txt": "kol_module(kol_core_base PUBLIC Threads::Threads)\n",
     "engine/core/base/Log.h": "#pragma once\n#include <string>\n",
@@ -28,6 +29,11 @@ CLEAN_TREE = {
         '#include "engine/core/io/tests/StreamFixture.h"\n'
     ),
     "engine/core/io/Stream.h": "#pragma once\n",
+    "engine/core/io/testing/StreamDoubles.h": '#include "engine/core/io/Stream.h"\n',
+    "engine/core/io/bench/StreamBench.cpp": (
+        "#include <benchmark/benchmark.h>\n"
+        '#include "engine/core/io/testing/StreamDoubles.h"\n'
+    ),
     "engine/core/resources/CMakeLists.txt": "kol_module(kol_core_resources PUBLIC kol_core_io)\n",
     "engine/core/resources/Loader.cpp": '#include "engine/core/base/Log.h"\n#include "engine/core/io/Stream.h"\n',
     "engine/core/app/CMakeLists.txt": "kol_module(kol_core_app PUBLIC kol_core_resources)\n",
@@ -83,7 +89,13 @@ BROKEN_TREES = [
         "a test helper in a module's own sources",
         {"engine/core/io/File.cpp": '#include "engine/core/base/testing/TemporaryFolder.h"\n'},
         "engine/core/io/File.cpp:1",
-        "test helpers are for tests/ and testing/ only",
+        "test helpers are for tests/, testing/ and bench/ only",
+    ),
+    (
+        "a test helper in a fuzz target",
+        {"engine/core/io/fuzz/ReadStream.cpp": '#include "engine/core/io/testing/StreamDoubles.h"\n'},
+        "engine/core/io/fuzz/ReadStream.cpp:1",
+        "test helpers are for tests/, testing/ and bench/ only",
     ),
     (
         "another module's tests/ file",

@@ -1,0 +1,165 @@
+#include "engine/render/PrimitiveBatcher.h"
+
+#include <cstring>
+
+#include "engine/render/GraphicFactory.h"
+#include "engine/render/Renderer.h"
+
+namespace kol {
+
+PrimitiveBatcher::PrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int vertexSize, int formatFlags)
+    : renderer_(renderer), vertexSize_(vertexSize), events_(PrimitiveRendererEvents::GetInstance()) {
+    renderer_->GetGraphicFactory().CreatePrimitiveRenderer(kCapacity, vertexSize, formatFlags,
+                                                           primitiveRenderer_);
+    InitPrimitiveRenderState(1, batchedState_);
+    renderer_->AddSink(this);
+    events_->AddSink(this);
+}
+
+PrimitiveBatcher::~PrimitiveBatcher() {
+    events_->RemoveSink(this);
+    renderer_->RemoveSink(this);
+}
+
+void PrimitiveBatcher::Draw(void* vertices, int first, int count, const PrimitiveState& state) {
+    if (state.color.alpha == 0 || count <= 0) {
+        return;
+    }
+    uint8_t* bytes = static_cast<uint8_t*>(vertices);
+    constexpr int kChunk = kCapacity / 4 * 4;
+    while (count > kCapacity) {
+        Draw(vertices, first, kChunk, state);
+        first += kChunk;
+        count -= kChunk;
+    }
+    uint8_t* start = bytes + static_cast<ptrdiff_t>(first) * vertexSize_;
+    if (state.texture1) {
+        // Drawn by the device at once; what is pending was collected earlier and goes first.
+        Flush();
+        DrawAtOnce(start, count, state);
+        return;
+    }
+    if (!Adopt(state)) {
+        Flush();
+        if (!Adopt(state)) {
+            DrawAtOnce(start, count, state);
+            return;
+        }
+    }
+    Append(start, count, state);
+}
+
+// A rotated state never joins; the first state of an empty batch becomes the
+// batch's state with its scale taken out.
+bool PrimitiveBatcher::Adopt(const PrimitiveState& state) {
+    if (state.rotation != 0.0f) {
+        return false;
+    }
+    if (empty_) {
+        batchedState_ = state;
+        batchedState_.scaleX = 1.0f;
+        batchedState_.scaleY = 1.0f;
+        empty_ = false;
+        return true;
+    }
+    return PrimitiveState::IsBatchCompatible(state, batchedState_);
+}
+
+void PrimitiveBatcher::Append(uint8_t* vertices, int count, const PrimitiveState& state) {
+    events_->Announce(primitiveRenderer_.Get());
+    if (writePosition_ + count > kCapacity) {
+        Flush();
+        writePosition_ = 0;
+    }
+    primitiveRenderer_->PrepareVertices(vertices, count, state, kColorOrderRGBA);
+    ApplyScale(vertices, count, state);
+    CopyToBuffer(vertices, count, state);
+    writePosition_ += count;
+    pending_ += count;
+}
+
+void PrimitiveBatcher::DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state) {
+    if (writePosition_ + count > kCapacity) {
+        writePosition_ = 0;
+    }
+    primitiveRenderer_->PrepareVertices(vertices, count, state, kColorOrderRGBA);
+    CopyToBuffer(vertices, count, state);
+    primitiveRenderer_->DrawPrimitives(writePosition_, count, state);
+    writePosition_ += count;
+}
+
+void PrimitiveBatcher::CopyToBuffer(uint8_t* vertices, int count, const PrimitiveState& /*state*/) {
+    uint8_t* target = primitiveRenderer_->LockVertices(writePosition_, count, writePosition_ != 0);
+    if (target == nullptr) {
+        return;
+    }
+    std::memcpy(target, vertices, static_cast<size_t>(count) * static_cast<size_t>(vertexSize_));
+    primitiveRenderer_->UnlockVertices();
+}
+
+void PrimitiveBatcher::ApplyScale(uint8_t* vertices, int count, const PrimitiveState& state) const {
+    if (state.scaleX == 1.0f && state.scaleY == 1.0f) {
+        return;
+    }
+    const float cx = state.scaleCenterX;
+    const float cy = state.scaleCenterY;
+    for (int i = 0; i < count; ++i, vertices += vertexSize_) {
+        float position[2];
+        std::memcpy(position, vertices, sizeof(position));
+        position[0] = cx + (position[0] - cx) * state.scaleX;
+        position[1] = cy + (position[1] - cy) * state.scaleY;
+        std::memcpy(vertices, position, sizeof(position));
+    }
+}
+
+void PrimitiveBatcher::Flush() {
+    if (pending_ == 0) {
+        return;
+    }
+    const int first = writePosition_ - pending_;
+    pending_ = 0;
+    primitiveRenderer_->DrawPrimitives(first, writePosition_ - first, batchedState_);
+    InitPrimitiveRenderState(1, batchedState_);
+    empty_ = true;
+}
+
+void PrimitiveBatcher::OnEndFrame(Renderer* /*renderer*/) {
+    Flush();
+    writePosition_ = 0;
+}
+
+void PrimitiveBatcher::OnWorldProjectionChanged(Renderer* /*renderer*/, int /*changes*/) {
+    Flush();
+}
+
+void PrimitiveBatcher::OnStateChanging(Renderer* /*renderer*/) {
+    Flush();
+}
+
+void PrimitiveBatcher::OnPrimitiveRendererUsed(PrimitiveRenderer* renderer) {
+    if (renderer != primitiveRenderer_.Get()) {
+        Flush();
+    }
+}
+
+SharedPrimitiveBatcher::SharedPrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int formatFlags)
+    : renderer_(*renderer), key_(GetKey(formatFlags)) {
+    if (VirtualRefCounter* existing = renderer_.FindNamedObject(key_)) {
+        batcher_ = RefCounterPtr<PrimitiveBatcher>(dynamic_cast<PrimitiveBatcher*>(existing));
+        return;
+    }
+    batcher_ = MakeRef<PrimitiveBatcher>(renderer, GetVertexSize(formatFlags), formatFlags);
+    renderer_.SetNamedObject(key_, batcher_.Get());
+}
+
+SharedPrimitiveBatcher::~SharedPrimitiveBatcher() {
+    if (batcher_->GetRefCount() == 1) {
+        renderer_.SetNamedObject(key_, nullptr);
+    }
+}
+
+std::string SharedPrimitiveBatcher::GetKey(int formatFlags) {
+    return std::to_string(formatFlags) + "batcher";
+}
+
+}  // namespace kol

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/render/PrimitiveRenderer.h"
+#include "engine/render/PrimitiveRendererEvents.h"
+#include "engine/render/PrimitiveState.h"
+#include "engine/render/RendererEventSink.h"
+
+namespace kol {
+
+class Renderer;
+
+// Collects consecutive quads of compatible states in one vertex buffer of 4096
+// vertices and draws each run with one device call. Scale is applied to the
+// vertices as they arrive, so differently scaled sprites share a draw; a
+// rotation or a second texture is drawn at once by the device. The batch is
+// drawn when the state changes, when another primitive renderer is about to
+// draw, and at the renderer's frame end, projection change and state change.
+class PrimitiveBatcher : public RefCounter, public RendererEventSink, public PrimitiveRendererEventSink {
+public:
+    static constexpr int kCapacity = 4096;
+
+    PrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int vertexSize, int formatFlags);
+    ~PrimitiveBatcher() override;
+    PrimitiveBatcher(const PrimitiveBatcher&) = delete;
+    PrimitiveBatcher& operator=(const PrimitiveBatcher&) = delete;
+
+    // Draws count vertices (whole quads) starting at vertex first of the
+    // array. The caller's vertices are rewritten in place for the device.
+    void Draw(void* vertices, int first, int count, const PrimitiveState& state);
+    // Draws the pending batch.
+    void Flush();
+
+    PrimitiveRenderer& GetPrimitiveRenderer() const { return *primitiveRenderer_; }
+
+    void OnEndFrame(Renderer* renderer) override;
+    void OnWorldProjectionChanged(Renderer* renderer, int changes) override;
+    void OnStateChanging(Renderer* renderer) override;
+    void OnPrimitiveRendererUsed(PrimitiveRenderer* renderer) override;
+
+private:
+    bool Adopt(const PrimitiveState& state);
+    void Append(uint8_t* vertices, int count, const PrimitiveState& state);
+    void DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state);
+    void CopyToBuffer(uint8_t* vertices, int count, const PrimitiveState& state);
+    void ApplyScale(uint8_t* vertices, int count, const PrimitiveState& state) const;
+
+    RefCounterPtr<Renderer> renderer_;
+    int vertexSize_;
+    RefCounterPtr<PrimitiveRenderer> primitiveRenderer_;
+    PrimitiveRendererEvents* events_;
+    PrimitiveState batchedState_;
+    bool empty_ = true;
+    int writePosition_ = 0;
+    int pending_ = 0;
+};
+
+// A handle on the one batcher that a renderer shares among all users of a
+// vertex format. The batcher lives while a handle on it exists; it is kept in
+// the renderer's named objects under the format's key ("9batcher"), which the
+// last handle clears.
+class SharedPrimitiveBatcher {
+public:
+    SharedPrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int formatFlags);
+    ~SharedPrimitiveBatcher();
+    SharedPrimitiveBatcher(const SharedPrimitiveBatcher&) = delete;
+    SharedPrimitiveBatcher& operator=(const SharedPrimitiveBatcher&) = delete;
+
+    // The flags in decimal followed by "batcher".
+    static std::string GetKey(int formatFlags);
+
+    PrimitiveBatcher& Get() const { return *batcher_; }
+    PrimitiveBatcher* operator->() const { return batcher_.Get(); }
+
+private:
+    Renderer& renderer_;
+    std::string key_;
+    RefCounterPtr<PrimitiveBatcher> batcher_;
+};
+
+}  // namespace kol

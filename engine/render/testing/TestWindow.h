@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Window.h"
+
+namespace kol::testing {
+
+// A window without a display for renderer tests: it keeps its video mode and
+// reports a new one as a resize.
+class TestWindow : public Window {
+public:
+    explicit TestWindow(const VideoMode& mode = {800, 600, 32}) : mode_(mode) {}
+
+    host::win::WindowHandle GetHandle() const override { return host::win::kNoWindow; }
+    // Fires OnWindowResized with kWindowSizeChanged.
+    void SetVideoMode(const VideoMode& mode, bool fullScreen) override {
+        mode_ = mode;
+        fullScreen_ = fullScreen;
+        Fire(&WindowEventSink::OnWindowResized, this, kWindowSizeChanged);
+    }
+    VideoMode GetVideoMode() const override { return mode_; }
+    bool IsFullScreen() const override { return fullScreen_; }
+    void SetTitle(const std::string& title) override { title_ = title; }
+    std::string GetTitle() const override { return title_; }
+    bool IsRenderingSuspended() const override { return renderingSuspended; }
+    void ShowSystemCursor(bool show) override { cursorShown_ = show; }
+    bool IsSystemCursorShown() const override { return cursorShown_; }
+    void SetCursorPosition(int /*x*/, int /*y*/) override {}
+    bool SetCursor(const std::string& /*name*/) override { return false; }
+    void Hide() override {}
+
+    bool renderingSuspended = false;
+
+private:
+    VideoMode mode_;
+    bool fullScreen_ = false;
+    bool cursorShown_ = true;
+    std::string title_;
+};
+
+}  // namespace kol::testing
