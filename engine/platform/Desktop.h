@@ -27,6 +27,10 @@ public:
     virtual RefCounterPtr<Window> CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
                                                   bool fullScreen, bool cooperative,
                                                   const std::string& title) = 0;
+    // Wraps a child window of a host program, which the engine then draws into and reads
+    // input from. Throws kol::Exception for a window that is not a child window or is
+    // subclassed already.
+    virtual RefCounterPtr<Window> CreateAlienWindow(host::win::WindowHandle hostWindow) = 0;
 
 protected:
     // The singleton that implements the interface owns its destruction.

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/PrimaryMonitorInfo.h"
+#include "engine/platform/AlienWindowWin32.h"
 #include "engine/platform/WindowWin32.h"
 #include "host/win/Desktop.h"
 #include "host/win/Messages.h"
@@ -93,6 +94,11 @@ RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, cons
         ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
     }
     return MakeRef<WindowWin32>(title, mode, *monitor, fullScreen, cooperative);
+}
+
+RefCounterPtr<Window> DesktopWin32::CreateAlienWindow(host::win::WindowHandle hostWindow) {
+    RequireRunningDriver();
+    return MakeRef<AlienWindowWin32>(hostWindow);
 }
 
 }  // namespace impl

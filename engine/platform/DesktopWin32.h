@@ -21,6 +21,7 @@ public:
     RefCounterPtr<Monitor> GetWindowMonitor(const Window& window) override;
     RefCounterPtr<Window> CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode, bool fullScreen,
                                           bool cooperative, const std::string& title) override;
+    RefCounterPtr<Window> CreateAlienWindow(host::win::WindowHandle hostWindow) override;
 
     // The monitor nearest to a system window.
     RefCounterPtr<MonitorWin32> FindWindowMonitor(host::win::WindowHandle window) const;

@@ -4,8 +4,10 @@
 
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/platform/AccelerometerInput.h"
 #include "engine/platform/VideoMode.h"
 #include "engine/platform/WindowEventSink.h"
+#include "engine/platform/WindowInputDevices.h"
 #include "engine/platform/WindowInputHandler.h"
 #include "host/win/Types.h"
 
@@ -15,6 +17,7 @@ namespace kol {
 // is reported to its WindowEventSink listeners.
 class Window : public RefCounter, public EventSourceT<WindowEventSink> {
 public:
+    virtual AccelerometerInput& GetAccelerometerInput() = 0;
     virtual host::win::WindowHandle GetHandle() const = 0;
 
     virtual void SetVideoMode(const VideoMode& mode, bool fullScreen) = 0;
@@ -47,14 +50,24 @@ public:
     // A wait indicator starts or ends; desktops show none.
     virtual void SetWaitIndicator(bool /*waiting*/) {}
 
-    // The window's input devices attach here to receive its input messages; null detaches them.
+    // The window's keyboard, mouse and touch input; listeners subscribe to the relays.
+    WindowInputDevices& GetInput() { return input_; }
+    KeyboardInputEventRelay& GetKeyboardRelay() { return input_.GetKeyboardRelay(); }
+    MouseInputEventRelay& GetMouseRelay() { return input_.GetMouseRelay(); }
+    TouchInputEventRelay& GetTouchRelay() { return input_.GetTouchRelay(); }
+
+    // Another handler takes the window's input messages in place of its own input
+    // devices (tests look at the messages this way); null gives them back.
     void SetInputHandler(impl::WindowInputHandler* handler) { inputHandler_ = handler; }
 
 protected:
-    impl::WindowInputHandler* GetInputHandler() const { return inputHandler_; }
+    impl::WindowInputHandler& GetInputHandler() {
+        return inputHandler_ != nullptr ? *inputHandler_ : static_cast<impl::WindowInputHandler&>(input_);
+    }
 
 private:
     bool engineActive_ = true;
+    WindowInputDevices input_;
     impl::WindowInputHandler* inputHandler_ = nullptr;
 };
 

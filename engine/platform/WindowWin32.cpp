@@ -158,9 +158,7 @@ void WindowWin32::SetCursorPosition(int x, int y) {
     }
     host::win::ClientToScreen(handle_, point);
     host::win::SetCursorPos(point);
-    if (WindowInputHandler* input = GetInputHandler()) {
-        input->SetMousePosition(x, y);
-    }
+    GetInputHandler().SetMousePosition(x, y);
 }
 
 // Programs on this desktop carry no cursor resources, so every name falls back to the
@@ -218,9 +216,7 @@ bool WindowWin32::HandleMessage(WindowMessage& message) {
             }
             return true;
         default:
-            if (WindowInputHandler* input = GetInputHandler()) {
-                input->TranslateMessage(message, IsActive());
-            }
+            GetInputHandler().TranslateMessage(message, IsActive());
             return false;
     }
 }

@@ -20,6 +20,7 @@ public:
                 bool cooperative);
     ~WindowWin32() override;
 
+    AccelerometerInput& GetAccelerometerInput() override { return accelerometer_; }
     host::win::WindowHandle GetHandle() const override { return handle_; }
     void SetVideoMode(const VideoMode& mode, bool fullScreen) override;
     VideoMode GetVideoMode() const override { return videoMode_; }
@@ -64,6 +65,7 @@ private:
     host::win::CursorHandle clientCursor_;
     int cooperativeCount_ = 0;
     bool modeChangeRunning_ = false;
+    AccelerometerInput accelerometer_;
 };
 
 }  // namespace kol::impl

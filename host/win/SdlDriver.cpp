@@ -1,6 +1,7 @@
 #include "host/win/SdlDriver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/base/Exception.h"
@@ -79,6 +80,14 @@ SdlDriver::SdlDriver() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Whether a full-screen window makes way when it loses the focus is the engine's choice.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The desktop is X11's: without an X display SDL would quietly take another video
+    // driver (Wayland, an off-screen one), whatever SDL_VIDEODRIVER says.
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        kol::ThrowException(
+            std::string("Failed to start the SDL video driver: there is no X display (DISPLAY is empty)."));
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         kol::ThrowException(std::string("Failed to start the SDL video driver: ") + SDL_GetError());
     }

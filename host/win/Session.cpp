@@ -25,7 +25,9 @@ Session::Session(std::unique_ptr<Driver> driver)
 Session::~Session() {
     channels_.clear();
     for (const auto& [window, record] : windows_) {
-        driver_->DestroyPlatformWindow(window);
+        if (record.style != WindowStyle::Child) {
+            driver_->DestroyPlatformWindow(window);
+        }
     }
 }
 
@@ -114,6 +116,17 @@ std::vector<WindowHandle> Session::ListWindowsOfClass(const std::string& classNa
     std::vector<WindowHandle> windows;
     for (const auto& [window, record] : windows_) {
         if (record.className == className) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+std::vector<WindowHandle> Session::ListChildWindows(WindowHandle parent) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<WindowHandle> windows;
+    for (const auto& [window, record] : windows_) {
+        if (record.parent == parent) {
             windows.push_back(window);
         }
     }

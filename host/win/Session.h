@@ -20,6 +20,9 @@ struct WindowRecord {
     WindowProc procedure = nullptr;
     std::string title;
     WindowStyle style = WindowStyle::Captioned;
+    // A child window's parent and its client rectangle in the parent's client coordinates.
+    WindowHandle parent = kNoWindow;
+    kol::IntRect childRect;
     void* userData = nullptr;
     std::thread::id owner;
     std::shared_ptr<MessageQueue> queue;
@@ -67,6 +70,7 @@ public:
     }
     std::vector<WindowHandle> ListWindows() const;
     std::vector<WindowHandle> ListWindowsOfClass(const std::string& className) const;
+    std::vector<WindowHandle> ListChildWindows(WindowHandle parent) const;
     // A window of the calling thread that waits for WM_PAINT.
     std::optional<WindowHandle> FindWindowToPaint() const;
 

@@ -48,12 +48,14 @@ struct MonitorInfo {
     std::string device;  // the monitor's name, unique among the monitors
 };
 
-// The two kinds of top-level window the engine makes.
+// The two kinds of top-level window the engine makes, and the child windows of a host program.
 enum class WindowStyle {
     // Caption, system menu, minimise and maximise boxes; no sizing border.
     Captioned,
     // No frame; covers the whole monitor that holds it, in the monitor's own display mode.
     FullScreen,
+    // A part of another window of the process (CreateChildWindow), with no platform window of its own.
+    Child,
 };
 
 struct Message {

@@ -103,9 +103,29 @@ std::optional<WindowRecord> GetOwnWindow(Session* session, WindowHandle window) 
     return record;
 }
 
+bool IsChild(const WindowRecord& record) {
+    return record.style == WindowStyle::Child;
+}
+
+// The client area on the screen: the platform window's, or for a child window its
+// rectangle inside the parent's client area.
+kol::IntRect GetScreenClientRect(Session& session, WindowHandle window) {
+    const auto record = session.GetWindow(window);
+    if (!record) {
+        return kol::IntRect{};
+    }
+    if (!IsChild(*record)) {
+        return session.GetDriver().GetClientRect(window);
+    }
+    const kol::IntRect parent = GetScreenClientRect(session, record->parent);
+    const kol::IntRect& child = record->childRect;
+    return kol::IntRect{parent.left + child.left, parent.top + child.top, parent.left + child.right,
+                        parent.top + child.bottom};
+}
+
 bool IsPointInClientArea(WindowHandle window, const Point& point) {
     Session* session = Session::Current();
-    return session != nullptr && IsPointInRect(point, session->GetDriver().GetClientRect(window));
+    return session != nullptr && IsPointInRect(point, GetScreenClientRect(*session, window));
 }
 
 LResult SizeAfterPositionChange(WindowHandle window, const WindowPos& position) {
@@ -113,18 +133,36 @@ LResult SizeAfterPositionChange(WindowHandle window, const WindowPos& position) 
         return 0;
     }
     Session* session = Session::Current();
-    if (session == nullptr) {
+    const auto record = GetOwnWindow(session, window);
+    if (!record) {
         return 0;
     }
-    const WindowState state = session->GetDriver().GetState(window);
+    const WindowState state = IsChild(*record) ? WindowState{} : session->GetDriver().GetState(window);
     if (state.minimized) {
         SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
         return 0;
     }
-    const kol::IntRect client = session->GetDriver().GetClientRect(window);
+    const kol::IntRect client = GetScreenClientRect(*session, window);
     SendMessage(window, WM_SIZE, state.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                 MakeLParam(client.Width(), client.Height()));
     return 0;
+}
+
+// A child window moves inside the desktop's records alone; like a moved platform window
+// it is told at once.
+void MoveChildWindow(Session& session, WindowHandle window, const WindowRecord& record,
+                     const kol::IntRect& clientRect) {
+    std::uint32_t flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (clientRect.left == record.childRect.left && clientRect.top == record.childRect.top) {
+        flags |= SWP_NOMOVE;
+    }
+    if (clientRect.Width() == record.childRect.Width() && clientRect.Height() == record.childRect.Height()) {
+        flags |= SWP_NOSIZE;
+    }
+    session.ChangeWindow(window, [&clientRect](WindowRecord& changed) { changed.childRect = clientRect; });
+    WindowPos position{window, clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(),
+                       flags};
+    SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LParam>(&position));
 }
 
 }  // namespace
@@ -174,6 +212,34 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     return window;
 }
 
+WindowHandle CreateChildWindow(WindowHandle parent, const std::string& className, const std::string& title,
+                               const kol::IntRect& clientRect, void* createParam) {
+    Session* session = Session::Current();
+    if (!GetOwnWindow(session, parent)) {
+        return kNoWindow;
+    }
+    const WindowProc procedure = session->FindClass(className);
+    if (procedure == nullptr) {
+        return kNoWindow;
+    }
+    WindowRecord record;
+    record.className = className;
+    record.procedure = procedure;
+    record.title = title;
+    record.style = WindowStyle::Child;
+    record.parent = parent;
+    record.childRect = clientRect;
+    record.owner = std::this_thread::get_id();
+    record.queue = session->GetThreadQueue();
+    const WindowHandle window = session->AddWindow(std::move(record));
+    CreateParams params{createParam};
+    if (SendMessage(window, WM_NCCREATE, 0, reinterpret_cast<LParam>(&params)) == 0) {
+        DestroyWindow(window);
+        return kNoWindow;
+    }
+    return window;
+}
+
 bool DestroyWindow(WindowHandle window) {
     Session* session = Session::Current();
     const auto record = GetOwnWindow(session, window);
@@ -181,7 +247,12 @@ bool DestroyWindow(WindowHandle window) {
         return false;
     }
     session->ChangeWindow(window, [](WindowRecord& changed) { changed.destroying = true; });
-    session->GetDriver().DestroyPlatformWindow(window);
+    for (const WindowHandle child : session->ListChildWindows(window)) {
+        DestroyWindow(child);
+    }
+    if (!IsChild(*record)) {
+        session->GetDriver().DestroyPlatformWindow(window);
+    }
     SendMessage(window, WM_NCDESTROY, 0, 0);
     session->RemoveWindow(window);
     session->CloseInstanceChannelIfUnused(record->className);
@@ -206,7 +277,8 @@ bool ShowWindow(WindowHandle window, int command) {
     Session* session = Session::Current();
     const bool known =
         command == SW_HIDE || command == SW_SHOW || command == SW_MINIMIZE || command == SW_RESTORE;
-    if (!known || !GetOwnWindow(session, window)) {
+    const auto record = GetOwnWindow(session, window);
+    if (!known || !record || IsChild(*record)) {
         return false;
     }
     const bool wasVisible = session->GetDriver().GetState(window).visible;
@@ -219,13 +291,14 @@ bool ShowWindow(WindowHandle window, int command) {
 
 bool IsIconic(WindowHandle window) {
     Session* session = Session::Current();
-    return GetOwnWindow(session, window) && session->GetDriver().GetState(window).minimized;
+    const auto record = GetOwnWindow(session, window);
+    return record && !IsChild(*record) && session->GetDriver().GetState(window).minimized;
 }
 
 bool SetWindowStyle(WindowHandle window, WindowStyle style) {
     Session* session = Session::Current();
     const auto record = GetOwnWindow(session, window);
-    if (!record) {
+    if (!record || IsChild(*record) || style == WindowStyle::Child) {
         return false;
     }
     if (record->style == style) {
@@ -241,11 +314,24 @@ bool SetWindowStyle(WindowHandle window, WindowStyle style) {
     return true;
 }
 
+std::optional<WindowStyle> GetWindowStyle(WindowHandle window) {
+    Session* session = Session::Current();
+    const auto record = session != nullptr ? session->GetWindow(window) : std::nullopt;
+    if (!record) {
+        return std::nullopt;
+    }
+    return record->style;
+}
+
 bool SetWindowPos(WindowHandle window, const kol::IntRect& windowRect) {
     Session* session = Session::Current();
     const auto record = GetOwnWindow(session, window);
     if (!record) {
         return false;
+    }
+    if (IsChild(*record)) {
+        MoveChildWindow(*session, window, *record, windowRect);
+        return true;
     }
     Driver& driver = session->GetDriver();
     driver.SetClientRect(window, ClientRectFor(driver, record->style, windowRect));
@@ -259,7 +345,7 @@ bool GetWindowRect(WindowHandle window, kol::IntRect& rect) {
         return false;
     }
     Driver& driver = session->GetDriver();
-    rect = driver.GetClientRect(window);
+    rect = GetScreenClientRect(*session, window);
     if (record->style == WindowStyle::Captioned) {
         rect = Widen(rect, driver.GetFrameExtents());
     }
@@ -271,7 +357,7 @@ bool GetClientRect(WindowHandle window, kol::IntRect& rect) {
     if (!GetOwnWindow(session, window)) {
         return false;
     }
-    const kol::IntRect client = session->GetDriver().GetClientRect(window);
+    const kol::IntRect client = GetScreenClientRect(*session, window);
     rect = kol::IntRect{0, 0, client.Width(), client.Height()};
     return true;
 }
@@ -281,7 +367,7 @@ bool ClientToScreen(WindowHandle window, Point& point) {
     if (!GetOwnWindow(session, window)) {
         return false;
     }
-    const kol::IntRect client = session->GetDriver().GetClientRect(window);
+    const kol::IntRect client = GetScreenClientRect(*session, window);
     point = Point{point.x + client.left, point.y + client.top};
     return true;
 }
@@ -299,11 +385,14 @@ bool AdjustWindowRect(kol::IntRect& rect, WindowStyle style) {
 
 bool SetWindowText(WindowHandle window, const std::string& text) {
     Session* session = Session::Current();
-    if (!GetOwnWindow(session, window)) {
+    const auto record = GetOwnWindow(session, window);
+    if (!record) {
         return false;
     }
     session->ChangeWindow(window, [&text](WindowRecord& changed) { changed.title = text; });
-    session->GetDriver().SetTitle(window, text);
+    if (!IsChild(*record)) {
+        session->GetDriver().SetTitle(window, text);
+    }
     return true;
 }
 
@@ -335,7 +424,29 @@ bool SetForegroundWindow(WindowHandle window) {
         return remote && SendInstanceRequest(remote->folder, remote->className, InstanceRequest::Raise);
     }
     Session* session = Session::Current();
-    return GetOwnWindow(session, window) && session->GetDriver().BringToFront(window);
+    const auto record = GetOwnWindow(session, window);
+    return record && !IsChild(*record) && session->GetDriver().BringToFront(window);
+}
+
+WindowProc SetWindowProc(WindowHandle window, WindowProc procedure) {
+    Session* session = Session::Current();
+    WindowProc previous = nullptr;
+    if (session != nullptr && procedure != nullptr) {
+        session->ChangeWindow(
+            window, [&](WindowRecord& changed) { previous = std::exchange(changed.procedure, procedure); });
+    }
+    return previous;
+}
+
+WindowProc GetWindowProc(WindowHandle window) {
+    Session* session = Session::Current();
+    const auto record = session != nullptr ? session->GetWindow(window) : std::nullopt;
+    return record ? record->procedure : nullptr;
+}
+
+LResult CallWindowProc(WindowProc procedure, WindowHandle window, std::uint32_t message, WParam wParam,
+                       LParam lParam) {
+    return procedure != nullptr ? procedure(window, message, wParam, lParam) : 0;
 }
 
 WindowHandle FindWindow(const std::string& className) {

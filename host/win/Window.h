@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/win/Types.h"
@@ -20,7 +21,14 @@ bool UnregisterClass(const std::string& className);
 // CreateParams record with createParam; answering 0 refuses the window. None on failure.
 WindowHandle CreateWindow(const std::string& className, const std::string& title, WindowStyle style,
                           const kol::IntRect& windowRect, void* createParam);
-// Sends WM_NCDESTROY as the window's last message; the handle is invalid afterwards.
+// Makes a child window of a registered class inside a window of the calling thread, as
+// a host program does for the engine to draw in. It exists only in the desktop's
+// records (no platform window), at a client rectangle in the parent's client
+// coordinates. WM_NCCREATE as for CreateWindow. None on failure.
+WindowHandle CreateChildWindow(WindowHandle parent, const std::string& className, const std::string& title,
+                               const kol::IntRect& clientRect, void* createParam);
+// Destroys the window's child windows first, then sends WM_NCDESTROY as the window's
+// last message; the handle is invalid afterwards.
 bool DestroyWindow(WindowHandle window);
 // True for a window of this process, and for a window of another process found by
 // FindWindow while that process still runs.
@@ -34,8 +42,10 @@ bool IsIconic(WindowHandle window);
 // Switches between the captioned and the full-screen style. Leaving full screen keeps
 // the window over its monitor until SetWindowPos places it.
 bool SetWindowStyle(WindowHandle window, WindowStyle style);
+std::optional<WindowStyle> GetWindowStyle(WindowHandle window);
 // Moves and sizes the window to an outer window rectangle; a full-screen window moves to
-// the monitor nearest to the rectangle.
+// the monitor nearest to the rectangle. A child window takes the rectangle in its
+// parent's client coordinates and is sent WM_WINDOWPOSCHANGED at once.
 bool SetWindowPos(WindowHandle window, const kol::IntRect& windowRect);
 // The outer window rectangle in screen coordinates.
 bool GetWindowRect(WindowHandle window, kol::IntRect& rect);
@@ -51,6 +61,14 @@ std::string GetWindowText(WindowHandle window);
 // One pointer of the caller's per window; answers the previous one.
 void* SetWindowUserData(WindowHandle window, void* data);
 void* GetWindowUserData(WindowHandle window);
+
+// Replaces the window's procedure (subclassing) and answers the previous one; none for
+// a gone window or a missing procedure.
+WindowProc SetWindowProc(WindowHandle window, WindowProc procedure);
+WindowProc GetWindowProc(WindowHandle window);
+// Calls a procedure that a subclassing procedure replaced; 0 without a procedure.
+LResult CallWindowProc(WindowProc procedure, WindowHandle window, std::uint32_t message, WParam wParam,
+                       LParam lParam);
 
 // Brings the window to the front and gives it the keyboard. For a window of another
 // process the request goes to that process.

@@ -8,7 +8,7 @@
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/testing/CurrentGraphicsSet.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/testing/TestWindow.h"
 
 namespace kol {
 
@@ -26,25 +26,6 @@ constexpr FloatRect kWorld{0, 0, 1024, 768};
 constexpr FloatRect kUnit{0, 0, 1, 1};
 
 // A window that only has a video mode.
-class ModeOnlyWindow : public Window {
-public:
-    explicit ModeOnlyWindow(const VideoMode& mode) : mode_(mode) {}
-    host::win::WindowHandle GetHandle() const override { return host::win::kNoWindow; }
-    void SetVideoMode(const VideoMode& mode, bool /*fullScreen*/) override { mode_ = mode; }
-    VideoMode GetVideoMode() const override { return mode_; }
-    bool IsFullScreen() const override { return false; }
-    void SetTitle(const std::string& /*title*/) override {}
-    std::string GetTitle() const override { return {}; }
-    void ShowSystemCursor(bool /*show*/) override {}
-    bool IsSystemCursorShown() const override { return true; }
-    void SetCursorPosition(int /*x*/, int /*y*/) override {}
-    bool SetCursor(const std::string& /*name*/) override { return false; }
-    void Hide() override {}
-
-private:
-    VideoMode mode_;
-};
-
 class ChangeRecorder : public WorldProjectionEventSink {
 public:
     void OnWorldProjectionChanged(WorldProjection* /*sender*/, WorldProjectionChange change) override {
@@ -171,8 +152,8 @@ TEST(WorldProjectionTest, FailuresAnswerTheLastSuccessAndTheMappingFallsBackToTh
         EXPECT_FALSE(projection->Compute(size, answer.world, answer.window));
         EXPECT_EQ(answer, good);
     }
-    EXPECT_EQ(projection->GetMapping(ModeOnlyWindow(VideoMode{0, 0, 32})), (WorldMapping{kUnit, kUnit}));
-    EXPECT_EQ(projection->GetMapping(ModeOnlyWindow(VideoMode{800, 600, 32})), good);
+    EXPECT_EQ(projection->GetMapping(testing::TestWindow(VideoMode{0, 0, 32})), (WorldMapping{kUnit, kUnit}));
+    EXPECT_EQ(projection->GetMapping(testing::TestWindow(VideoMode{800, 600, 32})), good);
 
     // A viewport wholly outside the window.
     projection->GetViewport().SetWindowArea(FloatRect{1, 0, 2, 1});

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "engine/platform/testing/TestWindow.h"
 #include "engine/render/PrimitiveBatcher.h"
 #include "engine/render/testing/QuadVertices.h"
 #include "engine/render/testing/RecordingPrimitiveRenderer.h"
 #include "engine/render/testing/RecordingRenderer.h"
-#include "engine/render/testing/TestWindow.h"
 
 namespace {
 

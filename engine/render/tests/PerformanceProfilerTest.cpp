@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/testing/TestWindow.h"
 #include "engine/render/PerformanceCheck.h"
-#include "engine/render/testing/TestWindow.h"
 
 namespace kol {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "engine/platform/testing/TestWindow.h"
 #include "engine/render/testing/QuadVertices.h"
 #include "engine/render/testing/RecordingPrimitiveRenderer.h"
 #include "engine/render/testing/RecordingRenderer.h"
-#include "engine/render/testing/TestWindow.h"
 
 namespace kol {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/base/testing/FakeClock.h"
+#include "engine/platform/testing/TestWindow.h"
 #include "engine/render/FrameTimeSampler.h"
 #include "engine/render/testing/RecordingRenderer.h"
-#include "engine/render/testing/TestWindow.h"
 
 namespace kol {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
+#include "engine/platform/testing/TestWindow.h"
 #include "engine/render/testing/RecordingRenderer.h"
 #include "engine/render/testing/RecordingTexture.h"
-#include "engine/render/testing/TestWindow.h"
 
 namespace kol {
 namespace {

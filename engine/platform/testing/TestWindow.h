@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "engine/platform/AccelerometerInput.h"
 #include "engine/platform/Window.h"
 
 namespace kol::testing {
 
-// A window without a display for renderer tests: it keeps its video mode and
-// reports a new one as a resize.
+// A window without a display for tests of what draws into or maps onto a window:
+// it keeps its video mode and reports a new one as a resize.
 class TestWindow : public Window {
 public:
     explicit TestWindow(const VideoMode& mode = {800, 600, 32}) : mode_(mode) {}
@@ -29,6 +30,7 @@ public:
     void SetCursorPosition(int /*x*/, int /*y*/) override {}
     bool SetCursor(const std::string& /*name*/) override { return false; }
     void Hide() override {}
+    AccelerometerInput& GetAccelerometerInput() override { return accelerometer_; }
 
     bool renderingSuspended = false;
 
@@ -37,6 +39,7 @@ private:
     bool fullScreen_ = false;
     bool cursorShown_ = true;
     std::string title_;
+    AccelerometerInput accelerometer_;
 };
 
 }  // namespace kol::testing

@@ -1,0 +1,26 @@
+#include "engine/platform/MouseInputEvent.h"
+
+namespace kol {
+
+void MouseInputEvent::ClaimHit(const MouseHitDepth& depth, const std::string& name, const std::string& type) {
+    if (depth > hitDepth) {
+        hitDepth = depth;
+        hitName = name;
+        hitType = type;
+    }
+}
+
+std::string GetMouseButtonName(int button) {
+    switch (button) {
+        case 0:
+            return "Left";
+        case 1:
+            return "Middle";
+        case 2:
+            return "Right";
+        default:
+            return "";
+    }
+}
+
+}  // namespace kol
