@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/platform/AlienWindow.h"
+
 namespace kol {
 
-PerformanceProfiler::PerformanceProfiler(const RefCounterPtr<Window>& window) : window_(window) {
+PerformanceProfiler::PerformanceProfiler(const RefCounterPtr<Window>& window)
+    : window_(window), enabled_(dynamic_cast<AlienWindow*>(window.Get()) == nullptr) {
     window_->AddSink(this);
 }
 
@@ -126,7 +129,7 @@ void PerformanceProfiler::RemoveCheck() {
 }
 
 bool PerformanceProfiler::HasCheck(const std::string& name) const {
-    return failedChecks_.contains(name);
+    return enabled_ && failedChecks_.contains(name);
 }
 
 void PerformanceProfiler::ResetChecks(float delay) {

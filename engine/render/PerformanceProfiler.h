@@ -61,7 +61,8 @@ public:
     void AddCheck(const RefCounterPtr<PerformanceCheck>& check = nullptr);
     // Removes the first active check with the empty name.
     void RemoveCheck();
-    // True when the named check's last verdict was -1.
+    // True when the named check's last verdict was -1; always false over a host
+    // program's window, whose frames the engine does not pace.
     bool HasCheck(const std::string& name) const;
     // Restarts the active checks, forgets which checks decided, and holds the
     // checks back for delay more seconds of frames. Failed checks stay failed.
@@ -78,6 +79,7 @@ private:
     void CloseWindow(double total, double update);
 
     RefCounterPtr<Window> window_;
+    bool enabled_;
     bool frameInProgress_ = false;
     int frameCounter_ = 0;
     double frameStart_ = 0.0;

@@ -3,22 +3,25 @@
 #include <string>
 
 #include "engine/platform/AccelerometerInput.h"
+#include "engine/platform/AlienWindow.h"
 #include "engine/platform/Window.h"
 
 namespace kol::testing {
 
 // A window without a display for tests of what draws into or maps onto a window:
-// it keeps its video mode and reports a new one as a resize.
-class TestWindow : public Window {
+// it keeps its video mode and reports a new one as a resize. Base is Window, or
+// AlienWindow to stand for a host program's window.
+template <class Base>
+class BasicTestWindow : public Base {
 public:
-    explicit TestWindow(const VideoMode& mode = {800, 600, 32}) : mode_(mode) {}
+    explicit BasicTestWindow(const VideoMode& mode = {800, 600, 32}) : mode_(mode) {}
 
     host::win::WindowHandle GetHandle() const override { return host::win::kNoWindow; }
     // Fires OnWindowResized with kWindowSizeChanged.
     void SetVideoMode(const VideoMode& mode, bool fullScreen) override {
         mode_ = mode;
         fullScreen_ = fullScreen;
-        Fire(&WindowEventSink::OnWindowResized, this, kWindowSizeChanged);
+        this->Fire(&WindowEventSink::OnWindowResized, this, kWindowSizeChanged);
     }
     VideoMode GetVideoMode() const override { return mode_; }
     bool IsFullScreen() const override { return fullScreen_; }
@@ -41,5 +44,8 @@ private:
     std::string title_;
     AccelerometerInput accelerometer_;
 };
+
+using TestWindow = BasicTestWindow<Window>;
+using TestAlienWindow = BasicTestWindow<AlienWindow>;
 
 }  // namespace kol::testing

@@ -153,6 +153,20 @@ TEST_F(PerformanceProfilerTest, AFailedDefaultCheckIsRemembered) {
     EXPECT_FALSE(profiler.HasCheck("zoom"));
 }
 
+TEST_F(PerformanceProfilerTest, AHostProgramsWindowNeverReportsAFailedCheck) {
+    PerformanceProfiler hosted{MakeRef<testing::TestAlienWindow>()};
+    hosted.AddCheck();
+    for (int i = 0; i < 120; ++i) {
+        hosted.StartFrame(now);
+        now += 0.030;
+        hosted.SetDrawEnd(now);
+        hosted.SetUpdateEnd(now);
+        ASSERT_TRUE(hosted.FinishFrame(now));
+        hosted.RecordFrame();
+    }
+    EXPECT_FALSE(hosted.HasCheck(""));
+}
+
 TEST_F(PerformanceProfilerTest, ADecidedCheckIsNotAddedAgainUntilTheChecksAreReset) {
     profiler.AddCheck(MakeRef<PerformanceCheck>("effects", 0.1));
     SlowFrames(4);
