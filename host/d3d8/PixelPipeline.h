@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "host/d3d8/Types.h"
+
+namespace host::d3d8 {
+
+// Colour arithmetic of the pixel pipeline on 8-bit channels. Every path (the
+// general one and the specialised spans) goes through these, so they give the
+// same bytes.
+inline std::uint32_t Divide255(std::uint32_t value) {
+    value += 128;
+    return (value + (value >> 8)) >> 8;  // round(value / 255) for values up to 65535
+}
+
+// How a stage reads a texture: texels as 0xAARRGGBB, level 0 only.
+struct Sampler {
+    const std::uint32_t* texels = nullptr;
+    int width = 0;
+    int height = 0;
+    bool linear = false;
+    bool clampU = true;
+    bool clampV = true;
+
+    // The texel at u, v in 16.16 fixed point texel units (u x width), filtered.
+    std::uint32_t Sample(std::int64_t u, std::int64_t v) const;
+    std::uint32_t Fetch(int x, int y) const;
+};
+
+struct StageSetup {
+    DWORD colorOp = D3DTOP_DISABLE;
+    DWORD colorArg1 = D3DTA_TEXTURE;
+    DWORD colorArg2 = D3DTA_CURRENT;
+    DWORD alphaOp = D3DTOP_DISABLE;
+    DWORD alphaArg1 = D3DTA_TEXTURE;
+    DWORD alphaArg2 = D3DTA_CURRENT;
+    int coordinateSet = 0;
+    const Sampler* sampler = nullptr;  // none: the texture argument reads opaque white
+};
+
+struct BlendSetup {
+    bool enabled = false;
+    DWORD op = D3DBLENDOP_ADD;
+    DWORD source = D3DBLEND_ONE;
+    DWORD destination = D3DBLEND_ZERO;
+
+    // Source x alpha + destination x (1 - alpha), the blending of sprites.
+    bool IsAlphaOver() const {
+        return enabled && op == D3DBLENDOP_ADD && source == D3DBLEND_SRCALPHA &&
+               destination == D3DBLEND_INVSRCALPHA;
+    }
+};
+
+inline constexpr int kMaxStages = 3;
+
+// The texture stages, the texture factor and the blending of one draw call.
+struct PixelProgram {
+    std::array<StageSetup, kMaxStages> stages;
+    int stageCount = 0;  // stages before the first disabled one
+    D3DCOLOR textureFactor = 0xFFFFFFFF;
+    BlendSetup blend;
+
+    // The stages that read a texture.
+    int CountTexturedStages() const;
+    // The colour of a pixel from its diffuse colour and the texels of each stage.
+    std::uint32_t Shade(std::uint32_t diffuse, const std::uint32_t* texels) const;
+    // One channel (shift 0, 8, 16 or 24) of Shade when that channel of the diffuse
+    // colour and of every stage's texel is given. Every operation works channel by
+    // channel, which is what lets a span shade through a table per channel.
+    std::uint32_t ShadeChannel(int shift, std::uint32_t diffuseChannel, std::uint32_t texel) const;
+    std::uint32_t Blend(std::uint32_t source, std::uint32_t destination) const;
+
+private:
+    std::uint32_t ShadeWithTexels(int shift, std::uint32_t diffuseChannel, const std::uint32_t* texelChannels) const;
+};
+
+// Blends source x alpha over the destination (the IsAlphaOver case).
+std::uint32_t BlendAlphaOver(std::uint32_t source, std::uint32_t destination);
+
+}  // namespace host::d3d8
