@@ -140,7 +140,9 @@ HRESULT D3DXCheckTextureRequirements(IDirect3DDevice8* device, UINT* width, UINT
     if (device == nullptr || device->GetDeviceCaps(&caps) != D3D_OK) {
         return D3DERR_INVALIDCALL;
     }
-    auto requested = [](const UINT* value) { return value == nullptr || *value == 0 || *value == D3DX_DEFAULT ? 256u : *value; };
+    auto requested = [](const UINT* value) {
+        return value == nullptr || *value == 0 || *value == D3DX_DEFAULT ? 256u : *value;
+    };
     UINT w = requested(width);
     UINT h = requested(height);
     D3DFORMAT f = format != nullptr ? *format : D3DFMT_A8R8G8B8;
@@ -178,12 +180,13 @@ HRESULT D3DXLoadSurfaceFromMemory(IDirect3DSurface8* destination, const void* de
                                   const RECT* destinationRect, const void* source, D3DFORMAT sourceFormat,
                                   UINT sourcePitch, const void* sourcePalette, const RECT* sourceRect,
                                   DWORD /*filter*/, D3DCOLOR colorKey) {
-    if (destination == nullptr || source == nullptr || destinationPalette != nullptr || sourcePalette != nullptr ||
-        !IsSurfaceFormat(sourceFormat)) {
+    if (destination == nullptr || source == nullptr || destinationPalette != nullptr ||
+        sourcePalette != nullptr || !IsSurfaceFormat(sourceFormat)) {
         return D3DERR_INVALIDCALL;
     }
-    const RECT to = destinationRect != nullptr ? *destinationRect
-                                               : RECT{0, 0, destination->GetWidth(), destination->GetHeight()};
+    const RECT to = destinationRect != nullptr
+                        ? *destinationRect
+                        : RECT{0, 0, destination->GetWidth(), destination->GetHeight()};
     const int width = to.right - to.left;
     const int height = to.bottom - to.top;
     const RECT from = sourceRect != nullptr ? *sourceRect : RECT{0, 0, width, height};
@@ -199,7 +202,8 @@ HRESULT D3DXLoadSurfaceFromMemory(IDirect3DSurface8* destination, const void* de
                         static_cast<std::size_t>(from.top / layout.blockSide) * sourcePitch +
                         static_cast<std::size_t>(from.left / layout.blockSide) * layout.blockBytes;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    ReadPixels(sourceFormat, bytes, sourcePitch, width, height, pixels.data(), static_cast<std::size_t>(width));
+    ReadPixels(sourceFormat, bytes, sourcePitch, width, height, pixels.data(),
+               static_cast<std::size_t>(width));
     if (colorKey != 0) {
         std::replace(pixels.begin(), pixels.end(), colorKey, 0u);
     }

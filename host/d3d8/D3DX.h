@@ -36,8 +36,8 @@ HRESULT D3DXCheckTextureRequirements(IDirect3DDevice8* device, UINT* width, UINT
 // supported.
 HRESULT D3DXLoadSurfaceFromMemory(IDirect3DSurface8* destination, const void* destinationPalette,
                                   const RECT* destinationRect, const void* source, D3DFORMAT sourceFormat,
-                                  UINT sourcePitch, const void* sourcePalette, const RECT* sourceRect, DWORD filter,
-                                  D3DCOLOR colorKey);
+                                  UINT sourcePitch, const void* sourcePalette, const RECT* sourceRect,
+                                  DWORD filter, D3DCOLOR colorKey);
 
 // A buffer of bytes that D3DX hands out.
 class ID3DXBuffer;

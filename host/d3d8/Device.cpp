@@ -144,8 +144,9 @@ void IDirect3DDevice8::SetDefaultStates() {
         states[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
     }
     world_ = view_ = projection_ = Identity();
-    viewport_ = {0, 0, static_cast<DWORD>(renderTarget_->GetWidth()), static_cast<DWORD>(renderTarget_->GetHeight()),
-                 0, 1};
+    viewport_ = {
+        0, 0, static_cast<DWORD>(renderTarget_->GetWidth()), static_cast<DWORD>(renderTarget_->GetHeight()),
+        0, 1};
 }
 
 HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) const {
@@ -212,7 +213,8 @@ HRESULT IDirect3DDevice8::Present(const RECT* /*source*/, const RECT* /*destinat
     if (health_ != Health::Working) {
         return D3DERR_DEVICELOST;
     }
-    const host::win::WindowHandle target = window != host::win::kNoWindow ? window : parameters_.hDeviceWindow;
+    const host::win::WindowHandle target =
+        window != host::win::kNoWindow ? window : parameters_.hDeviceWindow;
     IDirect3DSurface8& back = backBuffer_->surface;
     const host::win::PixelFrame frame{back.GetBits(), back.GetWidth(), back.GetHeight(),
                                       static_cast<int>(back.GetPitch())};
@@ -220,7 +222,8 @@ HRESULT IDirect3DDevice8::Present(const RECT* /*source*/, const RECT* /*destinat
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE /*type*/, IDirect3DSurface8** surface) {
+HRESULT IDirect3DDevice8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE /*type*/,
+                                        IDirect3DSurface8** surface) {
     if (index != 0 || surface == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -234,7 +237,8 @@ HRESULT IDirect3DDevice8::CreateTexture(UINT width, UINT height, UINT levels, DW
     const bool tooLarge = width > caps_.MaxTextureWidth || height > caps_.MaxTextureHeight;
     const bool renderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
     if (texture == nullptr || width == 0 || height == 0 || tooLarge || !IsSurfaceFormat(format) ||
-        (renderTarget && (pool != D3DPOOL_DEFAULT || (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8)))) {
+        (renderTarget &&
+         (pool != D3DPOOL_DEFAULT || (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8)))) {
         return D3DERR_INVALIDCALL;
     }
     const bool powers = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
@@ -243,8 +247,8 @@ HRESULT IDirect3DDevice8::CreateTexture(UINT width, UINT height, UINT levels, DW
         return D3DERR_INVALIDCALL;
     }
     std::lock_guard guard(account_.GetLock());
-    *texture = new IDirect3DTexture8(*this, static_cast<int>(width), static_cast<int>(height), levels, usage, format,
-                                     pool);
+    *texture = new IDirect3DTexture8(*this, static_cast<int>(width), static_cast<int>(height), levels, usage,
+                                     format, pool);
     return D3D_OK;
 }
 
@@ -307,12 +311,14 @@ HRESULT IDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects
         const std::size_t rowBytes = GetRowPitch(source->GetFormat(), from.right - from.left);
         const int rows = (from.bottom - from.top + layout.blockSide - 1) / layout.blockSide;
         for (int row = 0; row < rows; ++row) {
-            const std::uint8_t* in = source->GetBits() +
-                                     (static_cast<std::size_t>(from.top / layout.blockSide + row)) * source->GetPitch() +
-                                     static_cast<std::size_t>(from.left / layout.blockSide) * layout.blockBytes;
-            std::uint8_t* out = destination->GetBits() +
-                                (static_cast<std::size_t>(to.top / layout.blockSide + row)) * destination->GetPitch() +
-                                static_cast<std::size_t>(to.left / layout.blockSide) * layout.blockBytes;
+            const std::uint8_t* in =
+                source->GetBits() +
+                (static_cast<std::size_t>(from.top / layout.blockSide + row)) * source->GetPitch() +
+                static_cast<std::size_t>(from.left / layout.blockSide) * layout.blockBytes;
+            std::uint8_t* out =
+                destination->GetBits() +
+                (static_cast<std::size_t>(to.top / layout.blockSide + row)) * destination->GetPitch() +
+                static_cast<std::size_t>(to.left / layout.blockSide) * layout.blockBytes;
             std::memcpy(out, in, rowBytes);
         }
     }
@@ -361,7 +367,8 @@ HRESULT IDirect3DDevice8::Clear(DWORD count, const RECT* rects, DWORD flags, D3D
 }
 
 HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
-    if (viewport == nullptr || viewport->X + viewport->Width > static_cast<DWORD>(renderTarget_->GetWidth()) ||
+    if (viewport == nullptr ||
+        viewport->X + viewport->Width > static_cast<DWORD>(renderTarget_->GetWidth()) ||
         viewport->Y + viewport->Height > static_cast<DWORD>(renderTarget_->GetHeight())) {
         return D3DERR_INVALIDCALL;
     }
@@ -453,7 +460,8 @@ HRESULT IDirect3DDevice8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice8::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) const {
+HRESULT IDirect3DDevice8::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                               DWORD* value) const {
     if (stage >= kTextureStageCount || type >= kTextureStageStateCount || value == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -529,7 +537,8 @@ bool IDirect3DDevice8::TransformVertices(UINT first, UINT count, UINT baseVertex
     const float halfHeight = static_cast<float>(viewport_.Height) / 2;
     screenVertices_.resize(count);
     for (UINT i = 0; i < count; ++i) {
-        const BYTE* vertex = store.GetData() + (static_cast<std::size_t>(baseVertex) + first + i) * streamStride_;
+        const BYTE* vertex =
+            store.GetData() + (static_cast<std::size_t>(baseVertex) + first + i) * streamStride_;
         float position[4] = {0, 0, 0, 1};
         std::memcpy(position, vertex, layout.transformed ? 16 : 12);
         ScreenVertex& out = screenVertices_[i];
@@ -577,7 +586,8 @@ PixelProgram IDirect3DDevice8::BuildProgram(std::array<Sampler, kMaxStages>& sam
         setup.alphaOp = states[D3DTSS_ALPHAOP];
         setup.alphaArg1 = states[D3DTSS_ALPHAARG1];
         setup.alphaArg2 = states[D3DTSS_ALPHAARG2];
-        setup.coordinateSet = static_cast<int>(std::min<DWORD>(states[D3DTSS_TEXCOORDINDEX], kMaxCoordinateSets - 1));
+        setup.coordinateSet =
+            static_cast<int>(std::min<DWORD>(states[D3DTSS_TEXCOORDINDEX], kMaxCoordinateSets - 1));
         if (IDirect3DTexture8* texture = textures_[stage]) {
             IDirect3DSurface8& level = texture->GetLevel(0);
             // One filter per draw call: the magnification filter.
@@ -626,7 +636,8 @@ HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIn
     indexScratch_.resize(needed);
     for (UINT i = 0; i < needed; ++i) {
         std::uint32_t index = 0;
-        std::memcpy(&index, store.GetData() + (static_cast<std::size_t>(startIndex) + i) * indexSize, indexSize);
+        std::memcpy(&index, store.GetData() + (static_cast<std::size_t>(startIndex) + i) * indexSize,
+                    indexSize);
         // Indices outside the given range name no transformed vertex: their triangles are skipped.
         indexScratch_[i] = index >= minIndex && index - minIndex < vertexCount ? index - minIndex : UINT(-1);
     }
@@ -639,10 +650,11 @@ HRESULT IDirect3DDevice8::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const
     }
     std::array<Sampler, kMaxStages> samplers;
     const PixelProgram program = BuildProgram(samplers);
-    const TargetView target{renderTarget_->GetPixels32(), renderTarget_->GetWidth(), renderTarget_->GetHeight(),
-                            static_cast<std::size_t>(renderTarget_->GetWidth())};
+    const TargetView target{renderTarget_->GetPixels32(), renderTarget_->GetWidth(),
+                            renderTarget_->GetHeight(), static_cast<std::size_t>(renderTarget_->GetWidth())};
     rasterizer_.Begin(program, target, static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
-                      static_cast<int>(viewport_.X + viewport_.Width), static_cast<int>(viewport_.Y + viewport_.Height));
+                      static_cast<int>(viewport_.X + viewport_.Width),
+                      static_cast<int>(viewport_.Y + viewport_.Height));
     const DWORD cull = renderStates_[D3DRS_CULLMODE];
     for (UINT triangle = 0; triangle < count; ++triangle) {
         UINT corners[3];

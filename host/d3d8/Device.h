@@ -36,8 +36,8 @@ public:
 
     HRESULT SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth);
     HRESULT GetRenderTarget(IDirect3DSurface8** target);
-    HRESULT CopyRects(IDirect3DSurface8* source, const RECT* rects, UINT count, IDirect3DSurface8* destination,
-                      const POINT* points);
+    HRESULT CopyRects(IDirect3DSurface8* source, const RECT* rects, UINT count,
+                      IDirect3DSurface8* destination, const POINT* points);
 
     HRESULT BeginScene();
     HRESULT EndScene();

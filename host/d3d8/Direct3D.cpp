@@ -33,7 +33,8 @@ host::win::MonitorHandle IDirect3D8::GetAdapterMonitor(UINT adapter) const {
     return adapter < monitors.size() ? monitors[adapter] : host::win::kNoMonitor;
 }
 
-HRESULT IDirect3D8::GetAdapterIdentifier(UINT adapter, DWORD /*flags*/, D3DADAPTER_IDENTIFIER8* identifier) const {
+HRESULT IDirect3D8::GetAdapterIdentifier(UINT adapter, DWORD /*flags*/,
+                                         D3DADAPTER_IDENTIFIER8* identifier) const {
     if (adapter >= GetAdapterCount() || identifier == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -81,7 +82,8 @@ HRESULT IDirect3D8::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT dis
 }
 
 HRESULT IDirect3D8::CreateDevice(UINT adapter, D3DDEVTYPE type, host::win::WindowHandle focusWindow,
-                                 DWORD /*behaviour*/, D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) {
+                                 DWORD /*behaviour*/, D3DPRESENT_PARAMETERS* parameters,
+                                 IDirect3DDevice8** device) {
     D3DCAPS8 caps;
     if (device == nullptr || parameters == nullptr || GetDeviceCaps(adapter, type, &caps) != D3D_OK ||
         !IsRenderFormat(parameters->BackBufferFormat)) {

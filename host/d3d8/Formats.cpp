@@ -121,7 +121,8 @@ void ReadBlocks(D3DFORMAT format, const std::uint8_t* source, std::size_t source
     const int blockBytes = GetFormatLayout(format).blockBytes;
     ForEachBlock(width, height, [&](int left, int top) {
         std::uint32_t block[16];
-        DecodeDXTBlock(format, source + static_cast<std::size_t>(top / 4) * sourcePitch + (left / 4) * blockBytes,
+        DecodeDXTBlock(format,
+                       source + static_cast<std::size_t>(top / 4) * sourcePitch + (left / 4) * blockBytes,
                        block);
         for (int y = 0; y < 4 && top + y < height; ++y) {
             for (int x = 0; x < 4 && left + x < width; ++x) {
@@ -131,8 +132,8 @@ void ReadBlocks(D3DFORMAT format, const std::uint8_t* source, std::size_t source
     });
 }
 
-void WriteBlocks(D3DFORMAT format, const std::uint32_t* source, std::size_t sourceStride, int width, int height,
-                 std::uint8_t* target, std::size_t targetPitch) {
+void WriteBlocks(D3DFORMAT format, const std::uint32_t* source, std::size_t sourceStride, int width,
+                 int height, std::uint8_t* target, std::size_t targetPitch) {
     const int blockBytes = GetFormatLayout(format).blockBytes;
     ForEachBlock(width, height, [&](int left, int top) {
         std::uint32_t block[16];

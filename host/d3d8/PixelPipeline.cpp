@@ -25,7 +25,8 @@ int Address(int coordinate, int size, bool clamp) {
 std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = 256 - weight;
     const std::uint32_t redBlue = ((a & 0x00FF00FF) * keep + (b & 0x00FF00FF) * weight) >> 8 & 0x00FF00FF;
-    const std::uint32_t alphaGreen = ((a >> 8 & 0x00FF00FF) * keep + (b >> 8 & 0x00FF00FF) * weight) & 0xFF00FF00;
+    const std::uint32_t alphaGreen =
+        ((a >> 8 & 0x00FF00FF) * keep + (b >> 8 & 0x00FF00FF) * weight) & 0xFF00FF00;
     return redBlue | alphaGreen;
 }
 
@@ -114,9 +115,11 @@ std::uint32_t PixelProgram::ShadeChannel(int shift, std::uint32_t diffuseChannel
 std::uint32_t PixelProgram::Shade(std::uint32_t diffuse, const std::uint32_t* texels) const {
     std::uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        std::array<std::uint32_t, kMaxStages> texelChannels;
+        std::array<std::uint32_t, kMaxStages> texelChannels = {};
         for (int stage = 0; stage < stageCount; ++stage) {
-            texelChannels[stage] = ChannelOf(texels[stage], shift);
+            if (stages[stage].sampler != nullptr) {
+                texelChannels[stage] = ChannelOf(texels[stage], shift);
+            }
         }
         result |= ShadeWithTexels(shift, ChannelOf(diffuse, shift), texelChannels.data()) << shift;
     }
@@ -160,8 +163,8 @@ std::uint32_t PixelProgram::Blend(std::uint32_t source, std::uint32_t destinatio
     }
     std::uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const auto sourcePart = static_cast<std::int32_t>(
-            ChannelOf(source, shift) * Factor(blend.source, shift, source, destination));
+        const auto sourcePart = static_cast<std::int32_t>(ChannelOf(source, shift) *
+                                                          Factor(blend.source, shift, source, destination));
         const auto destinationPart = static_cast<std::int32_t>(
             ChannelOf(destination, shift) * Factor(blend.destination, shift, source, destination));
         std::int32_t sum = sourcePart + destinationPart;

@@ -64,7 +64,8 @@ struct PixelProgram {
 
     // The stages that read a texture.
     int CountTexturedStages() const;
-    // The colour of a pixel from its diffuse colour and the texels of each stage.
+    // The colour of a pixel from its diffuse colour and the texels of each stage
+    // (read only for stages with a sampler; none when there is none).
     std::uint32_t Shade(std::uint32_t diffuse, const std::uint32_t* texels) const;
     // One channel (shift 0, 8, 16 or 24) of Shade when that channel of the diffuse
     // colour and of every stage's texel is given. Every operation works channel by
@@ -73,7 +74,8 @@ struct PixelProgram {
     std::uint32_t Blend(std::uint32_t source, std::uint32_t destination) const;
 
 private:
-    std::uint32_t ShadeWithTexels(int shift, std::uint32_t diffuseChannel, const std::uint32_t* texelChannels) const;
+    std::uint32_t ShadeWithTexels(int shift, std::uint32_t diffuseChannel,
+                                  const std::uint32_t* texelChannels) const;
 };
 
 // Blends source x alpha over the destination (the IsAlphaOver case).

@@ -107,7 +107,8 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
         std::swap(x[1], x[2]);
         std::swap(y[1], y[2]);
     }
-    Setup setup{{Edge(x[0], y[0], x[1], y[1]), Edge(x[1], y[1], x[2], y[2]), Edge(x[2], y[2], x[0], y[0])}, {}, {}};
+    Setup setup{
+        {Edge(x[0], y[0], x[1], y[1]), Edge(x[1], y[1], x[2], y[2]), Edge(x[2], y[2], x[0], y[0])}, {}, {}};
 
     // Plane equations through the snapped positions.
     const double x0 = static_cast<double>(x[0]) / kSubpixels;
@@ -131,13 +132,14 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
     }
     for (int set = 0; set < kMaxCoordinateSets; ++set) {
         for (int axis = 0; axis < 2; ++axis) {
-            setup.coordinates[set][axis] =
-                plane(v[0]->coordinates[set][axis], v[1]->coordinates[set][axis], v[2]->coordinates[set][axis]);
+            setup.coordinates[set][axis] = plane(v[0]->coordinates[set][axis], v[1]->coordinates[set][axis],
+                                                 v[2]->coordinates[set][axis]);
         }
     }
 
     painter_ = ChoosePainter(*v[0], *v[1], *v[2]);
-    const std::int64_t top = std::max<std::int64_t>(CeilDivide(std::min({y[0], y[1], y[2]}), kSubpixels), clipTop_);
+    const std::int64_t top =
+        std::max<std::int64_t>(CeilDivide(std::min({y[0], y[1], y[2]}), kSubpixels), clipTop_);
     const std::int64_t bottom =
         std::min<std::int64_t>(FloorDivide(std::max({y[0], y[1], y[2]}), kSubpixels), clipBottom_ - 1);
     for (auto row = static_cast<int>(top); row <= bottom; ++row) {
@@ -152,7 +154,8 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
     }
 }
 
-Rasterizer::Painter Rasterizer::ChoosePainter(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+Rasterizer::Painter Rasterizer::ChoosePainter(const ScreenVertex& a, const ScreenVertex& b,
+                                              const ScreenVertex& c) {
     const bool flatDiffuse = a.diffuse == b.diffuse && b.diffuse == c.diffuse;
     if (!flatDiffuse) {
         return Painter::General;
@@ -209,7 +212,8 @@ void Rasterizer::PaintFlat(std::uint32_t* row, int count) const {
     } else if (program_->blend.IsAlphaOver()) {
         ForEachPixel(row, count, [color](std::uint32_t old, int) { return BlendAlphaOver(color, old); });
     } else {
-        ForEachPixel(row, count, [this, color](std::uint32_t old, int) { return program_->Blend(color, old); });
+        ForEachPixel(row, count,
+                     [this, color](std::uint32_t old, int) { return program_->Blend(color, old); });
     }
 }
 
@@ -236,7 +240,8 @@ struct ShadingTables {
 
     std::uint32_t operator()(std::uint32_t texel) const {
         const auto& t = *tables;
-        return static_cast<std::uint32_t>(t[0][texel & 255]) | static_cast<std::uint32_t>(t[1][texel >> 8 & 255]) << 8 |
+        return static_cast<std::uint32_t>(t[0][texel & 255]) |
+               static_cast<std::uint32_t>(t[1][texel >> 8 & 255]) << 8 |
                static_cast<std::uint32_t>(t[2][texel >> 16 & 255]) << 16 |
                static_cast<std::uint32_t>(t[3][texel >> 24]) << 24;
     }
@@ -267,7 +272,8 @@ void PaintWalk(std::uint32_t* row, int count, TextureWalk walk, Shade shade, con
 
 }  // namespace
 
-void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y, int count) const {
+void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y,
+                                    int count) const {
     const StageSetup& stage = program_->stages[texturedStage_];
     const Sampler& sampler = *stage.sampler;
     const auto& planes = setup.coordinates[stage.coordinateSet];
@@ -276,7 +282,8 @@ void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int 
     TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU), ToFixed(planes[1].At(left, y), scaleV),
                      ToFixed(planes[0].stepX, scaleU), ToFixed(planes[1].stepX, scaleV)};
     if (tablesIdentity_) {
-        PaintWalk(row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
+        PaintWalk(
+            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
     } else {
         PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_);
     }
@@ -292,8 +299,9 @@ void Rasterizer::PaintGeneral(const Setup& setup, std::uint32_t* row, int left, 
         const auto& planes = setup.coordinates[s.coordinateSet];
         const double scaleU = static_cast<double>(s.sampler->width) * 65536.0;
         const double scaleV = static_cast<double>(s.sampler->height) * 65536.0;
-        walks[stage] = {s.sampler, ToFixed(planes[0].At(left, y), scaleU), ToFixed(planes[1].At(left, y), scaleV),
-                        ToFixed(planes[0].stepX, scaleU), ToFixed(planes[1].stepX, scaleV)};
+        walks[stage] = {s.sampler, ToFixed(planes[0].At(left, y), scaleU),
+                        ToFixed(planes[1].At(left, y), scaleV), ToFixed(planes[0].stepX, scaleU),
+                        ToFixed(planes[1].stepX, scaleV)};
     }
     // Diffuse channels in 16.16 fixed point.
     std::array<std::int64_t, 4> diffuse;

@@ -35,7 +35,8 @@ class Rasterizer {
 public:
     // The program, target and clip rectangle (left, top inclusive; right, bottom
     // exclusive) hold until the next Begin.
-    void Begin(const PixelProgram& program, const TargetView& target, int left, int top, int right, int bottom);
+    void Begin(const PixelProgram& program, const TargetView& target, int left, int top, int right,
+               int bottom);
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
 private:

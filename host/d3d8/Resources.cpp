@@ -38,8 +38,10 @@ IDirect3DSurface8::IDirect3DSurface8(Unknown& owner, D3DFORMAT format, int width
       usage_(usage),
       pool_(pool),
       pitch_(IsDXTFormat(format) ? GetRowPitch(format, width) : (GetRowPitch(format, width) + 3) / 4 * 4),
-      bytes_((pitch_ * ((height + GetFormatLayout(format).blockSide - 1) / GetFormatLayout(format).blockSide) + 3) /
-             4) {}
+      bytes_(
+          (pitch_ * ((height + GetFormatLayout(format).blockSide - 1) / GetFormatLayout(format).blockSide) +
+           3) /
+          4) {}
 
 HRESULT IDirect3DSurface8::GetDesc(D3DSURFACE_DESC* description) const {
     if (description == nullptr) {
@@ -57,14 +59,14 @@ HRESULT IDirect3DSurface8::GetDesc(D3DSURFACE_DESC* description) const {
 }
 
 bool IDirect3DSurface8::CheckRect(const RECT& rect) const {
-    if (rect.left < 0 || rect.top < 0 || rect.right > width_ || rect.bottom > height_ || rect.left >= rect.right ||
-        rect.top >= rect.bottom) {
+    if (rect.left < 0 || rect.top < 0 || rect.right > width_ || rect.bottom > height_ ||
+        rect.left >= rect.right || rect.top >= rect.bottom) {
         return false;
     }
     const int side = GetFormatLayout(format_).blockSide;
     auto onBlockEdge = [side](int value, int edge) { return value % side == 0 || value == edge; };
-    return onBlockEdge(rect.left, width_) && onBlockEdge(rect.top, height_) && onBlockEdge(rect.right, width_) &&
-           onBlockEdge(rect.bottom, height_);
+    return onBlockEdge(rect.left, width_) && onBlockEdge(rect.top, height_) &&
+           onBlockEdge(rect.right, width_) && onBlockEdge(rect.bottom, height_);
 }
 
 HRESULT IDirect3DSurface8::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
@@ -101,14 +103,15 @@ const std::uint32_t* IDirect3DSurface8::GetSamplingPixels() {
     }
     if (samplingStale_) {
         sampling_.resize(static_cast<std::size_t>(width_) * height_);
-        ReadPixels(format_, GetBits(), pitch_, width_, height_, sampling_.data(), static_cast<std::size_t>(width_));
+        ReadPixels(format_, GetBits(), pitch_, width_, height_, sampling_.data(),
+                   static_cast<std::size_t>(width_));
         samplingStale_ = false;
     }
     return sampling_.data();
 }
 
-IDirect3DTexture8::IDirect3DTexture8(IDirect3DDevice8& device, int width, int height, UINT levels, DWORD usage,
-                                     D3DFORMAT format, D3DPOOL pool)
+IDirect3DTexture8::IDirect3DTexture8(IDirect3DDevice8& device, int width, int height, UINT levels,
+                                     DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : device_(device), pool_(pool) {
     device_.AddRef();
     do {

@@ -76,8 +76,8 @@ private:
 class IDirect3DTexture8 final : public Unknown {
 public:
     // Levels halve down to 1x1; levels 0 asks for all of them.
-    IDirect3DTexture8(IDirect3DDevice8& device, int width, int height, UINT levels, DWORD usage, D3DFORMAT format,
-                      D3DPOOL pool);
+    IDirect3DTexture8(IDirect3DDevice8& device, int width, int height, UINT levels, DWORD usage,
+                      D3DFORMAT format, D3DPOOL pool);
 
     DWORD GetLevelCount() const { return static_cast<DWORD>(levels_.size()); }
     HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* description) const;
@@ -125,7 +125,9 @@ public:
     IDirect3DVertexBuffer8(IDirect3DDevice8& device, UINT length, DWORD format, D3DPOOL pool)
         : store_(device, length, pool), format_(format) {}
 
-    HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD /*flags*/) { return store_.Lock(offset, size, data); }
+    HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD /*flags*/) {
+        return store_.Lock(offset, size, data);
+    }
     HRESULT Unlock() { return store_.Unlock(); }
     const BufferStore& GetStore() const { return store_; }
     DWORD GetFormat() const { return format_; }
@@ -142,7 +144,9 @@ public:
     IDirect3DIndexBuffer8(IDirect3DDevice8& device, UINT length, D3DFORMAT format, D3DPOOL pool)
         : store_(device, length, pool), format_(format) {}
 
-    HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD /*flags*/) { return store_.Lock(offset, size, data); }
+    HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD /*flags*/) {
+        return store_.Lock(offset, size, data);
+    }
     HRESULT Unlock() { return store_.Unlock(); }
     const BufferStore& GetStore() const { return store_; }
     D3DFORMAT GetFormat() const { return format_; }

@@ -374,7 +374,8 @@ SdlDriver::Presenter* SdlDriver::GetPresenter(WindowHandle window, int width, in
     if (presenter.renderer == nullptr) {
         presenter.renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
         if (presenter.renderer == nullptr) {
-            kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot present into a window: " << SDL_GetError();
+            kol::GetDebugLog(kol::LogSeverityWarning)
+                << "SDL cannot present into a window: " << SDL_GetError();
             presenters_.erase(window);
             return nullptr;
         }
