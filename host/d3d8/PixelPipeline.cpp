@@ -10,26 +10,6 @@ std::uint32_t ChannelOf(std::uint32_t color, int shift) {
     return color >> shift & 255;
 }
 
-int Address(int coordinate, int size, bool clamp) {
-    if (clamp) {
-        return std::clamp(coordinate, 0, size - 1);
-    }
-    if ((size & (size - 1)) == 0) {
-        return coordinate & (size - 1);
-    }
-    const int wrapped = coordinate % size;
-    return wrapped < 0 ? wrapped + size : wrapped;
-}
-
-// a x (256 - weight) + b x weight, weight 0 to 255 of 256, two channels at a time.
-std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-    const std::uint32_t keep = 256 - weight;
-    const std::uint32_t redBlue = ((a & 0x00FF00FF) * keep + (b & 0x00FF00FF) * weight) >> 8 & 0x00FF00FF;
-    const std::uint32_t alphaGreen =
-        ((a >> 8 & 0x00FF00FF) * keep + (b >> 8 & 0x00FF00FF) * weight) & 0xFF00FF00;
-    return redBlue | alphaGreen;
-}
-
 std::uint32_t Combine(DWORD op, std::uint32_t a, std::uint32_t b, std::uint32_t factorAlpha) {
     switch (op) {
         case D3DTOP_SELECTARG2:
@@ -75,28 +55,6 @@ std::uint32_t Factor(DWORD factor, int shift, std::uint32_t source, std::uint32_
 }
 
 }  // namespace
-
-std::uint32_t Sampler::Fetch(int x, int y) const {
-    return texels[static_cast<std::size_t>(Address(y, height, clampV)) * width + Address(x, width, clampU)];
-}
-
-std::uint32_t Sampler::Sample(std::int64_t u, std::int64_t v) const {
-    if (!linear) {
-        return Fetch(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
-    }
-    // Texel centres lie at half texels: weigh the four around the point.
-    const std::int64_t x = u - 32768;
-    const std::int64_t y = v - 32768;
-    const int left = static_cast<int>(x >> 16);
-    const int top = static_cast<int>(y >> 16);
-    const auto weightX = static_cast<std::uint32_t>(x >> 8 & 255);
-    const auto weightY = static_cast<std::uint32_t>(y >> 8 & 255);
-    const std::uint32_t upper = Lerp(Fetch(left, top), Fetch(left + 1, top), weightX);
-    if (weightY == 0) {
-        return upper;
-    }
-    return Lerp(upper, Lerp(Fetch(left, top + 1), Fetch(left + 1, top + 1), weightX), weightY);
-}
 
 int PixelProgram::CountTexturedStages() const {
     int count = 0;
@@ -157,6 +115,50 @@ std::uint32_t PixelProgram::ShadeWithTexels(int shift, std::uint32_t diffuseChan
     return current;
 }
 
+void PixelProgram::BuildChannelTable(int shift, std::uint32_t diffuseChannel, std::uint8_t* table) const {
+    const bool alpha = shift == 24;
+    const std::uint32_t factor = ChannelOf(textureFactor, shift);
+    const std::uint32_t factorAlpha = textureFactor >> 24;
+    std::array<std::uint32_t, 256> current;
+    current.fill(diffuseChannel);
+    std::array<std::uint32_t, 256> first;
+    std::array<std::uint32_t, 256> second;
+    for (int stage = 0; stage < stageCount; ++stage) {
+        const StageSetup& setup = stages[stage];
+        const DWORD op = alpha ? setup.alphaOp : setup.colorOp;
+        if (op == D3DTOP_DISABLE) {
+            continue;
+        }
+        // Every entry at once: the argument for each texel value.
+        auto fill = [&](DWORD which, std::array<std::uint32_t, 256>& values) {
+            switch (which & D3DTA_SELECTMASK) {
+                case D3DTA_DIFFUSE:
+                    values.fill(diffuseChannel);
+                    break;
+                case D3DTA_TEXTURE:
+                    for (std::uint32_t i = 0; i < 256; ++i) {
+                        values[i] = setup.sampler != nullptr ? i : 255;
+                    }
+                    break;
+                case D3DTA_TFACTOR:
+                    values.fill(factor);
+                    break;
+                default:
+                    values = current;
+                    break;
+            }
+        };
+        fill(alpha ? setup.alphaArg1 : setup.colorArg1, first);
+        fill(alpha ? setup.alphaArg2 : setup.colorArg2, second);
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            current[i] = Combine(op, first[i], second[i], factorAlpha);
+        }
+    }
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        table[i] = static_cast<std::uint8_t>(current[i]);
+    }
+}
+
 std::uint32_t PixelProgram::Blend(std::uint32_t source, std::uint32_t destination) const {
     if (!blend.enabled) {
         return source;
@@ -176,19 +178,6 @@ std::uint32_t PixelProgram::Blend(std::uint32_t source, std::uint32_t destinatio
         result |= Divide255(static_cast<std::uint32_t>(std::clamp(sum, 0, 255 * 255))) << shift;
     }
     return result;
-}
-
-std::uint32_t BlendAlphaOver(std::uint32_t source, std::uint32_t destination) {
-    const std::uint32_t alpha = source >> 24;
-    const std::uint32_t keep = 255 - alpha;
-    auto divide = [](std::uint32_t lanes) {
-        lanes += 0x00800080;
-        return (lanes + (lanes >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
-    };
-    const std::uint32_t redBlue = divide((source & 0x00FF00FF) * alpha + (destination & 0x00FF00FF) * keep);
-    const std::uint32_t alphaGreen =
-        divide((source >> 8 & 0x00FF00FF) * alpha + (destination >> 8 & 0x00FF00FF) * keep);
-    return redBlue | alphaGreen << 8;
 }
 
 }  // namespace host::d3d8

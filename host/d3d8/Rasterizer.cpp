@@ -179,10 +179,9 @@ void Rasterizer::PrepareTables(std::uint32_t diffuse) {
     tablesIdentity_ = true;
     for (int channel = 0; channel < 4; ++channel) {
         const int shift = channel * 8;
+        program_->BuildChannelTable(shift, diffuse >> shift & 255, tables_[channel].data());
         for (std::uint32_t texel = 0; texel < 256; ++texel) {
-            const std::uint32_t value = program_->ShadeChannel(shift, diffuse >> shift & 255, texel);
-            tables_[channel][texel] = static_cast<std::uint8_t>(value);
-            tablesIdentity_ = tablesIdentity_ && value == texel;
+            tablesIdentity_ = tablesIdentity_ && tables_[channel][texel] == texel;
         }
     }
     tablesDiffuse_ = diffuse;
@@ -233,6 +232,26 @@ struct TextureWalk {
         v += stepV;
         return texel;
     }
+
+    // Linear filtering that stays on texel centres weighs one texel only: the same
+    // as point sampling, which is what a sprite drawn at its own size does.
+    bool StaysOnTexelCentres() const {
+        constexpr std::int64_t kFraction = 0xFFFF;
+        return ((u - 32768) & kFraction) == 0 && ((v - 32768) & kFraction) == 0 && (stepU & kFraction) == 0 &&
+               (stepV & kFraction) == 0;
+    }
+};
+
+// A walk whose every step lands on a texel centre, one texel across at a time.
+struct PointWalk {
+    const std::uint32_t* texel;
+    std::ptrdiff_t step;
+
+    std::uint32_t Next() {
+        const std::uint32_t value = *texel;
+        texel += step;
+        return value;
+    }
 };
 
 struct ShadingTables {
@@ -247,8 +266,8 @@ struct ShadingTables {
     }
 };
 
-template <typename Shade>
-void PaintWalk(std::uint32_t* row, int count, TextureWalk walk, Shade shade, const PixelProgram& program) {
+template <typename Walk, typename Shade>
+void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const PixelProgram& program) {
     if (!program.blend.enabled) {
         for (int i = 0; i < count; ++i) {
             row[i] = shade(walk.Next());
@@ -281,6 +300,16 @@ void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int 
     const double scaleV = static_cast<double>(sampler.height) * 65536.0;
     TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU), ToFixed(planes[1].At(left, y), scaleV),
                      ToFixed(planes[0].stepX, scaleU), ToFixed(planes[1].stepX, scaleV)};
+    if (tablesIdentity_) {
+        PaintWalk(
+            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
+    } else {
+        PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_);
+    }
+}
+
+template <typename Walk>
+void Rasterizer::PaintTexels(std::uint32_t* row, int count, Walk walk) const {
     if (tablesIdentity_) {
         PaintWalk(
             row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);

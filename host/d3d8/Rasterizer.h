@@ -55,6 +55,8 @@ private:
     void PaintSpan(const Setup& setup, int y, int left, int right);
     void PaintFlat(std::uint32_t* row, int count) const;
     void PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
+    template <typename Walk>
+    void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
     void PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
 
     const PixelProgram* program_ = nullptr;

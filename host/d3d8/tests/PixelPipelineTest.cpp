@@ -7,8 +7,9 @@
 namespace host::d3d8 {
 namespace {
 
-// The specialised spans rely on two identities: shading a pixel equals shading its
-// channels one by one, and the two-channels-at-once alpha blend equals the general one.
+// The specialised spans rely on these identities: shading a pixel equals shading its
+// channels one by one (and the tables made from them), and the two-channels-at-once alpha blend equals the
+// general one.
 TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms) {
     std::mt19937 random(11);
     const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD,
@@ -40,6 +41,9 @@ TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms)
                       program.ShadeChannel(shift, diffuse >> shift & 255, texel >> shift & 255))
                 << "round " << round << " channel " << shift / 8;
         }
+        std::uint8_t table[256];
+        program.BuildChannelTable(8, diffuse >> 8 & 255, table);
+        ASSERT_EQ(table[texel >> 8 & 255], shaded >> 8 & 255) << "round " << round;
         const std::uint32_t destination = random();
         ASSERT_EQ(BlendAlphaOver(shaded, destination), alphaOver.Blend(shaded, destination))
             << "round " << round;
