@@ -5,7 +5,7 @@
 #include "host/win/Types.h"
 
 // Result codes, format codes, flags and records of the Direct3D 8 interface the
-// engine was written for, with their usual names and numbers (docs/host-d3d8.md).
+// engine was written for, with their usual names and numbers.
 // Only what the engine calls is here.
 namespace host::d3d8 {
 
