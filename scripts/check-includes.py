@@ -78,7 +78,7 @@ LIBRARIES = [
     Library("FreeType", r"ft2build\.h$|freetype2?/", ("engine/graphics/*",)),
     Library("TinyXML", r"tiny(xml|str)\.h$", ("engine/core/io/*",)),
     Library("zlib", r"z(lib|conf)\.h$", ("engine/core/io/*", "tools/kolpack/*", "engine/core/app/tests/*")),
-    Library("stb_image", r"stb/|stb_\w+\.h$", ("engine/render/*",)),
+    Library("stb", r"stb/|stb_\w+\.h$", ("engine/render/*", "host/d3d8/*")),
     Library("libpgf", r"libpgf/|PGF\w*\.h$", ("engine/render/*",)),
     Library("uuid", r"uuid/", ("engine/core/app/*",)),
     Library("GoogleTest", r"gtest/|gmock/", ("*/tests/*", "*/testing/*")),

@@ -59,6 +59,8 @@ public:
     virtual void Show(WindowHandle window, int command) = 0;
     virtual WindowState GetState(WindowHandle window) = 0;
     virtual bool BringToFront(WindowHandle window) = 0;
+    // Shows the frame stretched over the whole client area; false when it cannot.
+    virtual bool PresentFrame(WindowHandle window, const PixelFrame& frame) = 0;
 
     // The pointer, in screen coordinates.
     virtual std::optional<Point> GetCursorPos() = 0;

@@ -112,6 +112,23 @@ bool FakeDriver::CreatePlatformWindow(WindowHandle window, const std::string& ti
     return true;
 }
 
+bool FakeDriver::PresentFrame(WindowHandle window, const PixelFrame& frame) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return false;
+    }
+    Window& record = found->second;
+    record.frameWidth = frame.width;
+    record.frameHeight = frame.height;
+    record.frame.clear();
+    const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch;
+        record.frame.insert(record.frame.end(), row, row + rowBytes);
+    }
+    return true;
+}
+
 void FakeDriver::DestroyPlatformWindow(WindowHandle window) {
     windows_.erase(window);
 }

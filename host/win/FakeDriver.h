@@ -33,6 +33,10 @@ public:
         WindowState state;
         std::vector<int> showCommands;
         int frontRequests = 0;
+        // The last frame presented over the window, rows packed.
+        int frameWidth = 0;
+        int frameHeight = 0;
+        std::vector<std::uint8_t> frame;
     };
 
     struct ShownMessageBox {
@@ -77,6 +81,7 @@ public:
     void Show(WindowHandle window, int command) override;
     WindowState GetState(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
+    bool PresentFrame(WindowHandle window, const PixelFrame& frame) override;
     std::optional<Point> GetCursorPos() override { return pointer_; }
     bool SetCursorPos(const Point& point) override;
     void ShowCursor(bool shown) override { cursorShown_ = shown; }

@@ -95,6 +95,9 @@ SdlDriver::SdlDriver() {
 }
 
 SdlDriver::~SdlDriver() {
+    while (!presenters_.empty()) {
+        DestroyPresenter(presenters_.begin()->first);
+    }
     for (const auto& [window, sdlWindow] : windows_) {
         SDL_DestroyWindow(sdlWindow);
     }
@@ -189,6 +192,7 @@ void SdlDriver::DestroyPlatformWindow(WindowHandle window) {
     if (found == windows_.end()) {
         return;
     }
+    DestroyPresenter(window);
     SDL_DestroyWindow(found->second);
     windows_.erase(found);
 }
@@ -354,6 +358,62 @@ int SdlDriver::ShowMessageBox(WindowHandle owner, const std::string& text, const
 
 std::optional<std::filesystem::path> SdlDriver::GetInstanceFolder() {
     return FindPrivateRuntimeFolder();
+}
+
+bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame) {
+    Presenter* presenter = GetPresenter(window, frame.width, frame.height);
+    if (presenter == nullptr) {
+        return false;
+    }
+    // The frame's bytes B, G, R, X are SDL's little-endian XRGB8888.
+    if (SDL_UpdateTexture(presenter->texture, nullptr, frame.pixels, frame.pitch) != 0 ||
+        SDL_RenderCopy(presenter->renderer, presenter->texture, nullptr, nullptr) != 0) {
+        return false;
+    }
+    SDL_RenderPresent(presenter->renderer);
+    return true;
+}
+
+SdlDriver::Presenter* SdlDriver::GetPresenter(WindowHandle window, int width, int height) {
+    SDL_Window* sdlWindow = FindSdlWindow(window);
+    if (sdlWindow == nullptr) {
+        return nullptr;
+    }
+    Presenter& presenter = presenters_[window];
+    if (presenter.renderer == nullptr) {
+        presenter.renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (presenter.renderer == nullptr) {
+            kol::GetDebugLog(kol::LogSeverityWarning)
+                << "SDL cannot present into a window: " << SDL_GetError();
+            presenters_.erase(window);
+            return nullptr;
+        }
+    }
+    if (presenter.texture == nullptr || presenter.width != width || presenter.height != height) {
+        if (presenter.texture != nullptr) {
+            SDL_DestroyTexture(presenter.texture);
+        }
+        presenter.texture = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_RGB888,
+                                              SDL_TEXTUREACCESS_STREAMING, width, height);
+        presenter.width = width;
+        presenter.height = height;
+        if (presenter.texture == nullptr) {
+            return nullptr;
+        }
+    }
+    return &presenter;
+}
+
+void SdlDriver::DestroyPresenter(WindowHandle window) {
+    const auto found = presenters_.find(window);
+    if (found == presenters_.end()) {
+        return;
+    }
+    if (found->second.texture != nullptr) {
+        SDL_DestroyTexture(found->second.texture);
+    }
+    SDL_DestroyRenderer(found->second.renderer);
+    presenters_.erase(found);
 }
 
 SDL_Window* SdlDriver::FindSdlWindow(WindowHandle window) const {

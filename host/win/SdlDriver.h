@@ -35,6 +35,7 @@ public:
     void Show(WindowHandle window, int command) override;
     WindowState GetState(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
+    bool PresentFrame(WindowHandle window, const PixelFrame& frame) override;
     std::optional<Point> GetCursorPos() override;
     bool SetCursorPos(const Point& point) override;
     void ShowCursor(bool shown) override;
@@ -47,6 +48,16 @@ public:
     std::optional<std::filesystem::path> GetInstanceFolder() override;
 
 private:
+    // What presents frames over one window: a software renderer and a streaming texture of the frame's size.
+    struct Presenter {
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    Presenter* GetPresenter(WindowHandle window, int width, int height);
+    void DestroyPresenter(WindowHandle window);
     SDL_Window* FindSdlWindow(WindowHandle window) const;
     WindowHandle FindWindowOfSdlId(Uint32 id) const;
     void Translate(const SDL_Event& event);
@@ -59,6 +70,7 @@ private:
     WParam GetMouseKeys() const;
 
     std::map<WindowHandle, SDL_Window*> windows_;
+    std::map<WindowHandle, Presenter> presenters_;
     Uint32 wakeEvent_ = 0;
     SDL_Cursor* arrow_ = nullptr;
     std::optional<bool> cursorShown_;

@@ -67,6 +67,15 @@ struct Message {
     friend bool operator==(const Message&, const Message&) = default;
 };
 
+// A picture to show over a window's client area: rows of 32-bit pixels whose bytes
+// lie in memory as blue, green, red and an unused fourth byte.
+struct PixelFrame {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // bytes from one row to the next
+};
+
 // WM_NCCREATE's lParam points at this record.
 struct CreateParams {
     void* param = nullptr;

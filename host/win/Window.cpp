@@ -396,6 +396,15 @@ bool SetWindowText(WindowHandle window, const std::string& text) {
     return true;
 }
 
+bool PresentWindowFrame(WindowHandle window, const PixelFrame& frame) {
+    Session* session = Session::Current();
+    if (!GetOwnWindow(session, window) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
+        frame.pitch < frame.width * 4) {
+        return false;
+    }
+    return session->GetDriver().PresentFrame(window, frame);
+}
+
 std::string GetWindowText(WindowHandle window) {
     Session* session = Session::Current();
     const auto record = session != nullptr ? session->GetWindow(window) : std::nullopt;

@@ -56,6 +56,8 @@ bool ClientToScreen(WindowHandle window, Point& point);
 bool AdjustWindowRect(kol::IntRect& rect, WindowStyle style);
 
 bool SetWindowText(WindowHandle window, const std::string& text);
+// Shows a picture stretched over the client area (how a software renderer presents).
+bool PresentWindowFrame(WindowHandle window, const PixelFrame& frame);
 std::string GetWindowText(WindowHandle window);
 
 // One pointer of the caller's per window; answers the previous one.

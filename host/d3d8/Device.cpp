@@ -1,0 +1,692 @@
+#include "host/d3d8/Device.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/d3d8/Formats.h"
+#include "host/win/Window.h"
+
+namespace host::d3d8 {
+
+namespace {
+
+// What the device reports as texture memory in all.
+constexpr std::size_t kTextureMemory = 512u << 20;
+
+D3DMATRIX Identity() {
+    D3DMATRIX m;
+    for (int i = 0; i < 4; ++i) {
+        m.m[i][i] = 1;
+    }
+    return m;
+}
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
+    D3DMATRIX product;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[row][k] * b.m[k][column];
+            }
+            product.m[row][column] = sum;
+        }
+    }
+    return product;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+// The back buffer, counted on its own: the device holds one reference, GetBackBuffer hands out more.
+class IDirect3DDevice8::BackBuffer final : public Unknown {
+public:
+    BackBuffer(D3DFORMAT format, int width, int height)
+        : surface(*this, format, width, height, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT) {}
+
+    IDirect3DSurface8 surface;
+
+private:
+    ~BackBuffer() override = default;
+};
+
+// Where each part of a vertex lies, from the flexible vertex format.
+struct IDirect3DDevice8::VertexLayout {
+    bool transformed = false;  // D3DFVF_XYZRHW: positions are already in pixels
+    int diffuse = -1;
+    int coordinates = 0;
+    int firstCoordinate = 0;
+    UINT size = 0;
+
+    explicit VertexLayout(DWORD format) {
+        const DWORD position = format & D3DFVF_POSITION_MASK;
+        transformed = position == D3DFVF_XYZRHW;
+        size = transformed ? 16 : 12;
+        size += (format & D3DFVF_NORMAL) != 0 ? 12 : 0;
+        if ((format & D3DFVF_DIFFUSE) != 0) {
+            diffuse = static_cast<int>(size);
+            size += 4;
+        }
+        size += (format & D3DFVF_SPECULAR) != 0 ? 4 : 0;
+        firstCoordinate = static_cast<int>(size);
+        coordinates = static_cast<int>((format & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
+        size += static_cast<UINT>(coordinates) * 8;
+    }
+};
+
+IDirect3DDevice8::IDirect3DDevice8(const D3DCAPS8& caps, const D3DPRESENT_PARAMETERS& parameters)
+    : caps_(caps), parameters_(parameters) {
+    ReplaceBackBuffer(parameters);
+    SetDefaultStates();
+}
+
+IDirect3DDevice8::~IDirect3DDevice8() {
+    SetStreamSource(0, nullptr, 0);
+    SetIndices(nullptr, 0);
+    for (DWORD stage = 0; stage < kTextureStageCount; ++stage) {
+        SetTexture(stage, nullptr);
+    }
+    if (renderTarget_ != nullptr) {
+        renderTarget_->Release();
+    }
+    backBuffer_->Release();
+}
+
+void IDirect3DDevice8::ReplaceBackBuffer(const D3DPRESENT_PARAMETERS& parameters) {
+    parameters_ = parameters;
+    if (parameters_.BackBufferFormat == D3DFMT_UNKNOWN) {
+        parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
+    }
+    if (parameters_.BackBufferWidth == 0 || parameters_.BackBufferHeight == 0) {
+        kol::IntRect client;
+        host::win::GetClientRect(parameters_.hDeviceWindow, client);
+        parameters_.BackBufferWidth = static_cast<UINT>(std::max(1, client.Width()));
+        parameters_.BackBufferHeight = static_cast<UINT>(std::max(1, client.Height()));
+    }
+    if (renderTarget_ != nullptr) {
+        renderTarget_->Release();
+    }
+    if (backBuffer_ != nullptr) {
+        backBuffer_->Release();
+    }
+    backBuffer_ = new BackBuffer(parameters_.BackBufferFormat, static_cast<int>(parameters_.BackBufferWidth),
+                                 static_cast<int>(parameters_.BackBufferHeight));
+    renderTarget_ = &backBuffer_->surface;
+    renderTarget_->AddRef();
+}
+
+void IDirect3DDevice8::SetDefaultStates() {
+    renderStates_.fill(0);
+    renderStates_[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    renderStates_[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    renderStates_[D3DRS_CULLMODE] = D3DCULL_CCW;
+    renderStates_[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
+    renderStates_[D3DRS_LIGHTING] = 1;
+    renderStates_[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    for (DWORD stage = 0; stage < kTextureStageCount; ++stage) {
+        auto& states = stageStates_[stage];
+        states.fill(0);
+        states[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        states[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        states[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+        states[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+        states[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        states[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        states[D3DTSS_TEXCOORDINDEX] = stage;
+        states[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
+        states[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+        states[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
+        states[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+        states[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
+    }
+    world_ = view_ = projection_ = Identity();
+    viewport_ = {
+        0, 0, static_cast<DWORD>(renderTarget_->GetWidth()), static_cast<DWORD>(renderTarget_->GetHeight()),
+        0, 1};
+}
+
+HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) const {
+    if (caps == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *caps = caps_;
+    return D3D_OK;
+}
+
+UINT IDirect3DDevice8::GetAvailableTextureMem() const {
+    const std::size_t used = std::min(account_.GetBytes(), kTextureMemory);
+    return static_cast<UINT>(kTextureMemory - used);
+}
+
+HRESULT IDirect3DDevice8::TestCooperativeLevel() const {
+    switch (health_) {
+        case Health::Lost:
+            return D3DERR_DEVICELOST;
+        case Health::NotReset:
+            return D3DERR_DEVICENOTRESET;
+        default:
+            return D3D_OK;
+    }
+}
+
+void IDirect3DDevice8::ForceDeviceLost() {
+    health_ = Health::Lost;
+}
+
+void IDirect3DDevice8::ForceDeviceNotReset() {
+    health_ = Health::NotReset;
+}
+
+void IDirect3DDevice8::RefuseResets(bool refuse) {
+    refuseResets_ = refuse;
+}
+
+HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
+    if (parameters == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (health_ == Health::Lost || refuseResets_) {
+        return D3DERR_DEVICELOST;
+    }
+    // As on the platform, everything of the default pool must be released first.
+    if (account_.GetDefaultPoolCount() > 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    SetStreamSource(0, nullptr, 0);
+    SetIndices(nullptr, 0);
+    for (DWORD stage = 0; stage < kTextureStageCount; ++stage) {
+        SetTexture(stage, nullptr);
+    }
+    ReplaceBackBuffer(*parameters);
+    SetDefaultStates();
+    inScene_ = false;
+    health_ = Health::Working;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::Present(const RECT* /*source*/, const RECT* /*destination*/,
+                                  host::win::WindowHandle window, const void* /*dirtyRegion*/) {
+    if (health_ != Health::Working) {
+        return D3DERR_DEVICELOST;
+    }
+    const host::win::WindowHandle target =
+        window != host::win::kNoWindow ? window : parameters_.hDeviceWindow;
+    IDirect3DSurface8& back = backBuffer_->surface;
+    const host::win::PixelFrame frame{back.GetBits(), back.GetWidth(), back.GetHeight(),
+                                      static_cast<int>(back.GetPitch())};
+    host::win::PresentWindowFrame(target, frame);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE /*type*/,
+                                        IDirect3DSurface8** surface) {
+    if (index != 0 || surface == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *surface = &backBuffer_->surface;
+    (*surface)->AddRef();
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                                        D3DPOOL pool, IDirect3DTexture8** texture) {
+    const bool tooLarge = width > caps_.MaxTextureWidth || height > caps_.MaxTextureHeight;
+    const bool renderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
+    if (texture == nullptr || width == 0 || height == 0 || tooLarge || !IsSurfaceFormat(format) ||
+        (renderTarget &&
+         (pool != D3DPOOL_DEFAULT || (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8)))) {
+        return D3DERR_INVALIDCALL;
+    }
+    const bool powers = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
+    if (!powers && (caps_.TextureCaps & D3DPTEXTURECAPS_POW2) != 0 &&
+        (caps_.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::lock_guard guard(account_.GetLock());
+    *texture = new IDirect3DTexture8(*this, static_cast<int>(width), static_cast<int>(height), levels, usage,
+                                     format, pool);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CreateVertexBuffer(UINT length, DWORD /*usage*/, DWORD format, D3DPOOL pool,
+                                             IDirect3DVertexBuffer8** buffer) {
+    if (buffer == nullptr || length == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::lock_guard guard(account_.GetLock());
+    *buffer = new IDirect3DVertexBuffer8(*this, length, format, pool);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CreateIndexBuffer(UINT length, DWORD /*usage*/, D3DFORMAT format, D3DPOOL pool,
+                                            IDirect3DIndexBuffer8** buffer) {
+    if (buffer == nullptr || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::lock_guard guard(account_.GetLock());
+    *buffer = new IDirect3DIndexBuffer8(*this, length, format, pool);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* /*depth*/) {
+    if (target == nullptr || !target->IsDrawable()) {
+        return D3DERR_INVALIDCALL;
+    }
+    target->AddRef();
+    renderTarget_->Release();
+    renderTarget_ = target;
+    viewport_ = {0, 0, static_cast<DWORD>(target->GetWidth()), static_cast<DWORD>(target->GetHeight()), 0, 1};
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetRenderTarget(IDirect3DSurface8** target) {
+    if (target == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *target = renderTarget_;
+    renderTarget_->AddRef();
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects, UINT count,
+                                    IDirect3DSurface8* destination, const POINT* points) {
+    if (source == nullptr || destination == nullptr || source == destination ||
+        source->GetFormat() != destination->GetFormat()) {
+        return D3DERR_INVALIDCALL;
+    }
+    const RECT whole{0, 0, source->GetWidth(), source->GetHeight()};
+    const UINT total = rects != nullptr ? count : 1;
+    const FormatLayout layout = GetFormatLayout(source->GetFormat());
+    for (UINT i = 0; i < total; ++i) {
+        const RECT from = rects != nullptr ? rects[i] : whole;
+        const POINT at = points != nullptr ? points[i] : POINT{from.left, from.top};
+        const RECT to{at.x, at.y, at.x + from.right - from.left, at.y + from.bottom - from.top};
+        if (!source->CheckRect(from) || !destination->CheckRect(to)) {
+            return D3DERR_INVALIDCALL;
+        }
+        const std::size_t rowBytes = GetRowPitch(source->GetFormat(), from.right - from.left);
+        const int rows = (from.bottom - from.top + layout.blockSide - 1) / layout.blockSide;
+        for (int row = 0; row < rows; ++row) {
+            const std::uint8_t* in =
+                source->GetBits() +
+                (static_cast<std::size_t>(from.top / layout.blockSide + row)) * source->GetPitch() +
+                static_cast<std::size_t>(from.left / layout.blockSide) * layout.blockBytes;
+            std::uint8_t* out =
+                destination->GetBits() +
+                (static_cast<std::size_t>(to.top / layout.blockSide + row)) * destination->GetPitch() +
+                static_cast<std::size_t>(to.left / layout.blockSide) * layout.blockBytes;
+            std::memcpy(out, in, rowBytes);
+        }
+    }
+    destination->MarkChanged();
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::BeginScene() {
+    if (inScene_) {
+        return D3DERR_INVALIDCALL;
+    }
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::EndScene() {
+    if (!inScene_) {
+        return D3DERR_INVALIDCALL;
+    }
+    inScene_ = false;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float /*z*/,
+                                DWORD /*stencil*/) {
+    if (health_ != Health::Working || (flags & D3DCLEAR_TARGET) == 0) {
+        return D3D_OK;
+    }
+    const RECT viewport{static_cast<std::int32_t>(viewport_.X), static_cast<std::int32_t>(viewport_.Y),
+                        static_cast<std::int32_t>(viewport_.X + viewport_.Width),
+                        static_cast<std::int32_t>(viewport_.Y + viewport_.Height)};
+    const RECT target{0, 0, renderTarget_->GetWidth(), renderTarget_->GetHeight()};
+    const DWORD total = rects != nullptr ? count : 1;
+    for (DWORD i = 0; i < total; ++i) {
+        RECT area = Intersect(viewport, target);
+        if (rects != nullptr) {
+            area = Intersect(area, rects[i]);
+        }
+        for (std::int32_t y = area.top; y < area.bottom; ++y) {
+            std::uint32_t* row = renderTarget_->GetPixels32() + static_cast<std::size_t>(y) * target.right;
+            std::fill(row + area.left, row + std::max(area.left, area.right), color);
+        }
+    }
+    renderTarget_->MarkChanged();
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
+    if (viewport == nullptr ||
+        viewport->X + viewport->Width > static_cast<DWORD>(renderTarget_->GetWidth()) ||
+        viewport->Y + viewport->Height > static_cast<DWORD>(renderTarget_->GetHeight())) {
+        return D3DERR_INVALIDCALL;
+    }
+    viewport_ = *viewport;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetViewport(D3DVIEWPORT8* viewport) const {
+    if (viewport == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *viewport = viewport_;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
+    if (matrix == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    switch (type) {
+        case D3DTS_WORLD:
+            world_ = *matrix;
+            return D3D_OK;
+        case D3DTS_VIEW:
+            view_ = *matrix;
+            return D3D_OK;
+        case D3DTS_PROJECTION:
+            projection_ = *matrix;
+            return D3D_OK;
+        default:
+            return D3DERR_INVALIDCALL;
+    }
+}
+
+HRESULT IDirect3DDevice8::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) const {
+    if (matrix == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    switch (type) {
+        case D3DTS_WORLD:
+            *matrix = world_;
+            return D3D_OK;
+        case D3DTS_VIEW:
+            *matrix = view_;
+            return D3D_OK;
+        case D3DTS_PROJECTION:
+            *matrix = projection_;
+            return D3D_OK;
+        default:
+            return D3DERR_INVALIDCALL;
+    }
+}
+
+HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    if (state >= kRenderStateCount) {
+        return D3DERR_INVALIDCALL;
+    }
+    renderStates_[state] = value;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) const {
+    if (state >= kRenderStateCount || value == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *value = renderStates_[state];
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetTexture(DWORD stage, IDirect3DTexture8* texture) {
+    if (stage >= kTextureStageCount) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (texture != nullptr) {
+        texture->AddRef();
+    }
+    if (textures_[stage] != nullptr) {
+        textures_[stage]->Release();
+    }
+    textures_[stage] = texture;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+    if (stage >= kTextureStageCount || type >= kTextureStageStateCount) {
+        return D3DERR_INVALIDCALL;
+    }
+    stageStates_[stage][type] = value;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                               DWORD* value) const {
+    if (stage >= kTextureStageCount || type >= kTextureStageStateCount || value == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *value = stageStates_[stage][type];
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
+    if (stream != 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (buffer != nullptr) {
+        buffer->AddRef();
+    }
+    if (stream_ != nullptr) {
+        stream_->Release();
+    }
+    stream_ = buffer;
+    streamStride_ = stride;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertex) {
+    if (buffer != nullptr) {
+        buffer->AddRef();
+    }
+    if (indices_ != nullptr) {
+        indices_->Release();
+    }
+    indices_ = buffer;
+    baseVertex_ = baseVertex;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::SetVertexShader(DWORD format) {
+    const DWORD position = format & D3DFVF_POSITION_MASK;
+    const DWORD coordinates = (format & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    if ((position != D3DFVF_XYZ && position != D3DFVF_XYZRHW) || coordinates > kMaxCoordinateSets) {
+        return D3DERR_INVALIDCALL;
+    }
+    vertexFormat_ = format;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice8::CreatePixelShader(const DWORD* /*function*/, DWORD* /*handle*/) {
+    return D3DERR_INVALIDCALL;
+}
+
+HRESULT IDirect3DDevice8::SetPixelShader(DWORD handle) {
+    return handle == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT IDirect3DDevice8::DeletePixelShader(DWORD /*handle*/) {
+    return D3DERR_INVALIDCALL;
+}
+
+D3DMATRIX IDirect3DDevice8::GetVertexTransform() const {
+    return Multiply(Multiply(world_, view_), projection_);
+}
+
+bool IDirect3DDevice8::TransformVertices(UINT first, UINT count, UINT baseVertex) {
+    if (stream_ == nullptr || vertexFormat_ == 0) {
+        return false;
+    }
+    const VertexLayout layout(vertexFormat_);
+    const BufferStore& store = stream_->GetStore();
+    const std::uint64_t end = (static_cast<std::uint64_t>(baseVertex) + first + count) * streamStride_;
+    if (streamStride_ < layout.size || end > store.GetLength()) {
+        return false;
+    }
+    const D3DMATRIX m = GetVertexTransform();
+    const float halfWidth = static_cast<float>(viewport_.Width) / 2;
+    const float halfHeight = static_cast<float>(viewport_.Height) / 2;
+    screenVertices_.resize(count);
+    for (UINT i = 0; i < count; ++i) {
+        const BYTE* vertex =
+            store.GetData() + (static_cast<std::size_t>(baseVertex) + first + i) * streamStride_;
+        float position[4] = {0, 0, 0, 1};
+        std::memcpy(position, vertex, layout.transformed ? 16 : 12);
+        ScreenVertex& out = screenVertices_[i];
+        if (layout.transformed) {
+            out.x = position[0];
+            out.y = position[1];
+        } else {
+            float clip[4];
+            for (int column = 0; column < 4; ++column) {
+                clip[column] = position[0] * m.m[0][column] + position[1] * m.m[1][column] +
+                               position[2] * m.m[2][column] + m.m[3][column];
+            }
+            // Behind the eye: placed outside the guard band, so its triangles are skipped.
+            const float w = clip[3] > 0 ? clip[3] : 1e-30f;
+            out.x = static_cast<float>(viewport_.X) + (clip[0] / w + 1) * halfWidth;
+            out.y = static_cast<float>(viewport_.Y) + (1 - clip[1] / w) * halfHeight;
+        }
+        out.diffuse = 0xFFFFFFFF;
+        if (layout.diffuse >= 0) {
+            std::memcpy(&out.diffuse, vertex + layout.diffuse, 4);
+        }
+        for (int set = 0; set < std::min(layout.coordinates, kMaxCoordinateSets); ++set) {
+            std::memcpy(out.coordinates[set].data(), vertex + layout.firstCoordinate + set * 8, 8);
+        }
+    }
+    return true;
+}
+
+PixelProgram IDirect3DDevice8::BuildProgram(std::array<Sampler, kMaxStages>& samplers) {
+    PixelProgram program;
+    program.textureFactor = renderStates_[D3DRS_TEXTUREFACTOR];
+    program.blend.enabled = renderStates_[D3DRS_ALPHABLENDENABLE] != 0;
+    program.blend.op = renderStates_[D3DRS_BLENDOP];
+    program.blend.source = renderStates_[D3DRS_SRCBLEND];
+    program.blend.destination = renderStates_[D3DRS_DESTBLEND];
+    for (int stage = 0; stage < kMaxStages; ++stage) {
+        const auto& states = stageStates_[stage];
+        if (states[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+            break;
+        }
+        StageSetup& setup = program.stages[stage];
+        setup.colorOp = states[D3DTSS_COLOROP];
+        setup.colorArg1 = states[D3DTSS_COLORARG1];
+        setup.colorArg2 = states[D3DTSS_COLORARG2];
+        setup.alphaOp = states[D3DTSS_ALPHAOP];
+        setup.alphaArg1 = states[D3DTSS_ALPHAARG1];
+        setup.alphaArg2 = states[D3DTSS_ALPHAARG2];
+        setup.coordinateSet =
+            static_cast<int>(std::min<DWORD>(states[D3DTSS_TEXCOORDINDEX], kMaxCoordinateSets - 1));
+        if (IDirect3DTexture8* texture = textures_[stage]) {
+            IDirect3DSurface8& level = texture->GetLevel(0);
+            // One filter per draw call: the magnification filter.
+            samplers[stage] = {level.GetSamplingPixels(),
+                               level.GetWidth(),
+                               level.GetHeight(),
+                               states[D3DTSS_MAGFILTER] == D3DTEXF_LINEAR,
+                               states[D3DTSS_ADDRESSU] != D3DTADDRESS_WRAP,
+                               states[D3DTSS_ADDRESSV] != D3DTADDRESS_WRAP};
+            setup.sampler = &samplers[stage];
+        }
+        program.stageCount = stage + 1;
+    }
+    return program;
+}
+
+HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT count) {
+    if (health_ != Health::Working || count == 0) {
+        return D3D_OK;
+    }
+    const UINT vertices = type == D3DPT_TRIANGLELIST ? count * 3 : count + 2;
+    if (!TransformVertices(startVertex, vertices, 0)) {
+        return D3DERR_INVALIDCALL;
+    }
+    indexScratch_.resize(vertices);
+    for (UINT i = 0; i < vertices; ++i) {
+        indexScratch_[i] = i;
+    }
+    return DrawTriangles(type, count, indexScratch_);
+}
+
+HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,
+                                               UINT startIndex, UINT count) {
+    if (health_ != Health::Working || count == 0) {
+        return D3D_OK;
+    }
+    if (indices_ == nullptr || !TransformVertices(minIndex, vertexCount, baseVertex_)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const UINT needed = type == D3DPT_TRIANGLELIST ? count * 3 : count + 2;
+    const BufferStore& store = indices_->GetStore();
+    const UINT indexSize = indices_->GetFormat() == D3DFMT_INDEX16 ? 2 : 4;
+    if ((static_cast<std::uint64_t>(startIndex) + needed) * indexSize > store.GetLength()) {
+        return D3DERR_INVALIDCALL;
+    }
+    indexScratch_.resize(needed);
+    for (UINT i = 0; i < needed; ++i) {
+        std::uint32_t index = 0;
+        std::memcpy(&index, store.GetData() + (static_cast<std::size_t>(startIndex) + i) * indexSize,
+                    indexSize);
+        // Indices outside the given range name no transformed vertex: their triangles are skipped.
+        indexScratch_[i] = index >= minIndex && index - minIndex < vertexCount ? index - minIndex : UINT(-1);
+    }
+    return DrawTriangles(type, count, indexScratch_);
+}
+
+HRESULT IDirect3DDevice8::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const std::vector<UINT>& indices) {
+    if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::array<Sampler, kMaxStages> samplers;
+    const PixelProgram program = BuildProgram(samplers);
+    const TargetView target{renderTarget_->GetPixels32(), renderTarget_->GetWidth(),
+                            renderTarget_->GetHeight(), static_cast<std::size_t>(renderTarget_->GetWidth())};
+    rasterizer_.Begin(program, target, static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
+                      static_cast<int>(viewport_.X + viewport_.Width),
+                      static_cast<int>(viewport_.Y + viewport_.Height));
+    const DWORD cull = renderStates_[D3DRS_CULLMODE];
+    for (UINT triangle = 0; triangle < count; ++triangle) {
+        UINT corners[3];
+        if (type == D3DPT_TRIANGLELIST) {
+            corners[0] = indices[3 * triangle];
+            corners[1] = indices[3 * triangle + 1];
+            corners[2] = indices[3 * triangle + 2];
+        } else if (type == D3DPT_TRIANGLESTRIP) {
+            const bool odd = triangle % 2 != 0;
+            corners[0] = indices[triangle + (odd ? 1 : 0)];
+            corners[1] = indices[triangle + (odd ? 0 : 1)];
+            corners[2] = indices[triangle + 2];
+        } else {
+            corners[0] = indices[0];
+            corners[1] = indices[triangle + 1];
+            corners[2] = indices[triangle + 2];
+        }
+        if (corners[0] == UINT(-1) || corners[1] == UINT(-1) || corners[2] == UINT(-1)) {
+            continue;
+        }
+        const ScreenVertex& a = screenVertices_[corners[0]];
+        const ScreenVertex& b = screenVertices_[corners[1]];
+        const ScreenVertex& c = screenVertices_[corners[2]];
+        // Clockwise on the screen (y down) gives a positive area.
+        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if ((cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0)) {
+            continue;
+        }
+        rasterizer_.DrawTriangle(a, b, c);
+    }
+    renderTarget_->MarkChanged();
+    return D3D_OK;
+}
+
+}  // namespace host::d3d8

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "host/d3d8/PixelPipeline.h"
+
+namespace host::d3d8 {
+
+inline constexpr int kMaxCoordinateSets = 2;
+
+// A vertex after the transforms, in pixels of the target: pixel centres lie at
+// integer coordinates.
+struct ScreenVertex {
+    float x = 0;
+    float y = 0;
+    std::uint32_t diffuse = 0xFFFFFFFF;
+    std::array<std::array<float, 2>, kMaxCoordinateSets> coordinates = {};
+};
+
+// 32-bit pixels 0xAARRGGBB; rows stride values apart.
+struct TargetView {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::size_t stride = 0;
+};
+
+// Fills triangles by the platform's rules: a pixel is covered when its centre lies
+// inside, or on a top or left edge (so triangles that share an edge cover each pixel
+// once); positions are snapped to 1/256 pixel first. Attributes are interpolated
+// linearly in screen space, which is exact for the orthographic projections drawn here.
+class Rasterizer {
+public:
+    // The program, target and clip rectangle (left, top inclusive; right, bottom
+    // exclusive) hold until the next Begin.
+    void Begin(const PixelProgram& program, const TargetView& target, int left, int top, int right,
+               int bottom);
+    void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+
+private:
+    struct Edge;
+    struct Plane {
+        double atOrigin = 0;  // the value at pixel (0, 0)
+        double stepX = 0;
+        double stepY = 0;
+        double At(int x, int y) const { return atOrigin + stepX * x + stepY * y; }
+    };
+    struct Setup;
+    enum class Painter { Flat, TableTextured, General };
+
+    Painter ChoosePainter(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    void PrepareTables(std::uint32_t diffuse);
+    void PaintSpan(const Setup& setup, int y, int left, int right);
+    void PaintFlat(std::uint32_t* row, int count) const;
+    void PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
+    template <typename Walk>
+    void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
+    void PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
+
+    const PixelProgram* program_ = nullptr;
+    TargetView target_;
+    int clipLeft_ = 0;
+    int clipTop_ = 0;
+    int clipRight_ = 0;
+    int clipBottom_ = 0;
+    Painter painter_ = Painter::General;
+    std::uint32_t flatColor_ = 0;
+    int texturedStage_ = -1;
+    // Per-channel tables of the shaded value for each texel value (B, G, R, A), kept
+    // while the diffuse colour stays the same.
+    std::array<std::array<std::uint8_t, 256>, 4> tables_ = {};
+    bool tablesIdentity_ = false;
+    bool tablesValid_ = false;
+    std::uint32_t tablesDiffuse_ = 0;
+};
+
+}  // namespace host::d3d8

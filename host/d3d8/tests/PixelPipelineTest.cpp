@@ -1,0 +1,96 @@
+#include "host/d3d8/PixelPipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace host::d3d8 {
+namespace {
+
+// The specialised spans rely on these identities: shading a pixel equals shading its
+// channels one by one (and the tables made from them), and the two-channels-at-once alpha blend equals the
+// general one.
+TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms) {
+    std::mt19937 random(11);
+    const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD,
+                         D3DTOP_BLENDFACTORALPHA};
+    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
+    Sampler sampler;
+    PixelProgram alphaOver;
+    alphaOver.blend = {true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+    for (int round = 0; round < 500; ++round) {
+        PixelProgram program;
+        program.stageCount = 1 + static_cast<int>(random() % 2);
+        program.textureFactor = random();
+        for (int stage = 0; stage < program.stageCount; ++stage) {
+            StageSetup& setup = program.stages[stage];
+            setup.colorOp = ops[random() % 5];
+            setup.alphaOp = ops[random() % 5];
+            setup.colorArg1 = arguments[random() % 4];
+            setup.colorArg2 = arguments[random() % 4];
+            setup.alphaArg1 = arguments[random() % 4];
+            setup.alphaArg2 = arguments[random() % 4];
+            setup.sampler = stage == 0 ? &sampler : nullptr;
+        }
+        const std::uint32_t diffuse = random();
+        const std::uint32_t texel = random();
+        const std::uint32_t texels[kMaxStages] = {texel, texel, texel};
+        const std::uint32_t shaded = program.Shade(diffuse, texels);
+        for (int shift = 0; shift < 32; shift += 8) {
+            ASSERT_EQ(shaded >> shift & 255,
+                      program.ShadeChannel(shift, diffuse >> shift & 255, texel >> shift & 255))
+                << "round " << round << " channel " << shift / 8;
+        }
+        std::uint8_t table[256];
+        program.BuildChannelTable(8, diffuse >> 8 & 255, table);
+        ASSERT_EQ(table[texel >> 8 & 255], shaded >> 8 & 255) << "round " << round;
+        const std::uint32_t destination = random();
+        ASSERT_EQ(BlendAlphaOver(shaded, destination), alphaOver.Blend(shaded, destination))
+            << "round " << round;
+    }
+}
+
+TEST(PixelPipelineTest, BlendOperationsAndFactors) {
+    struct Case {
+        DWORD op, source, destination;
+        std::uint32_t expected;
+    };
+    const std::uint32_t source = 0x80FF4000;
+    const std::uint32_t destination = 0xFF2040FF;
+    const Case cases[] = {
+        {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, 0xFFFF80FF},
+        {D3DBLENDOP_SUBTRACT, D3DBLEND_ONE, D3DBLEND_ONE, 0x00DF0000},
+        {D3DBLENDOP_REVSUBTRACT, D3DBLEND_ONE, D3DBLEND_ONE, 0x7F0000FF},
+        {D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, 0x80201000},
+        {D3DBLENDOP_ADD, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, 0x80201000},
+        {D3DBLENDOP_ADD, D3DBLEND_INVDESTALPHA, D3DBLEND_DESTALPHA, destination},
+        {D3DBLENDOP_ADD, D3DBLEND_SRCALPHASAT, D3DBLEND_ONE, 0xFF2040FF},
+    };
+    for (const Case& c : cases) {
+        PixelProgram program;
+        program.blend = {true, c.op, c.source, c.destination};
+        EXPECT_EQ(program.Blend(source, destination), c.expected)
+            << std::hex << "op " << c.op << " factors " << c.source << ", " << c.destination;
+    }
+}
+
+TEST(PixelPipelineTest, StageOperationsOnTextureDiffuseAndFactor) {
+    Sampler sampler;
+    auto shade = [&](DWORD op, DWORD arg1, DWORD arg2) {
+        PixelProgram program;
+        program.stageCount = 1;
+        program.textureFactor = 0x40808080;
+        program.stages[0] = {op, arg1, arg2, op, arg1, arg2, 0, &sampler};
+        const std::uint32_t texels[kMaxStages] = {0xFF804020};
+        return program.Shade(0x80FFFF00, texels);
+    };
+    EXPECT_EQ(shade(D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE), 0xFF804020u);
+    EXPECT_EQ(shade(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE), 0x80FFFF00u);
+    EXPECT_EQ(shade(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE), 0x80804000u);
+    EXPECT_EQ(shade(D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_TFACTOR), 0xFFFFC0A0u);
+    // Texture x 0.25 + diffuse x 0.75 by the factor's alpha 0x40.
+    EXPECT_EQ(shade(D3DTOP_BLENDFACTORALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE), 0xA0DFCF08u);
+}
+
+}  // namespace
+}  // namespace host::d3d8

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "host/d3d8/testing/DeviceFixture.h"
+
+namespace host::d3d8 {
+namespace {
+
+using testing::DeviceFixture;
+using testing::SpriteVertex;
+
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+std::vector<std::uint32_t> NumberedTexels(int width, int height) {
+    std::vector<std::uint32_t> texels;
+    for (int i = 0; i < width * height; ++i) {
+        texels.push_back(0xFF000000 | static_cast<std::uint32_t>(i + 1) * 0x0F0701);
+    }
+    return texels;
+}
+
+TEST(RasterizerTest, APointSampledTextureLandsOnePixelPerTexel) {
+    DeviceFixture fixture(32, 32);
+    fixture.Device().Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    const std::vector<std::uint32_t> texels = NumberedTexels(4, 4);
+    fixture.UseTexture(fixture.MakeTexture(4, 4, texels), false);
+    fixture.DrawQuad(10, 20, 14, 24, 0xFFFFFFFF);
+    const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
+    for (int y = 18; y < 26; ++y) {
+        for (int x = 8; x < 16; ++x) {
+            const bool inside = x >= 10 && x < 14 && y >= 20 && y < 24;
+            const std::uint32_t expected = inside ? texels[(y - 20) * 4 + (x - 10)] : kBlack;
+            EXPECT_EQ(pixels[y * 32 + x] | 0xFF000000, expected) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST(RasterizerTest, LinearFilteringAtTexelCentresMatchesPointSampling) {
+    const std::vector<std::uint32_t> texels = NumberedTexels(4, 4);
+    std::vector<std::uint32_t> pictures[2];
+    for (bool linear : {false, true}) {
+        DeviceFixture fixture(16, 16);
+        fixture.UseTexture(fixture.MakeTexture(4, 4, texels), linear);
+        fixture.DrawQuad(2, 3, 6, 7, 0xFFFFFFFF);
+        pictures[linear ? 1 : 0] = fixture.ReadBackBuffer();
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+TEST(RasterizerTest, LinearFilteringHalfwayBetweenTexelsAverages) {
+    DeviceFixture fixture(8, 8);
+    // Two texels stretched over four pixels: the middle pixels lie a quarter texel from the centres.
+    fixture.UseTexture(fixture.MakeTexture(2, 1, {0xFF000000, 0xFFFFFFFF}), true);
+    fixture.DrawQuad(0, 0, 4, 1, 0xFFFFFFFF);
+    const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x000000u);  // clamped: all of the first texel
+    EXPECT_EQ(pixels[1] & 0xFF, 0x3Fu);          // weights in 256ths, rounded down
+    EXPECT_EQ(pixels[2] & 0xFF, 0xBFu);
+    EXPECT_EQ(pixels[3] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(RasterizerTest, WrapRepeatsTheTextureAndClampStretchesItsEdge) {
+    struct Case {
+        DWORD address;
+        std::uint32_t fifthPixel;
+    };
+    for (const Case& c : {Case{D3DTADDRESS_WRAP, 0xFF0000FFu}, Case{D3DTADDRESS_CLAMP, 0xFF00FF00u}}) {
+        DeviceFixture fixture(16, 4);
+        fixture.UseTexture(fixture.MakeTexture(2, 1, {0xFF0000FF, 0xFF00FF00}), false);
+        fixture.Device().SetTextureStageState(0, D3DTSS_ADDRESSU, c.address);
+        // u runs 0 to 2 over eight pixels: the texture twice when wrapped.
+        fixture.DrawTriangles({{-0.5f, -0.5f, 0, 0xFFFFFFFF, 0, 0},
+                               {7.5f, -0.5f, 0, 0xFFFFFFFF, 2, 0},
+                               {-0.5f, 0.5f, 0, 0xFFFFFFFF, 0, 1},
+                               {7.5f, -0.5f, 0, 0xFFFFFFFF, 2, 0},
+                               {7.5f, 0.5f, 0, 0xFFFFFFFF, 2, 1},
+                               {-0.5f, 0.5f, 0, 0xFFFFFFFF, 0, 1}});
+        EXPECT_EQ(fixture.Pixel(4, 0) | 0xFF000000, c.fifthPixel) << "address mode " << c.address;
+    }
+}
+
+// Additive blending of 1 per triangle: a pixel that two triangles covered shows 2.
+TEST(RasterizerTest, TrianglesThatShareEdgesCoverEachPixelOnce) {
+    DeviceFixture fixture(40, 40);
+    fixture.Device().Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
+    fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    fixture.Device().SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    fixture.Device().SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    // A grid of cells over (4, 4)-(36, 36) whose inner corners are moved at random,
+    // each cell cut into two triangles, some on integer and half-pixel coordinates.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> jitter(-1.8f, 1.8f);
+    constexpr int kCells = 4;
+    float xs[kCells + 1][kCells + 1];
+    float ys[kCells + 1][kCells + 1];
+    for (int j = 0; j <= kCells; ++j) {
+        for (int i = 0; i <= kCells; ++i) {
+            const bool inner = i > 0 && i < kCells && j > 0 && j < kCells;
+            const bool snapped = (i + j) % 3 == 0;
+            xs[j][i] = 4 + 8.0f * i + (inner && !snapped ? jitter(random) : 0) - (snapped ? 0.5f : 0);
+            ys[j][i] = 4 + 8.0f * j + (inner && !snapped ? jitter(random) : 0) - (snapped ? 0.5f : 0);
+        }
+    }
+    std::vector<SpriteVertex> triangles;
+    auto corner = [&](int i, int j) { return SpriteVertex{xs[j][i], ys[j][i], 0, 0xFF010101, 0, 0}; };
+    for (int j = 0; j < kCells; ++j) {
+        for (int i = 0; i < kCells; ++i) {
+            triangles.insert(triangles.end(), {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)});
+            triangles.insert(triangles.end(), {corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)});
+        }
+    }
+    fixture.DrawTriangles(triangles);
+    const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
+    int covered = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t blue = pixels[i] & 0xFF;
+        EXPECT_LE(blue, 1u) << "pixel " << i % 40 << ", " << i / 40 << " drawn " << blue << " times";
+        covered += static_cast<int>(blue);
+    }
+    // The outer edge stays on the square (4, 4)-(36, 36) except where it was moved by half a pixel.
+    EXPECT_GT(covered, 30 * 30);
+    EXPECT_LT(covered, 33 * 33);
+}
+
+TEST(RasterizerTest, AlphaBlendingWithAModulatedTextureMixesByTheShadedAlpha) {
+    DeviceFixture fixture(8, 8);
+    fixture.Device().Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
+    fixture.UseTexture(fixture.MakeTexture(1, 1, {0xFFFF0000}), false);
+    fixture.UseAlphaBlending();
+    // Texel red, colour half-transparent white: half red over blue.
+    fixture.DrawQuad(0, 0, 4, 4, 0x80FFFFFF);
+    EXPECT_EQ(fixture.Pixel(1, 1) & 0xFFFFFF, 0x80007Fu);
+}
+
+TEST(RasterizerTest, GouraudColoursAreInterpolatedBetweenTheCorners) {
+    DeviceFixture fixture(16, 4);
+    fixture.DrawTriangles({{-0.5f, -0.5f, 0, 0xFF000000, 0, 0},
+                           {15.5f, -0.5f, 0, 0xFFFF0000, 0, 0},
+                           {-0.5f, 3.5f, 0, 0xFF000000, 0, 0},
+                           {15.5f, -0.5f, 0, 0xFFFF0000, 0, 0},
+                           {15.5f, 3.5f, 0, 0xFFFF0000, 0, 0},
+                           {-0.5f, 3.5f, 0, 0xFF000000, 0, 0}});
+    std::uint32_t previous = 0;
+    for (int x = 0; x < 16; ++x) {
+        const std::uint32_t red = fixture.Pixel(x, 1) >> 16 & 255;
+        EXPECT_GT(red, previous) << "at " << x;
+        previous = red;
+    }
+    EXPECT_EQ(fixture.Pixel(0, 1) >> 16 & 255, 8u);  // half a pixel into 255 over 16
+}
+
+TEST(RasterizerTest, TheViewportClipsDrawingAndTheCullModeDropsOneWinding) {
+    DeviceFixture fixture(16, 16);
+    fixture.Device().Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    const D3DVIEWPORT8 viewport{0, 0, 8, 16, 0, 1};
+    D3DMATRIX projection;
+    fixture.Device().GetTransform(D3DTS_PROJECTION, &projection);
+    fixture.Device().SetViewport(&viewport);
+    // The projection still spans 16 pixels, now squeezed into the viewport's 8.
+    fixture.DrawQuad(0, 0, 16, 16, 0xFFFFFFFF);
+    EXPECT_EQ(fixture.Pixel(7, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(fixture.Pixel(8, 3), kBlack);
+
+    const D3DVIEWPORT8 whole{0, 0, 16, 16, 0, 1};
+    fixture.Device().SetViewport(&whole);
+    fixture.Device().Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    fixture.Device().SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    // Clockwise on the screen, then counter-clockwise.
+    fixture.DrawTriangles(
+        {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {8, 0, 0, 0xFFFFFFFF, 0, 0}, {0, 8, 0, 0xFFFFFFFF, 0, 0}});
+    fixture.DrawTriangles(
+        {{16, 16, 0, 0xFFFFFFFF, 0, 0}, {16, 8, 0, 0xFFFFFFFF, 0, 0}, {8, 16, 0, 0xFFFFFFFF, 0, 0}});
+    EXPECT_EQ(fixture.Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(fixture.Pixel(14, 14), kBlack);
+}
+
+}  // namespace
+}  // namespace host::d3d8
