@@ -15,9 +15,30 @@
 #include "host/win/SdlMessageBox.h"
 #include "host/win/Window.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_WIN_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_WIN_LEAK_CHECKED 1
+#endif
+#if defined(HOST_WIN_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace host::win {
 
 namespace {
+
+// The first present of SDL's software renderer sets up X state of the process that stays
+// until it ends, where the leak checker cannot see whose it is, so it is not counted.
+void PresentRenderer(SDL_Renderer* renderer) {
+#if defined(HOST_WIN_LEAK_CHECKED)
+    __lsan::ScopedDisabler libraryState;
+#endif
+    SDL_RenderPresent(renderer);
+}
 
 kol::IntRect ToRect(const SDL_Rect& rect) {
     return kol::IntRect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
@@ -370,7 +391,7 @@ bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame) {
         SDL_RenderCopy(presenter->renderer, presenter->texture, nullptr, nullptr) != 0) {
         return false;
     }
-    SDL_RenderPresent(presenter->renderer);
+    PresentRenderer(presenter->renderer);
     return true;
 }
 
@@ -592,12 +613,7 @@ std::unique_ptr<Driver> MakeSdlDriver() {
 
 }  // namespace host::win
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOST_WIN_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(HOST_WIN_LEAK_CHECKED)
+#if defined(HOST_WIN_LEAK_CHECKED)
 // SDL leaves libdbus's process-wide state in place at its end on purpose (shutting D-Bus
 // down would break other users of it in the process), so the leak checker is told to
 // expect it wherever the SDL driver is linked in.

@@ -16,16 +16,17 @@
 #include "engine/platform/tests/FixedGameTitle.h"
 #include "engine/platform/tests/WindowEventRecorder.h"
 #include "engine/platform/tests/XWindowPainter.h"
-#include "engine/platform/tests/XwdImage.h"
 #include "host/win/Desktop.h"
 #include "host/win/Messages.h"
 #include "host/win/testing/ChildProcess.h"
+#include "host/win/testing/XwdImage.h"
 
 namespace kol {
 namespace {
 
 using host::win::testing::PrivateXServer;
 using host::win::testing::RunProgram;
+using host::win::testing::XwdImage;
 using testing::Event;
 using testing::FixedGameTitle;
 using testing::InputRecorder;
@@ -33,7 +34,6 @@ using testing::ModeChanged;
 using testing::TemporaryFolder;
 using testing::WindowEvent;
 using testing::WindowEventRecorder;
-using testing::XwdImage;
 
 constexpr const char* kTitle = "Ombrion under X";
 constexpr VideoMode kMode{800, 600, 32};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kol::testing {
+namespace host::win::testing {
 
 // A picture in the X window dump format of xwd, read as 24-bit colours (0xRRGGBB).
 class XwdImage {
@@ -25,4 +25,4 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-}  // namespace kol::testing
+}  // namespace host::win::testing

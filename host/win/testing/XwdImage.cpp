@@ -1,10 +1,10 @@
-#include "engine/platform/tests/XwdImage.h"
+#include "host/win/testing/XwdImage.h"
 
 #include <array>
 
 #include "host/win/testing/ChildProcess.h"
 
-namespace kol::testing {
+namespace host::win::testing {
 
 namespace {
 
@@ -51,7 +51,7 @@ std::uint32_t ReadPixel(const std::string& data, std::size_t offset, std::size_t
 
 std::optional<XwdImage> XwdImage::CaptureScreen() {
     std::string data;
-    if (host::win::testing::RunProgram({"xwd", "-root", "-silent"}, &data) != 0) {
+    if (RunProgram({"xwd", "-root", "-silent"}, &data) != 0) {
         return std::nullopt;
     }
     return Parse(data);
@@ -94,4 +94,4 @@ std::optional<XwdImage> XwdImage::Parse(const std::string& data) {
     return image;
 }
 
-}  // namespace kol::testing
+}  // namespace host::win::testing

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "engine/core/base/testing/ScopedEnvironment.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
+#include "host/d3d8/Direct3D.h"
+#include "host/win/Desktop.h"
+#include "host/win/MessagePump.h"
+#include "host/win/Messages.h"
+#include "host/win/Window.h"
+#include "host/win/testing/ChildProcess.h"
+#include "host/win/testing/XwdImage.h"
+
+namespace host::d3d8 {
+namespace {
+
+using host::win::testing::PrivateXServer;
+using host::win::testing::XwdImage;
+
+constexpr const char* kClass = "KOLone-D3D8_Present_Test";
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr D3DCOLOR kRed = 0xFFFF0000;
+constexpr D3DCOLOR kBlue = 0xFF0000FF;
+// The blue rectangle inside the red frame, in back-buffer pixels.
+constexpr RECT kInner{80, 60, 240, 180};
+
+// A frame of the software device, presented into a real window of a private X server
+// and read back from the screen with xwd.
+class PresentUnderX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.Start()) {
+            GTEST_SKIP() << "Xvfb cannot be started";
+        }
+        environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
+        win::StartDriver(win::MakeSdlDriver());
+        ASSERT_TRUE(win::RegisterClass(kClass, win::DefWindowProc));
+        kol::IntRect rect{100, 100, 100 + kWidth, 100 + kHeight};
+        win::AdjustWindowRect(rect, win::WindowStyle::Captioned);
+        window_ = win::CreateWindow(kClass, "Software device", win::WindowStyle::Captioned, rect, nullptr);
+        ASSERT_NE(window_, win::kNoWindow);
+        win::ShowWindow(window_, win::SW_SHOW);
+    }
+
+    void TearDown() override {
+        if (device_ != nullptr) {
+            device_->Release();
+        }
+        if (direct3d_ != nullptr) {
+            direct3d_->Release();
+        }
+        if (win::IsDriverStarted()) {
+            win::DestroyWindow(window_);
+            win::StopDriver();
+        }
+    }
+
+    void CreateDevice() {
+        direct3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS parameters;
+        parameters.BackBufferWidth = kWidth;
+        parameters.BackBufferHeight = kHeight;
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.BackBufferCount = 1;
+        parameters.hDeviceWindow = window_;
+        ASSERT_EQ(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                          &parameters, &device_),
+                  D3D_OK);
+    }
+
+    static void DispatchPending() {
+        win::Message message;
+        while (win::PeekMessage(message)) {
+            win::DispatchMessage(message);
+        }
+    }
+
+    // The client area's top-left corner on the screen.
+    kol::IntRect ClientOnScreen() const {
+        win::Point corner{0, 0};
+        win::ClientToScreen(window_, corner);
+        return {corner.x, corner.y, corner.x + kWidth, corner.y + kHeight};
+    }
+
+    // Presents the frame until the screen shows it (the window may take a moment to be
+    // mapped); the last picture of the screen, or none when xwd gives none.
+    std::optional<XwdImage> PresentUntilShown() {
+        std::optional<XwdImage> screen;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            DispatchPending();
+            EXPECT_EQ(device_->Present(nullptr, nullptr, win::kNoWindow, nullptr), D3D_OK);
+            screen = XwdImage::CaptureScreen();
+            const kol::IntRect client = ClientOnScreen();
+            if (screen && screen->Pixel(client.left + kWidth / 2, client.top + kHeight / 2) == 0x0000FF) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return screen;
+    }
+
+    PrivateXServer server_;
+    kol::testing::ScopedEnvironment environment_;
+    kol::testing::TemporaryFolder runtimeFolder_;
+    win::WindowHandle window_ = win::kNoWindow;
+    IDirect3D8* direct3d_ = nullptr;
+    IDirect3DDevice8* device_ = nullptr;
+};
+
+TEST_F(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
+    CreateDevice();
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->Clear(1, &kInner, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
+
+    const std::optional<XwdImage> screen = PresentUntilShown();
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    const kol::IntRect client = ClientOnScreen();
+    struct Probe {
+        int x, y;
+        std::uint32_t color;
+    };
+    // Both colours at their edges: the frame is shown at its own size, not stretched or moved.
+    const Probe probes[] = {
+        {0, 0, 0xFF0000},
+        {kWidth - 1, kHeight - 1, 0xFF0000},
+        {kInner.left - 1, kInner.top, 0xFF0000},
+        {kInner.left, kInner.top, 0x0000FF},
+        {kInner.right - 1, kInner.bottom - 1, 0x0000FF},
+        {kInner.right, kInner.bottom - 1, 0xFF0000},
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(screen->Pixel(client.left + probe.x, client.top + probe.y), probe.color)
+            << "at (" << probe.x << ", " << probe.y << ") of the client area";
+    }
+}
+
+}  // namespace
+}  // namespace host::d3d8
