@@ -138,21 +138,30 @@ const char* ReadChar(const char* p) {
     return p + length;
 }
 
-// Text up to and past the end marker, character by character. White space is
-// one byte a step whether the parser keeps it or not, so one walk serves both.
+// Text up to and past the end marker, character by character; null when the
+// text ends before the marker or right after it. White space is one byte a
+// step whether the parser keeps it or not, so one walk serves both.
 const char* ReadText(const char* p, std::string_view endMarker) {
     while (!AtEnd(p) && !StringEqual(p, endMarker)) {
         p = ReadChar(p);
     }
-    return AtEnd(p) ? nullptr : p + endMarker.size();
+    if (!AtEnd(p)) {
+        p += endMarker.size();
+    }
+    return AtEnd(p) ? nullptr : p;
 }
 
+// A comment runs byte by byte, without entities, to its end marker.
 const char* ReadComment(const char* p) {
     p = SkipWhiteSpace(p);
     if (!StringEqual(p, "<!--")) {
         return nullptr;
     }
-    return ReadText(p + 4, "-->");
+    p += 4;
+    while (*p != 0 && !StringEqual(p, "-->")) {
+        ++p;
+    }
+    return *p == 0 ? p : p + 3;
 }
 
 // CDATA runs byte by byte, not by characters, to its end marker.

@@ -116,6 +116,8 @@ TEST(XmlFactory, HostileNestingCannotHideFromTheCheck) {
         // A UTF-8 lead byte takes the quote after it into its character.
         {"quote after lead byte", "<r><a x=\"q\xC3\" y=\">" + deep + "\"></a></r>"},
         // ... and the '<' after it in text.
+        // A comment reads no entities: one that would fail as an entity ends nothing.
+        {"entity in a comment", "<r><!--&#x41g;-->" + deep + "</r>"},
         // The parser skips byte order marks and white space between '<' and the name.
         {"marks after '<'", "<r>" +
                                 [] {
