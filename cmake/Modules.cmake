@@ -78,6 +78,8 @@ function(kol_module name)
     if(seed_sources)
       add_executable(${name}_seeds ${seed_sources})
       target_link_libraries(${name}_seeds PRIVATE ${name} ${ARG_PRIVATE})
+      # Seeds may be copied from the tests' and the game's data files.
+      target_compile_definitions(${name}_seeds PRIVATE KOL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
       add_dependencies(fuzzers ${name}_seeds)
     endif()
   endif()

@@ -50,15 +50,14 @@ struct PGFLayout {
 
 // The pixel type for the image's colour mode, made of 8-bit channels only: a
 // single 16-bit grey channel is not grey with alpha, and indexed, CMYK or Lab
-// images are not grey, RGB or RGBA.
+// images are not grey, RGB or RGBA. Two-channel (duotone) images are refused
+// too: libpgf accepts them but leaves the bitmap it is given unwritten.
 bool ChooseLayout(int mode, int channels, int bitsPerPixel, PGFLayout& layout) {
     if (bitsPerPixel != channels * 8) {
         return false;
     }
     if (mode == ImageModeGrayScale && channels == 1) {
         layout = {L8, {0}};
-    } else if (mode == ImageModeDuotone && channels == 2) {
-        layout = {LA88, {0, 1}};
     } else if (mode == ImageModeRGBColor && channels == 3) {
         layout = {RGB888, {2, 1, 0}};
     } else if (mode == ImageModeRGBA && channels == 4) {

@@ -1,5 +1,6 @@
 #include "game/rules/Cell.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/base/Exception.h"
@@ -14,13 +15,19 @@ namespace {
 // The level's graphic type of a building stone.
 constexpr int kBuildingStoneGraphType = 3000;
 
+constexpr int64_t kMaxHintWeight = 10 * Cell::kMaxLayers + 2 * Cell::kMaxLayers;
+
+int32_t BoundLayers(int32_t count) {
+    return std::clamp(count, 0, Cell::kMaxLayers);
+}
+
 }  // namespace
 
 kol::RefCounterPtr<Cell> Cell::FromLevelElement(const kol::XmlNode& element) {
     kol::RefCounterPtr<Cell> cell(
         new Cell({element.GetIntAttribute("x", 0), element.GetIntAttribute("y", 0)}));
     cell->generator = element.GetAttribute("type") == "GENERATOR";
-    cell->lock = element.GetIntAttribute("lock", 0);
+    cell->lock = BoundLayers(element.GetIntAttribute("lock", 0));
     for (kol::RefCounterPtr<kol::XmlNode> child = element.GetFirstChildElement(); child;
          child = child->GetNextSiblingElement()) {
         if (child->GetName() != "Group") {
@@ -32,6 +39,7 @@ kol::RefCounterPtr<Cell> Cell::FromLevelElement(const kol::XmlNode& element) {
             cell->tile = groupTile - 1;
         }
     }
+    cell->tile = BoundLayers(cell->tile);
     return cell;
 }
 
@@ -64,7 +72,7 @@ kol::RefCounterPtr<Cell> Cell::CopyForPlay(const Cell& source) {
 }
 
 void Cell::ReadBallsEntry(const kol::XmlNode& entry) {
-    lock = entry.GetIntAttribute("lock", lock);
+    lock = BoundLayers(entry.GetIntAttribute("lock", lock));
     kol::RefCounterPtr<kol::XmlNode> ball;
     if (entry.FindChild("Ball", ball) && ball->GetIntAttribute("graph_type", 0) == kBuildingStoneGraphType) {
         symbol = Symbol::BuildingStone;
@@ -74,6 +82,11 @@ void Cell::ReadBallsEntry(const kol::XmlNode& entry) {
 std::string Cell::ToSaveString() const {
     return std::string(generator ? "1" : "0") + "," + kol::IntToString(tile) + "," +
            kol::IntToString(symbol) + "," + kol::IntToString(lock);
+}
+
+int32_t Cell::HintWeight() const {
+    const int64_t weight = 10 * static_cast<int64_t>(lock) + 2 * static_cast<int64_t>(tile);
+    return static_cast<int32_t>(std::clamp(weight, -kMaxHintWeight, kMaxHintWeight));
 }
 
 }  // namespace Ombrion

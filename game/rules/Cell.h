@@ -38,6 +38,8 @@ public:
     static constexpr int32_t BorderUpperRight = 0x20;
     static constexpr int32_t BorderUpper = 0x40;
     static constexpr int32_t BorderUpperLeft = 0x80;
+    // The most tile layers and chains a cell carries; a level's larger values are cut to it.
+    static constexpr int32_t kMaxLayers = 100;
 
     // An empty real cell: no generator, no tile layer, no chain.
     explicit Cell(const CellPosition& position);
@@ -45,7 +47,8 @@ public:
     // A cell of a level's board: attributes "x", "y", "type" ("GENERATOR"
     // makes a generator) and "lock"; the tile layers come from the child
     // elements "Group", each with "tile" (default 1) counting one layer more
-    // than it leaves. Missing attributes take their defaults.
+    // than it leaves. Missing attributes take their defaults; chains and
+    // layers are kept in 0 to kMaxLayers.
     static kol::RefCounterPtr<Cell> FromLevelElement(const kol::XmlNode& element);
     // A cell from its save string (generator, tile, symbol and lock joined by
     // ","). Throws kol::Exception unless the string has exactly four pieces;
@@ -57,10 +60,16 @@ public:
     static kol::RefCounterPtr<Cell> CopyForPlay(const Cell& source);
 
     // Applies an entry of a level's "Balls" element: its "lock" replaces the
-    // chains, and a child "Ball" with "graph_type" 3000 puts a building stone here.
+    // chains (kept in 0 to kMaxLayers), and a child "Ball" with "graph_type"
+    // 3000 puts a building stone here.
     void ReadBallsEntry(const kol::XmlNode& entry);
 
     std::string ToSaveString() const;
+
+    // How much a hint gains by matching this cell: 10 per chain and 2 per tile
+    // layer. Reckoned in 64 bits and bounded by the weight of a cell at the
+    // limits, so that no value of the fields overflows it or a sum over a board.
+    int32_t HintWeight() const;
 
     CellPosition GetPosition() const { return {x, y}; }
     bool IsReal() const { return tile >= 0; }

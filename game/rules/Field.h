@@ -22,7 +22,7 @@ public:
     // The saved symbol list holds the resource symbols, a plain symbol and the bonus symbol.
     static constexpr size_t kSavedSymbolCount = 5;
     // Tile layers and chains a saved cell may carry.
-    static constexpr int32_t kMaxSavedLayers = 100;
+    static constexpr int32_t kMaxSavedLayers = Cell::kMaxLayers;
     static constexpr float kDefaultGenerateDelay = 1.0f;
     static constexpr float kDefaultSpeedUpThreshold = 0.33333334f;
     static constexpr float kDefaultSpeedUpCoefficient = 1.0f;

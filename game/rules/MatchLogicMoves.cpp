@@ -31,7 +31,7 @@ int32_t MatchLogic::ScoreMatch(const MatchList& matches) const {
     matches.ForEachCell([&](const CellPosition& position) {
         anyCell = true;
         if (const Cell* cell = field_->GetCellAt(position)) {
-            score += 10 * cell->lock + 2 * cell->tile;
+            score += cell->HintWeight();
         }
     });
     return anyCell ? score + 1 : 0;

@@ -28,7 +28,7 @@ void TrialBoard::Load(const Field& field) {
                 slot.symbol = cell->symbol;
             }
             slot.movable = cell->IsMovable();
-            slot.weight = 10 * cell->lock + 2 * cell->tile;
+            slot.weight = cell->HintWeight();
             hasMatchedCells_ = hasMatchedCells_ || cell->HasFlag(CellFlag::Matched);
         }
     }

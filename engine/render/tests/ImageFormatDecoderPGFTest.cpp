@@ -87,15 +87,6 @@ TEST(ImageFormatDecoderPGF, GreyColourAndAlphaImages) {
     }
 }
 
-TEST(ImageFormatDecoderPGF, TwoEightBitChannelsGiveLA88) {
-    const PGFFile file{16, 16, 16, 2, ImageModeDuotone, ""};
-    impl::ImageFormatDecoderPGF decoder;
-    Image image;
-    ASSERT_EQ(DecodeBytes(decoder, file.Bytes(Numbered(16 * 16 * 2)), kName, image), "");
-    EXPECT_EQ(image.GetPixelType(), LA88);
-    EXPECT_EQ(image.GetPixelBytes().size(), 16u * 16 * 2);
-}
-
 TEST(ImageFormatDecoderPGF, OtherChannelLayoutsAreRefused) {
     struct Case {
         const char* what;
@@ -107,6 +98,8 @@ TEST(ImageFormatDecoderPGF, OtherChannelLayoutsAreRefused) {
         {"three 16-bit channels", {16, 16, 48, 3, ImageModeRGB48, ""}, "channels: 3, bpp: 48"},
         {"CMYK", {16, 16, 32, 4, ImageModeCMYKColor, ""}, "channels: 4, bpp: 32"},
         {"indexed colours", {16, 16, 8, 1, ImageModeIndexedColor, ""}, "channels: 1, bpp: 8"},
+        // libpgf would leave every pixel of a duotone image at zero.
+        {"two 8-bit channels", {16, 16, 16, 2, ImageModeDuotone, ""}, "channels: 2, bpp: 16"},
     };
     impl::ImageFormatDecoderPGF decoder;
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/Random.h"
 #include "game/rules/CellTest.h"
 #include "game/rules/ContouredField.h"
 #include "game/rules/tests/BoardFixture.h"
@@ -162,6 +163,34 @@ TEST(FieldTest, LevelWithoutBoardIsRefused) {
     } catch (const kol::Exception& e) {
         EXPECT_EQ(e.GetMessage(), "XML node error: Level. Missing or invalid child: Field");
     }
+}
+
+// A level may carry any number; the board keeps chains and layers in the
+// range a saved field allows, so that weighing hints cannot overflow.
+TEST(FieldTest, LevelChainsAndLayersAreBoundedToTheSavedRange) {
+    const kol::RefCounterPtr<Field> level = LoadLevelField("level_huge_layers.xml");
+    struct Case {
+        CellPosition position;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {{1, 1}, "1,0,0,0"},     {{2, 2}, "0,100,0,100"},
+        {{3, 2}, "0,100,0,0"},   {{3, 4}, "0,100,0,0"},  // a negative lock from the entry counts as none
+        {{4, 4}, "0,100,0,100"},                         // the entry's lock is bounded too
+    };
+    for (const Case& c : cases) {
+        const Cell* cell = level->GetCell(c.position);
+        ASSERT_NE(cell, nullptr) << c.position.ToString();
+        EXPECT_EQ(cell->ToSaveString(), c.saved) << c.position.ToString();
+    }
+
+    kol::RandomGenerator random(7);
+    const kol::RefCounterPtr<Field> field = LoadPlayingField("level_huge_layers.xml");
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
+    CellPosition from;
+    CellPosition to;
+    EXPECT_TRUE(logic->FindPossibleMove(from, to));
 }
 
 TEST(FieldTest, MissingSizesGiveTwoByOneGridOfHoles) {

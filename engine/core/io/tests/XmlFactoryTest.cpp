@@ -116,6 +116,19 @@ TEST(XmlFactory, HostileNestingCannotHideFromTheCheck) {
         // A UTF-8 lead byte takes the quote after it into its character.
         {"quote after lead byte", "<r><a x=\"q\xC3\" y=\">" + deep + "\"></a></r>"},
         // ... and the '<' after it in text.
+        // A comment reads no entities: one that would fail as an entity ends nothing.
+        {"entity in a comment", "<r><!--&#x41g;-->" + deep + "</r>"},
+        // The parser skips byte order marks and white space between '<' and the name.
+        {"marks after '<'", "<r>" +
+                                [] {
+                                    std::string text;
+                                    for (int i = 0; i < 100000; ++i) {
+                                        text += i % 2 == 0 ? "<\xEF\xBB\xBF e>"
+                                                           : "<\xEF\xBF\xBE\t\xEF\xBF\xBF"
+                                                             "e x='1'>";
+                                    }
+                                    return text;
+                                }()},
         {"end tag after lead byte", "<r>" +
                                         [] {
                                             std::string text;
@@ -141,11 +154,83 @@ TEST(XmlFactory, MarkupThatLooksLikeNestingParses) {
     EXPECT_EQ(root->GetName(), "e");
 }
 
+TEST(XmlFactory, MarksBetweenTheBracketAndTheNameAreSkipped) {
+    RefCounterPtr<XmlNode> root = ParseXml("<\xEF\xBB\xBF Level><\xEF\xBF\xBF\nRow>1</Row></Level>");
+    EXPECT_EQ(root->GetName(), "Level");
+    EXPECT_EQ(root->GetInt("Row", 0), 1);
+}
+
 TEST(XmlFactory, NestingUpToTheLimitParses) {
-    // Comments, CDATA, declarations, empty elements and quoted '>' do not add depth.
+    // Comments, CDATA, declarations and quoted '>' do not add depth; empty
+    // elements add their own level only.
     const std::string inner = "<!-- <a><b> --><![CDATA[<c><d>]]><?pi <x> ?><f/><g k='/>'/>";
-    RefCounterPtr<XmlNode> root = ParseXml("<?xml version=\"1.0\" ?>" + Nested(1000, inner));
+    RefCounterPtr<XmlNode> root = ParseXml("<?xml version=\"1.0\" ?>" + Nested(999, inner));
     EXPECT_EQ(root->GetName(), "e");
+    EXPECT_EQ(ThrownMessage([&] { ParseXml(Nested(1000, inner)); }),
+              "Error parsing XML. Stream \"xml/test.xml\": elements are nested deeper than 1000 levels.");
+}
+
+// A UTF-8 lead byte at the very end makes the parser step over the end of the
+// text; whatever it then finds must be the end, never more markup.
+TEST(XmlFactory, DocumentEndingInACutCharacterEndsThere) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"text", "<a>x\xF0", "Error reading Element value."},
+        {"text of three bytes", "<a>x\xE2\x82", "Error reading Element value."},
+        {"attribute value", "<a b='\xF0", "Error parsing Element."},
+        {"comment", "<a><!--\xF0", "Error reading Element value."},
+        {"end tag", "<a></a\xF0", "Error reading end tag."},
+        {"name", "<a\xF0", "Failed to read Element name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t padding : {0, 1, 2, 3, 40, 5000}) {
+            // Longer documents put the text's end elsewhere in memory.
+            const std::string text = std::string(padding, ' ') + c.text;
+            const std::string message = ThrownMessage([&] { ParseXml(text); });
+            EXPECT_EQ(message.substr(message.find(". ", 20) + 2), c.error) << message;
+        }
+    }
+}
+
+// The parser steps over a zero byte inside a character as it would over the
+// zero that ends its text; the document ends at its first zero byte.
+TEST(XmlFactory, BytesAfterAZeroByteAreNotRead) {
+    const char bytes[] = "<a>\xF0\0\0\0</a>";
+    const std::string text(bytes, sizeof(bytes) - 1);
+    EXPECT_EQ(ThrownMessage([&] { ParseXml(text); }),
+              "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column 1. Error reading Element value.");
+}
+
+std::string ElementWithAttributes(int count) {
+    std::string text = "<Player";
+    for (int i = 0; i < count; ++i) {
+        text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    }
+    return text + "/>";
+}
+
+// The parser compares each attribute with every earlier one of its element.
+TEST(XmlFactory, ElementsWithTooManyAttributesAreRefused) {
+    EXPECT_EQ(ParseXml(ElementWithAttributes(256))->GetIntAttribute("a255", 0), 255);
+    const std::string refused =
+        "Error parsing XML. Stream \"xml/test.xml\": an element has more than 256 attributes.";
+    EXPECT_EQ(ThrownMessage([&] { ParseXml(ElementWithAttributes(257)); }), refused);
+    // A megabyte with 100,000 attributes, deep inside a document.
+    const std::string huge = "<r><s>" + ElementWithAttributes(100000) + "</s></r>";
+    ASSERT_GT(huge.size(), 1000000u);
+    EXPECT_EQ(ThrownMessage([&] { ParseXml(huge); }), refused);
+}
+
+TEST(XmlFactory, DocumentsLargerThanEightMegabytesAreRefused) {
+    std::string text = "<r>" + std::string(8 * 1024 * 1024 - 7, ' ') + "</r>";
+    EXPECT_EQ(ParseXml(text)->GetName(), "r");
+    text += ' ';
+    EXPECT_EQ(ThrownMessage([&] { ParseXml(text); }),
+              "Error parsing XML. Stream \"xml/test.xml\": the document is larger than 8388608 bytes.");
 }
 
 TEST(XmlFactory, DocumentWithoutElementHasNoRoot) {
