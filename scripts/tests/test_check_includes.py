@@ -9,7 +9,7 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-includes.py")
 
 # A tree that keeps every rule: lower modules reached through PUBLIC links, a test helper through TEST_DEPENDS,
-# a benchmark using its module's own test helpers, zlib where the table allows it, SDL in host/, X11 in the one
+# a benchmark using its module's own test helpers, a fuzz program using a linked module's fuzz helper, zlib where the table allows it, SDL in host/, X11 in the one
 # test folder allowed to draw with Xlib.
 CLEAN_TREE = {
     "engine/core/base/CMakeLists.txt": "kol_module(kol_core_base PUBLIC Threads::Threads)\n",
@@ -36,6 +36,8 @@ CLEAN_TREE = {
     ),
     "engine/core/resources/CMakeLists.txt": "kol_module(kol_core_resources PUBLIC kol_core_io)\n",
     "engine/core/resources/Loader.cpp": '#include "engine/core/base/Log.h"\n#include "engine/core/io/Stream.h"\n',
+    "engine/core/io/fuzz/FuzzXml.h": '#pragma once\n#include "engine/core/io/Stream.h"\n',
+    "engine/core/resources/fuzz/Settings.cpp": '#include "engine/core/io/fuzz/FuzzXml.h"\n',
     "engine/core/app/CMakeLists.txt": "kol_module(kol_core_app PUBLIC kol_core_resources)\n",
     "engine/core/app/Player.h": "#pragma once\n",
     "host/win/CMakeLists.txt": "kol_module(host_win PUBLIC kol_core_base PRIVATE SDL2::SDL2)\n",
@@ -102,6 +104,12 @@ BROKEN_TREES = [
         {"engine/core/resources/tests/LoaderTest.cpp": '#include "engine/core/io/tests/StreamFixture.h"\n'},
         "engine/core/resources/tests/LoaderTest.cpp:1",
         "a module's tests/ files are for its own tests/ only",
+    ),
+    (
+        "a fuzz helper in a module's own sources",
+        {"engine/core/resources/Settings.cpp": '#include "engine/core/io/fuzz/FuzzXml.h"\n'},
+        "engine/core/resources/Settings.cpp:1",
+        "fuzz helpers are for fuzz/ only",
     ),
     (
         "GoogleTest outside tests",

@@ -1,8 +1,8 @@
 // Reads the input as a level: its board, the playing copy a game mode makes
 // of it, and a few moves of the match logic on that copy.
 #include "engine/core/base/Exception.h"
+#include "engine/core/io/fuzz/FuzzXml.h"
 #include "game/rules/fuzz/FuzzBoard.h"
-#include "game/rules/fuzz/FuzzXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kol::RefCounterPtr<kol::XmlNode> level = kol::fuzz::LoadXml(data, size, "levels/fuzz.xml");

@@ -2,8 +2,8 @@
 // loads must also save.
 #include "engine/core/base/Exception.h"
 #include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/fuzz/FuzzXml.h"
 #include "game/rules/fuzz/FuzzBoard.h"
-#include "game/rules/fuzz/FuzzXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kol::RefCounterPtr<kol::XmlNode> saved = kol::fuzz::LoadXml(data, size, "GameState.dat");

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/io/fuzz/FuzzXml.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/SettingsNodeEnumerator.h"
-#include "engine/core/resources/fuzz/FuzzXml.h"
 
 namespace {
 

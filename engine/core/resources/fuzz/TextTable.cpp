@@ -2,8 +2,8 @@
 // with every key variant.
 #include <string>
 
+#include "engine/core/io/fuzz/FuzzXml.h"
 #include "engine/core/resources/TextResources.h"
-#include "engine/core/resources/fuzz/FuzzXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kol::RefCounterPtr<kol::XmlNode> root = kol::fuzz::LoadXml(data, size, "xml/text_project.xml");

@@ -10,8 +10,8 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/io/Stream.h"
 #include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/fuzz/FuzzSeeds.h"
 #include "game/rules/Field.h"
-#include "game/rules/fuzz/FuzzSeeds.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/core/app/PlayerDataFile.h"
 #include "engine/core/app/PlayerManager.h"
 #include "engine/core/app/fuzz/FuzzPlayerFolder.h"
-#include "engine/core/app/fuzz/FuzzSeeds.h"
 #include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/fuzz/FuzzSeeds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //   kol_core_resources_seeds <corpus root>
 #include <cstdio>
 
-#include "engine/core/resources/fuzz/FuzzSeeds.h"
+#include "engine/core/io/fuzz/FuzzSeeds.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
