@@ -23,6 +23,7 @@
 namespace kol {
 
 class GraphicFactory;
+class PixelShader;
 class RenderTarget;
 class Texture;
 
@@ -81,6 +82,10 @@ public:
     // the picture by minus origin times the viewport's size; returns the
     // previous one. Back ends recompute their viewport.
     virtual FloatPoint SetOrigin(float x, float y);
+    // Makes the shader current (null: none) and compiles it when needed; true
+    // when a compiled shader, or none, is in use. A back end without pixel
+    // shaders can only turn them off.
+    virtual bool CompilePixelShader(PixelShader* shader) { return shader == nullptr; }
     // Several lines describing the device.
     virtual std::string GetDescription() const = 0;
     virtual void ResetDeviceIfNeeded() {}
