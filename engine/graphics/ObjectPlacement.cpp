@@ -33,23 +33,29 @@ FloatPoint SumPlacementOffsets(const PlacementOffsets& offsets) {
 }
 
 FloatPoint ObjectPlacement::GetTopLeft(float width, float height, bool withTranslations) const {
-    FloatPoint position = SumPlacementOffsets(positions);
-    if (withTranslations) {
-        const FloatPoint anchor = GetAnchorOffset();
-        const FloatPoint translation = SumPlacementOffsets(translations);
-        position.x += anchor.x + translation.x;
-        position.y += anchor.y + translation.y;
-    }
-    return Round({position.x - center.x * width, position.y - center.y * height});
+    const FloatPoint position = withTranslations ? GetAnchoredPosition() : SumPlacementOffsets(positions);
+    return GetTopLeftAt(position, width, height);
 }
 
 void ObjectPlacement::GetPositionAndTopLeft(float width, float height, FloatPoint& position,
                                             FloatPoint& topLeft) const {
+    position = GetAnchoredPosition();
+    topLeft = GetTopLeftAt(position, width, height);
+}
+
+FloatPoint ObjectPlacement::GetAnchoredPosition() const {
     const FloatPoint sum = SumPlacementOffsets(positions);
     const FloatPoint anchor = GetAnchorOffset();
     const FloatPoint translation = SumPlacementOffsets(translations);
-    position = {sum.x + anchor.x + translation.x, sum.y + anchor.y + translation.y};
-    topLeft = Round({position.x - center.x * width, position.y - center.y * height});
+    return {sum.x + anchor.x + translation.x, sum.y + anchor.y + translation.y};
+}
+
+FloatPoint ObjectPlacement::GetTopLeftAt(const FloatPoint& position, float width, float height) const {
+    const FloatPoint topLeft{position.x - center.x * width, position.y - center.y * height};
+    if (!integerPositions) {
+        return topLeft;
+    }
+    return {std::floor(topLeft.x + 0.5f), std::floor(topLeft.y + 0.5f)};
 }
 
 FloatPoint ObjectPlacement::GetAnchorOffset() const {
@@ -58,13 +64,6 @@ FloatPoint ObjectPlacement::GetAnchorOffset() const {
         anchorProvider->Censor(horizontalAnchor, verticalAnchor, offset);
     }
     return offset;
-}
-
-FloatPoint ObjectPlacement::Round(const FloatPoint& point) const {
-    if (!integerPositions) {
-        return point;
-    }
-    return {std::floor(point.x + 0.5f), std::floor(point.y + 0.5f)};
 }
 
 }  // namespace kol

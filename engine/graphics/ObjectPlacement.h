@@ -50,10 +50,13 @@ struct ObjectPlacement {
     // The anchored position (positions, anchor parent, translations) and the
     // top-left corner of an object of the size there.
     void GetPositionAndTopLeft(float width, float height, FloatPoint& position, FloatPoint& topLeft) const;
+    // The summed positions, the anchor parent's offset and the summed translations.
+    FloatPoint GetAnchoredPosition() const;
+    // The top-left corner of an object of the size whose centre point lies at the position.
+    FloatPoint GetTopLeftAt(const FloatPoint& position, float width, float height) const;
 
 private:
     FloatPoint GetAnchorOffset() const;
-    FloatPoint Round(const FloatPoint& point) const;
 };
 
 }  // namespace kol

@@ -105,12 +105,16 @@ void Sprite::SetFramePosition(float position) {
     }
 }
 
-FloatRect Sprite::GetScaledBounds(bool withTranslations) const {
+FloatPoint Sprite::GetScaledSize() const {
     const FloatPoint scale = capabilities_.GetScale(kCombinedComponent);
-    const float width = static_cast<float>(GetWidth()) * std::fabs(scale.x);
-    const float height = static_cast<float>(GetHeight()) * std::fabs(scale.y);
-    const FloatPoint topLeft = GetPlacement().GetTopLeft(width, height, withTranslations);
-    return {topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
+    return {static_cast<float>(GetWidth()) * std::fabs(scale.x),
+            static_cast<float>(GetHeight()) * std::fabs(scale.y)};
+}
+
+FloatRect Sprite::GetScaledBounds(bool withTranslations) const {
+    const FloatPoint size = GetScaledSize();
+    const FloatPoint topLeft = GetPlacement().GetTopLeft(size.x, size.y, withTranslations);
+    return {topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y};
 }
 
 void Sprite::SetVisiblePart(SpriteBase& sprite, int direction, float a, float b) {
@@ -189,8 +193,9 @@ void Sprite::GetBlending(int* operation, int* sourceFactor, int* destinationFact
 }
 
 // A rotated or mirrored sprite is always drawn: its scaled bounds do not say
-// where it lands.
-bool Sprite::IsVisible() const {
+// where it lands. Otherwise the scaled bounds (GetScaledBounds with
+// translations) must meet the visible world of the current render target.
+bool Sprite::IsVisible(const FloatPoint& position) const {
     if (state_.rotation != 0.0f || !(state_.scaleX > 0.0f) || !(state_.scaleY > 0.0f)) {
         return true;
     }
@@ -198,19 +203,21 @@ bool Sprite::IsVisible() const {
     FloatRect windowRect;
     renderer_->GetWorldProjection()->Compute(renderer_->GetRenderTarget()->GetSize(), visibleWorld,
                                              windowRect);
-    return IntersectRects(GetScaledBounds(true), visibleWorld);
+    const FloatPoint size = GetScaledSize();
+    const FloatPoint topLeft = GetPlacement().GetTopLeftAt(position, size.x, size.y);
+    return IntersectRects({topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y}, visibleWorld);
 }
 
 void Sprite::Draw() {
     RecordDraw(*renderer_);
-    if (!IsVisible()) {
+    const ObjectPlacement& placement = GetPlacement();
+    const FloatPoint position = placement.GetAnchoredPosition();
+    if (!IsVisible(position)) {
         return;
     }
     const float width = static_cast<float>(GetWidth());
     const float height = static_cast<float>(GetHeight());
-    FloatPoint position;
-    FloatPoint topLeft;
-    GetPlacement().GetPositionAndTopLeft(width, height, position, topLeft);
+    const FloatPoint topLeft = placement.GetTopLeftAt(position, width, height);
     state_.scaleCenterX = position.x;
     state_.scaleCenterY = position.y;
     state_.rotationCenterX = topLeft.x + rotationCenter_.x * width;

@@ -88,7 +88,9 @@ public:
 private:
     void SetRectangles(const IntRect& regionRect, const IntRect& frameRect);
     void UpdateFrameRects();
-    bool IsVisible() const;
+    FloatPoint GetScaledSize() const;
+    // Whether the sprite anchored at the position may be seen.
+    bool IsVisible(const FloatPoint& position) const;
 
     RefCounterPtr<Renderer> renderer_;
     RefCounterPtr<Texture> texture_;
