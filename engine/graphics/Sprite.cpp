@@ -1,6 +1,7 @@
 #include "engine/graphics/Sprite.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/RenderTarget.h"
 
@@ -21,11 +22,43 @@ FloatRect ToFloatRect(const IntRect& rect) {
             static_cast<float>(rect.bottom)};
 }
 
+struct FrameGeometry {
+    FloatRect quad;       // sprite-local
+    FloatRect texCoords;  // uL, vT, uR, vB
+};
+
+// Clips the shown part of the frame to the region and to what the piece holds
+// (a trimmed border lies outside the piece's area), then takes the texture
+// coordinates of what is left.
+FrameGeometry ComputeFrameGeometry(const Texture& texture, int pieceIndex, const IntRect& region,
+                                   const IntRect& frame, const IntRect& source) {
+    IntRect shown;
+    IntersectRect({0, 0, frame.Width(), frame.Height()}, source, &shown);
+    shown = {shown.left + frame.left, shown.top + frame.top, shown.right + frame.left,
+             shown.bottom + frame.top};
+    IntersectRect(shown, region, &shown);
+    const IntRect piece = texture.GetPieceTexCoords(pieceIndex);
+    const IntSize area = texture.GetPieceSize(pieceIndex);
+    const IntSize deviceSize = texture.GetPieceTextureSize(pieceIndex);
+    IntersectRect(shown, {-piece.left, -piece.top, area.width - piece.left, area.height - piece.top}, &shown);
+    FrameGeometry geometry;
+    geometry.texCoords = {Ratio(piece.left + shown.left, deviceSize.width),
+                          Ratio(piece.top + shown.top, deviceSize.height),
+                          Ratio(piece.left + shown.right, deviceSize.width),
+                          Ratio(piece.top + shown.bottom, deviceSize.height)};
+    geometry.quad = ToFloatRect(
+        {shown.left - frame.left, shown.top - frame.top, shown.right - frame.left, shown.bottom - frame.top});
+    return geometry;
+}
+
 }  // namespace
 
 Sprite::Sprite(const RefCounterPtr<Renderer>& renderer, const RefCounterPtr<Texture>& texture,
                const IntRect& regionRect, const IntRect& frameRect)
-    : renderer_(renderer), texture_(texture), batcher_(renderer, kSpriteVertexFormat) {
+    : renderer_(renderer),
+      texture_(texture),
+      batcher_(renderer, kSpriteVertexFormat),
+      blendRenderer_(renderer) {
     state_.texture0 = texture_;
     SetRectangles(regionRect, frameRect);
     const IntRect first = texture_->GetPieceTexCoords(0);
@@ -46,7 +79,8 @@ Sprite::Sprite(const Sprite& other)
       capabilities_(other.capabilities_),
       framePosition_(other.framePosition_),
       frameIndex_(other.frameIndex_),
-      batcher_(other.renderer_, kSpriteVertexFormat) {
+      batcher_(other.renderer_, kSpriteVertexFormat),
+      blendRenderer_(other.renderer_) {
     UpdateFrameRects();
 }
 
@@ -64,25 +98,10 @@ void Sprite::SetRectangles(const IntRect& regionRect, const IntRect& frameRect) 
     frame_ = IsZero(frameRect) ? region_ : frameRect;
 }
 
-// Clips the shown part of the frame to the region and to what the piece holds
-// (a trimmed border lies outside the piece's area), then takes the texture
-// coordinates of what is left.
 void Sprite::UpdateFrameRects() {
-    IntRect shown;
-    IntersectRect({0, 0, frame_.Width(), frame_.Height()}, source_, &shown);
-    shown = {shown.left + frame_.left, shown.top + frame_.top, shown.right + frame_.left,
-             shown.bottom + frame_.top};
-    IntersectRect(shown, region_, &shown);
-    const IntRect piece = texture_->GetPieceTexCoords(frameIndex_);
-    const IntSize area = texture_->GetPieceSize(frameIndex_);
-    const IntSize deviceSize = texture_->GetPieceTextureSize(frameIndex_);
-    IntersectRect(shown, {-piece.left, -piece.top, area.width - piece.left, area.height - piece.top}, &shown);
-    texCoords_ = {Ratio(piece.left + shown.left, deviceSize.width),
-                  Ratio(piece.top + shown.top, deviceSize.height),
-                  Ratio(piece.left + shown.right, deviceSize.width),
-                  Ratio(piece.top + shown.bottom, deviceSize.height)};
-    quad_ = ToFloatRect({shown.left - frame_.left, shown.top - frame_.top, shown.right - frame_.left,
-                         shown.bottom - frame_.top});
+    const FrameGeometry geometry = ComputeFrameGeometry(*texture_, frameIndex_, region_, frame_, source_);
+    quad_ = geometry.quad;
+    texCoords_ = geometry.texCoords;
 }
 
 void Sprite::SetFramePosition(float position) {
@@ -208,20 +227,28 @@ bool Sprite::IsVisible(const FloatPoint& position) const {
     return IntersectRects({topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y}, visibleWorld);
 }
 
-void Sprite::Draw() {
+bool Sprite::PrepareDraw(FloatPoint& topLeft) {
     RecordDraw(*renderer_);
     const ObjectPlacement& placement = GetPlacement();
     const FloatPoint position = placement.GetAnchoredPosition();
     if (!IsVisible(position)) {
-        return;
+        return false;
     }
     const float width = static_cast<float>(GetWidth());
     const float height = static_cast<float>(GetHeight());
-    const FloatPoint topLeft = placement.GetTopLeftAt(position, width, height);
+    topLeft = placement.GetTopLeftAt(position, width, height);
     state_.scaleCenterX = position.x;
     state_.scaleCenterY = position.y;
     state_.rotationCenterX = topLeft.x + rotationCenter_.x * width;
     state_.rotationCenterY = topLeft.y + rotationCenter_.y * height;
+    return true;
+}
+
+void Sprite::Draw() {
+    FloatPoint topLeft;
+    if (!PrepareDraw(topLeft)) {
+        return;
+    }
     const float left = topLeft.x + quad_.left;
     const float top = topLeft.y + quad_.top;
     const float right = topLeft.x + quad_.right;
@@ -231,6 +258,54 @@ void Sprite::Draw() {
                             {right, top, 0.0f, texCoords_.right, texCoords_.top},
                             {right, bottom, 0.0f, texCoords_.right, texCoords_.bottom}};
     batcher_->Draw(vertices, 0, 4, state_);
+}
+
+namespace {
+
+// A vertex of the cross-faded format.
+struct BlendedVertex {
+    float x, y, z;
+    uint8_t color[4];
+    float u0, v0, u1, v1;
+};
+static_assert(sizeof(BlendedVertex) == 32);
+
+}  // namespace
+
+void Sprite::DrawBlended(Sprite& drawn, float factor) {
+    FloatPoint topLeft;
+    if (!drawn.PrepareDraw(topLeft)) {
+        return;
+    }
+    const FrameGeometry second =
+        ComputeFrameGeometry(*texture_, frameIndex_, drawn.region_, drawn.frame_, drawn.source_);
+    const FloatRect& quad = drawn.quad_;
+    const FloatRect& first = drawn.texCoords_;
+    const float left = topLeft.x + quad.left;
+    const float top = topLeft.y + quad.top;
+    const float right = topLeft.x + quad.right;
+    const float bottom = topLeft.y + quad.bottom;
+    const FloatRect& t = second.texCoords;
+    BlendedVertex vertices[4] = {
+        {left, bottom, 0.0f, {255, 255, 255, 255}, first.left, first.bottom, t.left, t.bottom},
+        {left, top, 0.0f, {255, 255, 255, 255}, first.left, first.top, t.left, t.top},
+        {right, top, 0.0f, {255, 255, 255, 255}, first.right, first.top, t.right, t.top},
+        {right, bottom, 0.0f, {255, 255, 255, 255}, first.right, first.bottom, t.right, t.bottom}};
+    PrimitiveRenderer& device = blendRenderer_.Get();
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(vertices);
+    PrimitiveState& state = drawn.state_;
+    device.PrepareVertices(bytes, 4, state, kColorOrderRGBA);
+    uint8_t* target = device.LockVertices(0, 4, false);
+    if (target == nullptr) {
+        return;
+    }
+    std::memcpy(target, vertices, sizeof(vertices));
+    device.UnlockVertices();
+    state.texture1 = texture_;
+    state.piece1 = frameIndex_;
+    state.textureBlend = factor;
+    device.DrawPrimitives(0, 4, state);
+    state.texture1.Reset();
 }
 
 void AdvanceSpriteFrame(Sprite& sprite, bool* finished, float speed, float dt, float firstFrame) {

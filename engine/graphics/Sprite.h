@@ -3,6 +3,7 @@
 #include "engine/core/base/Geometry.h"
 #include "engine/graphics/GraphicCapabilities.h"
 #include "engine/graphics/ImageMask.h"
+#include "engine/graphics/SharedSpriteBlendRenderer.h"
 #include "engine/graphics/SpriteBase.h"
 #include "engine/render/PrimitiveBatcher.h"
 #include "engine/render/PrimitiveState.h"
@@ -84,10 +85,16 @@ public:
     // Skips an untransformed sprite outside the visible world; otherwise hands
     // one quad to the batcher, which applies scale and rotation.
     void Draw() override;
+    // Draws the other sprite's quad with this sprite's current frame mixed in
+    // as a second texture by the weight (a cross-fade).
+    void DrawBlended(Sprite& drawn, float factor);
 
 private:
     void SetRectangles(const IntRect& regionRect, const IntRect& frameRect);
     void UpdateFrameRects();
+    // Stamps the draw; when the sprite may be seen, sets the render state's
+    // centres and gives the top-left corner of the frame.
+    bool PrepareDraw(FloatPoint& topLeft);
     FloatPoint GetScaledSize() const;
     // Whether the sprite anchored at the position may be seen.
     bool IsVisible(const FloatPoint& position) const;
@@ -104,6 +111,7 @@ private:
     float framePosition_ = 0.0f;
     int frameIndex_ = 0;
     SharedPrimitiveBatcher batcher_;
+    SharedSpriteBlendRenderer blendRenderer_;
     FloatRect quad_;
     FloatRect texCoords_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/graphics/tests/GraphicsTestSupport.h"
 #include "engine/render/testing/RecordingTexture.h"
 
@@ -214,6 +216,45 @@ TEST_F(SpriteTest, SpritesOfOneStateShareOneDeviceDraw) {
     EXPECT_LT(first->GetDepth().sequence, second->GetDepth().sequence);
 }
 
+TEST_F(SpriteTest, BlendedDrawMixesTheReceiversFrameIntoTheDrawnQuad) {
+    const RefCounterPtr<Sprite> pending = MakeSprite(8, 8);
+    const RefCounterPtr<Sprite> drawn = MakeSprite(20, 10);
+    const RefCounterPtr<Sprite> receiver = MakeSprite(40, 10, 2);
+    receiver->SetFramePosition(1);
+    drawn->GetPlacement().positions[0] = {100, 200};
+    drawn->SetColor({255, 255, 255, 255}, kColorModulate);
+    drawn->SetAlpha(0.5f, 0);
+
+    pending->Draw();
+    receiver->DrawBlended(*drawn, 0.25f);
+    const auto& draws = FlushDraws();
+    ASSERT_EQ(draws.size(), 2u);  // the batch goes first
+    EXPECT_EQ(draws[0].primitiveRenderer->GetVertexSize(), 20);
+    const testing::RecordedDraw& blended = draws[1];
+    EXPECT_EQ(blended.primitiveRenderer->GetVertexSize(), 32);
+    EXPECT_EQ(blended.primitiveRenderer->GetVertexFormat(), kBlendedSpriteVertexFormat);
+    EXPECT_EQ(blended.texture0, drawn->GetTexture().Get());
+    EXPECT_EQ(blended.texture1, receiver->GetTexture().Get());
+    EXPECT_EQ(blended.state.piece1, 1);
+    EXPECT_EQ(blended.state.textureBlend, 0.25f);
+    EXPECT_EQ(blended.state.color.alpha, 127);
+    ASSERT_EQ(blended.vertices.size(), 128u);
+    float left_bottom[9];
+    std::memcpy(left_bottom, blended.vertices.data(), 12);
+    std::memcpy(left_bottom + 3, blended.vertices.data() + 16, 16);
+    const float expected[7] = {100, 210, 0, 0, 1, 0, 1};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(left_bottom[i], expected[i]) << i;
+    }
+    uint8_t color[4];
+    std::memcpy(color, blended.vertices.data() + 12, 4);
+    EXPECT_EQ(color[3], 255);
+    // The second texture slot is emptied again, and the draw is the drawn sprite's.
+    EXPECT_FALSE(drawn->GetRenderState().texture1);
+    EXPECT_GT(drawn->GetDepth().sequence, pending->GetDepth().sequence);
+    EXPECT_EQ(receiver->GetDepth(), DrawStamp{});
+}
+
 TEST_F(SpriteTest, TheSharedBatcherLivesAsLongAsASpriteOfTheRenderer) {
     const std::string key = SharedPrimitiveBatcher::GetKey(kSpriteVertexFormat);
     EXPECT_EQ(renderer->FindNamedObject(key), nullptr);
@@ -222,10 +263,12 @@ TEST_F(SpriteTest, TheSharedBatcherLivesAsLongAsASpriteOfTheRenderer) {
     ASSERT_NE(batcher, nullptr);
     RefCounterPtr<Sprite> second = MakeSprite(8, 8);
     EXPECT_EQ(renderer->FindNamedObject(key), batcher);
+    EXPECT_NE(renderer->FindNamedObject(SharedSpriteBlendRenderer::kKey), nullptr);
     first = nullptr;
     EXPECT_EQ(renderer->FindNamedObject(key), batcher);
     second = nullptr;
     EXPECT_EQ(renderer->FindNamedObject(key), nullptr);
+    EXPECT_EQ(renderer->FindNamedObject(SharedSpriteBlendRenderer::kKey), nullptr);
 }
 
 TEST_F(SpriteTest, OpaqueMaskIsTheMaskOfTheCurrentFrame) {
