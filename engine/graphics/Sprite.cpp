@@ -1,0 +1,324 @@
+#include "engine/graphics/Sprite.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/RenderTarget.h"
+
+namespace kol {
+
+namespace {
+
+bool IsZero(const IntRect& rect) {
+    return rect == IntRect{};
+}
+
+float Ratio(int value, int size) {
+    return size != 0 ? static_cast<float>(value) / static_cast<float>(size) : 0.0f;
+}
+
+FloatRect ToFloatRect(const IntRect& rect) {
+    return {static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
+            static_cast<float>(rect.bottom)};
+}
+
+struct FrameGeometry {
+    FloatRect quad;       // sprite-local
+    FloatRect texCoords;  // uL, vT, uR, vB
+};
+
+// Clips the shown part of the frame to the region and to what the piece holds
+// (a trimmed border lies outside the piece's area), then takes the texture
+// coordinates of what is left.
+FrameGeometry ComputeFrameGeometry(const Texture& texture, int pieceIndex, const IntRect& region,
+                                   const IntRect& frame, const IntRect& source) {
+    IntRect shown;
+    IntersectRect({0, 0, frame.Width(), frame.Height()}, source, &shown);
+    shown = {shown.left + frame.left, shown.top + frame.top, shown.right + frame.left,
+             shown.bottom + frame.top};
+    IntersectRect(shown, region, &shown);
+    const IntRect piece = texture.GetPieceTexCoords(pieceIndex);
+    const IntSize area = texture.GetPieceSize(pieceIndex);
+    const IntSize deviceSize = texture.GetPieceTextureSize(pieceIndex);
+    IntersectRect(shown, {-piece.left, -piece.top, area.width - piece.left, area.height - piece.top}, &shown);
+    FrameGeometry geometry;
+    geometry.texCoords = {Ratio(piece.left + shown.left, deviceSize.width),
+                          Ratio(piece.top + shown.top, deviceSize.height),
+                          Ratio(piece.left + shown.right, deviceSize.width),
+                          Ratio(piece.top + shown.bottom, deviceSize.height)};
+    geometry.quad = ToFloatRect(
+        {shown.left - frame.left, shown.top - frame.top, shown.right - frame.left, shown.bottom - frame.top});
+    return geometry;
+}
+
+}  // namespace
+
+Sprite::Sprite(const RefCounterPtr<Renderer>& renderer, const RefCounterPtr<Texture>& texture,
+               const IntRect& regionRect, const IntRect& frameRect)
+    : renderer_(renderer),
+      texture_(texture),
+      batcher_(renderer, kSpriteVertexFormat),
+      blendRenderer_(renderer) {
+    state_.texture0 = texture_;
+    SetRectangles(regionRect, frameRect);
+    const IntRect first = texture_->GetPieceTexCoords(0);
+    source_ = {0, 0, first.Width(), first.Height()};
+    UpdateFrameRects();
+}
+
+Sprite::Sprite(const Sprite& other)
+    : SpriteBase(other),
+      renderer_(other.renderer_),
+      texture_(other.texture_),
+      masks_(other.masks_),
+      region_(other.region_),
+      frame_(other.frame_),
+      source_(other.source_),
+      state_(other.state_),
+      rotationCenter_(other.rotationCenter_),
+      capabilities_(other.capabilities_),
+      framePosition_(other.framePosition_),
+      frameIndex_(other.frameIndex_),
+      batcher_(other.renderer_, kSpriteVertexFormat),
+      blendRenderer_(other.renderer_) {
+    UpdateFrameRects();
+}
+
+void Sprite::SetFrameSource(const RefCounterPtr<Texture>& texture, const IntRect& regionRect,
+                            const IntRect& frameRect) {
+    texture_ = texture;
+    state_.texture0 = texture_;
+    SetRectangles(regionRect, frameRect);
+    UpdateFrameRects();
+}
+
+void Sprite::SetRectangles(const IntRect& regionRect, const IntRect& frameRect) {
+    const IntRect first = texture_->GetPieceTexCoords(0);
+    region_ = IsZero(regionRect) ? IntRect{0, 0, first.Width(), first.Height()} : regionRect;
+    frame_ = IsZero(frameRect) ? region_ : frameRect;
+}
+
+void Sprite::UpdateFrameRects() {
+    const FrameGeometry geometry = ComputeFrameGeometry(*texture_, frameIndex_, region_, frame_, source_);
+    quad_ = geometry.quad;
+    texCoords_ = geometry.texCoords;
+}
+
+void Sprite::SetFramePosition(float position) {
+    const int count = texture_->GetPieceCount();
+    if (position == framePosition_ || count <= 0 || !std::isfinite(position)) {
+        return;
+    }
+    const float frames = static_cast<float>(count);
+    float wrapped = position - frames * std::floor(position / frames);
+    if (wrapped >= frames) {
+        // A tiny negative position rounds up to the count itself.
+        wrapped = std::nextafter(frames, 0.0f);
+    }
+    framePosition_ = wrapped;
+    const int index = static_cast<int>(std::floor(wrapped));
+    if (index != frameIndex_) {
+        frameIndex_ = index;
+        state_.piece0 = index;
+        UpdateFrameRects();
+    }
+}
+
+FloatPoint Sprite::GetScaledSize() const {
+    const FloatPoint scale = capabilities_.GetScale(kCombinedComponent);
+    return {static_cast<float>(GetWidth()) * std::fabs(scale.x),
+            static_cast<float>(GetHeight()) * std::fabs(scale.y)};
+}
+
+FloatRect Sprite::GetScaledBounds(bool withTranslations) const {
+    const FloatPoint size = GetScaledSize();
+    const FloatPoint topLeft = GetPlacement().GetTopLeft(size.x, size.y, withTranslations);
+    return {topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y};
+}
+
+void Sprite::SetVisiblePart(SpriteBase& sprite, int direction, float a, float b) {
+    const int width = sprite.GetWidth();
+    const int height = sprite.GetHeight();
+    const float size =
+        static_cast<float>(direction == kFillLeftRight || direction == kFillRightLeft ? width : height);
+    const int length = static_cast<int>(size * a) + static_cast<int>(size * b);
+    IntRect rect{0, 0, width, height};
+    switch (direction) {
+        case kFillLeftRight:
+            rect.right = length;
+            break;
+        case kFillRightLeft:
+            rect.left = width - length;
+            break;
+        case kFillTopBottom:
+            rect.bottom = length;
+            break;
+        case kFillBottomTop:
+            rect.top = height - length;
+            break;
+        default:
+            break;
+    }
+    sprite.SetSourceRect(rect);
+}
+
+void Sprite::SetSourceRect(const IntRect& rect) {
+    source_ = rect;
+    UpdateFrameRects();
+}
+
+bool Sprite::GetOpaqueMask(RefCounterPtr<ImageMask>& out) const {
+    if (!masks_) {
+        return false;
+    }
+    RefCounterPtr<ImageBitMask> mask = masks_->GetFrameMask(frameIndex_);
+    if (!mask) {
+        return false;
+    }
+    out = mask;
+    return true;
+}
+
+void Sprite::SetScale(float x, float y, int index) {
+    capabilities_.SetScale({x, y}, index);
+    capabilities_.ApplyScale(state_);
+}
+
+void Sprite::SetRotation(float angle, int index) {
+    capabilities_.SetRotation(angle, index);
+    capabilities_.ApplyRotation(state_);
+}
+
+void Sprite::SetAlpha(float alpha, int index) {
+    capabilities_.SetAlpha(alpha, index);
+    capabilities_.ApplyColor(state_);
+}
+
+void Sprite::SetColor(const Color& color, int colorMode) {
+    capabilities_.SetColor(color);
+    capabilities_.ApplyColor(state_);
+    state_.colorMode = colorMode;
+}
+
+void Sprite::SetBlending(int operation, int sourceFactor, int destinationFactor) {
+    state_.blendOperation = operation;
+    state_.sourceFactor = sourceFactor;
+    state_.destinationFactor = destinationFactor;
+}
+
+void Sprite::GetBlending(int* operation, int* sourceFactor, int* destinationFactor) const {
+    WriteBlending({state_.blendOperation, state_.sourceFactor, state_.destinationFactor}, operation,
+                  sourceFactor, destinationFactor);
+}
+
+// A rotated or mirrored sprite is always drawn: its scaled bounds do not say
+// where it lands. Otherwise the scaled bounds (GetScaledBounds with
+// translations) must meet the visible world of the current render target.
+bool Sprite::IsVisible(const FloatPoint& position) const {
+    if (state_.rotation != 0.0f || !(state_.scaleX > 0.0f) || !(state_.scaleY > 0.0f)) {
+        return true;
+    }
+    FloatRect visibleWorld;
+    FloatRect windowRect;
+    renderer_->GetWorldProjection()->Compute(renderer_->GetRenderTarget()->GetSize(), visibleWorld,
+                                             windowRect);
+    const FloatPoint size = GetScaledSize();
+    const FloatPoint topLeft = GetPlacement().GetTopLeftAt(position, size.x, size.y);
+    return IntersectRects({topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y}, visibleWorld);
+}
+
+bool Sprite::PrepareDraw(FloatPoint& topLeft) {
+    RecordDraw(*renderer_);
+    const ObjectPlacement& placement = GetPlacement();
+    const FloatPoint position = placement.GetAnchoredPosition();
+    if (!IsVisible(position)) {
+        return false;
+    }
+    const float width = static_cast<float>(GetWidth());
+    const float height = static_cast<float>(GetHeight());
+    topLeft = placement.GetTopLeftAt(position, width, height);
+    state_.scaleCenterX = position.x;
+    state_.scaleCenterY = position.y;
+    state_.rotationCenterX = topLeft.x + rotationCenter_.x * width;
+    state_.rotationCenterY = topLeft.y + rotationCenter_.y * height;
+    return true;
+}
+
+void Sprite::Draw() {
+    FloatPoint topLeft;
+    if (!PrepareDraw(topLeft)) {
+        return;
+    }
+    const float left = topLeft.x + quad_.left;
+    const float top = topLeft.y + quad_.top;
+    const float right = topLeft.x + quad_.right;
+    const float bottom = topLeft.y + quad_.bottom;
+    float vertices[4][5] = {{left, bottom, 0.0f, texCoords_.left, texCoords_.bottom},
+                            {left, top, 0.0f, texCoords_.left, texCoords_.top},
+                            {right, top, 0.0f, texCoords_.right, texCoords_.top},
+                            {right, bottom, 0.0f, texCoords_.right, texCoords_.bottom}};
+    batcher_->Draw(vertices, 0, 4, state_);
+}
+
+namespace {
+
+// A vertex of the cross-faded format.
+struct BlendedVertex {
+    float x, y, z;
+    uint8_t color[4];
+    float u0, v0, u1, v1;
+};
+static_assert(sizeof(BlendedVertex) == 32);
+
+}  // namespace
+
+void Sprite::DrawBlended(Sprite& drawn, float factor) {
+    FloatPoint topLeft;
+    if (!drawn.PrepareDraw(topLeft)) {
+        return;
+    }
+    const FrameGeometry second =
+        ComputeFrameGeometry(*texture_, frameIndex_, drawn.region_, drawn.frame_, drawn.source_);
+    const FloatRect& quad = drawn.quad_;
+    const FloatRect& first = drawn.texCoords_;
+    const float left = topLeft.x + quad.left;
+    const float top = topLeft.y + quad.top;
+    const float right = topLeft.x + quad.right;
+    const float bottom = topLeft.y + quad.bottom;
+    const FloatRect& t = second.texCoords;
+    BlendedVertex vertices[4] = {
+        {left, bottom, 0.0f, {255, 255, 255, 255}, first.left, first.bottom, t.left, t.bottom},
+        {left, top, 0.0f, {255, 255, 255, 255}, first.left, first.top, t.left, t.top},
+        {right, top, 0.0f, {255, 255, 255, 255}, first.right, first.top, t.right, t.top},
+        {right, bottom, 0.0f, {255, 255, 255, 255}, first.right, first.bottom, t.right, t.bottom}};
+    PrimitiveRenderer& device = blendRenderer_.Get();
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(vertices);
+    PrimitiveState& state = drawn.state_;
+    device.PrepareVertices(bytes, 4, state, kColorOrderRGBA);
+    uint8_t* target = device.LockVertices(0, 4, false);
+    if (target == nullptr) {
+        return;
+    }
+    std::memcpy(target, vertices, sizeof(vertices));
+    device.UnlockVertices();
+    state.texture1 = texture_;
+    state.piece1 = frameIndex_;
+    state.textureBlend = factor;
+    device.DrawPrimitives(0, 4, state);
+    state.texture1.Reset();
+}
+
+void AdvanceSpriteFrame(Sprite& sprite, bool* finished, float speed, float dt, float firstFrame) {
+    const float frames = static_cast<float>(sprite.GetFrameCount());
+    float elapsed = sprite.GetFramePosition() - firstFrame;
+    if (elapsed < 0.0f) {
+        elapsed += frames;
+    }
+    elapsed += speed * dt;
+    sprite.SetFramePosition(firstFrame + elapsed);
+    if (finished != nullptr) {
+        *finished = elapsed >= frames;
+    }
+}
+
+}  // namespace kol
