@@ -46,8 +46,10 @@ public:
                        unsigned style) override;
     std::optional<std::filesystem::path> GetInstanceFolder() override;
 
-private:
+    // The SDL window of a platform window; null for none.
     SDL_Window* FindSdlWindow(WindowHandle window) const;
+
+private:
     WindowHandle FindWindowOfSdlId(Uint32 id) const;
     void Translate(const SDL_Event& event);
     void TranslateWindowEvent(const SDL_WindowEvent& event);
