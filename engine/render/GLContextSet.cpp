@@ -87,6 +87,7 @@ void GLContextSet::ReleaseThreadContext(uintptr_t handle) {
     for (ExtraContext& extra : extras_) {
         if (static_cast<uintptr_t>(extra.context) == handle && !extra.free) {
             host::gl::MakeCurrent(host::gl::kNoContext);
+            host::gl::EndThreadUse();
             extra.free = true;
         }
     }

@@ -149,6 +149,10 @@ bool MakeCurrent(ContextHandle context) {
     return true;
 }
 
+void EndThreadUse() {
+    SDL_TLSCleanup();
+}
+
 void DeleteContext(ContextHandle context) {
     ContextRecord record;
     if (!GetRegistry().Remove(context, record)) {

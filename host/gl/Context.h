@@ -35,6 +35,11 @@ ContextHandle CreateThreadContext(ContextHandle shareWith);
 // none releases the calling thread's context. Any thread.
 bool MakeCurrent(ContextHandle context);
 
+// Frees what SDL keeps for the calling thread (its current context, its error
+// text). A thread other than the driver's calls it when it has released its
+// context, since SDL frees these only for threads it started itself.
+void EndThreadUse();
+
 // Deletes the context and its hidden window. A context current on another thread
 // must be released there first. Driver thread only.
 void DeleteContext(ContextHandle context);

@@ -562,8 +562,9 @@ std::unique_ptr<Driver> MakeSdlDriver() {
 #if defined(__SANITIZE_ADDRESS__) || defined(HOST_WIN_LEAK_CHECKED)
 // SDL leaves libdbus's process-wide state in place at its end on purpose (shutting D-Bus
 // down would break other users of it in the process), so the leak checker is told to
-// expect it wherever the SDL driver is linked in.
+// expect it wherever the SDL driver is linked in. Mesa's OpenGL driver likewise keeps
+// per-display state to the end of the process.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:_dri.so\nleak:libGLX_mesa.so\n";
 }
 #endif
