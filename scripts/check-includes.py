@@ -40,6 +40,7 @@ LAYERS = [
     Layer("engine/core/app"),
     Layer("host/win", only=("engine/core/base",)),
     Layer("host/system", only=("engine/core/base",)),
+    Layer("host/gl", only=("engine/core/base", "host/win")),
     Layer("host/*"),
     Layer("engine/platform"),
     Layer("engine/render"),
@@ -70,7 +71,7 @@ class Library:
 LIBRARIES = [
     Library("SDL", r"SDL2?/|SDL(_\w+)?\.h$", ("host/*",)),
     Library("X11", r"X11/", ("host/*", "engine/platform/tests/*")),
-    Library("OpenGL through GLEW", r"GL/", ("engine/render/*",)),
+    Library("OpenGL through GLEW", r"GL/", ("engine/render/GL*", "engine/render/tests/GL*", "host/gl/*")),
     Library("OpenAL", r"AL/", ("host/sound/*", "engine/media/*")),
     Library("Ogg", r"ogg/", ("engine/media/*",)),
     Library("Vorbis", r"vorbis/", ("host/sound/*", "engine/media/*")),

@@ -87,6 +87,30 @@ bool IsFullScreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+// The window's pixel format is fixed when X makes it, so what an OpenGL context on
+// it needs is asked for first: double buffered, no depth or stencil buffer, the
+// compatibility profile of the fixed-function renderer.
+void RequestOpenGLPixelFormat() {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// An OpenGL window where the system offers OpenGL, else a plain one.
+SDL_Window* CreateSdlWindow(const std::string& title, const kol::IntRect& client) {
+    RequestOpenGLPixelFormat();
+    const int width = std::max(1, client.Width());
+    const int height = std::max(1, client.Height());
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), client.left, client.top, width, height,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (window != nullptr) {
+        return window;
+    }
+    kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot make an OpenGL window: " << SDL_GetError();
+    return SDL_CreateWindow(title.c_str(), client.left, client.top, width, height, SDL_WINDOW_HIDDEN);
+}
+
 kol::IntRect GetSdlClientRect(SDL_Window* window) {
     SDL_Rect rect{};
     SDL_GetWindowPosition(window, &rect.x, &rect.y);
@@ -194,9 +218,7 @@ FrameExtents SdlDriver::GetFrameExtents() {
 
 bool SdlDriver::CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
                                      const kol::IntRect& client) {
-    SDL_Window* sdlWindow =
-        SDL_CreateWindow(title.c_str(), client.left, client.top, std::max(1, client.Width()),
-                         std::max(1, client.Height()), SDL_WINDOW_HIDDEN);
+    SDL_Window* sdlWindow = CreateSdlWindow(title, client);
     if (sdlWindow == nullptr) {
         kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot make a window: " << SDL_GetError();
         return false;
@@ -616,8 +638,9 @@ std::unique_ptr<Driver> MakeSdlDriver() {
 #if defined(HOST_WIN_LEAK_CHECKED)
 // SDL leaves libdbus's process-wide state in place at its end on purpose (shutting D-Bus
 // down would break other users of it in the process), so the leak checker is told to
-// expect it wherever the SDL driver is linked in.
+// expect it wherever the SDL driver is linked in. Mesa's OpenGL driver likewise keeps
+// per-display state to the end of the process.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:_dri.so\nleak:libGLX_mesa.so\n";
 }
 #endif

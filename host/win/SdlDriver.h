@@ -47,6 +47,9 @@ public:
                        unsigned style) override;
     std::optional<std::filesystem::path> GetInstanceFolder() override;
 
+    // The SDL window of a platform window; null for none.
+    SDL_Window* FindSdlWindow(WindowHandle window) const;
+
 private:
     // What presents frames over one window: a software renderer and a streaming texture of the frame's size.
     struct Presenter {
@@ -58,7 +61,6 @@ private:
 
     Presenter* GetPresenter(WindowHandle window, int width, int height);
     void DestroyPresenter(WindowHandle window);
-    SDL_Window* FindSdlWindow(WindowHandle window) const;
     WindowHandle FindWindowOfSdlId(Uint32 id) const;
     void Translate(const SDL_Event& event);
     void TranslateWindowEvent(const SDL_WindowEvent& event);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/GLContextSet.h"
+#include "engine/render/GLExtensionSet.h"
+#include "engine/render/GLGraphicFactory.h"
+#include "engine/render/GLRenderTarget.h"
+#include "engine/render/GLTextureTarget.h"
+#include "engine/render/Renderer.h"
+
+namespace kol::impl {
+
+// The OpenGL back end: fixed-function OpenGL on the game window through host/gl,
+// extension entry points through GLEW. It chooses how textures are stored from
+// the driver's extensions and keeps an extra context, sharing the main one's
+// textures, that a loader thread borrows to make textures.
+class GLRenderer : public Renderer {
+public:
+    // Throws kol::Exception (logged) when the window takes no OpenGL context or
+    // GLEW cannot start.
+    explicit GLRenderer(const RefCounterPtr<Window>& window);
+    ~GLRenderer() override;
+
+    void OnWorldProjectionChanged(WorldProjection* projection, WorldProjectionChange change) override;
+    // A full-screen change makes the context again; textures survive.
+    void OnWindowResized(Window* window, uint8_t changes) override;
+
+    std::string GetName() const override { return "OpenGL"; }
+    void SetVerticalSync(bool on) override;
+    GraphicFactory& GetGraphicFactory() override { return factory_; }
+    RefCounterPtr<RenderTarget> GetRenderTarget() const override { return currentTarget_; }
+    RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) override;
+    // Clears the stripes a letterboxed viewport leaves, then fires OnBeginFrame.
+    bool BeginFrame() override;
+    void EndFrame() override;
+    uintptr_t AcquireThreadContext(RefCounterPtr<ThreadSyncEvent>& event) override;
+    void ReleaseThreadContext(uintptr_t handle) override;
+    void Clear(const Color& color) override;
+    void Present() override;
+    FloatPoint SetOrigin(float x, float y) override;
+    std::string GetDescription() const override;
+    int GetAvailableTextureMemoryMB() const override { return 0; }
+
+    // The record for textures with kTextureCompress or a compressed pixel type, or for all others.
+    const GLTextureTarget& GetTextureTarget(bool compressed) const {
+        return compressed ? compressedTarget_ : plainTarget_;
+    }
+    const GLExtensionSet& GetExtensions() const { return extensions_; }
+    // The device takes DXT data as it is.
+    bool HasS3tc() const;
+    // The number of texture units, at least 2; asked once.
+    int GetTextureUnits();
+    host::win::WindowHandle GetWindowHandle() const { return contexts_.GetWindow(); }
+
+    // Sets the viewport and the projection matrix for the current target.
+    void UpdateViewport();
+    void UpdateProjectionMatrix();
+
+private:
+    void SetDefaultState();
+    GLCompressionTestResults RunCompressionTests() const;
+    IntSize GetCurrentTargetSize() const;
+    bool IsCurrentTargetFlipped() const;
+
+    GLGraphicFactory factory_;
+    GLContextSet contexts_;
+    GLExtensionSet extensions_;
+    int textureUnits_ = -1;
+    GLTextureTarget compressedTarget_;
+    GLTextureTarget plainTarget_;
+    RefCounterPtr<GLWindowRenderTarget> windowTarget_;
+    RefCounterPtr<RenderTarget> currentTarget_;
+    bool letterboxed_ = false;
+};
+
+}  // namespace kol::impl

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <GL/glew.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/GLTextureFormats.h"
+#include "engine/render/GLTextureTarget.h"
+#include "engine/render/Texture.h"
+
+namespace kol::impl {
+
+class GLRenderer;
+
+// A texture in OpenGL texture objects, one per device texture, stored under the
+// renderer's target record for its kind: the compressed record for
+// kTextureCompress and the compressed pixel types, the plain one otherwise.
+// It may be made on a loader thread that holds the renderer's extra context.
+class GLTexture : public Texture {
+public:
+    // Throw kol::Exception (logged) when a device texture cannot be made.
+    GLTexture(GLRenderer& renderer, int flags, const RefCounterPtr<Image>& image, int frameCount);
+    GLTexture(GLRenderer& renderer, int flags, const RefCounterPtr<Image>& image, const IntRect& rect);
+    // One device texture without content; of the flags only kTextureReadable counts.
+    GLTexture(GLRenderer& renderer, int flags, const IntSize& size, PixelType pixelType);
+    ~GLTexture() override;
+
+    GLenum GetTarget() const { return record_.target; }
+    // The OpenGL texture that holds the piece; 0 for an unknown piece.
+    GLuint GetPieceTextureName(int piece) const;
+    // Sets the piece's filter for the interpolation (1 linear, else nearest)
+    // when it differs from the last one set. The texture must be bound.
+    void ApplyFilter(int interpolation);
+
+protected:
+    bool WriteDevicePixels(int deviceTexture, int x, int y, const Image& image) override;
+    bool ReadDevicePixels(int deviceTexture, const IntRect& rect, RefCounterPtr<Image>& out) override;
+
+private:
+    TextureLimits GetLimits(int flags) const;
+    void UploadAll(const std::string& name);
+    GLuint Upload(const DeviceTextureRecord& record, const std::string& name);
+    TextureInfo ReadDeviceInfo() const;
+
+    GLRenderer& renderer_;
+    GLTextureTarget record_;
+    // The pixel type the device textures were filled with: the source's, or the decompressed one.
+    PixelType devicePixelType_;
+    std::vector<GLuint> names_;
+    int lastFilter_ = -1;
+};
+
+}  // namespace kol::impl

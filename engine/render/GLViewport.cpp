@@ -1,0 +1,30 @@
+#include "engine/render/GLViewport.h"
+
+#include <cmath>
+
+namespace kol::impl {
+
+GLViewport ComputeGLViewport(const FloatRect& viewport, const FloatPoint& origin, const IntSize& targetSize,
+                             const IntSize& drawableSize, bool flipped) {
+    const float dx = -(viewport.right - viewport.left) * origin.x;
+    const float dy = -(viewport.bottom - viewport.top) * origin.y;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    if (!flipped && targetSize.width > 0 && targetSize.height > 0) {
+        scaleX = static_cast<float>(drawableSize.width) / static_cast<float>(targetSize.width);
+        scaleY = static_cast<float>(drawableSize.height) / static_cast<float>(targetSize.height);
+    }
+    const int left = static_cast<int>(std::floor((viewport.left + dx) * scaleX));
+    const int top = static_cast<int>(std::floor((viewport.top + dy) * scaleY));
+    const int right = static_cast<int>(std::floor((viewport.right + dx) * scaleX));
+    const int bottom = static_cast<int>(std::floor((viewport.bottom + dy) * scaleY));
+    GLViewport result;
+    result.x = left;
+    result.y = flipped ? top : drawableSize.height - bottom;
+    result.width = right - left;
+    result.height = bottom - top;
+    result.scissor = left != 0 || top != 0;
+    return result;
+}
+
+}  // namespace kol::impl
