@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/io/MemoryInputStream.h"
 #include "engine/core/resources/ResourceLoader.h"
 
 namespace kol {
@@ -18,11 +19,27 @@ RefCounterPtr<host::sound::FileReader> FileFactory::CreateFileReader(const std::
 // The locator checks the name as data: no "..", no absolute path.
 FileReader::FileReader(const std::string& name) {
     const ResourceLocator locator("sfx/common/" + name);
-    if (!ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenRandomAccessResource(locator,
-                                                                                             stream_)) {
+    RefCounterPtr<InputStream> stream;
+    if (!ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(locator, stream)) {
         ThrowResourceNotFound(locator.GetPath());
     }
-    fileName_ = stream_->GetName();
+    fileName_ = stream->GetName();
+    if (auto* randomAccess = dynamic_cast<InputRandomAccessStream*>(stream.Get())) {
+        stream_ = RefCounterPtr<InputRandomAccessStream>(randomAccess);
+    } else {
+        ReadIntoMemory(stream);
+    }
+}
+
+void FileReader::ReadIntoMemory(const RefCounterPtr<InputStream>& stream) {
+    constexpr uint32_t kLargestBufferedFile = 64u << 20;
+    const uint32_t size = stream->GetSize() - stream->GetPosition();
+    if (size > kLargestBufferedFile) {
+        ThrowException("Sound file too large: \"" + fileName_ + "\".");
+    }
+    bytes_.resize(size);
+    ReadStreamExactly(*stream, size, bytes_.data());
+    stream_ = MakeRef<MemoryInputStream>(bytes_.data(), size, fileName_);
 }
 
 int32_t FileReader::Read(void* buffer, int32_t count) {

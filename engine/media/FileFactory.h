@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/io/Stream.h"
 #include "host/sound/FileReader.h"
 
@@ -14,6 +18,8 @@ public:
     RefCounterPtr<host::sound::FileReader> CreateFileReader(const std::string& name) override;
 };
 
+// A resource of a type the loader hands out for random access (".ogg") is
+// read in place; any other (".wav") is read into memory first, up to 64 MiB.
 class FileReader : public host::sound::FileReader {
 public:
     // Throws the loader's not-found error, or the locator's for a bad name.
@@ -26,6 +32,9 @@ public:
     std::string GetFileName() const override { return fileName_; }
 
 private:
+    void ReadIntoMemory(const RefCounterPtr<InputStream>& stream);
+
+    std::vector<uint8_t> bytes_;
     RefCounterPtr<InputRandomAccessStream> stream_;
     std::string fileName_;
 };
