@@ -114,9 +114,9 @@ bool Engine::IsCached(const std::string& fileName) const {
 
 kol::RefCounterPtr<Sound> Engine::Play2D(const std::string& fileName, bool looped, bool startPaused,
                                          bool track, StreamMode mode, bool /*enableEffects*/) {
-    if (!track && looped) {
-        // Nobody could ever stop it.
-        kol::GetSoundDebugLog(kol::LogSeverityWarning) << "A looped sound must be tracked: " << fileName;
+    if (!track) {
+        // A sound nobody holds would hold the engine, which could then never go.
+        kol::GetSoundDebugLog(kol::LogSeverityWarning) << "Untracked sounds are not offered: " << fileName;
         return nullptr;
     }
     std::shared_ptr<const CachedSamples> samples;
@@ -159,16 +159,11 @@ kol::RefCounterPtr<Sound> Engine::Play2D(const std::string& fileName, bool loope
     if (!startPaused) {
         sound->SetIsPaused(false);
     }
-    if (!track) {
-        untracked_.push_back(sound);
-        return nullptr;
-    }
     return sound;
 }
 
 void Engine::Update() {
     ServiceStreams();
-    std::erase_if(untracked_, [](const kol::RefCounterPtr<Sound>& sound) { return sound->IsFinished(); });
 }
 
 void Engine::AddStream(SampleStream* stream) {

@@ -48,12 +48,12 @@ public:
     // way to a file.
     void AddFileFactory(const kol::RefCounterPtr<FileFactory>& factory);
 
-    // A sound of the file, or none when it cannot be played. An untracked
-    // sound plays to its end and none is returned; it may not loop. The
-    // sound effects switch is accepted and has no effect.
+    // A sound of the file, or none when it cannot be played. Every sound is
+    // tracked: a sound nobody holds would keep the engine alive, so a call
+    // without track makes none. The sound effects switch has no effect.
     kol::RefCounterPtr<Sound> Play2D(const std::string& fileName, bool looped, bool startPaused, bool track,
                                      StreamMode mode, bool enableEffects);
-    // Refills the streams now and lets finished untracked sounds go.
+    // Refills the streams now.
     void Update();
 
     // Whether the file's samples are in the cache.
@@ -73,8 +73,6 @@ private:
     kol::RefCounterPtr<Device> device_;
     std::vector<kol::RefCounterPtr<FileFactory>> factories_;
     std::map<std::string, std::shared_ptr<const CachedSamples>> cache_;
-    // Each holds the engine until it has finished and Update lets it go.
-    std::vector<kol::RefCounterPtr<Sound>> untracked_;
 
     // Guards the streams and every call on a streaming sound's source.
     std::mutex streamLock_;

@@ -125,11 +125,11 @@ TEST_F(EngineTest, EnginesShareTheOneDevice) {
     EXPECT_EQ(device->GetRefCount(), 3);
 }
 
-TEST_F(EngineTest, AnUntrackedSoundPlaysOnAndMayNotLoop) {
+TEST_F(EngineTest, EverySoundIsTracked) {
     files->Add("a.wav", MakeWav({.seconds = 0.1}));
     EXPECT_EQ(engine->Play2D("a.wav", false, false, false, StreamMode::Automatic, false), nullptr);
-    EXPECT_TRUE(engine->IsCached("a.wav"));
-    EXPECT_EQ(engine->Play2D("a.wav", true, false, false, StreamMode::Automatic, false), nullptr);
+    EXPECT_FALSE(engine->IsCached("a.wav"));
+    EXPECT_EQ(engine->GetRefCount(), 1);
 }
 
 }  // namespace
