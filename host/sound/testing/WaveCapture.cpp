@@ -84,6 +84,13 @@ double WaveCapture::Onset() const {
     return double(heard - samples_.begin()) / kSampleRate;
 }
 
+double WaveCapture::HeardSeconds() const {
+    const auto heard = [](float sample) { return std::abs(sample) >= 1e-4f; };
+    const auto last = std::find_if(samples_.rbegin(), samples_.rend(), heard);
+    const double end = double(samples_.rend() - last) / kSampleRate;
+    return std::max(0.0, end - Onset());
+}
+
 double WaveCapture::LongestSilence(double from, double to) const {
     const size_t begin = std::min(samples_.size(), size_t(std::max(0.0, from) * kSampleRate));
     const size_t end = std::min(samples_.size(), size_t(std::max(0.0, to) * kSampleRate));

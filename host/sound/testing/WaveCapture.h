@@ -24,6 +24,8 @@ public:
     double Seconds() const { return double(samples_.size()) / kSampleRate; }
     // When the first sound was heard, in seconds; the length when never.
     double Onset() const;
+    // From the first sound heard to the last, in seconds.
+    double HeardSeconds() const;
     // The longest run of silent samples between the two times, in seconds.
     double LongestSilence(double from, double to) const;
 

@@ -22,7 +22,8 @@ void Wait(double seconds) {
 }
 
 // Each test opens the device, plays, and closes it again, which completes the
-// capture file. The wave writer starts writing when the device opens.
+// capture file. Times are measured from the first sound heard, since the wave
+// writer's start and pace follow the machine's load.
 class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,9 +54,10 @@ TEST_F(CaptureTest, APausedSoundIsSilentUntilUnpaused) {
     sound->SetIsPaused(false);
     Wait(0.6);
     sound.Reset();
+    // Heard for the unpaused 0.6 seconds only, not for the whole 1.1.
     const WaveCapture capture = Finish();
-    EXPECT_LT(capture.Level(0.0, 0.4), 1e-4);
-    EXPECT_GT(capture.Level(0.75, 1.0), 0.2);
+    EXPECT_NEAR(capture.HeardSeconds(), 0.6, 0.15);
+    EXPECT_GT(capture.Level(capture.Onset(), capture.Onset() + 0.4), 0.2);
 }
 
 TEST_F(CaptureTest, HalfTheVolumeHalvesTheLevel) {
@@ -64,7 +66,8 @@ TEST_F(CaptureTest, HalfTheVolumeHalvesTheLevel) {
     sound->SetIsPaused(false);
     Wait(0.8);
     sound.Reset();
-    const double full = Finish().Level(0.3, 0.6);
+    const WaveCapture first = Finish();
+    const double full = first.Level(first.Onset() + 0.2, first.Onset() + 0.5);
 
     SetUp();
     sound = engine->Play2D("tone.wav", false, true, true, StreamMode::Automatic, false);
@@ -72,7 +75,8 @@ TEST_F(CaptureTest, HalfTheVolumeHalvesTheLevel) {
     sound->SetIsPaused(false);
     Wait(0.8);
     sound.Reset();
-    const double half = Finish().Level(0.3, 0.6);
+    const WaveCapture second = Finish();
+    const double half = second.Level(second.Onset() + 0.2, second.Onset() + 0.5);
     ASSERT_GT(full, 0.1);
     EXPECT_NEAR(half / full, 0.5, 0.01);
 }
@@ -102,9 +106,10 @@ TEST_F(CaptureTest, DroppingTheLastReferenceStopsTheSound) {
     sound.Reset();
     Wait(0.6);
     EXPECT_TRUE(engine->IsCached("tone.wav"));
+    // Heard for the 0.4 seconds it was held, not for the whole second.
     const WaveCapture capture = Finish();
-    EXPECT_GT(capture.Level(0.1, 0.3), 0.2);
-    EXPECT_LT(capture.Level(0.7, 0.95), 1e-4);
+    EXPECT_NEAR(capture.HeardSeconds(), 0.4, 0.15);
+    EXPECT_GT(capture.Level(capture.Onset(), capture.Onset() + 0.3), 0.2);
 }
 
 }  // namespace
