@@ -46,6 +46,7 @@ function(kol_module name)
     endif()
   endif()
 
+  set_property(GLOBAL PROPERTY KOL_TEST_LINKS_${name} ${name} ${testing_library} ${ARG_PRIVATE} ${ARG_TEST_DEPENDS})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(KOL_BUILD_TESTS AND test_sources)
     add_executable(${name}_tests ${test_sources})
@@ -83,4 +84,22 @@ function(kol_module name)
       add_dependencies(fuzzers ${name}_seeds)
     endif()
   endif()
+endfunction()
+
+# A second test program of a module, from tests/<folder>/*.cpp, linked like the
+# module's own: for tests that need a process of their own (a library that
+# reads its configuration once per process). Named <module>_<folder>_tests.
+#
+#   kol_test_program(host_sound no_device)
+function(kol_test_program name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT KOL_BUILD_TESTS OR NOT sources)
+    return()
+  endif()
+  get_property(links GLOBAL PROPERTY KOL_TEST_LINKS_${name})
+  set(program ${name}_${folder}_tests)
+  add_executable(${program} ${sources})
+  target_link_libraries(${program} PRIVATE ${links} GTest::gtest GTest::gmock kol_core_base_testing)
+  target_compile_definitions(${program} PRIVATE KOL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${program} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -128,4 +128,19 @@ void DestroyRefCounterPtrVector(std::vector<RefCounterPtr<T>>& pointers) {
     std::vector<RefCounterPtr<T>>().swap(pointers);
 }
 
+// Appends a new reference; safe when the pointer is itself an element of the vector.
+template <typename T>
+void PushBackRefPtr(std::vector<RefCounterPtr<T>>& pointers, const RefCounterPtr<T>& pointer) {
+    RefCounterPtr<T> held = pointer;
+    pointers.push_back(std::move(held));
+}
+
+// Releases every held element of the range.
+template <typename Iterator>
+void ReleaseRefPtrRange(Iterator begin, Iterator end) {
+    for (Iterator at = begin; at != end; ++at) {
+        at->Reset();
+    }
+}
+
 }  // namespace kol
