@@ -19,6 +19,8 @@ packages=(
   xvfb xauth x11-utils x11-apps xdotool libx11-dev
   # fonts the game uses
   fonts-dejavu-core
+  # programs the game starts to open web pages and folders and to write mail
+  xdg-utils
 )
 
 missing=()
