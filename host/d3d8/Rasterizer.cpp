@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace host::d3d8 {
 
@@ -254,6 +255,38 @@ struct PointWalk {
     }
 };
 
+// The walk as a run of texels read one after another, when every step lands on a
+// whole texel (a texel centre for linear filtering) inside the texture: then no
+// step filters or wraps.
+std::optional<PointWalk> StraightWalk(const TextureWalk& walk, int count) {
+    const Sampler& sampler = *walk.sampler;
+    constexpr std::int64_t kFraction = 0xFFFF;
+    std::int64_t u = walk.u;
+    std::int64_t v = walk.v;
+    if (sampler.linear) {
+        if (!walk.StaysOnTexelCentres()) {
+            return std::nullopt;
+        }
+        u -= 32768;
+        v -= 32768;
+    } else if ((walk.stepU & kFraction) != 0 || (walk.stepV & kFraction) != 0) {
+        return std::nullopt;
+    }
+    const std::int64_t x = u >> 16;
+    const std::int64_t y = v >> 16;
+    const std::int64_t stepX = walk.stepU >> 16;
+    const std::int64_t stepY = walk.stepV >> 16;
+    auto inside = [](std::int64_t coordinate, int size) { return coordinate >= 0 && coordinate < size; };
+    const std::int64_t lastX = x + stepX * (count - 1);
+    const std::int64_t lastY = y + stepY * (count - 1);
+    if (!inside(x, sampler.width) || !inside(lastX, sampler.width) || !inside(y, sampler.height) ||
+        !inside(lastY, sampler.height)) {
+        return std::nullopt;
+    }
+    return PointWalk{sampler.texels + y * sampler.width + x,
+                     static_cast<std::ptrdiff_t>(stepY * sampler.width + stepX)};
+}
+
 struct ShadingTables {
     const std::array<std::array<std::uint8_t, 256>, 4>* tables;
 
@@ -274,13 +307,7 @@ void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const Pixe
         }
     } else if (program.blend.IsAlphaOver()) {
         for (int i = 0; i < count; ++i) {
-            const std::uint32_t color = shade(walk.Next());
-            const std::uint32_t alpha = color >> 24;
-            if (alpha == 255) {
-                row[i] = color;
-            } else if (alpha != 0) {
-                row[i] = BlendAlphaOver(color, row[i]);
-            }
+            row[i] = BlendAlphaOver(shade(walk.Next()), row[i]);
         }
     } else {
         for (int i = 0; i < count; ++i) {
@@ -298,13 +325,13 @@ void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int 
     const auto& planes = setup.coordinates[stage.coordinateSet];
     const double scaleU = static_cast<double>(sampler.width) * 65536.0;
     const double scaleV = static_cast<double>(sampler.height) * 65536.0;
-    TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU), ToFixed(planes[1].At(left, y), scaleV),
-                     ToFixed(planes[0].stepX, scaleU), ToFixed(planes[1].stepX, scaleV)};
-    if (tablesIdentity_) {
-        PaintWalk(
-            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
+    const TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU),
+                           ToFixed(planes[1].At(left, y), scaleV), ToFixed(planes[0].stepX, scaleU),
+                           ToFixed(planes[1].stepX, scaleV)};
+    if (const std::optional<PointWalk> straight = StraightWalk(walk, count)) {
+        PaintTexels(row, count, *straight);
     } else {
-        PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_);
+        PaintTexels(row, count, walk);
     }
 }
 
