@@ -54,7 +54,127 @@ std::uint32_t Factor(DWORD factor, int shift, std::uint32_t source, std::uint32_
     }
 }
 
+// A channel's value as the stages pass it on: a constant, or the texel modulated by
+// factors in turn.
+struct ChannelTerm {
+    bool texture = false;
+    std::uint32_t value = 0;
+    std::array<std::uint32_t, kMaxStages> factors = {};
+    int steps = 0;
+};
+
+std::optional<ChannelTerm> CombineTerms(DWORD op, const ChannelTerm& a, const ChannelTerm& b,
+                                        std::uint32_t factorAlpha) {
+    if (!a.texture && !b.texture) {
+        return ChannelTerm{false, Combine(op, a.value, b.value, factorAlpha), {}, 0};
+    }
+    switch (op) {
+        case D3DTOP_SELECTARG2:
+            return b;
+        case D3DTOP_MODULATE: {
+            if (a.texture == b.texture) {
+                return std::nullopt;
+            }
+            ChannelTerm result = a.texture ? a : b;
+            if (result.steps == kMaxStages) {
+                return std::nullopt;
+            }
+            result.factors[result.steps++] = a.texture ? b.value : a.value;
+            return result;
+        }
+        case D3DTOP_ADD:
+            if (!a.texture && a.value == 0) {
+                return b;
+            }
+            if (!b.texture && b.value == 0) {
+                return a;
+            }
+            return std::nullopt;
+        case D3DTOP_BLENDFACTORALPHA:
+            return std::nullopt;
+        default:
+            return a;
+    }
+}
+
+// What ShadeWithTexels does to one channel, followed with the texel left unknown.
+std::optional<ChannelTerm> FollowChannel(const PixelProgram& program, int shift,
+                                         std::uint32_t diffuseChannel) {
+    const bool alpha = shift == 24;
+    const ChannelTerm factor{false, ChannelOf(program.textureFactor, shift), {}, 0};
+    const std::uint32_t factorAlpha = program.textureFactor >> 24;
+    const ChannelTerm diffuse{false, diffuseChannel, {}, 0};
+    ChannelTerm current = diffuse;
+    for (int stage = 0; stage < program.stageCount; ++stage) {
+        const StageSetup& setup = program.stages[stage];
+        const DWORD op = alpha ? setup.alphaOp : setup.colorOp;
+        if (op == D3DTOP_DISABLE) {
+            continue;
+        }
+        const ChannelTerm texture =
+            setup.sampler != nullptr ? ChannelTerm{true, 0, {}, 0} : ChannelTerm{false, 255, {}, 0};
+        auto argument = [&](DWORD which) {
+            switch (which & D3DTA_SELECTMASK) {
+                case D3DTA_DIFFUSE:
+                    return diffuse;
+                case D3DTA_TEXTURE:
+                    return texture;
+                case D3DTA_TFACTOR:
+                    return factor;
+                default:
+                    return current;
+            }
+        };
+        const std::optional<ChannelTerm> next =
+            CombineTerms(op, argument(alpha ? setup.alphaArg1 : setup.colorArg1),
+                         argument(alpha ? setup.alphaArg2 : setup.colorArg2), factorAlpha);
+        if (!next) {
+            return std::nullopt;
+        }
+        current = *next;
+    }
+    return current;
+}
+
 }  // namespace
+
+std::uint32_t ModulateChain::Shade(std::uint32_t texel) const {
+    std::uint32_t result = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+        std::uint32_t value = ChannelOf(texel, channel * 8);
+        for (int step = 0; step < steps; ++step) {
+            value = Divide255(value * factors[step][channel]);
+        }
+        result |= (value + constants[channel]) << (channel * 8);
+    }
+    return result;
+}
+
+std::optional<ModulateChain> PixelProgram::FindModulateChain(std::uint32_t diffuse) const {
+    std::array<ChannelTerm, 4> terms;
+    ModulateChain chain;
+    for (int channel = 0; channel < 4; ++channel) {
+        const std::optional<ChannelTerm> term =
+            FollowChannel(*this, channel * 8, ChannelOf(diffuse, channel * 8));
+        if (!term) {
+            return std::nullopt;
+        }
+        terms[channel] = *term;
+        chain.steps = std::max(chain.steps, term->texture ? term->steps : 1);
+    }
+    for (int channel = 0; channel < 4; ++channel) {
+        const ChannelTerm& term = terms[channel];
+        for (int step = 0; step < chain.steps; ++step) {
+            const bool own = term.texture && step < term.steps;
+            const bool dropsTexel = !term.texture && step == 0;
+            chain.factors[step][channel] = static_cast<std::uint16_t>(own          ? term.factors[step]
+                                                                      : dropsTexel ? 0
+                                                                                   : 255);
+        }
+        chain.constants[channel] = static_cast<std::uint16_t>(term.texture ? 0 : term.value);
+    }
+    return chain;
+}
 
 int PixelProgram::CountTexturedStages() const {
     int count = 0;

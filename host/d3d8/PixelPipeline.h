@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "host/d3d8/Types.h"
 
@@ -97,6 +98,19 @@ struct BlendSetup {
 
 inline constexpr int kMaxStages = 3;
 
+// Shading of a textured stage under a flat diffuse colour that comes, channel by
+// channel (B, G, R, A), to the texel modulated by a few constants in turn
+// (Divide255(value x factor) each), plus a constant: a texture tinted by the vertex
+// colour and the texture factor. A channel that ignores the texel has a first
+// factor of 0 and its value as the constant; a factor of 255 leaves a value as it is.
+struct ModulateChain {
+    int steps = 0;
+    std::array<std::array<std::uint16_t, 4>, kMaxStages> factors = {};
+    std::array<std::uint16_t, 4> constants = {};
+
+    std::uint32_t Shade(std::uint32_t texel) const;
+};
+
 // The texture stages, the texture factor and the blending of one draw call.
 struct PixelProgram {
     std::array<StageSetup, kMaxStages> stages;
@@ -115,6 +129,9 @@ struct PixelProgram {
     std::uint32_t ShadeChannel(int shift, std::uint32_t diffuseChannel, std::uint32_t texel) const;
     // ShadeChannel for every texel value 0 to 255 at once, into 256 entries.
     void BuildChannelTable(int shift, std::uint32_t diffuseChannel, std::uint8_t* table) const;
+    // The shading of a flat diffuse colour and one textured stage as a ModulateChain,
+    // when it is one.
+    std::optional<ModulateChain> FindModulateChain(std::uint32_t diffuse) const;
     std::uint32_t Blend(std::uint32_t source, std::uint32_t destination) const;
 
 private:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <type_traits>
 
 namespace host::d3d8 {
 
@@ -166,14 +169,20 @@ Rasterizer::Painter Rasterizer::ChoosePainter(const ScreenVertex& a, const Scree
         return Painter::Flat;
     }
     if (textured == 1) {
-        PrepareTables(a.diffuse);
+        PrepareShading(a.diffuse);
         return Painter::TableTextured;
     }
     return Painter::General;
 }
 
-void Rasterizer::PrepareTables(std::uint32_t diffuse) {
+void Rasterizer::PrepareShading(std::uint32_t diffuse) {
     if (tablesValid_ && tablesDiffuse_ == diffuse) {
+        return;
+    }
+    tablesDiffuse_ = diffuse;
+    tablesValid_ = true;
+    chain_ = program_->FindModulateChain(diffuse);
+    if (chain_) {
         return;
     }
     tablesIdentity_ = true;
@@ -184,8 +193,6 @@ void Rasterizer::PrepareTables(std::uint32_t diffuse) {
             tablesIdentity_ = tablesIdentity_ && tables_[channel][texel] == texel;
         }
     }
-    tablesDiffuse_ = diffuse;
-    tablesValid_ = true;
 }
 
 void Rasterizer::PaintSpan(const Setup& setup, int y, int left, int right) {
@@ -254,6 +261,38 @@ struct PointWalk {
     }
 };
 
+// The walk as a run of texels read one after another, when every step lands on a
+// whole texel (a texel centre for linear filtering) inside the texture: then no
+// step filters or wraps.
+std::optional<PointWalk> StraightWalk(const TextureWalk& walk, int count) {
+    const Sampler& sampler = *walk.sampler;
+    constexpr std::int64_t kFraction = 0xFFFF;
+    std::int64_t u = walk.u;
+    std::int64_t v = walk.v;
+    if (sampler.linear) {
+        if (!walk.StaysOnTexelCentres()) {
+            return std::nullopt;
+        }
+        u -= 32768;
+        v -= 32768;
+    } else if ((walk.stepU & kFraction) != 0 || (walk.stepV & kFraction) != 0) {
+        return std::nullopt;
+    }
+    const std::int64_t x = u >> 16;
+    const std::int64_t y = v >> 16;
+    const std::int64_t stepX = walk.stepU >> 16;
+    const std::int64_t stepY = walk.stepV >> 16;
+    auto inside = [](std::int64_t coordinate, int size) { return coordinate >= 0 && coordinate < size; };
+    const std::int64_t lastX = x + stepX * (count - 1);
+    const std::int64_t lastY = y + stepY * (count - 1);
+    if (!inside(x, sampler.width) || !inside(lastX, sampler.width) || !inside(y, sampler.height) ||
+        !inside(lastY, sampler.height)) {
+        return std::nullopt;
+    }
+    return PointWalk{sampler.texels + y * sampler.width + x,
+                     static_cast<std::ptrdiff_t>(stepY * sampler.width + stepX)};
+}
+
 struct ShadingTables {
     const std::array<std::array<std::uint8_t, 256>, 4>* tables;
 
@@ -266,6 +305,94 @@ struct ShadingTables {
     }
 };
 
+// Two pixels at a time, a 16-bit lane for each channel.
+using TwoPixelBytes = std::uint8_t __attribute__((vector_size(8)));
+using TwoPixelLanes = std::uint16_t __attribute__((vector_size(16)));
+
+TwoPixelLanes Widen(const std::uint32_t* pixels) {
+    TwoPixelBytes bytes;
+    std::memcpy(&bytes, pixels, sizeof bytes);
+    return __builtin_convertvector(bytes, TwoPixelLanes);
+}
+
+void Narrow(TwoPixelLanes lanes, std::uint32_t* pixels) {
+    const auto bytes = __builtin_convertvector(lanes, TwoPixelBytes);
+    std::memcpy(pixels, &bytes, sizeof bytes);
+}
+
+// Divide255 on every lane; exact for lanes up to 255 x 255.
+TwoPixelLanes Divide255(TwoPixelLanes lanes) {
+    lanes += 128;
+    return (lanes + (lanes >> 8)) >> 8;
+}
+
+TwoPixelLanes Repeat(const std::array<std::uint16_t, 4>& channels) {
+    TwoPixelLanes lanes;
+    for (int i = 0; i < 8; ++i) {
+        lanes[i] = channels[i % 4];
+    }
+    return lanes;
+}
+
+// Shades and blends a span by a ModulateChain with the arithmetic of
+// ModulateChain::Shade and BlendAlphaOver, lane by lane.
+class ChainSpan {
+public:
+    ChainSpan(const ModulateChain& chain, const PixelProgram& program)
+        : program_(program), steps_(chain.steps), constants_(Repeat(chain.constants)) {
+        for (int step = 0; step < steps_; ++step) {
+            factors_[step] = Repeat(chain.factors[step]);
+        }
+    }
+
+    void Paint(const std::uint32_t* texels, std::uint32_t* row, int count) const {
+        if (!program_.blend.enabled) {
+            PaintPairs(texels, row, count,
+                       [](TwoPixelLanes color, std::uint32_t* pixels) { Narrow(color, pixels); });
+        } else if (program_.blend.IsAlphaOver()) {
+            PaintPairs(texels, row, count, [](TwoPixelLanes color, std::uint32_t* pixels) {
+                const TwoPixelLanes alpha = __builtin_shufflevector(color, color, 3, 3, 3, 3, 7, 7, 7, 7);
+                Narrow(Divide255(color * alpha + Widen(pixels) * (255 - alpha)), pixels);
+            });
+        } else {
+            PaintPairs(texels, row, count, [this](TwoPixelLanes color, std::uint32_t* pixels) {
+                std::array<std::uint32_t, 2> shaded;
+                Narrow(color, shaded.data());
+                pixels[0] = program_.Blend(shaded[0], pixels[0]);
+                pixels[1] = program_.Blend(shaded[1], pixels[1]);
+            });
+        }
+    }
+
+private:
+    TwoPixelLanes Shade(const std::uint32_t* texels) const {
+        TwoPixelLanes color = Widen(texels);
+        for (int step = 0; step < steps_; ++step) {
+            color = Divide255(color * factors_[step]);
+        }
+        return color + constants_;
+    }
+
+    template <typename Store>
+    void PaintPairs(const std::uint32_t* texels, std::uint32_t* row, int count, Store store) const {
+        int i = 0;
+        for (; i + 2 <= count; i += 2) {
+            store(Shade(texels + i), row + i);
+        }
+        if (i < count) {  // the last pixel of an odd span, painted as a pair with a dummy
+            std::array<std::uint32_t, 2> texelPair = {texels[i], 0};
+            std::array<std::uint32_t, 2> rowPair = {row[i], 0};
+            store(Shade(texelPair.data()), rowPair.data());
+            row[i] = rowPair[0];
+        }
+    }
+
+    const PixelProgram& program_;
+    int steps_;
+    std::array<TwoPixelLanes, kMaxStages> factors_ = {};
+    TwoPixelLanes constants_;
+};
+
 template <typename Walk, typename Shade>
 void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const PixelProgram& program) {
     if (!program.blend.enabled) {
@@ -274,13 +401,7 @@ void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const Pixe
         }
     } else if (program.blend.IsAlphaOver()) {
         for (int i = 0; i < count; ++i) {
-            const std::uint32_t color = shade(walk.Next());
-            const std::uint32_t alpha = color >> 24;
-            if (alpha == 255) {
-                row[i] = color;
-            } else if (alpha != 0) {
-                row[i] = BlendAlphaOver(color, row[i]);
-            }
+            row[i] = BlendAlphaOver(shade(walk.Next()), row[i]);
         }
     } else {
         for (int i = 0; i < count; ++i) {
@@ -298,19 +419,35 @@ void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int 
     const auto& planes = setup.coordinates[stage.coordinateSet];
     const double scaleU = static_cast<double>(sampler.width) * 65536.0;
     const double scaleV = static_cast<double>(sampler.height) * 65536.0;
-    TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU), ToFixed(planes[1].At(left, y), scaleV),
-                     ToFixed(planes[0].stepX, scaleU), ToFixed(planes[1].stepX, scaleV)};
-    if (tablesIdentity_) {
-        PaintWalk(
-            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
+    const TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU),
+                           ToFixed(planes[1].At(left, y), scaleV), ToFixed(planes[0].stepX, scaleU),
+                           ToFixed(planes[1].stepX, scaleV)};
+    if (const std::optional<PointWalk> straight = StraightWalk(walk, count)) {
+        PaintTexels(row, count, *straight);
     } else {
-        PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_);
+        PaintTexels(row, count, walk);
     }
 }
 
 template <typename Walk>
 void Rasterizer::PaintTexels(std::uint32_t* row, int count, Walk walk) const {
-    if (tablesIdentity_) {
+    if (chain_) {
+        const ChainSpan span(*chain_, *program_);
+        if constexpr (std::is_same_v<Walk, PointWalk>) {
+            if (walk.step == 1) {
+                span.Paint(walk.texel, row, count);
+                return;
+            }
+        }
+        std::array<std::uint32_t, 64> texels;
+        for (int done = 0; done < count; done += static_cast<int>(texels.size())) {
+            const int part = std::min(count - done, static_cast<int>(texels.size()));
+            for (int i = 0; i < part; ++i) {
+                texels[i] = walk.Next();
+            }
+            span.Paint(texels.data(), row + done, part);
+        }
+    } else if (tablesIdentity_) {
         PaintWalk(
             row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
     } else {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "host/d3d8/PixelPipeline.h"
 
@@ -51,7 +52,7 @@ private:
     enum class Painter { Flat, TableTextured, General };
 
     Painter ChoosePainter(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
-    void PrepareTables(std::uint32_t diffuse);
+    void PrepareShading(std::uint32_t diffuse);
     void PaintSpan(const Setup& setup, int y, int left, int right);
     void PaintFlat(std::uint32_t* row, int count) const;
     void PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
@@ -68,8 +69,10 @@ private:
     Painter painter_ = Painter::General;
     std::uint32_t flatColor_ = 0;
     int texturedStage_ = -1;
-    // Per-channel tables of the shaded value for each texel value (B, G, R, A), kept
-    // while the diffuse colour stays the same.
+    // The shading as a chain of modulations when it is one (painted four pixels at a
+    // time), else per-channel tables of the shaded value for each texel value (B, G, R,
+    // A); both kept while the diffuse colour stays the same.
+    std::optional<ModulateChain> chain_;
     std::array<std::array<std::uint8_t, 256>, 4> tables_ = {};
     bool tablesIdentity_ = false;
     bool tablesValid_ = false;

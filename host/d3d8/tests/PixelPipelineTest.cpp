@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace host::d3d8 {
@@ -48,6 +49,64 @@ TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms)
         ASSERT_EQ(BlendAlphaOver(shaded, destination), alphaOver.Blend(shaded, destination))
             << "round " << round;
     }
+}
+
+// Where a program comes to a chain of modulations, the chain shades every texel value
+// of every channel as the general pipeline does.
+TEST(PixelPipelineTest, AModulateChainShadesAsTheGeneralPipeline) {
+    std::mt19937 random(5);
+    const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_DISABLE};
+    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
+    Sampler sampler;
+    int chains = 0;
+    for (int round = 0; round < 2000; ++round) {
+        PixelProgram program;
+        program.stageCount = 1 + static_cast<int>(random() % kMaxStages);
+        // Factors and colours of 0 and 255 make additions that keep a chain.
+        const std::uint32_t extremes[] = {0, 0xFFFFFFFF, static_cast<std::uint32_t>(random())};
+        program.textureFactor = extremes[random() % 3];
+        for (int stage = 0; stage < program.stageCount; ++stage) {
+            StageSetup& setup = program.stages[stage];
+            setup.colorOp = ops[random() % 4];
+            setup.alphaOp = ops[random() % 5];
+            setup.colorArg1 = arguments[random() % 4];
+            setup.colorArg2 = arguments[random() % 4];
+            setup.alphaArg1 = arguments[random() % 4];
+            setup.alphaArg2 = arguments[random() % 4];
+            setup.sampler = stage == 0 ? &sampler : nullptr;
+        }
+        const std::uint32_t diffuse = extremes[random() % 3];
+        const std::optional<ModulateChain> chain = program.FindModulateChain(diffuse);
+        if (!chain) {
+            continue;
+        }
+        ++chains;
+        for (std::uint32_t value = 0; value < 256; ++value) {
+            const std::uint32_t texel = value * 0x01010101;  // channels are shaded apart
+            const std::uint32_t texels[kMaxStages] = {texel, texel, texel};
+            ASSERT_EQ(chain->Shade(texel), program.Shade(diffuse, texels))
+                << "round " << round << " texel " << std::hex << texel;
+        }
+    }
+    EXPECT_GT(chains, 500);
+}
+
+TEST(PixelPipelineTest, TheSpriteProgramIsAModulateChain) {
+    Sampler sampler;
+    PixelProgram program;
+    program.stageCount = 2;
+    program.textureFactor = 0xF0FFFFFF;
+    program.stages[0] = {
+        D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0,
+        &sampler};
+    program.stages[1] = {
+        D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR, 0,
+        nullptr};
+    const std::optional<ModulateChain> chain = program.FindModulateChain(0xC040FF80);
+    ASSERT_TRUE(chain.has_value());
+    EXPECT_EQ(chain->steps, 2);
+    EXPECT_EQ(chain->factors[0], (std::array<std::uint16_t, 4>{0x80, 0xFF, 0x40, 0xC0}));
+    EXPECT_EQ(chain->factors[1], (std::array<std::uint16_t, 4>{0xFF, 0xFF, 0xFF, 0xF0}));
 }
 
 TEST(PixelPipelineTest, BlendOperationsAndFactors) {

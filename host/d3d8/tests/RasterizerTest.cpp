@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "host/d3d8/PixelPipeline.h"
 #include "host/d3d8/testing/DeviceFixture.h"
 
 namespace host::d3d8 {
@@ -133,6 +134,64 @@ TEST(RasterizerTest, AlphaBlendingWithAModulatedTextureMixesByTheShadedAlpha) {
     // Texel red, colour half-transparent white: half red over blue.
     fixture.DrawQuad(0, 0, 4, 4, 0x80FFFFFF);
     EXPECT_EQ(fixture.Pixel(1, 1) & 0xFFFFFF, 0x80007Fu);
+}
+
+// A tinted sprite, drawn texel for texel or stretched, over odd span lengths and with
+// each kind of blending, gives what the general pipeline gives pixel by pixel.
+TEST(RasterizerTest, TintedSpritesPaintAsTheGeneralPipeline) {
+    struct Case {
+        int scale;
+        bool blend;
+        DWORD source, destination;
+    };
+    const Case cases[] = {{1, false, D3DBLEND_ONE, D3DBLEND_ZERO},
+                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                          {2, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                          {1, true, D3DBLEND_ONE, D3DBLEND_ONE},
+                          {3, true, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR}};
+    constexpr int kSide = 21;
+    constexpr int kTexels = 7;
+    constexpr D3DCOLOR kTint = 0xB0C08040;
+    std::mt19937 random(3);
+    std::vector<std::uint32_t> backgroundTexels(kSide * kSide);
+    std::vector<std::uint32_t> spriteTexels(kTexels * kTexels);
+    for (std::uint32_t& texel : backgroundTexels) {
+        texel = random();
+    }
+    for (std::uint32_t& texel : spriteTexels) {
+        texel = random();
+    }
+    Sampler sampler;
+    PixelProgram expected;
+    expected.stageCount = 1;
+    expected.stages[0] = {
+        D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0,
+        &sampler};
+    for (const Case& c : cases) {
+        DeviceFixture fixture(kSide, kSide);
+        fixture.UseTexture(fixture.MakeTexture(kSide, kSide, backgroundTexels), true);
+        fixture.DrawQuad(0, 0, kSide, kSide, 0xFFFFFFFF);
+        fixture.UseTexture(fixture.MakeTexture(kTexels, kTexels, spriteTexels), false);
+        fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+        fixture.Device().SetRenderState(D3DRS_SRCBLEND, c.source);
+        fixture.Device().SetRenderState(D3DRS_DESTBLEND, c.destination);
+        const int side = kTexels * c.scale;
+        fixture.DrawQuad(0, 0, static_cast<float>(side), static_cast<float>(side), kTint);
+        expected.blend = {c.blend, D3DBLENDOP_ADD, c.source, c.destination};
+        const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                std::uint32_t pixel = backgroundTexels[y * kSide + x];
+                if (x < side && y < side) {
+                    const std::uint32_t texels[kMaxStages] = {
+                        spriteTexels[y / c.scale * kTexels + x / c.scale]};
+                    pixel = expected.Blend(expected.Shade(kTint, texels), pixel);
+                }
+                ASSERT_EQ(pixels[y * kSide + x], pixel) << "scale " << c.scale << " blend " << c.source
+                                                        << ", " << c.destination << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(RasterizerTest, GouraudColoursAreInterpolatedBetweenTheCorners) {
