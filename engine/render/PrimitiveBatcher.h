@@ -42,10 +42,12 @@ public:
     void OnPrimitiveRendererUsed(PrimitiveRenderer* renderer) override;
 
 private:
+    void DrawRun(uint8_t* vertices, int count, const PrimitiveState& state);
+    void DrawOutsideBatch(uint8_t* vertices, int count, const PrimitiveState& state);
     bool Adopt(const PrimitiveState& state);
     void Append(uint8_t* vertices, int count, const PrimitiveState& state);
     void DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state);
-    void CopyToBuffer(uint8_t* vertices, int count, const PrimitiveState& state);
+    void CopyToBuffer(const uint8_t* vertices, int count);
     void ApplyScale(uint8_t* vertices, int count, const PrimitiveState& state) const;
 
     RefCounterPtr<Renderer> renderer_;
