@@ -21,7 +21,7 @@ PrimitiveBatcher::~PrimitiveBatcher() {
     renderer_->RemoveSink(this);
 }
 
-void PrimitiveBatcher::Draw(void* vertices, int first, int count, const PrimitiveState& state) {
+void PrimitiveBatcher::DrawChunks(void* vertices, int first, int count, const PrimitiveState& state) {
     if (state.color.alpha == 0 || count <= 0) {
         return;
     }
@@ -36,11 +36,8 @@ void PrimitiveBatcher::Draw(void* vertices, int first, int count, const Primitiv
     DrawRun(start, count, state);
 }
 
-// The common case, a quad that joins the running batch, is decided here with
-// no further call; starting a batch or drawing at once takes the long way.
-inline void PrimitiveBatcher::DrawRun(uint8_t* vertices, int count, const PrimitiveState& state) {
-    if (!empty_ && state.rotation == 0.0f && !state.texture1 &&
-        PrimitiveState::IsBatchCompatible(state, batchedState_)) {
+void PrimitiveBatcher::DrawRun(uint8_t* vertices, int count, const PrimitiveState& state) {
+    if (JoinsBatch(state)) {
         Append(vertices, count, state);
         return;
     }
@@ -80,21 +77,6 @@ bool PrimitiveBatcher::Adopt(const PrimitiveState& state) {
     return PrimitiveState::IsBatchCompatible(state, batchedState_);
 }
 
-inline void PrimitiveBatcher::Append(uint8_t* vertices, int count, const PrimitiveState& state) {
-    events_->Announce(primitiveRenderer_.Get());
-    if (writePosition_ + count > kCapacity) {
-        Flush();
-        writePosition_ = 0;
-    }
-    primitiveRenderer_->PrepareVertices(vertices, count, state, kColorOrderRGBA);
-    if (state.scaleX != 1.0f || state.scaleY != 1.0f) {
-        ApplyScale(vertices, count, state);
-    }
-    CopyToBuffer(vertices, count);
-    writePosition_ += count;
-    pending_ += count;
-}
-
 void PrimitiveBatcher::DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state) {
     if (writePosition_ + count > kCapacity) {
         writePosition_ = 0;
@@ -103,16 +85,6 @@ void PrimitiveBatcher::DrawAtOnce(uint8_t* vertices, int count, const PrimitiveS
     CopyToBuffer(vertices, count);
     primitiveRenderer_->DrawPrimitives(writePosition_, count, state);
     writePosition_ += count;
-}
-
-inline void PrimitiveBatcher::CopyToBuffer(const uint8_t* vertices, int count) {
-    PrimitiveRenderer& target = *primitiveRenderer_;
-    uint8_t* buffer = target.LockVertices(writePosition_, count, writePosition_ != 0);
-    if (buffer == nullptr) {
-        return;
-    }
-    std::memcpy(buffer, vertices, static_cast<size_t>(count) * static_cast<size_t>(vertexSize_));
-    target.UnlockVertices();
 }
 
 // Only called for a scale other than (1, 1).
