@@ -21,32 +21,44 @@ PrimitiveBatcher::~PrimitiveBatcher() {
     renderer_->RemoveSink(this);
 }
 
-void PrimitiveBatcher::Draw(void* vertices, int first, int count, const PrimitiveState& state) {
+void PrimitiveBatcher::DrawChunks(void* vertices, int first, int count, const PrimitiveState& state) {
     if (state.color.alpha == 0 || count <= 0) {
         return;
     }
-    uint8_t* bytes = static_cast<uint8_t*>(vertices);
+    const ptrdiff_t stride = vertexSize_;
+    uint8_t* start = static_cast<uint8_t*>(vertices) + first * stride;
     constexpr int kChunk = kCapacity / 4 * 4;
     while (count > kCapacity) {
-        Draw(vertices, first, kChunk, state);
-        first += kChunk;
+        DrawRun(start, kChunk, state);
+        start += kChunk * stride;
         count -= kChunk;
     }
-    uint8_t* start = bytes + static_cast<ptrdiff_t>(first) * vertexSize_;
+    DrawRun(start, count, state);
+}
+
+void PrimitiveBatcher::DrawRun(uint8_t* vertices, int count, const PrimitiveState& state) {
+    if (JoinsBatch(state)) {
+        Append(vertices, count, state);
+        return;
+    }
+    DrawOutsideBatch(vertices, count, state);
+}
+
+void PrimitiveBatcher::DrawOutsideBatch(uint8_t* vertices, int count, const PrimitiveState& state) {
     if (state.texture1) {
         // Drawn by the device at once; what is pending was collected earlier and goes first.
         Flush();
-        DrawAtOnce(start, count, state);
+        DrawAtOnce(vertices, count, state);
         return;
     }
     if (!Adopt(state)) {
         Flush();
         if (!Adopt(state)) {
-            DrawAtOnce(start, count, state);
+            DrawAtOnce(vertices, count, state);
             return;
         }
     }
-    Append(start, count, state);
+    Append(vertices, count, state);
 }
 
 // A rotated state never joins; the first state of an empty batch becomes the
@@ -65,42 +77,18 @@ bool PrimitiveBatcher::Adopt(const PrimitiveState& state) {
     return PrimitiveState::IsBatchCompatible(state, batchedState_);
 }
 
-void PrimitiveBatcher::Append(uint8_t* vertices, int count, const PrimitiveState& state) {
-    events_->Announce(primitiveRenderer_.Get());
-    if (writePosition_ + count > kCapacity) {
-        Flush();
-        writePosition_ = 0;
-    }
-    primitiveRenderer_->PrepareVertices(vertices, count, state, kColorOrderRGBA);
-    ApplyScale(vertices, count, state);
-    CopyToBuffer(vertices, count, state);
-    writePosition_ += count;
-    pending_ += count;
-}
-
 void PrimitiveBatcher::DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state) {
     if (writePosition_ + count > kCapacity) {
         writePosition_ = 0;
     }
     primitiveRenderer_->PrepareVertices(vertices, count, state, kColorOrderRGBA);
-    CopyToBuffer(vertices, count, state);
+    CopyToBuffer(vertices, count);
     primitiveRenderer_->DrawPrimitives(writePosition_, count, state);
     writePosition_ += count;
 }
 
-void PrimitiveBatcher::CopyToBuffer(uint8_t* vertices, int count, const PrimitiveState& /*state*/) {
-    uint8_t* target = primitiveRenderer_->LockVertices(writePosition_, count, writePosition_ != 0);
-    if (target == nullptr) {
-        return;
-    }
-    std::memcpy(target, vertices, static_cast<size_t>(count) * static_cast<size_t>(vertexSize_));
-    primitiveRenderer_->UnlockVertices();
-}
-
+// Only called for a scale other than (1, 1).
 void PrimitiveBatcher::ApplyScale(uint8_t* vertices, int count, const PrimitiveState& state) const {
-    if (state.scaleX == 1.0f && state.scaleY == 1.0f) {
-        return;
-    }
     const float cx = state.scaleCenterX;
     const float cy = state.scaleCenterY;
     for (int i = 0; i < count; ++i, vertices += vertexSize_) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
@@ -30,7 +32,16 @@ public:
 
     // Draws count vertices (whole quads) starting at vertex first of the
     // array. The caller's vertices are rewritten in place for the device.
-    void Draw(void* vertices, int first, int count, const PrimitiveState& state);
+    // Inline, since it runs for every quad: a run that joins the batch is
+    // appended here, everything else takes the long way.
+    void Draw(void* vertices, int first, int count, const PrimitiveState& state) {
+        if (count > 0 && count <= kCapacity && JoinsBatch(state)) {
+            Append(static_cast<uint8_t*>(vertices) + static_cast<ptrdiff_t>(first) * vertexSize_, count,
+                   state);
+            return;
+        }
+        DrawChunks(vertices, first, count, state);
+    }
     // Draws the pending batch.
     void Flush();
 
@@ -42,10 +53,39 @@ public:
     void OnPrimitiveRendererUsed(PrimitiveRenderer* renderer) override;
 
 private:
+    // A visible state that may join the pending batch as it stands.
+    bool JoinsBatch(const PrimitiveState& state) const {
+        return state.color.alpha != 0 && !empty_ && state.rotation == 0.0f && !state.texture1 &&
+               PrimitiveState::IsBatchCompatible(state, batchedState_);
+    }
+    void DrawChunks(void* vertices, int first, int count, const PrimitiveState& state);
+    void DrawRun(uint8_t* vertices, int count, const PrimitiveState& state);
+    void DrawOutsideBatch(uint8_t* vertices, int count, const PrimitiveState& state);
     bool Adopt(const PrimitiveState& state);
-    void Append(uint8_t* vertices, int count, const PrimitiveState& state);
+    void Append(uint8_t* vertices, int count, const PrimitiveState& state) {
+        events_->Announce(primitiveRenderer_.Get());
+        if (writePosition_ + count > kCapacity) {
+            Flush();
+            writePosition_ = 0;
+        }
+        primitiveRenderer_->PrepareVertices(vertices, count, state, kColorOrderRGBA);
+        if (state.scaleX != 1.0f || state.scaleY != 1.0f) {
+            ApplyScale(vertices, count, state);
+        }
+        CopyToBuffer(vertices, count);
+        writePosition_ += count;
+        pending_ += count;
+    }
     void DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state);
-    void CopyToBuffer(uint8_t* vertices, int count, const PrimitiveState& state);
+    void CopyToBuffer(const uint8_t* vertices, int count) {
+        PrimitiveRenderer& target = *primitiveRenderer_;
+        uint8_t* buffer = target.LockVertices(writePosition_, count, writePosition_ != 0);
+        if (buffer == nullptr) {
+            return;
+        }
+        std::memcpy(buffer, vertices, static_cast<size_t>(count) * static_cast<size_t>(vertexSize_));
+        target.UnlockVertices();
+    }
     void ApplyScale(uint8_t* vertices, int count, const PrimitiveState& state) const;
 
     RefCounterPtr<Renderer> renderer_;

@@ -22,7 +22,13 @@ PrimitiveRenderer::~PrimitiveRenderer() {
 
 void PrimitiveRenderer::PrepareVertices(uint8_t* vertices, int count, const PrimitiveState& /*state*/,
                                         int colorOrder) {
-    if (colorOffset_ < 0 || colorOrder == GetColorOrder()) {
+    if (colorOffset_ < 0) {
+        return;
+    }
+    if (deviceColorOrder_ < 0) {
+        deviceColorOrder_ = GetColorOrder();
+    }
+    if (colorOrder == deviceColorOrder_) {
         return;
     }
     uint8_t* color = vertices + colorOffset_;

@@ -24,7 +24,8 @@ public:
     int GetVertexSize() const { return vertexSize_; }
     int GetVertexFormat() const { return formatFlags_; }
 
-    // kColorOrderRGBA or kColorOrderBGRA: the colour byte order the device takes.
+    // kColorOrderRGBA or kColorOrderBGRA: the colour byte order the device
+    // takes. A device's order never changes.
     virtual int GetColorOrder() const = 0;
     // Rewrites the vertices in place for the device: exchanges red and blue of
     // every colour when the given order differs from the device's. Back ends
@@ -52,6 +53,8 @@ private:
     int vertexSize_;
     int formatFlags_;
     int colorOffset_;  // -1 without colours
+    // GetColorOrder, asked once: PrepareVertices runs for every quad.
+    int deviceColorOrder_ = -1;
     PrimitiveRendererEvents* events_;
 };
 

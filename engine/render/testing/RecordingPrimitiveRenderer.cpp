@@ -9,7 +9,10 @@ RecordingPrimitiveRenderer::RecordingPrimitiveRenderer(RecordingRenderer& render
     : PrimitiveRenderer(renderer.GetReference(), capacity, vertexSize, formatFlags),
       recorder_(renderer),
       colorOrder_(renderer.GetDevice().vertexColorOrder),
-      buffer_(static_cast<size_t>(capacity) * static_cast<size_t>(vertexSize)) {}
+      buffer_(static_cast<size_t>(capacity) * static_cast<size_t>(vertexSize)),
+      quadIndices_(static_cast<size_t>(capacity / 4 * 6)) {
+    FillQuadIndices(quadIndices_.data(), capacity / 4);
+}
 
 uint8_t* RecordingPrimitiveRenderer::LockVertices(int first, int count, bool keep) {
     if (first < 0 || count < 0 || first + count > GetCapacity()) {
@@ -33,8 +36,7 @@ void RecordingPrimitiveRenderer::DrawDevicePrimitives(int first, int count, cons
     const size_t size = static_cast<size_t>(GetVertexSize());
     draw.vertices.assign(buffer_.begin() + static_cast<ptrdiff_t>(first * size),
                          buffer_.begin() + static_cast<ptrdiff_t>((first + count) * size));
-    draw.indices.resize(static_cast<size_t>(count / 4 * 6));
-    FillQuadIndices(draw.indices.data(), count / 4);
+    draw.indices.assign(quadIndices_.begin(), quadIndices_.begin() + count / 4 * 6);
     recorder_.draws.push_back(std::move(draw));
 }
 

@@ -30,6 +30,8 @@ private:
     RecordingRenderer& recorder_;
     int colorOrder_;
     std::vector<uint8_t> buffer_;
+    // The indices of a draw of the whole buffer; a draw records its beginning.
+    std::vector<uint16_t> quadIndices_;
     std::vector<RecordedLock> locks_;
     bool locked_ = false;
 };
