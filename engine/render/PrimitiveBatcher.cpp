@@ -77,6 +77,15 @@ bool PrimitiveBatcher::Adopt(const PrimitiveState& state) {
     return PrimitiveState::IsBatchCompatible(state, batchedState_);
 }
 
+void PrimitiveBatcher::StartOverWithTheSameState() {
+    const PrimitiveState batched = batchedState_;
+    const bool empty = empty_;
+    Flush();
+    batchedState_ = batched;
+    empty_ = empty;
+    writePosition_ = 0;
+}
+
 void PrimitiveBatcher::DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state) {
     if (writePosition_ + count > kCapacity) {
         writePosition_ = 0;

@@ -65,8 +65,7 @@ private:
     void Append(uint8_t* vertices, int count, const PrimitiveState& state) {
         events_->Announce(primitiveRenderer_.Get());
         if (writePosition_ + count > kCapacity) {
-            Flush();
-            writePosition_ = 0;
+            StartOverWithTheSameState();
         }
         primitiveRenderer_->PrepareVertices(vertices, count, state, kColorOrderRGBA);
         if (state.scaleX != 1.0f || state.scaleY != 1.0f) {
@@ -76,6 +75,9 @@ private:
         writePosition_ += count;
         pending_ += count;
     }
+    // The buffer is full: draws what is pending and starts again at its beginning, and the
+    // batch keeps its state, because the vertices appended next belong to it.
+    void StartOverWithTheSameState();
     void DrawAtOnce(uint8_t* vertices, int count, const PrimitiveState& state);
     void CopyToBuffer(const uint8_t* vertices, int count) {
         PrimitiveRenderer& target = *primitiveRenderer_;

@@ -147,6 +147,21 @@ TEST_F(PrimitiveBatcherTest, ADifferentStateStartsANewBatch) {
     EXPECT_EQ(QuadLefts(renderer->draws[1]), (std::vector<float>{1, 2}));
 }
 
+TEST_F(PrimitiveBatcherTest, AQuadThatFillsTheBufferOverKeepsTheBatchsState) {
+    PrimitiveState textured;
+    textured.texture0 = MakeTexture();
+    // 1025 quads: the last one no longer fits into the buffer of 4096 vertices.
+    for (int i = 0; i < 1025; ++i) {
+        DrawQuad(static_cast<float>(i), textured);
+    }
+    renderer->EndFrame();
+    ASSERT_EQ(renderer->draws.size(), 2u);
+    EXPECT_EQ(renderer->draws[0].count, 4096);
+    EXPECT_EQ(renderer->draws[1].count, 4);
+    EXPECT_EQ(renderer->draws[1].texture0, textured.texture0.Get());
+    EXPECT_EQ(QuadLefts(renderer->draws[1]), (std::vector<float>{1024}));
+}
+
 TEST_F(PrimitiveBatcherTest, AnInvisibleQuadChangesNothing) {
     PrimitiveState invisible;
     invisible.color.alpha = 0;
