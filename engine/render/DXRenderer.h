@@ -34,7 +34,7 @@ public:
     std::string GetName() const override { return "Direct3D8"; }
     void SetVerticalSync(bool on) override;
     GraphicFactory& GetGraphicFactory() override { return factory_; }
-    RefCounterPtr<RenderTarget> GetRenderTarget() const override { return currentTarget_; }
+    const RefCounterPtr<RenderTarget>& GetRenderTarget() const override { return currentTarget_; }
     RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) override;
     bool BeginFrame() override;
     void EndFrame() override;

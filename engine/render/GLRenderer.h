@@ -29,7 +29,7 @@ public:
     std::string GetName() const override { return "OpenGL"; }
     void SetVerticalSync(bool on) override;
     GraphicFactory& GetGraphicFactory() override { return factory_; }
-    RefCounterPtr<RenderTarget> GetRenderTarget() const override { return currentTarget_; }
+    const RefCounterPtr<RenderTarget>& GetRenderTarget() const override { return currentTarget_; }
     RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) override;
     // Clears the stripes a letterboxed viewport leaves, then fires OnBeginFrame.
     bool BeginFrame() override;

@@ -61,7 +61,7 @@ public:
     virtual std::string GetName() const = 0;
     virtual void SetVerticalSync(bool on) = 0;
     virtual GraphicFactory& GetGraphicFactory() = 0;
-    virtual RefCounterPtr<RenderTarget> GetRenderTarget() const = 0;
+    virtual const RefCounterPtr<RenderTarget>& GetRenderTarget() const = 0;
     // Null means the window target; returns the previous target.
     virtual RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) = 0;
     // True when the frame may be drawn; fires OnBeginFrame then.

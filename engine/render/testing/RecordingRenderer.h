@@ -92,7 +92,7 @@ public:
     std::string GetName() const override { return "Recording"; }
     void SetVerticalSync(bool on) override { verticalSync = on; }
     GraphicFactory& GetGraphicFactory() override { return factory_; }
-    RefCounterPtr<RenderTarget> GetRenderTarget() const override { return target_; }
+    const RefCounterPtr<RenderTarget>& GetRenderTarget() const override { return target_; }
     RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) override;
     bool BeginFrame() override;
     void EndFrame() override;
