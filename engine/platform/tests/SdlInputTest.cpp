@@ -12,6 +12,7 @@
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/tests/FixedGameTitle.h"
 #include "engine/platform/tests/InputRecorders.h"
+#include "engine/platform/tests/SdlXServerTest.h"
 #include "engine/platform/tests/WindowEventRecorder.h"
 #include "host/win/Desktop.h"
 #include "host/win/Window.h"
@@ -20,7 +21,6 @@
 namespace kol {
 namespace {
 
-using host::win::testing::PrivateXServer;
 using host::win::testing::RunProgram;
 using Events = std::vector<std::string>;
 
@@ -28,42 +28,12 @@ constexpr const char* kTitle = "Ombrion input under X";
 
 // Keys typed and buttons clicked with xdotool into the game's window on a private Xvfb
 // reach the listeners of the window's relays as engine key codes and mouse events.
-class SdlInputTest : public ::testing::Test {
+class SdlInputTest : public testing::SdlXServerTest {
 protected:
-    void SetUp() override {
-        if (!server_.Start()) {
-            GTEST_SKIP() << "Xvfb cannot be started";
-        }
-        environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
-        host::win::StartDriver(host::win::MakeSdlDriver());
-    }
-
-    void TearDown() override {
-        ResetFrameworkSingletons();
-        if (host::win::IsDriverStarted()) {
-            host::win::StopDriver();
-        }
-    }
-
-    static bool PumpUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            PumpMessages(false, false);
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
     static bool Contains(const Events& events, const std::string& event) {
         return std::find(events.begin(), events.end(), event) != events.end();
     }
 
-    PrivateXServer server_;
-    testing::TemporaryFolder runtimeFolder_;
-    testing::ScopedEnvironment environment_;
     testing::FixedGameTitle title_{"Ombrion Input Test"};
 };
 

@@ -14,6 +14,7 @@
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
 #include "engine/platform/tests/FixedGameTitle.h"
+#include "engine/platform/tests/SdlXServerTest.h"
 #include "engine/platform/tests/WindowEventRecorder.h"
 #include "engine/platform/tests/XWindowPainter.h"
 #include "host/win/Desktop.h"
@@ -24,14 +25,12 @@
 namespace kol {
 namespace {
 
-using host::win::testing::PrivateXServer;
 using host::win::testing::RunProgram;
 using host::win::testing::XwdImage;
 using testing::Event;
 using testing::FixedGameTitle;
 using testing::InputRecorder;
 using testing::ModeChanged;
-using testing::TemporaryFolder;
 using testing::WindowEvent;
 using testing::WindowEventRecorder;
 
@@ -46,37 +45,8 @@ constexpr std::uint32_t kBlue = 0x0000FF;
 
 // The game's window on a private Xvfb, opened as the engine opens it, driven with
 // xdotool, filmed with xwd.
-class SdlWindowTest : public ::testing::Test {
+class SdlWindowTest : public testing::SdlXServerTest {
 protected:
-    void SetUp() override {
-        if (!server_.Start()) {
-            GTEST_SKIP() << "Xvfb cannot be started";
-        }
-        // The window's class is registered for the single-instance lookup in a folder of this test.
-        environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
-        host::win::StartDriver(host::win::MakeSdlDriver());
-    }
-
-    void TearDown() override {
-        ResetFrameworkSingletons();
-        if (host::win::IsDriverStarted()) {
-            host::win::StopDriver();
-        }
-    }
-
-    // Pumps the messages as the main loop does until the condition holds; false after five seconds.
-    static bool PumpUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            PumpMessages(false, false);
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
     // The X window of the title, as xdotool finds it; 0 when there is none.
     static unsigned long FindXWindow() {
         std::string output;
@@ -134,9 +104,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    PrivateXServer server_;
-    TemporaryFolder runtimeFolder_;
-    kol::testing::ScopedEnvironment environment_;
     FixedGameTitle title_{"Ombrion Test"};
 };
 
