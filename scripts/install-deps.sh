@@ -13,6 +13,8 @@ packages=(
   libopenal-dev libogg-dev libvorbis-dev libtheora-dev
   zlib1g-dev libtinyxml-dev libstb-dev libpgf-dev libfreetype-dev
   libcurl4-openssl-dev uuid-dev
+  # the art tool renders the image recipes (SVG) at build time
+  librsvg2-dev libcairo2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # whole-program tests under a virtual X server; Xlib for the tests that draw into windows
