@@ -5,6 +5,8 @@
 #   check-clang    clang with the same sanitizers and the libFuzzer targets, warnings as errors (tests and
 #                  benchmarks built too); each fuzz target run for SMOKE_SECONDS seconds from its seeds
 # `make format` rewrites the files clang-format would change.
+# `make tsan` builds with clang and ThreadSanitizer in build/tsan and runs every test there (not part of
+# `make check`); scripts/tsan.supp names the races inside third-party libraries.
 # `make fuzz` builds the libFuzzer targets with clang and optimization and runs each of them for
 # FUZZ_SECONDS seconds (for long runs: make fuzz FUZZ_SECONDS=3600).
 JOBS ?= $(shell nproc)
@@ -12,11 +14,12 @@ RELEASE_DIR := build/release
 CHECK_DIR := build/check
 CLANG_DIR := build/clang
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
 FUZZ_SECONDS ?= 10
 SMOKE_SECONDS ?= 10
 CHECK_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DKOL_WERROR=ON
 
-.PHONY: play check check-sources check-gcc check-clang build deps format fuzz clean
+.PHONY: play check check-sources check-gcc check-clang build deps format fuzz tsan clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -52,6 +55,13 @@ fuzz: deps
 		-DKOL_BUILD_FUZZERS=ON -DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+tsan: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_TSAN=ON -DKOL_WERROR=ON \
+		-DKOL_BUILD_BENCHMARKS=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp second_deadlock_stack=1" \
+		bash scripts/run-tests.sh $(TSAN_DIR) $(JOBS)
 
 clean:
 	rm -rf build
