@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "host/particles/PyroEmitter.h"
 #include "host/particles/PyroException.h"
