@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/graphics/AtlasLoader.h"
 #include "engine/graphics/tests/GraphicCacheTestSupport.h"
 #include "engine/graphics/tests/GraphicsTestSupport.h"
@@ -13,6 +14,8 @@
 
 namespace kol {
 namespace {
+
+using testing::ThrownMessage;
 
 // Pages as empty textures of one size, without image data.
 class BlankPagesLoader : public AtlasLoader {
@@ -158,6 +161,18 @@ TEST_F(PackedSpriteFromCacheTest, AMissingPageIsThePlaceholder) {
     EXPECT_EQ(sprite->GetPages()[0].texture.texture->GetPieceTexCoords(0).Width(), 100);
     CachedTexture found;
     EXPECT_TRUE(cache->FindTexture(kTextureKeepWholeRect, ResourceLocator("gfx/none001"), 1, found));
+}
+
+TEST_F(PackedSpriteFromCacheTest, AtlasNamesFromDataStayInsideTheDataRoot) {
+    for (const char* base : {"xgfx_packed/hd/../../../secret", "/etc/passwd", "gfx/./page"}) {
+        const RefCounterPtr<AtlasLoaderFromCache> atlas = MakeRef<AtlasLoaderFromCache>(cache, base);
+        CachedTexture page;
+        const std::string message = ThrownMessage([&] { atlas->Load(0, 0, page, nullptr); });
+        EXPECT_EQ(message,
+                  "Specified resource locator string has bad format \"" + std::string(base) + "000\".")
+            << base;
+        EXPECT_FALSE(page);
+    }
 }
 
 }  // namespace
