@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/app/RuntimeEnvironment.h"
@@ -176,7 +177,7 @@ TEST_F(LoaderRoutineTest, AFailingRequestIsLoggedAndTheNextOneIsLoaded) {
 // them. The routines keep the cache alive until their threads end.
 TEST(LoaderThreadTest, TwoThreadsAndAShutDownInTheMiddle) {
     testing::LoaderDataFolder data;
-    constexpr int kImages = 24;
+    constexpr int kImages = 64;
     for (int i = 0; i < kImages; ++i) {
         data.WriteGameData("gfx/frame" + std::to_string(i) + ".bmp", EncodeOpaqueBmp(16 + i, 8));
     }
@@ -198,6 +199,11 @@ TEST(LoaderThreadTest, TwoThreadsAndAShutDownInTheMiddle) {
         ASSERT_TRUE(texture);
         EXPECT_EQ(texture.texture->GetPieceSize(0).width, 16 + i);
     }
+    // The loaders' textures stay in the cache while their routines hold them.
+    for (int i = 0; i < 2000 && cache->GetTextureCount() < 4; ++i) {
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    EXPECT_GE(cache->GetTextureCount(), 4u);
     cache.Reset();
     threads.clear();
     ShutdownRuntimeEnvironment();

@@ -39,11 +39,8 @@ private:
 class PackedSpriteTest : public GraphicsTest {
 protected:
     RefCounterPtr<PackedSprite> MakePacked(const std::string& rects, int pageSide = 16) {
-        return MakeRef<PackedSprite>(renderer, MakeRef<PackedImageRects>(rects), loader(pageSide), 0, false);
-    }
-    BlankPagesLoader& loader(int pageSide) {
         pages = MakeRef<BlankPagesLoader>(renderer, pageSide);
-        return *pages;
+        return MakeRef<PackedSprite>(renderer, MakeRef<PackedImageRects>(rects), *pages, 0, false);
     }
 
     RefCounterPtr<BlankPagesLoader> pages;
