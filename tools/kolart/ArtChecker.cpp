@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "engine/core/base/Exception.h"
@@ -36,12 +37,15 @@ public:
     void CheckAtlas(const fs::path& description) {
         const std::string name = description.filename().string();
         const fs::path page = description.parent_path() / (name.substr(0, name.size() - 10) + ".png");
-        const IntSize pageSize = ReadPageSize(name, page);
+        const std::optional<IntSize> pageSize = ReadPageSize(name, page);
+        if (!pageSize) {
+            return;
+        }
         std::set<std::string> names;
         const RefCounterPtr<XmlNode> root = XmlFactory::LoadFromFile(description.string());
         for (RefCounterPtr<XmlNode> entry = root->GetFirstChildElement(); entry;
              entry = entry->GetNextSiblingElement()) {
-            CheckAtlasEntry(name, *entry, pageSize, names);
+            CheckAtlasEntry(name, *entry, *pageSize, names);
         }
     }
 
@@ -70,15 +74,18 @@ public:
     void CheckFont(const fs::path& description) {
         const std::string name = description.filename().string();
         const fs::path strip = description.parent_path() / (description.stem().string() + "_.png");
-        const IntSize stripSize = ReadPageSize(name, strip);
+        const std::optional<IntSize> stripSize = ReadPageSize(name, strip);
+        if (!stripSize) {
+            return;
+        }
         std::vector<int32_t> rects;
         const size_t count = ParseFontDescription(name, description, rects);
         for (size_t i = 0; i < rects.size() / 4 && count > 0; ++i) {
             const IntRect rect{rects[4 * i], rects[4 * i + 1], rects[4 * i] + rects[4 * i + 2],
                                rects[4 * i + 1] + rects[4 * i + 3]};
-            if (!Inside(rect, stripSize)) {
+            if (!Inside(rect, *stripSize)) {
                 Fault(name + ": glyph " + std::to_string(i) + " lies outside its strip of " +
-                      SizeText(stripSize) + ".");
+                      SizeText(*stripSize) + ".");
             }
         }
     }
@@ -86,10 +93,10 @@ public:
 private:
     void Fault(const std::string& text) { faults_.push_back(text); }
 
-    IntSize ReadPageSize(const std::string& owner, const fs::path& page) {
+    std::optional<IntSize> ReadPageSize(const std::string& owner, const fs::path& page) {
         if (!fs::is_regular_file(page)) {
             Fault(owner + ": its image " + page.filename().string() + " is missing.");
-            return {};
+            return std::nullopt;
         }
         return ReadPngSize(page.string());
     }
@@ -111,8 +118,7 @@ private:
         }
         if (!Inside({x, y, x + w, y + h}, page)) {
             Fault(owner + ": the entry \"" + name + "\" lies outside its page of " + SizeText(page) + ".");
-        }
-        if (!Inside({offsetX, offsetY, offsetX + w, offsetY + h}, untrimmed)) {
+        } else if (!Inside({offsetX, offsetY, offsetX + w, offsetY + h}, untrimmed)) {
             Fault(owner + ": the entry \"" + name + "\" lies outside its untrimmed image.");
         }
     }
@@ -195,7 +201,7 @@ void Checker::CheckPackedRects(const std::string& owner, const fs::path& atlas, 
         }
         char pageName[8];
         std::snprintf(pageName, sizeof pageName, "%03d", static_cast<int>(page));
-        const IntSize pageSize = ReadPageSize(owner, atlas.string() + pageName + ".png");
+        const std::optional<IntSize> pageSize = ReadPageSize(owner, atlas.string() + pageName + ".png");
         for (int64_t i = 0; i < count; ++i) {
             int64_t v[6] = {};
             bool ok = reader.ReadCharacter('(');
@@ -211,9 +217,12 @@ void Checker::CheckPackedRects(const std::string& owner, const fs::path& atlas, 
             const IntRect target{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
                                  static_cast<int32_t>(v[0] + source.Width()),
                                  static_cast<int32_t>(v[1] + source.Height())};
-            if (!Inside(source, pageSize)) {
+            if (!pageSize) {
+                continue;
+            }
+            if (!Inside(source, *pageSize)) {
                 Fault(owner + ": a rectangle lies outside page " + std::to_string(page) + " of " +
-                      SizeText(pageSize) + ".");
+                      SizeText(*pageSize) + ".");
             } else if (!Inside(target, image)) {
                 Fault(owner + ": a rectangle lies outside the packed image of " + SizeText(image) + ".");
             }
