@@ -23,7 +23,8 @@ struct PackedAtlas {
 
 // Cuts every image into tiles of at most tileSize pixels a side, leaves out
 // tiles without a visible pixel, and packs the rest onto square pages of
-// pageSize pixels. Images come in the given order.
+// pageSize pixels, each tile's edge pixels repeated once around it. Images
+// come in the given order.
 PackedAtlas BuildPackedAtlas(const std::string& atlasName, const std::vector<ArtSprite>& images,
                              int32_t pageSize, int32_t tileSize);
 

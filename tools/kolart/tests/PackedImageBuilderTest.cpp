@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tools/kolart/PackedImageBuilder.h"
@@ -79,6 +80,25 @@ TEST(PackedImageBuilder, ThePiecesPutTogetherGiveTheImageBack) {
                        {rect.left, rect.top, rect.right, rect.bottom}, rebuilt, rect.dstX, rect.dstY);
         }
         EXPECT_EQ(rebuilt.pixels, images[i].image.pixels);
+    }
+}
+
+TEST(PackedImageBuilder, RepeatsEachPiecesEdgesAroundIt) {
+    const PackedAtlas atlas = BuildPackedAtlas("a", {{"wide", Picture(300, 130, 0)}}, 256, 50);
+    IntSize size;
+    for (const PackedRect& rect : ParseRects(atlas.images[0].rects, size)) {
+        const ArtImage& page = atlas.pages[static_cast<size_t>(rect.page)];
+        const auto same = [&](int32_t x, int32_t y, int32_t insideX, int32_t insideY) {
+            return std::equal(page.Pixel(x, y), page.Pixel(x, y) + 4, page.Pixel(insideX, insideY));
+        };
+        for (int32_t y = rect.top; y < rect.bottom; ++y) {
+            EXPECT_TRUE(rect.left == 0 || same(rect.left - 1, y, rect.left, y));
+            EXPECT_TRUE(rect.right == page.width || same(rect.right, y, rect.right - 1, y));
+        }
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            EXPECT_TRUE(rect.top == 0 || same(x, rect.top - 1, x, rect.top));
+            EXPECT_TRUE(rect.bottom == page.height || same(x, rect.bottom, x, rect.bottom - 1));
+        }
     }
 }
 
