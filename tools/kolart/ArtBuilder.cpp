@@ -1,0 +1,166 @@
+#include "tools/kolart/ArtBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/XmlFactory.h"
+#include "tools/kolart/BitmapFontBuilder.h"
+#include "tools/kolart/ContactSheet.h"
+#include "tools/kolart/PackedImageBuilder.h"
+#include "tools/kolart/PngFiles.h"
+#include "tools/kolart/SpriteAtlasBuilder.h"
+#include "tools/kolart/SvgRenderer.h"
+
+namespace kol::impl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kMaxAtlasPage = 2048;
+constexpr int32_t kPackedPage = 1024;
+// With the gap between pieces, four tiles fill a row of a page.
+constexpr int32_t kPackedTile = 254;
+constexpr const char* kLabelFont = "DejaVuSans.ttf";
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) {
+        throw Exception("Cannot write " + path.string() + ".");
+    }
+}
+
+std::vector<ArtSprite> RenderFolder(const fs::path& folder, double scale) {
+    if (!fs::is_directory(folder)) {
+        throw Exception("The recipe folder " + folder.string() + " does not exist.");
+    }
+    std::vector<fs::path> recipes;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".svg") {
+            recipes.push_back(entry.path());
+        }
+    }
+    std::sort(recipes.begin(), recipes.end());
+    std::vector<ArtSprite> sprites;
+    for (const fs::path& recipe : recipes) {
+        sprites.push_back({recipe.stem().string(), RenderSvg(recipe.string(), scale)});
+    }
+    return sprites;
+}
+
+std::string PageName(const std::string& atlas, size_t page) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03zu", page);
+    return atlas + number + ".png";
+}
+
+// Everything the art set is made of, gathered for the contact sheet.
+struct ArtSet {
+    std::vector<ArtSprite> images;
+    std::vector<ArtSprite> fontStrips;
+};
+
+class Builder {
+public:
+    explicit Builder(const ArtBuildOptions& options)
+        : options_(options),
+          gfx_(fs::path(options.outputFolder) / "gfx" / options.setFolder),
+          packed_(fs::path(options.outputFolder) / "gfx_packed" / options.setFolder) {}
+
+    void Run() {
+        const RefCounterPtr<XmlNode> manifest =
+            XmlFactory::LoadFromFile((fs::path(options_.recipeFolder) / "art.xml").string());
+        for (RefCounterPtr<XmlNode> item = manifest->GetFirstChildElement(); item;
+             item = item->GetNextSiblingElement()) {
+            BuildItem(*item);
+        }
+        if (!packedImages_.empty()) {
+            WriteText(packed_ / "quads.xml", FormatPackedIndexXml(packedImages_));
+        }
+        if (!options_.contactSheet.empty()) {
+            WritePng(BuildContactSheet(set_.images, set_.fontStrips, FontFile(kLabelFont)),
+                     options_.contactSheet);
+        }
+    }
+
+private:
+    void BuildItem(const XmlNode& item) {
+        if (item.GetName() == "Atlas") {
+            BuildSpriteAtlas(item.GetAttribute("Folder"));
+        } else if (item.GetName() == "Packed") {
+            BuildPackedImages(item.GetAttribute("Folder"));
+        } else if (item.GetName() == "Font") {
+            BuildFont(item.GetAttribute("Name"), item.GetAttribute("File"), item.GetIntAttribute("Size", 0));
+        } else {
+            throw Exception("art.xml: unknown element \"" + item.GetName() + "\".");
+        }
+    }
+
+    void BuildSpriteAtlas(const std::string& name) {
+        std::vector<ArtSprite> sprites = RenderFolder(Recipes(name), options_.scale);
+        const SpriteAtlas atlas = kol::impl::BuildSpriteAtlas(sprites, kMaxAtlasPage);
+        fs::create_directories(gfx_);
+        WritePng(atlas.page, (gfx_ / (name + ".png")).string());
+        WriteText(gfx_ / (name + "_atlas.xml"), FormatSpriteAtlasXml(atlas.entries));
+        Keep(std::move(sprites));
+    }
+
+    void BuildPackedImages(const std::string& name) {
+        std::vector<ArtSprite> images = RenderFolder(Recipes(name), options_.scale);
+        const PackedAtlas atlas = BuildPackedAtlas(name, images, kPackedPage, kPackedTile);
+        fs::create_directories(packed_);
+        for (size_t page = 0; page < atlas.pages.size(); ++page) {
+            WritePng(atlas.pages[page], (packed_ / PageName(name, page)).string());
+        }
+        packedImages_.insert(packedImages_.end(), atlas.images.begin(), atlas.images.end());
+        Keep(std::move(images));
+    }
+
+    void BuildFont(const std::string& name, const std::string& file, int32_t size) {
+        if (name.empty() || size <= 0) {
+            throw Exception("art.xml: a font needs a Name and a Size above 0.");
+        }
+        const auto pixels = static_cast<int32_t>(std::lround(size * options_.scale));
+        BitmapFont font = BuildBitmapFont(FontFile(file), pixels, DefaultFontCharacters());
+        const fs::path folder = gfx_ / "fonts";
+        fs::create_directories(folder);
+        WriteText(folder / (name + ".txt"), font.description);
+        WritePng(font.strip, (folder / (name + "_.png")).string());
+        set_.fontStrips.push_back({name, std::move(font.strip)});
+    }
+
+    fs::path Recipes(const std::string& folder) const {
+        if (folder.empty() || folder.find('/') != std::string::npos ||
+            folder.find("..") != std::string::npos) {
+            throw Exception("art.xml: \"" + folder + "\" is not a folder of the recipes.");
+        }
+        return fs::path(options_.recipeFolder) / folder;
+    }
+
+    std::string FontFile(const std::string& file) const {
+        return (fs::path(options_.fontFolder) / file).string();
+    }
+
+    void Keep(std::vector<ArtSprite> sprites) {
+        std::move(sprites.begin(), sprites.end(), std::back_inserter(set_.images));
+    }
+
+    const ArtBuildOptions& options_;
+    const fs::path gfx_;
+    const fs::path packed_;
+    std::vector<PackedImageEntry> packedImages_;
+    ArtSet set_;
+};
+
+}  // namespace
+
+void BuildArt(const ArtBuildOptions& options) {
+    Builder(options).Run();
+}
+
+}  // namespace kol::impl

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/base/testing/TemporaryFolder.h"
+#include "engine/core/io/XmlFactory.h"
+#include "tools/kolart/ArtBuilder.h"
+#include "tools/kolart/ArtChecker.h"
+#include "tools/kolart/PngFiles.h"
+#include "tools/kolart/SvgRenderer.h"
+
+namespace kol::impl {
+namespace {
+
+const std::string kRecipes = KOL_ART_RECIPES;
+
+ArtImage Render(const std::string& recipe, double scale = 1.0) {
+    return RenderSvg(kRecipes + "/" + recipe, scale);
+}
+
+bool CornersAreClear(const ArtImage& image) {
+    const int32_t right = image.width - 1;
+    const int32_t bottom = image.height - 1;
+    return image.Pixel(0, 0)[3] == 0 && image.Pixel(right, 0)[3] == 0 && image.Pixel(0, bottom)[3] == 0 &&
+           image.Pixel(right, bottom)[3] == 0;
+}
+
+TEST(ArtRecipes, RenderAtTheirSizeWithClearCorners) {
+    struct Case {
+        const char* recipe;
+        IntSize size;
+    };
+    const Case cases[] = {
+        {"board/ball_red.svg", {64, 64}},    {"board/joker_rainbow.svg", {64, 64}},
+        {"board/chain_2.svg", {64, 64}},     {"board/frame_top.svg", {64, 12}},
+        {"ui/button_normal.svg", {200, 56}}, {"ui/panel.svg", {320, 240}},
+        {"ui/cursor.svg", {32, 32}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.recipe);
+        const ArtImage image = Render(item.recipe);
+        EXPECT_EQ(image.Size(), item.size);
+        EXPECT_TRUE(CornersAreClear(image));
+        EXPECT_GT(FindVisibleBounds(image).Width(), 0);
+    }
+}
+
+TEST(ArtRecipes, ScaleWithTheGraphicsSet) {
+    const ArtImage image = Render("board/ball_red.svg", 1.5);
+    EXPECT_EQ(image.Size(), (IntSize{96, 96}));
+    EXPECT_TRUE(CornersAreClear(image));
+}
+
+TEST(ArtRecipes, TheBackgroundCoversTheScreen) {
+    const ArtImage image = Render("screens/background.svg");
+    ASSERT_EQ(image.Size(), (IntSize{1024, 768}));
+    for (size_t i = 3; i < image.pixels.size(); i += 4) {
+        ASSERT_EQ(image.pixels[i], 255) << "pixel " << i / 4;
+    }
+}
+
+// Every ball must be told apart by its shape alone, and by its colour alone.
+TEST(ArtRecipes, BallsDifferInShapeAndInColour) {
+    const char* balls[] = {"ball_red",  "ball_orange", "ball_yellow", "ball_green",
+                           "ball_blue", "ball_purple", "ball_teal"};
+    struct Look {
+        std::vector<bool> shape;  // the opaque pixels of the body
+        int colour[3];            // the mean colour of those pixels
+    };
+    std::vector<Look> looks;
+    for (const char* ball : balls) {
+        const ArtImage image = Render(std::string("board/") + ball + ".svg");
+        Look look{{}, {0, 0, 0}};
+        int64_t sums[3] = {0, 0, 0};
+        int64_t count = 0;
+        for (int32_t y = 0; y < image.height; ++y) {
+            for (int32_t x = 0; x < image.width; ++x) {
+                const uint8_t* pixel = image.Pixel(x, y);
+                const bool body = pixel[3] > 200;
+                look.shape.push_back(body);
+                for (int c = 0; c < 3 && body; ++c) {
+                    sums[c] += pixel[c];
+                }
+                count += body ? 1 : 0;
+            }
+        }
+        ASSERT_GT(count, 1200) << ball << " fills too little of its cell";
+        for (int c = 0; c < 3; ++c) {
+            look.colour[c] = static_cast<int>(sums[c] / count);
+        }
+        looks.push_back(look);
+    }
+    for (size_t a = 0; a < looks.size(); ++a) {
+        for (size_t b = 0; b < a; ++b) {
+            SCOPED_TRACE(std::string(balls[a]) + " and " + balls[b]);
+            int differentPixels = 0;
+            for (size_t i = 0; i < looks[a].shape.size(); ++i) {
+                differentPixels += looks[a].shape[i] != looks[b].shape[i] ? 1 : 0;
+            }
+            EXPECT_GT(differentPixels, 300);
+            int colourDistance = 0;
+            for (int c = 0; c < 3; ++c) {
+                colourDistance += std::abs(looks[a].colour[c] - looks[b].colour[c]);
+            }
+            EXPECT_GT(colourDistance, 60);
+        }
+    }
+}
+
+// The whole art set, generated once for the tests below.
+class ArtSetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new testing::TemporaryFolder();
+        BuildArt(
+            {kRecipes, folder_->File("out"), "desktop", 1.0, KOL_FONT_FOLDER, folder_->File("sheet.png")});
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static std::string Output(const std::string& name) { return folder_->File("out/" + name); }
+
+    static testing::TemporaryFolder* folder_;
+};
+testing::TemporaryFolder* ArtSetTest::folder_ = nullptr;
+
+TEST_F(ArtSetTest, PassesTheChecker) {
+    EXPECT_EQ(CheckArtFolder(folder_->File("out")), std::vector<std::string>{});
+}
+
+TEST_F(ArtSetTest, AtlasEntriesShowTheirRecipes) {
+    const ArtImage page = ReadPng(Output("gfx/desktop/board.png"));
+    const RefCounterPtr<XmlNode> atlas = XmlFactory::LoadFromFile(Output("gfx/desktop/board_atlas.xml"));
+    int entries = 0;
+    for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
+         entry = entry->GetNextSiblingElement()) {
+        const std::string name = entry->GetAttribute("n");
+        SCOPED_TRACE(name);
+        const ArtImage recipe = Render("board/" + name + ".svg");
+        EXPECT_EQ(entry->GetIntAttribute("oW", 0), recipe.width);
+        EXPECT_EQ(entry->GetIntAttribute("oH", 0), recipe.height);
+        const int x = entry->GetIntAttribute("x", 0);
+        const int y = entry->GetIntAttribute("y", 0);
+        const int offsetX = entry->GetIntAttribute("oX", 0);
+        const int offsetY = entry->GetIntAttribute("oY", 0);
+        for (int row = 0; row < entry->GetIntAttribute("h", 0); ++row) {
+            for (int column = 0; column < entry->GetIntAttribute("w", 0); ++column) {
+                // PNG keeps straight alpha, so a clear pixel may lose its colour.
+                const uint8_t* placed = page.Pixel(x + column, y + row);
+                const uint8_t* source = recipe.Pixel(offsetX + column, offsetY + row);
+                ASSERT_EQ(placed[3], source[3]);
+                if (source[3] != 0) {
+                    ASSERT_TRUE(std::equal(placed, placed + 3, source)) << column << "," << row;
+                }
+            }
+        }
+        ++entries;
+    }
+    EXPECT_EQ(entries, 27);
+}
+
+TEST_F(ArtSetTest, WritesTheFontThePackedBackgroundAndTheContactSheet) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(Output("gfx/desktop/fonts/DejaVuSans20.txt")));
+    EXPECT_EQ(ReadPngSize(Output("gfx_packed/desktop/screens000.png")), (IntSize{1024, 1024}));
+    const RefCounterPtr<XmlNode> index = XmlFactory::LoadFromFile(Output("gfx_packed/desktop/quads.xml"));
+    RefCounterPtr<XmlNode> image;
+    ASSERT_TRUE(index->FindChild("Image", image));
+    EXPECT_EQ(image->GetString("Source"), "background");
+    EXPECT_EQ(image->GetString("PackedRects").substr(0, 11), "1024 768 1 ");
+    const IntSize sheet = ReadPngSize(folder_->File("sheet.png"));
+    EXPECT_GT(sheet.width, 1000);
+    EXPECT_GT(sheet.height, 700);
+}
+
+}  // namespace
+}  // namespace kol::impl

@@ -1,0 +1,81 @@
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
+
+extern char** environ;
+
+namespace kol::impl {
+namespace {
+
+// Runs the built kolart program and returns its exit code.
+int RunKolart(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), KOLART_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, KOLART_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int BuildArtSet(const std::string& output, const std::string& sheet) {
+    return RunKolart({"--font-folder", KOL_FONT_FOLDER, "--contact-sheet", sheet, KOL_ART_RECIPES, output});
+}
+
+// Every file below a folder by its relative path, with its bytes.
+std::map<std::string, std::string> ReadTree(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                testing::ReadFileText(entry.path().string());
+        }
+    }
+    return files;
+}
+
+TEST(KolartProgram, TwoRunsWriteTheSameBytes) {
+    testing::TemporaryFolder folder;
+    ASSERT_EQ(BuildArtSet(folder.File("first"), folder.File("first.png")), 0);
+    ASSERT_EQ(BuildArtSet(folder.File("second"), folder.File("second.png")), 0);
+
+    const std::map<std::string, std::string> first = ReadTree(folder.File("first"));
+    const std::map<std::string, std::string> second = ReadTree(folder.File("second"));
+    EXPECT_EQ(first.size(), 8u);
+    for (const auto& [name, bytes] : first) {
+        ASSERT_TRUE(second.contains(name)) << name;
+        EXPECT_TRUE(second.at(name) == bytes) << name << " differs";
+    }
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_TRUE(testing::ReadFileText(folder.File("first.png")) ==
+                testing::ReadFileText(folder.File("second.png")));
+}
+
+TEST(KolartProgram, ExitCodesTellFailuresApart) {
+    testing::TemporaryFolder folder;
+    EXPECT_EQ(RunKolart({"--nonsense", folder.File("a"), folder.File("b")}), 2);
+    EXPECT_EQ(RunKolart({folder.File("only one folder")}), 2);
+    EXPECT_EQ(RunKolart({folder.File("no recipes"), folder.File("out")}), 1);
+
+    std::filesystem::create_directories(folder.File("broken/gfx/desktop"));
+    testing::WriteFileText(folder.File("broken/gfx/desktop/a_atlas.xml"), "<TextureAtlas/>");
+    EXPECT_EQ(RunKolart({"--check", folder.File("broken")}), 1) << "the page a.png is missing";
+    std::filesystem::remove(folder.File("broken/gfx/desktop/a_atlas.xml"));
+    EXPECT_EQ(RunKolart({"--check", folder.File("broken")}), 0);
+}
+
+}  // namespace
+}  // namespace kol::impl
