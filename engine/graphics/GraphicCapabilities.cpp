@@ -5,11 +5,8 @@ namespace kol {
 void GraphicCapabilities::SetScale(const FloatPoint& scale, int index) {
     if (IsComponent(index)) {
         scales_[index] = scale;
+        combinedScale_ = CombineScales(scales_);
     }
-}
-
-FloatPoint GraphicCapabilities::GetScale(int index) const {
-    return IsComponent(index) ? scales_[index] : CombineScales(scales_);
 }
 
 void GraphicCapabilities::SetRotation(float angle, int index) {

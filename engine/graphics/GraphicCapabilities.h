@@ -15,7 +15,7 @@ public:
     // Indexes outside 0..4 are ignored.
     void SetScale(const FloatPoint& scale, int index);
     // The component, or the combination for an index outside 0..4.
-    FloatPoint GetScale(int index) const;
+    FloatPoint GetScale(int index) const { return IsComponent(index) ? scales_[index] : combinedScale_; }
     void SetRotation(float angle, int index);
     float GetRotation(int index) const;
     // Stored clamped to 0..1; not a number is stored as 0.
@@ -39,6 +39,8 @@ private:
     static bool IsComponent(int index) { return index >= 0 && index < kCapabilityComponentCount; }
 
     FloatPoint scales_[kCapabilityComponentCount] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}};
+    // CombineScales of the components, kept by SetScale: every draw asks for it.
+    FloatPoint combinedScale_{1, 1};
     float rotations_[kCapabilityComponentCount] = {};
     float alphas_[kCapabilityComponentCount] = {1, 1, 1, 1, 1};
     Color color_;

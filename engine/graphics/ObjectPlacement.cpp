@@ -23,15 +23,6 @@ float GetRectEdge(const FloatRect& rect, int anchor) {
     }
 }
 
-FloatPoint SumPlacementOffsets(const PlacementOffsets& offsets) {
-    FloatPoint sum;
-    for (const FloatPoint& offset : offsets) {
-        sum.x += offset.x;
-        sum.y += offset.y;
-    }
-    return sum;
-}
-
 FloatPoint ObjectPlacement::GetTopLeft(float width, float height, bool withTranslations) const {
     const FloatPoint position = withTranslations ? GetAnchoredPosition() : SumPlacementOffsets(positions);
     return GetTopLeftAt(position, width, height);
@@ -43,26 +34,9 @@ void ObjectPlacement::GetPositionAndTopLeft(float width, float height, FloatPoin
     topLeft = GetTopLeftAt(position, width, height);
 }
 
-FloatPoint ObjectPlacement::GetAnchoredPosition() const {
-    const FloatPoint sum = SumPlacementOffsets(positions);
-    const FloatPoint anchor = GetAnchorOffset();
-    const FloatPoint translation = SumPlacementOffsets(translations);
-    return {sum.x + anchor.x + translation.x, sum.y + anchor.y + translation.y};
-}
-
-FloatPoint ObjectPlacement::GetTopLeftAt(const FloatPoint& position, float width, float height) const {
-    const FloatPoint topLeft{position.x - center.x * width, position.y - center.y * height};
-    if (!integerPositions) {
-        return topLeft;
-    }
-    return {std::floor(topLeft.x + 0.5f), std::floor(topLeft.y + 0.5f)};
-}
-
 FloatPoint ObjectPlacement::GetAnchorOffset() const {
     FloatPoint offset;
-    if (anchorProvider != nullptr) {
-        anchorProvider->Censor(horizontalAnchor, verticalAnchor, offset);
-    }
+    anchorProvider->Censor(horizontalAnchor, verticalAnchor, offset);
     return offset;
 }
 

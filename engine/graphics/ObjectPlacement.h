@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/base/Geometry.h"
 
@@ -29,7 +30,14 @@ public:
 inline constexpr int kPlacementOffsetCount = 5;
 using PlacementOffsets = std::array<FloatPoint, kPlacementOffsetCount>;
 
-FloatPoint SumPlacementOffsets(const PlacementOffsets& offsets);
+inline FloatPoint SumPlacementOffsets(const PlacementOffsets& offsets) {
+    FloatPoint sum;
+    for (const FloatPoint& offset : offsets) {
+        sum.x += offset.x;
+        sum.y += offset.y;
+    }
+    return sum;
+}
 
 // Where a graphic, T-object or screen is. Different users own different
 // position and translation offsets; the object's place is their sum, moved by
@@ -51,11 +59,24 @@ struct ObjectPlacement {
     // top-left corner of an object of the size there.
     void GetPositionAndTopLeft(float width, float height, FloatPoint& position, FloatPoint& topLeft) const;
     // The summed positions, the anchor parent's offset and the summed translations.
-    FloatPoint GetAnchoredPosition() const;
+    // Inline, like GetTopLeftAt: every sprite asks for both when it draws.
+    FloatPoint GetAnchoredPosition() const {
+        const FloatPoint sum = SumPlacementOffsets(positions);
+        const FloatPoint anchor = anchorProvider != nullptr ? GetAnchorOffset() : FloatPoint{};
+        const FloatPoint translation = SumPlacementOffsets(translations);
+        return {sum.x + anchor.x + translation.x, sum.y + anchor.y + translation.y};
+    }
     // The top-left corner of an object of the size whose centre point lies at the position.
-    FloatPoint GetTopLeftAt(const FloatPoint& position, float width, float height) const;
+    FloatPoint GetTopLeftAt(const FloatPoint& position, float width, float height) const {
+        const FloatPoint topLeft{position.x - center.x * width, position.y - center.y * height};
+        if (!integerPositions) {
+            return topLeft;
+        }
+        return {std::floor(topLeft.x + 0.5f), std::floor(topLeft.y + 0.5f)};
+    }
 
 private:
+    // The anchor parent's offset; only asked when there is one.
     FloatPoint GetAnchorOffset() const;
 };
 

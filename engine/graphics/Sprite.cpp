@@ -213,8 +213,10 @@ void Sprite::GetBlending(int* operation, int* sourceFactor, int* destinationFact
 
 // A rotated or mirrored sprite is always drawn: its scaled bounds do not say
 // where it lands. Otherwise the scaled bounds (GetScaledBounds with
-// translations) must meet the visible world of the current render target.
-bool Sprite::IsVisible(const FloatPoint& position) const {
+// translations) must meet the visible world of the current render target. At
+// a combined scale of exactly (1, 1) they are the unscaled frame rectangle.
+inline bool Sprite::IsVisible(const ObjectPlacement& placement, const FloatPoint& position,
+                              const FloatRect& frameRect) const {
     if (state_.rotation != 0.0f || !(state_.scaleX > 0.0f) || !(state_.scaleY > 0.0f)) {
         return true;
     }
@@ -222,21 +224,25 @@ bool Sprite::IsVisible(const FloatPoint& position) const {
     FloatRect windowRect;
     renderer_->GetWorldProjection()->Compute(renderer_->GetRenderTarget()->GetSize(), visibleWorld,
                                              windowRect);
+    const FloatPoint scale = capabilities_.GetScale(kCombinedComponent);
+    if (scale.x == 1.0f && scale.y == 1.0f) {
+        return IntersectRects(frameRect, visibleWorld);
+    }
     const FloatPoint size = GetScaledSize();
-    const FloatPoint topLeft = GetPlacement().GetTopLeftAt(position, size.x, size.y);
-    return IntersectRects({topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y}, visibleWorld);
+    const FloatPoint corner = placement.GetTopLeftAt(position, size.x, size.y);
+    return IntersectRects({corner.x, corner.y, corner.x + size.x, corner.y + size.y}, visibleWorld);
 }
 
 bool Sprite::PrepareDraw(FloatPoint& topLeft) {
     RecordDraw(*renderer_);
     const ObjectPlacement& placement = GetPlacement();
     const FloatPoint position = placement.GetAnchoredPosition();
-    if (!IsVisible(position)) {
-        return false;
-    }
     const float width = static_cast<float>(GetWidth());
     const float height = static_cast<float>(GetHeight());
     topLeft = placement.GetTopLeftAt(position, width, height);
+    if (!IsVisible(placement, position, {topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height})) {
+        return false;
+    }
     state_.scaleCenterX = position.x;
     state_.scaleCenterY = position.y;
     state_.rotationCenterX = topLeft.x + rotationCenter_.x * width;

@@ -96,8 +96,10 @@ private:
     // centres and gives the top-left corner of the frame.
     bool PrepareDraw(FloatPoint& topLeft);
     FloatPoint GetScaledSize() const;
-    // Whether the sprite anchored at the position may be seen.
-    bool IsVisible(const FloatPoint& position) const;
+    // Whether the sprite anchored at the position, whose unscaled frame covers
+    // the rectangle there, may be seen.
+    bool IsVisible(const ObjectPlacement& placement, const FloatPoint& position,
+                   const FloatRect& frameRect) const;
 
     RefCounterPtr<Renderer> renderer_;
     RefCounterPtr<Texture> texture_;

@@ -105,11 +105,6 @@ void Renderer::AdvanceLayer() {
     drawCounter_ = 0;
 }
 
-DrawStamp Renderer::TakeDrawStamp() {
-    ++drawCounter_;
-    return {frameNumber_, layerCounter_, drawCounter_};
-}
-
 RefCounterPtr<RendererClock> Renderer::CreateClock() {
     RefCounterPtr<RendererClock> clock = MakeRef<RendererClock>();
     clocks_.push_back(clock);

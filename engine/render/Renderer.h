@@ -106,8 +106,11 @@ public:
     int GetFrameNumber() const { return frameNumber_; }
     // A screen that renders starts a new layer.
     void AdvanceLayer();
-    // A graphic that draws takes the next stamp.
-    DrawStamp TakeDrawStamp();
+    // A graphic that draws takes the next stamp. Inline: every sprite takes one.
+    DrawStamp TakeDrawStamp() {
+        ++drawCounter_;
+        return {frameNumber_, layerCounter_, drawCounter_};
+    }
 
     // A new clock, advanced at every present from now on.
     RefCounterPtr<RendererClock> CreateClock();

@@ -188,6 +188,47 @@ TEST_F(SpriteTest, ScaledSpriteIsCulledByItsScaledBounds) {
     EXPECT_EQ(FlushDraws().size(), 1u);
 }
 
+// Drawing takes a shortcut for the bounds at a combined scale of exactly (1, 1);
+// whatever the placement and scale, a sprite is drawn exactly when its scaled
+// bounds meet the visible world (0, 0, 800, 600).
+TEST_F(SpriteTest, CullingAgreesWithTheScaledBoundsAtTheEdgesOfTheWorld) {
+    const float edges[] = {-30.6f, -20.5f, -20.4f, -20.0f, -19.5f, -10.0f, 0.0f,
+                           599.5f, 600.0f, 799.4f, 799.5f, 800.0f, 800.2f, 805.0f};
+    const FloatPoint centres[] = {{0, 0}, {0.5f, 0.5f}, {1, 1}};
+    const FloatPoint scales[] = {{1, 1}, {1.0005f, 1}, {1, 0.9995f}, {0.5f, 0.5f}, {2, 1}};
+    int drawn = 0;
+    int culled = 0;
+    for (const IntSize size : {IntSize{20, 20}, IntSize{21, 13}}) {
+        const RefCounterPtr<Sprite> sprite = MakeSprite(size.width, size.height);
+        for (const bool integerPositions : {true, false}) {
+            for (const FloatPoint& centre : centres) {
+                for (const FloatPoint& scale : scales) {
+                    for (const float edge : edges) {
+                        for (const FloatPoint position : {FloatPoint{edge, 300}, FloatPoint{400, edge}}) {
+                            ObjectPlacement& placement = sprite->GetPlacement();
+                            placement.integerPositions = integerPositions;
+                            placement.center = centre;
+                            placement.positions[0] = position;
+                            sprite->SetScale(scale.x, scale.y, 0);
+                            renderer->draws.clear();
+                            sprite->Draw();
+                            const bool expected =
+                                IntersectRects(sprite->GetScaledBounds(true), {0, 0, 800, 600});
+                            ASSERT_EQ(FlushDraws().size(), expected ? 1u : 0u)
+                                << size.width << "x" << size.height << " at (" << position.x << ", "
+                                << position.y << ") centre (" << centre.x << ", " << centre.y << ") scale ("
+                                << scale.x << ", " << scale.y << ") integer " << integerPositions;
+                            ++(expected ? drawn : culled);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(drawn, 100);
+    EXPECT_GT(culled, 100);
+}
+
 TEST_F(SpriteTest, ScaleAndRotationCentresComeFromThePlacement) {
     const RefCounterPtr<Sprite> sprite = MakeSprite(20, 10);
     sprite->GetPlacement().positions[0] = {100, 100};
