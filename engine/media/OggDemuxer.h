@@ -56,6 +56,9 @@ public:
     virtual void TakeAudio(int16_t* out, uint32_t& count) = 0;
     // False once both the pictures and the sound have ended.
     virtual bool HasMoreData() const = 0;
+    // True once no more pictures come (also without pictures): DecodeUntil then
+    // decodes only sound.
+    virtual bool HavePicturesEnded() const = 0;
     virtual bool Open(const RefCounterPtr<InputStream>& stream) = 0;
 };
 

@@ -30,6 +30,7 @@ public:
     bool GetAudioFormat(AudioFormat& format) const override;
     void TakeAudio(int16_t* out, uint32_t& count) override;
     bool HasMoreData() const override { return !videoEnded_ || !soundEnded_; }
+    bool HavePicturesEnded() const override { return videoEnded_; }
     bool Open(const RefCounterPtr<InputStream>& stream) override;
 
     // The picture decoder's post-processing level; 0 without pictures.
