@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kol::impl {
 
@@ -65,16 +70,23 @@ bool IsConvertible(const YCbCrPicture& picture) {
 
 namespace {
 
+// Pixels converted together by one block step.
+constexpr int kBlockPixels = 8;
+
 // Walks one picture row in the pixels that share a chroma sample: a lone first
-// pixel when the picture starts at an odd column, then pairs, then a lone last
-// pixel. pixel(i, chroma) converts pixel i of the row with chroma column chroma.
-template <typename Pixel>
-inline void ForEachPixelOfRow(int x, int width, const Pixel& pixel) {
+// pixel when the picture starts at an odd column, then blocks of kBlockPixels,
+// then pairs, then a lone last pixel. block(i, chroma) converts kBlockPixels
+// pixels from pixel i, pixel(i, chroma) one pixel with chroma column chroma.
+template <typename Block, typename Pixel>
+inline void ForEachPixelOfRow(int x, int width, const Block& block, const Pixel& pixel) {
     int i = 0;
     int chroma = x / 2;
     if (x % 2 != 0) {
         pixel(0, chroma++);
         i = 1;
+    }
+    for (; i + kBlockPixels <= width; i += kBlockPixels, chroma += kBlockPixels / 2) {
+        block(i, chroma);
     }
     for (; i + 1 < width; i += 2, ++chroma) {
         pixel(i, chroma);
@@ -84,6 +96,83 @@ inline void ForEachPixelOfRow(int x, int width, const Pixel& pixel) {
         pixel(i, chroma);
     }
 }
+
+#if defined(__SSE2__)
+
+// Four chroma samples, each repeated for the two pixels it covers, widened to
+// 16 bits.
+inline __m128i LoadChromaPairs(const uint8_t* chroma) {
+    int32_t four = 0;
+    std::memcpy(&four, chroma, sizeof(four));
+    const __m128i bytes = _mm_cvtsi32_si128(four);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(bytes, bytes), _mm_setzero_si128());
+}
+
+inline __m128i LoadLuma(const uint8_t* luma) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)), _mm_setzero_si128());
+}
+
+// Two 16-bit coefficients for the pairs of a 32-bit lane: low x first + high x second.
+inline __m128i CoefficientPair(int16_t first, int16_t second) {
+    return _mm_set1_epi32(int32_t(uint32_t(uint16_t(second)) << 16 | uint16_t(first)));
+}
+
+// The eight sums shifted down by 15 and clamped to 0..255, in the low 8 bytes.
+inline __m128i ToChannels(__m128i lumaLow, __m128i lumaHigh, __m128i termLow, __m128i termHigh) {
+    const __m128i low = _mm_srai_epi32(_mm_add_epi32(lumaLow, termLow), 15);
+    const __m128i high = _mm_srai_epi32(_mm_add_epi32(lumaHigh, termHigh), 15);
+    const __m128i words = _mm_packs_epi32(low, high);
+    return _mm_packus_epi16(words, words);
+}
+
+// The same integer sums as the tables, in 32-bit lanes, so the same bytes:
+// 38142 x y as an unsigned 16-bit product, and each chroma term as a sum of
+// 16-bit products whose coefficients add up to the table's (66126 = 3 x 22042,
+// 52298 = 2 x 26149).
+inline void ConvertBlockToBGRA(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out) {
+    const __m128i y = LoadLuma(luma);
+    const __m128i lumaGain = _mm_set1_epi16(int16_t(38142 - 65536));
+    const __m128i productLow = _mm_mullo_epi16(y, lumaGain);
+    const __m128i productHigh = _mm_mulhi_epu16(y, lumaGain);
+    const __m128i lumaOffset = _mm_set1_epi32(-610265);
+    const __m128i lumaLow = _mm_add_epi32(_mm_unpacklo_epi16(productLow, productHigh), lumaOffset);
+    const __m128i lumaHigh = _mm_add_epi32(_mm_unpackhi_epi16(productLow, productHigh), lumaOffset);
+
+    const __m128i offset = _mm_set1_epi16(128);
+    const __m128i u = _mm_sub_epi16(LoadChromaPairs(cb), offset);
+    const __m128i v = _mm_sub_epi16(LoadChromaPairs(cr), offset);
+    const __m128i u2 = _mm_add_epi16(u, u);
+    const __m128i blueGain = _mm_set1_epi16(22042);
+    const __m128i redGain = _mm_set1_epi16(26149);
+    const __m128i greenGains = CoefficientPair(-26640, -12812);
+
+    const __m128i blue = ToChannels(lumaLow, lumaHigh, _mm_madd_epi16(_mm_unpacklo_epi16(u, u2), blueGain),
+                                    _mm_madd_epi16(_mm_unpackhi_epi16(u, u2), blueGain));
+    const __m128i green = ToChannels(lumaLow, lumaHigh, _mm_madd_epi16(_mm_unpacklo_epi16(v, u), greenGains),
+                                     _mm_madd_epi16(_mm_unpackhi_epi16(v, u), greenGains));
+    const __m128i red = ToChannels(lumaLow, lumaHigh, _mm_madd_epi16(_mm_unpacklo_epi16(v, v), redGain),
+                                   _mm_madd_epi16(_mm_unpackhi_epi16(v, v), redGain));
+
+    const __m128i blueGreen = _mm_unpacklo_epi8(blue, green);
+    const __m128i redAlpha = _mm_unpacklo_epi8(red, _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(blueGreen, redAlpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(blueGreen, redAlpha));
+}
+
+// (298 x y) >> 8 as the high half of (y << 8) x 298; 409 x v - 56992 as
+// 409 x v + 1781 x -32.
+inline void ConvertBlockToLuminance(const uint8_t* luma, const uint8_t* cr, uint8_t* out) {
+    const __m128i lumaTerm = _mm_mulhi_epu16(_mm_slli_epi16(LoadLuma(luma), 8), _mm_set1_epi16(298));
+    const __m128i v = LoadChromaPairs(cr);
+    const __m128i minus32 = _mm_set1_epi16(-32);
+    const __m128i gains = CoefficientPair(409, 1781);
+    const __m128i chromaLow = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v, minus32), gains), 8);
+    const __m128i chromaHigh = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v, minus32), gains), 8);
+    const __m128i sum = _mm_add_epi16(lumaTerm, _mm_packs_epi32(chromaLow, chromaHigh));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+}
+
+#endif
 
 }  // namespace
 
@@ -100,14 +189,26 @@ void ConvertYCbCrToBGRA(const YCbCrPicture& picture, uint8_t* destination, ptrdi
         const uint8_t* __restrict cb = Row(picture.cb, lumaRow / 2);
         const uint8_t* __restrict cr = Row(picture.cr, lumaRow / 2);
         uint8_t* __restrict out = destination + destinationStride * r;
-        ForEachPixelOfRow(picture.x, picture.width, [&](int i, int chroma) {
+        const auto pixel = [&](int i, int chroma) {
             const int32_t y = lumaTable[luma[i]];
-            uint8_t* pixel = out + 4 * i;
-            pixel[0] = ToChannel(y + cbToBlue[cb[chroma]]);
-            pixel[1] = ToChannel(y + crToGreen[cr[chroma]] + cbToGreen[cb[chroma]]);
-            pixel[2] = ToChannel(y + crToRed[cr[chroma]]);
-            pixel[3] = 255;
-        });
+            uint8_t* bgra = out + 4 * i;
+            bgra[0] = ToChannel(y + cbToBlue[cb[chroma]]);
+            bgra[1] = ToChannel(y + crToGreen[cr[chroma]] + cbToGreen[cb[chroma]]);
+            bgra[2] = ToChannel(y + crToRed[cr[chroma]]);
+            bgra[3] = 255;
+        };
+#if defined(__SSE2__)
+        const auto block = [&](int i, int chroma) {
+            ConvertBlockToBGRA(luma + i, cb + chroma, cr + chroma, out + 4 * i);
+        };
+#else
+        const auto block = [&](int i, int chroma) {
+            for (int k = 0; k < kBlockPixels; ++k) {
+                pixel(i + k, chroma + k / 2);
+            }
+        };
+#endif
+        ForEachPixelOfRow(picture.x, picture.width, block, pixel);
     }
 }
 
@@ -117,10 +218,22 @@ void ConvertYCbCrToLuminance(const YCbCrPicture& picture, uint8_t* destination, 
         const uint8_t* __restrict luma = Row(picture.luma, lumaRow) + picture.x;
         const uint8_t* __restrict cr = Row(picture.cr, lumaRow / 2);
         uint8_t* __restrict out = destination + destinationStride * r;
-        ForEachPixelOfRow(picture.x, picture.width, [&](int i, int chroma) {
+        const auto pixel = [&](int i, int chroma) {
             const int value = ((298 * luma[i]) >> 8) + ((409 * cr[chroma] - 56992) >> 8);
             out[i] = static_cast<uint8_t>(std::clamp(value, 0, 255));
-        });
+        };
+#if defined(__SSE2__)
+        const auto block = [&](int i, int chroma) {
+            ConvertBlockToLuminance(luma + i, cr + chroma, out + i);
+        };
+#else
+        const auto block = [&](int i, int chroma) {
+            for (int k = 0; k < kBlockPixels; ++k) {
+                pixel(i + k, chroma + k / 2);
+            }
+        };
+#endif
+        ForEachPixelOfRow(picture.x, picture.width, block, pixel);
     }
 }
 
