@@ -42,6 +42,7 @@ LAYERS = [
     Layer("host/system", only=("engine/core/base",)),
     Layer("host/gl", only=("engine/core/base", "host/win")),
     Layer("host/sound", only=("engine/core/base",)),
+    Layer("host/particles", only=("engine/core/base",)),
     Layer("host/*"),
     Layer("engine/platform"),
     Layer("engine/render"),
