@@ -59,16 +59,18 @@ std::string StoredZlib(const std::string& raw) {
 
 }  // namespace
 
-std::string SolidPng(int width, int height, const PtcColor& color) {
+std::string SolidPng(int width, int height, const PtcColor& color, int channels) {
     std::string header;
     PutBigEndian(header, uint32_t(width));
     PutBigEndian(header, uint32_t(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
+    header += '\x08';                           // 8 bits a channel
+    header += channels == 3 ? '\x02' : '\x06';  // RGB or RGBA
+    header += std::string(3, '\0');             // no interlace
     std::string raw;
     for (int y = 0; y < height; ++y) {
         raw += '\0';  // no filter
         for (int x = 0; x < width; ++x) {
-            raw.append(reinterpret_cast<const char*>(color.data()), 4);
+            raw.append(reinterpret_cast<const char*>(color.data()), size_t(channels));
         }
     }
     std::string png = "\x89PNG\r\n\x1a\n";

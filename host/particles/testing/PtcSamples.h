@@ -8,8 +8,9 @@
 
 namespace kol::testing {
 
-// A PNG image of one colour (red, green, blue, alpha), uncompressed inside.
-std::string SolidPng(int width, int height, const host::particles::PtcColor& color);
+// A PNG image of one colour (red, green, blue, alpha), uncompressed inside;
+// with 3 channels the alpha is left out.
+std::string SolidPng(int width, int height, const host::particles::PtcColor& color, int channels = 4);
 
 // A particle type that emits rate particles a second at speed 0, each living
 // life seconds, of the given size and colour, with frameCount frames of
