@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -15,11 +16,12 @@ namespace host::particles {
 namespace {
 
 struct LibraryAtlas {
-    LibraryAtlas(int w, int h, std::string name, int spacing)
-        : width(w), height(h), file(std::move(name)), packer(w, h, spacing) {}
+    LibraryAtlas(int w, int h, std::string name, int space)
+        : width(w), height(h), spacing(space), file(std::move(name)), packer(w, h, space) {}
 
     int width;
     int height;
+    int spacing;
     std::string file;  // a ready-made atlas image; empty for atlases the library fills
     ShelfPacker packer;
     int users = 0;  // effects with frames here
@@ -41,7 +43,8 @@ struct LoadedEffect {
     std::shared_ptr<const PtcEmitter> effect;
     std::string name;
     unsigned id = 0;
-    LibraryAtlas* atlas = nullptr;                // none until placed
+    LibraryAtlas* atlas = nullptr;  // none until placed
+    float placedScale = 1.0f;
     std::vector<std::vector<FramePlace>> frames;  // per particle type
 };
 
@@ -276,6 +279,7 @@ private:
         }
         ++atlas.users;
         shared.atlas = &atlas;
+        shared.placedScale = scale;
         return true;
     }
 
@@ -287,25 +291,51 @@ private:
     }
 
     // The last user of an effect gives its frames back: an atlas nobody uses is
-    // deleted, otherwise the frames' rectangles are cleaned.
+    // deleted; a filled atlas that others still use is made anew with their
+    // frames only, so that its room is won back.
     void Release(LoadedEffect& shared) {
         LibraryAtlas* atlas = shared.atlas;
         if (atlas == nullptr) {
             return;
         }
         shared.atlas = nullptr;
-        const int index = IndexOf(atlas);
         if (--atlas->users > 0) {
             if (atlas->file.empty()) {
-                for (const auto& frames : shared.frames) {
-                    for (const FramePlace& f : frames) {
-                        changes_.push_back(
-                            {{MAGIC_CHANGE_ATLAS_CLEAN, index, f.x, f.y, f.width, f.height}, {}, {}});
-                    }
-                }
+                Rebuild(*atlas);
             }
             return;
         }
+        Delete(*atlas);
+    }
+
+    void Rebuild(LibraryAtlas& atlas) {
+        std::vector<LoadedEffect*> users;
+        for (auto& [handle, emitter] : emitters_) {
+            LoadedEffect* effect = emitter.shared.get();
+            if (effect->atlas == &atlas && std::find(users.begin(), users.end(), effect) == users.end()) {
+                users.push_back(effect);
+            }
+        }
+        const int width = atlas.width;
+        const int height = atlas.height;
+        const int spacing = atlas.spacing;
+        Delete(atlas);
+        atlases_.push_back(std::make_unique<LibraryAtlas>(width, height, std::string(), spacing));
+        LibraryAtlas& fresh = *atlases_.back();
+        QueueCreate(fresh);
+        for (LoadedEffect* effect : users) {
+            effect->atlas = nullptr;
+            for (auto& frames : effect->frames) {
+                frames.clear();
+            }
+            if (!TryPlace(*effect, fresh, effect->placedScale)) {
+                PlaceFrames(*effect, width, height, spacing, 0.1f);
+            }
+        }
+    }
+
+    void Delete(LibraryAtlas& atlas) {
+        const int index = IndexOf(&atlas);
         changes_.push_back({{MAGIC_CHANGE_ATLAS_DELETE, index}, {}, {}});
         atlases_.erase(atlases_.begin() + index);
     }

@@ -203,12 +203,22 @@ TEST_F(MagicLibraryTest, CleverModeFillsExistingAtlasesFirst) {
     EXPECT_EQ(changes[0].type, MAGIC_CHANGE_ATLAS_LOAD);
     EXPECT_EQ(changes[0].x, 17);
 
-    // A shared atlas outlives the first emitter: its frames are only cleaned.
+    // The shared atlas is made anew with the frames still in use.
     Unload(a);
-    const std::vector<Change> cleaned = TakeChanges();
-    ASSERT_EQ(cleaned.size(), 1u);
-    EXPECT_EQ(cleaned[0].type, MAGIC_CHANGE_ATLAS_CLEAN);
-    EXPECT_EQ(cleaned[0].width, 16);
+    const std::vector<Change> rebuilt = TakeChanges();
+    ASSERT_EQ(rebuilt.size(), 3u);
+    EXPECT_EQ(rebuilt[0].type, MAGIC_CHANGE_ATLAS_DELETE);
+    EXPECT_EQ(rebuilt[0].index, 0);
+    EXPECT_EQ(rebuilt[1].type, MAGIC_CHANGE_ATLAS_CREATE);
+    EXPECT_EQ(rebuilt[1].index, 0);
+    EXPECT_EQ(rebuilt[2].type, MAGIC_CHANGE_ATLAS_LOAD);
+    EXPECT_EQ(rebuilt[2].x, 0);
+    EXPECT_EQ(rebuilt[2].file, "B_0_0.png");
+    ASSERT_TRUE(Magic_Update(b, 1500.0));
+    const auto lists = Render(b);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].atlas, 0);
+    EXPECT_FLOAT_EQ(lists[0].quads[0].corners[0].u, 0.0f);
 }
 
 TEST_F(MagicLibraryTest, StaticAtlasesAreCreatedOnceWithTheirNameAndDeletedWithTheLastUser) {
