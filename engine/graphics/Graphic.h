@@ -31,6 +31,8 @@ protected:
     Graphic(const Graphic& other) : RefCounter(), placement_(other.placement_) {}
     Graphic& operator=(const Graphic&) = delete;
 
+    // The placement set by SetSharedPlacement, or null.
+    ObjectPlacement* GetSharedPlacement() const { return sharedPlacement_; }
     // Takes the renderer's next draw stamp.
     void RecordDraw(Renderer& renderer) { depth_ = renderer.TakeDrawStamp(); }
 
