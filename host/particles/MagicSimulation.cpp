@@ -178,8 +178,10 @@ bool MagicSimulation::DeserializeState(const std::string& bytes) {
         }
         particles[i].resize(count);
         for (MagicParticle& p : particles[i]) {
-            float values[6];
-            cursor.Take(values);
+            float values[6] = {};
+            if (!cursor.Take(values)) {
+                return false;
+            }
             p = {values[0], values[1], values[2], values[3], values[4], values[5]};
             if (!IsFinite(p)) {
                 return false;
