@@ -7,15 +7,15 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/media/MagicParticleEffectsFile.h"
+#include "engine/media/PyroParticleEffectsFile.h"
 
 namespace kol {
 
 namespace {
 
-RefCounterPtr<ParticleEffectsFile> CreatePyroFile(const RefCounterPtr<Renderer>& /*renderer*/,
+RefCounterPtr<ParticleEffectsFile> CreatePyroFile(const RefCounterPtr<Renderer>& renderer,
                                                   const RefCounterPtr<InputStream>& stream) {
-    InputStream::GetRandomAccessStream(stream);
-    ThrowNotImplemented("PyroParticleEffectsFile");
+    return MakeRef<PyroParticleEffectsFile>(renderer, InputStream::GetRandomAccessStream(stream));
 }
 
 RefCounterPtr<ParticleEffectsFile> CreateMagicFile(const RefCounterPtr<Renderer>& renderer,

@@ -28,7 +28,7 @@ public:
 };
 
 // Vertex format flags of library vertices; a vertex holds the present parts
-// in this order.
+// in the order position, fourth position value, normal, colour, texture sets.
 inline constexpr uint32_t kPyroVertexPosition = 1u << 0;     // x, y, z
 inline constexpr uint32_t kPyroVertexReciprocalW = 1u << 2;  // a fourth position value
 inline constexpr uint32_t kPyroVertexColor = 1u << 3;        // one colour word
