@@ -27,11 +27,8 @@ struct LibraryAtlas {
     int users = 0;  // effects with frames here
 };
 
+// A frame's texture coordinates in its atlas.
 struct FramePlace {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
     float u0 = 0.0f;
     float v0 = 0.0f;
     float u1 = 0.0f;
@@ -239,7 +236,7 @@ private:
     static FramePlace Place(const LibraryAtlas& atlas, int x, int y, int width, int height) {
         const float w = float(atlas.width);
         const float h = float(atlas.height);
-        return {x, y, width, height, float(x) / w, float(y) / h, float(x + width) / w, float(y + height) / h};
+        return {float(x) / w, float(y) / h, float(x + width) / w, float(y + height) / h};
     }
 
     static int Scaled(int side, float scale) { return std::max(1, int(float(side) * scale + 0.5f)); }

@@ -34,7 +34,8 @@ struct MAGIC_FIND_DATA {
 inline constexpr int MAGIC_CHANGE_ATLAS_CREATE = 0;
 inline constexpr int MAGIC_CHANGE_ATLAS_DELETE = 1;
 inline constexpr int MAGIC_CHANGE_ATLAS_LOAD = 2;
-inline constexpr int MAGIC_CHANGE_ATLAS_CLEAN = 3;
+inline constexpr int MAGIC_CHANGE_ATLAS_CLEAN =
+    3;  // not sent: freed room is won back by making the atlas anew
 
 // One atlas change. Atlas indices count the atlases in the order of their
 // creation changes, less the deleted ones, as the host applies the changes in

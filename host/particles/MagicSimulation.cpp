@@ -74,7 +74,8 @@ bool MagicSimulation::IsEmitting() const {
 }
 
 bool MagicSimulation::Update(double seconds) {
-    const float step = float(std::max(0.0, seconds));
+    // A step beyond an hour advances an hour, so that times and counts stay finite.
+    const float step = float(std::clamp(seconds, 0.0, double(kPtcMaxSeconds)));
     for (size_t i = 0; i < particles_.size(); ++i) {
         Advance(particles_[i], effect_->types[i], step);
     }
@@ -118,11 +119,11 @@ void MagicSimulation::Emit(size_t typeIndex, float seconds) {
     debt += type.rate * seconds;
     auto& particles = particles_[typeIndex];
     const float radians = std::numbers::pi_v<float> / 180.0f;
-    while (debt >= 1.0f) {
-        debt -= 1.0f;
-        if (particles.size() >= kMaxParticlesPerType) {
-            continue;
-        }
+    const float due = std::floor(debt);
+    debt -= due;
+    // Particles beyond the limit are dropped, not owed.
+    const size_t count = size_t(std::min<double>(due, double(kMaxParticlesPerType - particles.size())));
+    for (size_t i = 0; i < count; ++i) {
         const float angle = (type.direction + direction_ + (random_.Unit() - 0.5f) * type.spread) * radians;
         const float speed = type.speed * scale_;
         // Screen y grows downwards: 90 degrees points up.
@@ -132,7 +133,8 @@ void MagicSimulation::Emit(size_t typeIndex, float seconds) {
 
 void MagicSimulation::RunToIntervalStart(float speed) {
     Restart();
-    const float step = kPreSimulationStep * std::clamp(speed, 0.1f, 10.0f);
+    const float step = std::max(kPreSimulationStep * std::clamp(speed, 0.1f, 10.0f),
+                                effect_->intervalStart / kMaxPreSimulationSteps);
     while (time_ < effect_->intervalStart) {
         Update(std::min<double>(step, effect_->intervalStart - time_));
     }

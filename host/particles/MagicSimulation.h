@@ -45,8 +45,10 @@ private:
 class MagicSimulation {
 public:
     static constexpr size_t kMaxParticlesPerType = 100000;
-    // Pre-simulation advances in steps of this many seconds (times the speed).
+    // Pre-simulation advances in steps of this many seconds (times the speed),
+    // longer ones when the interval start would need more steps than the limit.
     static constexpr float kPreSimulationStep = 1.0f / 30.0f;
+    static constexpr float kMaxPreSimulationSteps = 600.0f;
 
     MagicSimulation(std::shared_ptr<const PtcEmitter> effect, uint32_t seed);
 

@@ -6,7 +6,7 @@
 namespace host::particles {
 namespace {
 
-// The most particles a type may keep alive: its rate times its life.
+// The most particles an emitter may keep alive: the sum of its types' rates times their lives.
 constexpr float kMaxLivingParticles = 100000.0f;
 
 class PtcReader {
@@ -103,9 +103,14 @@ private:
             return Fail("bad particle type count");
         }
         emitter.types.resize(typeCount);
+        float living = 0.0f;
         for (PtcParticleType& type : emitter.types) {
             if (!ReadType(type, emitter)) {
                 return false;
+            }
+            living += type.rate * type.life;
+            if (living > kMaxLivingParticles) {
+                return Fail("too many living particles");
             }
         }
         return true;
@@ -128,9 +133,6 @@ private:
                              Bytes(type.colorEnd.data(), 4);
         if (!numbers) {
             return false;
-        }
-        if (type.rate * type.life > kMaxLivingParticles) {
-            return Fail("too many living particles");
         }
         uint16_t frameCount = 0;
         if (!U16(frameCount)) {

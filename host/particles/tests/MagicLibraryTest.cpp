@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -338,6 +339,21 @@ TEST_F(MagicLibraryTest, AnEffectEndsWhenEmissionIsOverAndItsParticlesHaveDied) 
     EXPECT_FALSE(Magic_Update(emitter, 100.0));
     Magic_Restart(emitter);
     EXPECT_FALSE(Magic_IsInterrupt(emitter));
+}
+
+TEST_F(MagicLibraryTest, HugeStepsStayBoundedAndFinite) {
+    PtcEmitter e = SampleEmitter(SampleType(50000.0f, 2.0f, {1, 1, 1, 1}), 10.0f);
+    e.types[0].speed = 100000.0f;
+    e.loopMode = kPtcLoopForever;
+    const HM_EMITTER emitter = LoadOne(e);
+    Magic_CreateAtlasesForEmitters(64, 64, 1, &emitter, 1, 0.1f);
+    for (double milliseconds : {1e12, 1e300, 1.0}) {
+        EXPECT_TRUE(Magic_Update(emitter, milliseconds));
+    }
+    const auto lists = Render(emitter);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_LE(lists[0].quads.size(), 100000u);
+    EXPECT_TRUE(std::isfinite(lists[0].quads[0].corners[2].x));
 }
 
 TEST_F(MagicLibraryTest, DuplicatesShareIdAndFramesAndOutliveTheirSource) {

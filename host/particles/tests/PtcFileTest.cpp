@@ -131,7 +131,7 @@ TEST(PtcFileTest, BrokenFieldsAreRefused) {
         {With(good, kTypeCount, std::string("\x00", 1)), "bad particle type count at byte 30"},
         {With(good, kTypeCount, "\x09"), "bad particle type count at byte 30"},
         {With(With(good, kRate, Float(60000.0f)), kLife, Float(2.0f)),
-         "too many living particles at byte 71"},
+         "too many living particles at byte " + std::to_string(good.size())},
         {With(good, kLife, Float(-1.0f)), "number out of range at byte 39"},
         {With(good, kFrameCount, std::string("\x00\x00", 2)), "bad frame count at byte 73"},
         {With(good, kFrameWidth, std::string("\x01\x10", 2)), "bad size 4097 at byte 75"},
@@ -173,6 +173,20 @@ TEST(PtcFileTest, StaticAtlasNamesAndRectanglesAreChecked) {
         PtcFolder read;
         EXPECT_EQ(Read(WritePtcFile(root), read).empty(), c.good)
             << c.name << " " << c.frame.x << "," << c.frame.y;
+    }
+}
+
+TEST(PtcFileTest, AnEmitterKeepsAtMostOneHundredThousandParticlesAlive) {
+    for (float rate : {50000.0f, 50001.0f}) {
+        PtcEmitter emitter = SampleEmitter(SampleType(rate, 1.0f, {1, 1, 1, 1}));
+        emitter.types.push_back(SampleType(50000.0f, 1.0f, {1, 1, 1, 1}));
+        PtcFolder root;
+        root.entries = {EmitterEntry("E", emitter)};
+        PtcFolder read;
+        const std::string error = Read(WritePtcFile(root), read);
+        EXPECT_EQ(error.empty(), rate == 50000.0f) << error;
+        EXPECT_EQ(error.rfind("too many living particles", 0), rate == 50000.0f ? std::string::npos : 0u)
+            << error;
     }
 }
 
