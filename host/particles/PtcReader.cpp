@@ -216,7 +216,7 @@ private:
 
     bool U8(uint8_t& value) { return Bytes(&value, 1); }
     bool U16(uint16_t& value) {
-        uint8_t bytes[2];
+        uint8_t bytes[2] = {};
         if (!Bytes(bytes, 2)) {
             return false;
         }
@@ -224,7 +224,7 @@ private:
         return true;
     }
     bool U32(uint32_t& value) {
-        uint8_t bytes[4];
+        uint8_t bytes[4] = {};
         if (!Bytes(bytes, 4)) {
             return false;
         }
