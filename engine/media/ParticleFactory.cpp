@@ -6,6 +6,7 @@
 #include "engine/core/base/PathUtils.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/media/MagicParticleEffectsFile.h"
 #include "engine/media/PyroParticleEffectsFile.h"
 
 namespace kol {
@@ -17,10 +18,10 @@ RefCounterPtr<ParticleEffectsFile> CreatePyroFile(const RefCounterPtr<Renderer>&
     return MakeRef<PyroParticleEffectsFile>(renderer, InputStream::GetRandomAccessStream(stream));
 }
 
-RefCounterPtr<ParticleEffectsFile> CreateMagicFile(const RefCounterPtr<Renderer>& /*renderer*/,
-                                                   const RefCounterPtr<InputStream>& /*stream*/,
-                                                   const ResourceLocator& /*locator*/) {
-    ThrowNotImplemented("MagicParticleEffectsFile");
+RefCounterPtr<ParticleEffectsFile> CreateMagicFile(const RefCounterPtr<Renderer>& renderer,
+                                                   const RefCounterPtr<InputStream>& stream,
+                                                   const ResourceLocator& locator) {
+    return MakeRef<MagicParticleEffectsFile>(renderer, *stream, locator);
 }
 
 }  // namespace

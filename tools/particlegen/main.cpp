@@ -6,13 +6,14 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/io/XmlFactory.h"
+#include "tools/particlegen/PtcRecipe.h"
 #include "tools/particlegen/PyroWriter.h"
 #include "tools/particlegen/RecipeReader.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: particlegen <recipe.xml> <effect.pyro> [<folder for broken variants>]\n";
+    "usage: particlegen <recipe.xml> <effect.pyro|effect.ptc> [<folder for broken variants>]\n";
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -31,14 +32,20 @@ int main(int argc, char** argv) {
     }
     try {
         const kol::RefCounterPtr<kol::XmlNode> root = kol::XmlFactory::LoadFromFile(argv[1]);
-        const std::string file = kol::impl::WritePyroFile(kol::impl::ReadEffectRecipe(*root));
         const std::filesystem::path output(argv[2]);
+        // The output's extension chooses the kind of effect file.
+        const bool ptc = output.extension() == ".ptc";
+        const std::string file = ptc ? host::particles::WritePtcFile(kol::impl::ReadPtcRecipe(*root))
+                                     : kol::impl::WritePyroFile(kol::impl::ReadEffectRecipe(*root));
         WriteFile(output, file);
         if (argc == 4) {
             const std::filesystem::path folder(argv[3]);
             std::filesystem::create_directories(folder);
-            for (const auto& [name, bytes] : kol::impl::MakeBrokenPyroVariants(file)) {
-                WriteFile(folder / (output.stem().string() + "_" + name + ".pyro"), bytes);
+            const auto variants =
+                ptc ? kol::impl::MakeBrokenPtcVariants(file) : kol::impl::MakeBrokenPyroVariants(file);
+            for (const auto& [name, bytes] : variants) {
+                WriteFile(folder / (output.stem().string() + "_" + name + output.extension().string()),
+                          bytes);
             }
         }
     } catch (const kol::Exception& failure) {

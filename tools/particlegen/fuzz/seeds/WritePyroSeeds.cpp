@@ -1,5 +1,5 @@
-// Writes the first corpus files of the ".pyro" reader's fuzzer: the effect
-// files of the generator's recipes and their broken variants.
+// Writes the first corpus files of the ".pyro" and ".ptc" readers' fuzzers:
+// the effect files of the generator's recipes and their broken variants.
 //
 //   tools_particlegen_seeds <corpus root>
 #include <cstdio>
@@ -9,12 +9,34 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/core/io/fuzz/FuzzSeeds.h"
+#include "tools/particlegen/PtcRecipe.h"
 #include "tools/particlegen/PyroWriter.h"
 #include "tools/particlegen/RecipeReader.h"
 
 namespace {
 
 constexpr const char* kProgram = "host_particles_fuzz_PyroFile";
+constexpr const char* kPtcProgram = "host_particles_fuzz_ReadPtc";
+
+// The ".ptc" recipes, false after a recipe fault.
+bool WritePtcSeeds(const kol::fuzz::SeedWriter& seeds) {
+    for (const std::filesystem::path& recipe :
+         kol::fuzz::SeedWriter::ListFiles("tools/particlegen/tests/data/ptc", ".xml")) {
+        try {
+            const std::string file = host::particles::WritePtcFile(
+                kol::impl::ReadPtcRecipe(*kol::XmlFactory::LoadFromFile(recipe.string())));
+            const std::string stem = recipe.stem().string();
+            seeds.Write(kPtcProgram, stem + ".ptc", file);
+            for (const auto& [name, bytes] : kol::impl::MakeBrokenPtcVariants(file)) {
+                seeds.Write(kPtcProgram, stem + "_" + name + ".ptc", bytes);
+            }
+        } catch (const kol::Exception& failure) {
+            std::fprintf(stderr, "%s: %s\n", recipe.string().c_str(), failure.GetMessage().c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -39,5 +61,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return WritePtcSeeds(seeds) ? 0 : 1;
 }

@@ -1,0 +1,62 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "host/particles/MagicParticles.h"
+#include "host/particles/PtcFile.h"
+
+namespace {
+
+using namespace host::particles;
+
+// One layer of about 10,000 living particles (5,000 a second living 2 seconds),
+// moving and falling: one step of a 60 Hz frame advances them, then every
+// particle is taken as a quad, as the engine's adapter takes them for drawing.
+void BM_AdvanceAndWriteQuadsOfOneLayer(benchmark::State& state) {
+    PtcParticleType type;
+    type.rate = 5000.0f;
+    type.life = 2.0f;
+    type.speed = 50.0f;
+    type.spread = 360.0f;
+    type.gravity = 20.0f;
+    type.sizeStart = 8.0f;
+    type.sizeEnd = 2.0f;
+    type.colorEnd = {255, 128, 0, 0};
+    type.frames = {{0, 0, 8, 8, "frame 0"}, {0, 0, 8, 8, "frame 1"}};
+    PtcEntry entry;
+    entry.name = "Layer";
+    entry.emitter.loopMode = kPtcLoopForever;
+    entry.emitter.types = {type};
+    PtcFolder root;
+    root.entries = {entry};
+    const std::string bytes = WritePtcFile(root);
+
+    const HM_FILE file = Magic_OpenFileInMemory(bytes.data(), bytes.size());
+    HM_EMITTER emitter = Magic_LoadEmitter(file, "Layer");
+    Magic_CloseFile(file);
+    Magic_CreateAtlasesForEmitters(256, 256, 1, &emitter, 1, 0.1f);
+    Magic_Update(emitter, 2500.0);
+
+    MAGIC_RENDERING rendering;
+    MAGIC_PARTICLE_VERTEXES quad;
+    int quads = 0;
+    for (auto _ : state) {
+        Magic_Update(emitter, 1000.0 / 60.0);
+        quads = 0;
+        for (int count = Magic_CreateFirstRenderedParticlesList(emitter, &rendering); count > 0;
+             count = Magic_CreateNextRenderedParticlesList(&rendering)) {
+            while (Magic_GetNextParticleVertexes(&quad) == MAGIC_SUCCESS) {
+                benchmark::DoNotOptimize(quad);
+                ++quads;
+            }
+        }
+    }
+    state.counters["particles"] = quads;
+    Magic_UnloadEmitter(emitter);
+    MAGIC_CHANGE_ATLAS change;
+    while (Magic_GetNextAtlasChange(&change) == MAGIC_SUCCESS) {
+    }
+}
+BENCHMARK(BM_AdvanceAndWriteQuadsOfOneLayer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
