@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/app/SystemDataStorage.h"
@@ -184,6 +186,66 @@ TEST_F(DXRendererTest, ASlowGpuTurnsTheMiddleBufferOffAtPresentAndTheNextFrameDr
     renderer->Present();
     const kol::testing::Picture picture = kol::testing::ReadDXBackBuffer(*renderer);
     EXPECT_EQ(picture.At(1023, 767)[1], 200);
+}
+
+// Counts the device events it hears; loader threads subscribe and unsubscribe one.
+class DeviceEventCounter : public DXRendererEventSink {
+public:
+    void OnDeviceLost(DXRenderer*) override { ++lost; }
+    void OnDeviceReset(DXRenderer*) override { ++reset; }
+
+    std::atomic<int> lost{0};
+    std::atomic<int> reset{0};
+};
+
+TEST_F(DXRendererTest,
+       LoaderThreadsMakeTexturesAndHearDeviceEventsWhileTheMainThreadLosesAndResetsTheDevice) {
+    window->SetVideoMode(kGameMode, false);
+    const RefCounterPtr<DXRenderer> renderer = MakeRef<DXRenderer>(RefCounterPtr<Window>(window), true);
+    DeviceEventCounter mainSink;
+    renderer->GetDeviceEvents().AddSink(&mainSink);
+    std::atomic<bool> stop{false};
+    std::atomic<int> made{0};
+    std::vector<std::thread> loaders;
+    for (int i = 0; i < 2; ++i) {
+        loaders.emplace_back([&] {
+            while (!stop) {
+                DeviceEventCounter sink;
+                renderer->GetDeviceEvents().AddSink(&sink);
+                RefCounterPtr<Texture> texture;
+                renderer->GetGraphicFactory().CreateTexture(0, MakeRef<Image>(RGBA8888, 16, 16), 1, texture);
+                texture->Update(0, *MakeRef<Image>(RGBA8888, 4, 4), 4, 4);
+                texture.Reset();
+                renderer->GetDeviceEvents().RemoveSink(&sink);
+                ++made;
+            }
+        });
+    }
+    RefCounterPtr<PrimitiveRenderer> primitives;
+    renderer->GetGraphicFactory().CreatePrimitiveRenderer(4, sizeof(kol::testing::TexturedVertex),
+                                                          kol::testing::kTexturedVertexFormat, primitives);
+    for (int frame = 0; frame < 20 || made < 20; ++frame) {
+        if (renderer->BeginFrame()) {
+            auto quad = kol::testing::MakeQuad(0, 0, 64, 64, {255, 255, 255, 255});
+            std::memcpy(primitives->LockVertices(0, 4, false), quad.data(), sizeof(quad));
+            primitives->UnlockVertices();
+            primitives->DrawPrimitives(0, 4, PrimitiveState{});
+            renderer->EndFrame();
+            renderer->Present();
+        }
+        if (frame % 5 == 4) {
+            renderer->GetDevice().ForceDeviceNotReset();
+        }
+    }
+    stop = true;
+    for (std::thread& loader : loaders) {
+        loader.join();
+    }
+    renderer->GetDeviceEvents().RemoveSink(&mainSink);
+    primitives.Reset();
+    EXPECT_GE(made.load(), 20);
+    EXPECT_GE(mainSink.reset.load(), 3);
+    EXPECT_EQ(mainSink.lost.load(), mainSink.reset.load());
 }
 
 TEST_F(DXRendererTest, FailuresReadWithTheDevicesText) {
