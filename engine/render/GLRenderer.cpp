@@ -81,8 +81,18 @@ const char* YesNo(bool value) {
 
 GLRenderer::GLRenderer(const RefCounterPtr<Window>& window) : Renderer(window), factory_(*this) {
     window->SetCooperativeMode(true);
+    try {
+        StartDevice(*window);
+    } catch (...) {
+        // The renderer that replaces this one finds the window as it was.
+        window->SetCooperativeMode(false);
+        throw;
+    }
+}
+
+void GLRenderer::StartDevice(const Window& window) {
     windowTarget_ = MakeRef<GLWindowRenderTarget>(*this);
-    contexts_.Create(window->GetHandle(), window->GetVideoMode().colorBits);
+    contexts_.Create(window.GetHandle(), window.GetVideoMode().colorBits);
     StartExtensionLoader();
     extensions_ = GLExtensionSet(GetGLString(GL_EXTENSIONS));
     for (const std::string& hidden : GetHiddenGLExtensions()) {

@@ -75,6 +75,8 @@ TEST_F(RendererFactoryTest, AnOpenGLRendererThatCannotBeBuiltGivesWayToDirect3D8
                          "The OpenGL renderer cannot be used (Failed to start the OpenGL extension loader: "
                          "Missing GL version.); falling back to Direct3D 8."));
     EXPECT_TRUE(HasEntry(log, LogSeverityInfo, renderer_->GetDescription()));
+    // The window is not left in the cooperative mode that the OpenGL renderer asked for.
+    EXPECT_FALSE(window_->IsCooperativeMode());
 
     // It draws the test scene as the Direct3D 8 reference shows.
     kol::testing::DrawTestScene(*renderer_);
