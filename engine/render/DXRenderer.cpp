@@ -79,10 +79,7 @@ void DXRenderer::ReleaseDevice() {
         // What the device holds would otherwise keep it alive.
         windowTarget_->OnDeviceLost(this);
         device_->SetPixelShader(0);
-        device_->SetTexture(0, nullptr);
-        device_->SetTexture(1, nullptr);
-        device_->SetStreamSource(0, nullptr, 0);
-        device_->SetIndices(nullptr, 0);
+        UnbindDeviceObjects();
     }
     windowTarget_.Reset();
     if (device_ != nullptr) {
@@ -93,6 +90,13 @@ void DXRenderer::ReleaseDevice() {
         direct3d_->Release();
         direct3d_ = nullptr;
     }
+}
+
+void DXRenderer::UnbindDeviceObjects() {
+    device_->SetTexture(0, nullptr);
+    device_->SetTexture(1, nullptr);
+    device_->SetStreamSource(0, nullptr, 0);
+    device_->SetIndices(nullptr, 0);
 }
 
 void DXRenderer::CreateDevice(bool threadSafe) {
@@ -220,6 +224,8 @@ void DXRenderer::DisableMiddleBuffer() {
 void DXRenderer::ResetDevice(const VideoMode& mode, bool fullScreen, bool cooperative) {
     const bool resettable = device_->TestCooperativeLevel() == D3DERR_DEVICENOTRESET;
     deviceEvents_.Fire(&DXRendererEventSink::OnDeviceLost, this);
+    // A vertex buffer of the default pool still bound to the stream would make the reset fail.
+    UnbindDeviceObjects();
     FillPresentParameters(mode, fullScreen, cooperative);
     const HRESULT result = device_->Reset(&presentParameters_);
     if (result >= 0) {

@@ -67,6 +67,8 @@ public:
 private:
     void CreateDevice(bool threadSafe);
     void ReleaseDevice();
+    // Unbinds the textures, vertex and index buffers that the device holds.
+    void UnbindDeviceObjects();
     host::d3d8::UINT FindWindowAdapter() const;
     void ReadCapsFlags();
     void SetDefaultRenderStates();

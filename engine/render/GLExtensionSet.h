@@ -15,6 +15,11 @@ public:
     explicit GLExtensionSet(std::string_view extensions);
 
     bool Has(std::string_view name) const { return names_.find(name) != names_.end(); }
+    void Remove(std::string_view name) {
+        if (const auto found = names_.find(name); found != names_.end()) {
+            names_.erase(found);
+        }
+    }
 
 private:
     std::set<std::string, std::less<>> names_;

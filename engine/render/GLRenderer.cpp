@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/base/Exception.h"
+#include "engine/render/GLDriverOverride.h"
 #include "engine/render/GLErrors.h"
 #include "engine/render/GLRenderTarget.h"
 #include "engine/render/GLViewport.h"
@@ -17,7 +18,7 @@ namespace {
 // Loads the OpenGL entry points and the GLX ones for the current context. Old
 // drivers name the multitexture calls only with their ARB suffix.
 void StartExtensionLoader() {
-    const GLenum result = glewInit();
+    const GLenum result = DoesGLExtensionLoaderFail() ? GLenum{GLEW_ERROR_NO_GL_VERSION} : glewInit();
     if (result != GLEW_OK) {
         ThrowException(std::string("Failed to start the OpenGL extension loader: ") +
                        reinterpret_cast<const char*>(glewGetErrorString(result)) + ".");
@@ -80,10 +81,23 @@ const char* YesNo(bool value) {
 
 GLRenderer::GLRenderer(const RefCounterPtr<Window>& window) : Renderer(window), factory_(*this) {
     window->SetCooperativeMode(true);
+    try {
+        StartDevice(*window);
+    } catch (...) {
+        // The renderer that replaces this one finds the window as it was.
+        window->SetCooperativeMode(false);
+        throw;
+    }
+}
+
+void GLRenderer::StartDevice(const Window& window) {
     windowTarget_ = MakeRef<GLWindowRenderTarget>(*this);
-    contexts_.Create(window->GetHandle(), window->GetVideoMode().colorBits);
+    contexts_.Create(window.GetHandle(), window.GetVideoMode().colorBits);
     StartExtensionLoader();
     extensions_ = GLExtensionSet(GetGLString(GL_EXTENSIONS));
+    for (const std::string& hidden : GetHiddenGLExtensions()) {
+        extensions_.Remove(hidden);
+    }
     const GLCompressionTestResults tests = RunCompressionTests();
     compressedTarget_ = ChooseGLTextureTarget(true, extensions_, tests);
     plainTarget_ = ChooseGLTextureTarget(false, extensions_, tests);

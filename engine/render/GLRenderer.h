@@ -18,7 +18,7 @@ namespace kol::impl {
 class GLRenderer : public Renderer {
 public:
     // Throws kol::Exception (logged) when the window takes no OpenGL context or
-    // GLEW cannot start.
+    // GLEW cannot start; the window's cooperative mode is then as it was.
     explicit GLRenderer(const RefCounterPtr<Window>& window);
     ~GLRenderer() override;
 
@@ -58,6 +58,7 @@ public:
     void UpdateProjectionMatrix();
 
 private:
+    void StartDevice(const Window& window);
     void SetDefaultState();
     GLCompressionTestResults RunCompressionTests() const;
     IntSize GetCurrentTargetSize() const;

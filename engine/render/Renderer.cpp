@@ -96,7 +96,9 @@ RefCounterPtr<WorldProjection> Renderer::SetWorldProjection(
     }
     projection_ = wanted;
     projection_->AddSink(this);
-    Fire(&RendererEventSink::OnWorldProjectionChanged, this, kWorldViewChanged | kViewportChanged);
+    // Through the virtual handler, so that a back end places the new projection at once.
+    OnWorldProjectionChanged(projection_.Get(),
+                             static_cast<WorldProjectionChange>(kWorldViewChanged | kViewportChanged));
     return previous;
 }
 

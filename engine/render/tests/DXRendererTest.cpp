@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/app/SystemDataStorage.h"
@@ -19,6 +22,7 @@
 #include "engine/render/DXTexture.h"
 #include "engine/render/DXWindowRenderTarget.h"
 #include "engine/render/testing/QuadVertices.h"
+#include "engine/render/tests/DXBackBuffer.h"
 #include "host/d3d8/TestHooks.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
@@ -124,6 +128,124 @@ TEST_F(DXRendererTest, AFailingCheckDisablesTheMiddleBufferForGoodAndSavesTheVer
     // The pending reset takes the display to the game's mode.
     renderer->ResetDeviceIfNeeded();
     EXPECT_EQ(BackBufferSize(*renderer), (IntSize{1024, 768}));
+}
+
+// Frames as the main loop runs them: drawn, updated and presented, then recorded by
+// the profiler. The first slowFrames of each 30 take longer than 1/60 s to present.
+void RunFrameWindow(DXRenderer& renderer, int slowFrames, double& now) {
+    PerformanceProfiler& profiler = renderer.GetProfiler();
+    for (int i = 0; i < PerformanceProfiler::kFramesPerWindow; ++i) {
+        profiler.StartFrame(now);
+        ASSERT_TRUE(renderer.BeginFrame());
+        renderer.Clear({0, 0, 0, 255});
+        renderer.EndFrame();
+        profiler.SetDrawEnd(now += 0.001);
+        profiler.SetUpdateEnd(now += 0.001);
+        renderer.Present();
+        if (profiler.FinishFrame(now += i < slowFrames ? 0.020 : 0.010)) {
+            profiler.RecordFrame();
+        }
+    }
+}
+
+TEST_F(DXRendererTest, ASlowGpuTurnsTheMiddleBufferOffAtPresentAndTheNextFrameDrawsInTheGameMode) {
+    RefCounterPtr<DXRenderer> renderer = MakeRenderer(true);
+    ASSERT_NE(MiddleTexture(*renderer), nullptr);
+    kol::testing::CapturingLogBackend log;
+    double now = 100.0;
+    // Six troubled windows are not yet enough.
+    for (int window = 0; window < 6; ++window) {
+        RunFrameWindow(*renderer, 3, now);
+    }
+    EXPECT_FALSE(renderer->IsMiddleBufferOff());
+    EXPECT_NE(MiddleTexture(*renderer), nullptr);
+
+    // The seventh ends with the trouble level at its top; the next present turns the middle buffer off.
+    RunFrameWindow(*renderer, 3, now);
+    ASSERT_EQ(renderer->GetProfiler().GetTroubleLevel(), PerformanceProfiler::kMaxTroubleLevel);
+    EXPECT_FALSE(renderer->IsMiddleBufferOff());
+    ASSERT_TRUE(renderer->BeginFrame());
+    renderer->EndFrame();
+    renderer->Present();
+    EXPECT_TRUE(renderer->IsMiddleBufferOff());
+    EXPECT_TRUE(SystemDataStorage::GetInstance()->GetDocument().GetBool("DXMiddleBufferDisabled", false));
+    const auto entries = log.Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const auto& entry) {
+                                return entry.message == "Middle buffer is disabled because of slow GPU.";
+                            }),
+              1);
+
+    // The pending reset takes the device to the game's mode; frames then draw straight into the back buffer.
+    renderer->ResetDeviceIfNeeded();
+    ASSERT_TRUE(renderer->BeginFrame());
+    EXPECT_EQ(BackBufferSize(*renderer), (IntSize{1024, 768}));
+    EXPECT_EQ(MiddleTexture(*renderer), nullptr);
+    renderer->Clear({0, 200, 0, 255});
+    renderer->EndFrame();
+    renderer->Present();
+    const kol::testing::Picture picture = kol::testing::ReadDXBackBuffer(*renderer);
+    EXPECT_EQ(picture.At(1023, 767)[1], 200);
+}
+
+// Counts the device events it hears; loader threads subscribe and unsubscribe one.
+class DeviceEventCounter : public DXRendererEventSink {
+public:
+    void OnDeviceLost(DXRenderer*) override { ++lost; }
+    void OnDeviceReset(DXRenderer*) override { ++reset; }
+
+    std::atomic<int> lost{0};
+    std::atomic<int> reset{0};
+};
+
+TEST_F(DXRendererTest,
+       LoaderThreadsMakeTexturesAndHearDeviceEventsWhileTheMainThreadLosesAndResetsTheDevice) {
+    window->SetVideoMode(kGameMode, false);
+    const RefCounterPtr<DXRenderer> renderer = MakeRef<DXRenderer>(RefCounterPtr<Window>(window), true);
+    DeviceEventCounter mainSink;
+    renderer->GetDeviceEvents().AddSink(&mainSink);
+    std::atomic<bool> stop{false};
+    std::atomic<int> made{0};
+    std::vector<std::thread> loaders;
+    for (int i = 0; i < 2; ++i) {
+        loaders.emplace_back([&] {
+            while (!stop) {
+                DeviceEventCounter sink;
+                renderer->GetDeviceEvents().AddSink(&sink);
+                RefCounterPtr<Texture> texture;
+                renderer->GetGraphicFactory().CreateTexture(0, MakeRef<Image>(RGBA8888, 16, 16), 1, texture);
+                texture->Update(0, *MakeRef<Image>(RGBA8888, 4, 4), 4, 4);
+                texture.Reset();
+                renderer->GetDeviceEvents().RemoveSink(&sink);
+                ++made;
+            }
+        });
+    }
+    RefCounterPtr<PrimitiveRenderer> primitives;
+    renderer->GetGraphicFactory().CreatePrimitiveRenderer(4, sizeof(kol::testing::TexturedVertex),
+                                                          kol::testing::kTexturedVertexFormat, primitives);
+    for (int frame = 0; frame < 20 || made < 20; ++frame) {
+        if (renderer->BeginFrame()) {
+            auto quad = kol::testing::MakeQuad(0, 0, 64, 64, {255, 255, 255, 255});
+            std::memcpy(primitives->LockVertices(0, 4, false), quad.data(), sizeof(quad));
+            primitives->UnlockVertices();
+            primitives->DrawPrimitives(0, 4, PrimitiveState{});
+            renderer->EndFrame();
+            renderer->Present();
+        }
+        if (frame % 5 == 4) {
+            renderer->GetDevice().ForceDeviceNotReset();
+        }
+    }
+    stop = true;
+    for (std::thread& loader : loaders) {
+        loader.join();
+    }
+    renderer->GetDeviceEvents().RemoveSink(&mainSink);
+    primitives.Reset();
+    EXPECT_GE(made.load(), 20);
+    EXPECT_GE(mainSink.reset.load(), 3);
+    EXPECT_EQ(mainSink.lost.load(), mainSink.reset.load());
 }
 
 TEST_F(DXRendererTest, FailuresReadWithTheDevicesText) {

@@ -8,80 +8,36 @@
 // The test then writes the file instead of comparing and reports itself skipped.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
-#include "engine/core/base/testing/ScopedEnvironment.h"
-#include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/platform/Desktop.h"
-#include "engine/platform/GameTitleProvider.h"
-#include "engine/platform/MessagePump.h"
+#include "engine/platform/WorldProjection.h"
 #include "engine/platform/testing/TestWindow.h"
+#include "engine/render/GLDriverOverride.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/GLTexture.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/testing/QuadVertices.h"
+#include "engine/render/tests/TestScene.h"
+#include "engine/render/tests/XWindowTest.h"
 #include "host/gl/Context.h"
-#include "host/win/Desktop.h"
-#include "host/win/testing/ChildProcess.h"
 
 namespace kol::impl {
 namespace {
 
-using host::win::testing::PrivateXServer;
 using kol::testing::MakeQuad;
+using kol::testing::Picture;
 using kol::testing::TexturedVertex;
 
-constexpr VideoMode kMode{256, 192, 32};
+constexpr VideoMode kMode = kol::testing::kTestSceneMode;
 constexpr IntSize kScreen{1280, 1024};
-
-// Mesa keeps some state of a display until the process ends. Its driver is
-// kept loaded to the end, so that the leak checker can name it (the
-// suppressions of host/win) rather than report unnamed addresses.
-void KeepOpenGLDriversLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos || name.find("libGLX_mesa") != std::string::npos ||
-                name.find("libgallium") != std::string::npos) {
-                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
-
-class TestTitle : public GameTitleProvider {
-public:
-    std::string GetGameTitle() const override { return "Ombrion GL Test"; }
-
-private:
-    ScopedHook<const GameTitleProvider> installation_{GetGameTitleProviderHook(), *this};
-};
-
-// Rows top-down, four bytes per pixel.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    const uint8_t* At(int x, int y) const { return &pixels[static_cast<size_t>((y * width + x) * 4)]; }
-};
 
 Picture ReadBackBuffer(const IntSize& size) {
     Picture picture{size.width, size.height,
@@ -99,64 +55,34 @@ Picture ReadBackBuffer(const IntSize& size) {
     return picture;
 }
 
-bool UpdateRequested() {
-    const char* value = std::getenv("KOL_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
-int ChannelDistance(const uint8_t* a, const uint8_t* b) {
-    int distance = 0;
-    for (int c = 0; c < 3; ++c) {
-        distance = std::max(distance, std::abs(a[c] - b[c]));
-    }
-    return distance;
-}
-
-// A 64x64 sprite: a horizontal red-to-yellow ramp whose alpha falls off towards the bottom.
-RefCounterPtr<Image> MakeSprite() {
-    RefCounterPtr<Image> image = MakeRef<Image>(RGBA8888, 64, 64);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            uint8_t* pixel = image->GetPixelAddress(x, y);
-            pixel[0] = 255;
-            pixel[1] = static_cast<uint8_t>(x * 4);
-            pixel[2] = 0;
-            pixel[3] = static_cast<uint8_t>(255 - y * 3);
-        }
-    }
-    image->SetName("sprite");
-    return image;
-}
-
-// A 16x16 DXT1 image of 4x4 blocks that alternate red-green and blue-white stripes.
-RefCounterPtr<Image> MakeDxt1() {
-    RefCounterPtr<Image> image = MakeRef<Image>(DXT1, 16, 16);
+// An image of one colour.
+RefCounterPtr<Image> MakeFilledImage(PixelType type, int width, int height,
+                                     std::initializer_list<uint8_t> pixel) {
+    RefCounterPtr<Image> image = MakeRef<Image>(type, width, height);
     std::vector<uint8_t>& bytes = image->GetPixelBytes();
-    bytes.clear();
-    for (int block = 0; block < 16; ++block) {
-        const bool even = (block + block / 4) % 2 == 0;
-        const uint16_t color0 = even ? 0xF800 : 0x001F;
-        const uint16_t color1 = even ? 0x07E0 : 0xFFFF;
-        bytes.insert(bytes.end(), {static_cast<uint8_t>(color0), static_cast<uint8_t>(color0 >> 8),
-                                   static_cast<uint8_t>(color1), static_cast<uint8_t>(color1 >> 8)});
-        // Rows of indices 0, 0, 1, 1: the upper half colour 0, the lower half colour 1.
-        bytes.insert(bytes.end(), {0x00, 0x00, 0x55, 0x55});
+    for (size_t i = 0; i < bytes.size(); i += pixel.size()) {
+        std::copy(pixel.begin(), pixel.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    image->SetName("stripes.dxt");
     return image;
 }
 
-class GLRendererTest : public ::testing::Test {
+// Expects the pixel's red, green and blue within 2 of the given values.
+void ExpectPixelNear(const Picture& picture, int x, int y, int red, int green, int blue) {
+    const uint8_t* pixel = picture.At(x, y);
+    EXPECT_NEAR(pixel[0], red, 2) << "at " << x << ", " << y;
+    EXPECT_NEAR(pixel[1], green, 2) << "at " << x << ", " << y;
+    EXPECT_NEAR(pixel[2], blue, 2) << "at " << x << ", " << y;
+}
+
+class GLRendererTest : public kol::testing::XWindowTest {
 protected:
     void SetUp() override {
-        if (!server_.Start()) {
-            GTEST_SKIP() << "Xvfb cannot be started";
+        XWindowTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
-        host::win::StartDriver(host::win::MakeSdlDriver());
-        window_ = Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Ombrion GL Test");
         renderer_ = MakeRef<GLRenderer>(window_);
-        KeepOpenGLDriversLoaded();
+        kol::testing::KeepOpenGLDriversLoaded();
         renderer_->GetGraphicFactory().CreatePrimitiveRenderer(4096, sizeof(TexturedVertex),
                                                                kol::testing::kTexturedVertexFormat, quads_);
     }
@@ -164,23 +90,16 @@ protected:
     void TearDown() override {
         quads_.Reset();
         renderer_.Reset();
-        window_.Reset();
-        ResetFrameworkSingletons();
-        if (host::win::IsDriverStarted()) {
-            host::win::StopDriver();
-        }
+        XWindowTest::TearDown();
     }
 
-    static bool PumpUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            PumpMessages(false, false);
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+    // A renderer made again while the driver override is in force.
+    void RecreateRenderer() {
+        quads_.Reset();
+        renderer_.Reset();
+        renderer_ = MakeRef<GLRenderer>(window_);
+        renderer_->GetGraphicFactory().CreatePrimitiveRenderer(4096, sizeof(TexturedVertex),
+                                                               kol::testing::kTexturedVertexFormat, quads_);
     }
 
     void DrawQuad(const std::array<TexturedVertex, 4>& quad, const PrimitiveState& state) {
@@ -198,50 +117,14 @@ protected:
         return state;
     }
 
-    // A blue rectangle, a rotated blended sprite over it, a DXT1 texture and
-    // the content of a texture render target, over a grey background.
-    void DrawScene() {
-        RefCounterPtr<Texture> sprite;
-        RefCounterPtr<Texture> stripes;
-        RefCounterPtr<RenderTarget> target;
-        GraphicFactory& factory = renderer_->GetGraphicFactory();
-        factory.CreateTexture(0, MakeSprite(), 1, sprite);
-        factory.CreateTexture(0, MakeDxt1(), 1, stripes);
-        factory.CreateRenderTarget(false, {48, 40}, target);
-
-        ASSERT_TRUE(renderer_->BeginFrame());
-        renderer_->SetRenderTarget(target);
-        renderer_->Clear({255, 255, 0, 255});
-        DrawQuad(MakeQuad(8, 8, 24, 20, {255, 0, 255, 255}), Plain());
-        renderer_->Present();
-        renderer_->SetRenderTarget(nullptr);
-
-        renderer_->Clear({64, 64, 64, 255});
-        DrawQuad(MakeQuad(16, 16, 144, 112, {0, 0, 255, 255}), Plain());
-        PrimitiveState rotated = Plain(sprite);
-        rotated.rotation = 30.0f;
-        rotated.rotationCenterX = 96.0f;
-        rotated.rotationCenterY = 80.0f;
-        DrawQuad(MakeQuad(64, 48, 128, 112), rotated);
-        DrawQuad(MakeQuad(176, 16, 240, 80), Plain(stripes));
-        auto& targetTexture = static_cast<TextureRenderTarget&>(*target).GetTexture();
-        const IntSize size = targetTexture.GetPieceSize(0);
-        const IntSize device = targetTexture.GetPieceTextureSize(0);
-        auto quad = MakeQuad(176, 112, 176 + 48, 112 + 40);
-        for (TexturedVertex& vertex : quad) {
-            vertex.u *= static_cast<float>(size.width) / static_cast<float>(device.width);
-            vertex.v *= static_cast<float>(size.height) / static_cast<float>(device.height);
-        }
-        RefCounterPtr<Texture> targetReference(&targetTexture);
-        DrawQuad(quad, Plain(targetReference));
-        renderer_->EndFrame();
+    RefCounterPtr<Texture> MakeTexture(const RefCounterPtr<Image>& image, int flags = 0) {
+        RefCounterPtr<Texture> texture;
+        renderer_->GetGraphicFactory().CreateTexture(flags, image, 1, texture);
+        return texture;
     }
 
-    PrivateXServer server_;
-    kol::testing::TemporaryFolder runtimeFolder_;
-    kol::testing::ScopedEnvironment environment_;
-    TestTitle title_;
-    RefCounterPtr<Window> window_;
+    void DrawScene() { kol::testing::DrawTestScene(*renderer_); }
+
     RefCounterPtr<GLRenderer> renderer_;
     RefCounterPtr<PrimitiveRenderer> quads_;
 };
@@ -250,28 +133,16 @@ TEST_F(GLRendererTest, DrawsTheSceneAsTheReferenceShows) {
     DrawScene();
     const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
     renderer_->Present();
-    const std::string path = std::string(KOL_TEST_DATA_DIR) + "/gl_scene.png";
-    if (UpdateRequested()) {
-        stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.pixels.data(),
-                       picture.width * 4);
-        GTEST_SKIP() << "rewrote " << path;
+    if (kol::testing::IsGoldenUpdateRequested()) {
+        ASSERT_TRUE(kol::testing::WriteReferencePicture("gl_scene.png", picture));
+        GTEST_SKIP() << "rewrote gl_scene.png";
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* reference = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(reference, nullptr) << path;
-    ASSERT_EQ(width, picture.width);
-    ASSERT_EQ(height, picture.height);
-    int differing = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            differing += ChannelDistance(picture.At(x, y), reference + (y * width + x) * 4) > 8 ? 1 : 0;
-        }
-    }
-    stbi_image_free(reference);
+    const Picture reference = kol::testing::LoadReferencePicture("gl_scene.png");
+    ASSERT_EQ(reference.width, picture.width);
+    ASSERT_EQ(reference.height, picture.height);
     // Rasterisers may differ on the edges of the rotated sprite.
-    EXPECT_LE(differing, width * height / 200) << differing << " pixels differ";
+    const int differing = kol::testing::CountDifferingPixels(picture, reference, 8);
+    EXPECT_LE(differing, picture.width * picture.height / 200) << differing << " pixels differ";
 }
 
 TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {
@@ -295,7 +166,7 @@ TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {
         for (int x = 0; x < kMode.width; ++x, ++samples) {
             const int fx = (2 * x + 1) * kScreen.width / (2 * kMode.width);
             const int fy = (2 * y + 1) * kScreen.height / (2 * kMode.height);
-            differing += ChannelDistance(windowed.At(x, y), full.At(fx, fy)) > 24 ? 1 : 0;
+            differing += kol::testing::ChannelDistance(windowed.At(x, y), full.At(fx, fy)) > 24 ? 1 : 0;
         }
     }
     EXPECT_LE(differing, samples / 50) << differing << " of " << samples << " samples differ";
@@ -425,17 +296,158 @@ TEST_F(GLRendererTest, UploadsKeepTheCallersImageAndReadBack) {
     EXPECT_EQ(back->GetPixelBytes()[2], 10);
 }
 
-TEST_F(GLRendererTest, DeviceRecordsFollowTheCompressFlag) {
-    RefCounterPtr<Texture> rgb565;
-    RefCounterPtr<Texture> rgb888;
-    renderer_->GetGraphicFactory().CreateTexture(kTextureCompress, MakeRef<Image>(RGB565, 8, 8), 1, rgb565);
-    renderer_->GetGraphicFactory().CreateTexture(kTextureCompress, MakeRef<Image>(RGB888, 8, 8), 1, rgb888);
-    // The device reports the internal format through the texture's memory account.
-    EXPECT_EQ(rgb565->GetInfo().deviceBytesPerTexel, 2);
+TEST_F(GLRendererTest, AnRgb565ImageWithTheCompressFlagKeepsTheReducedFormatOfTheCompressedRecord) {
+    ASSERT_TRUE(renderer_->GetTextureTarget(true).compressedFormats) << "Mesa offers texture compression";
+    const RefCounterPtr<Texture> rgb565 = MakeTexture(MakeRef<Image>(RGB565, 8, 8), kTextureCompress);
+    const RefCounterPtr<Texture> rgb888 = MakeTexture(MakeRef<Image>(RGB888, 8, 8), kTextureCompress);
+    const auto internalFormat = [](Texture& texture) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLTexture&>(texture).GetPieceTextureName(0));
+        GLint format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        return format;
+    };
+    EXPECT_EQ(internalFormat(*rgb565), GL_RGB5);
+    EXPECT_FALSE(rgb565->GetInfo().compressed);
     EXPECT_EQ(rgb565->GetInfo().memorySize, 8 * 8 * 2);
-    if (renderer_->GetTextureTarget(true).compressedFormats) {
-        EXPECT_TRUE(rgb888->GetInfo().compressed);
+    EXPECT_TRUE(rgb888->GetInfo().compressed);
+}
+
+TEST_F(GLRendererTest, ATextureTargetOnAPowerOfTwoDeviceTakesTheNextPowersOfTwo) {
+    const ScopedGLDriverOverride olderDriver({"GL_ARB_texture_non_power_of_two", "GL_ARB_texture_rectangle",
+                                              "GL_EXT_texture_rectangle", "GL_NV_texture_rectangle"},
+                                             false);
+    RecreateRenderer();
+    ASSERT_FALSE(renderer_->GetTextureTarget(false).nonPowerOfTwoAllowed);
+    RefCounterPtr<RenderTarget> target;
+    renderer_->GetGraphicFactory().CreateRenderTarget(false, {300, 200}, target);
+    Texture& texture = static_cast<TextureRenderTarget&>(*target).GetTexture();
+    EXPECT_EQ(target->GetSize(), (IntSize{300, 200}));
+    EXPECT_EQ(texture.GetPieceTextureSize(0), (IntSize{512, 256}));
+    EXPECT_EQ(texture.GetInfo().deviceTextureSizes, (std::vector<IntSize>{{512, 256}}));
+
+    // The texture's 300x200 corner holds what was drawn into the target, as far as the 256x192 back
+    // buffer, from which targets are copied, reaches.
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->SetRenderTarget(target);
+    renderer_->Clear({0, 255, 0, 255});
+    renderer_->Present();
+    renderer_->SetRenderTarget(nullptr);
+    renderer_->Clear({0, 0, 0, 255});
+    auto quad = MakeQuad(0, 0, 150, 100);
+    for (TexturedVertex& vertex : quad) {
+        vertex.u *= 300.0f / 512.0f;
+        vertex.v *= 200.0f / 256.0f;
     }
+    DrawQuad(quad, Plain(RefCounterPtr<Texture>(&texture)));
+    renderer_->EndFrame();
+    const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
+    ExpectPixelNear(picture, 2, 2, 0, 255, 0);
+    ExpectPixelNear(picture, 125, 93, 0, 255, 0);
+    ExpectPixelNear(picture, 152, 102, 0, 0, 0);
+}
+
+TEST_F(GLRendererTest, TheStripesBesideALetterboxedViewportAreClearedEveryFrame) {
+    // Both buffers show red everywhere.
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(renderer_->BeginFrame());
+        renderer_->Clear({255, 0, 0, 255});
+        renderer_->EndFrame();
+        renderer_->Present();
+    }
+    const auto letterbox = MakeRef<WorldProjection>(FloatRect{0, 0, 256, 192});
+    letterbox->GetViewport().SetWindowArea({0.25f, 0.25f, 0.75f, 0.75f});
+    renderer_->SetWorldProjection(letterbox);
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->Clear({0, 255, 0, 255});
+    renderer_->EndFrame();
+    const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
+    renderer_->SetWorldProjection(nullptr);
+    ExpectPixelNear(picture, 128, 96, 0, 255, 0);
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{253, 2}, std::pair{2, 189}, std::pair{253, 189},
+                               std::pair{128, 20}, std::pair{20, 96}}) {
+        ExpectPixelNear(picture, x, y, 0, 0, 0);
+    }
+}
+
+TEST_F(GLRendererTest, AnExtensionLoaderThatCannotStartFailsTheConstruction) {
+    const ScopedGLDriverOverride failing({}, true);
+    EXPECT_EQ(kol::testing::ThrownMessage([&] { MakeRef<GLRenderer>(window_); }),
+              "Failed to start the OpenGL extension loader: Missing GL version.");
+}
+
+TEST_F(GLRendererTest, AFailedSubUploadIsLoggedAndAnsweredWithFalse) {
+    const RefCounterPtr<Texture> texture = MakeTexture(MakeFilledImage(RGB888, 8, 8, {0, 0, 255}));
+    // The driver forgets the texture: the update meets a texture without storage.
+    const GLuint name = static_cast<GLTexture&>(*texture).GetPieceTextureName(0);
+    glDeleteTextures(1, &name);
+    const kol::testing::CapturingLogBackend log;
+    EXPECT_FALSE(texture->Update(0, *MakeFilledImage(RGB888, 4, 4, {255, 0, 0}), 2, 2));
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].severity, LogSeverityException);
+    EXPECT_EQ(entries[0].message.rfind("Failed to update OpenGL texture, error: ", 0), 0u)
+        << entries[0].message;
+}
+
+// A vertex of the cross-fade format: position, colour, two pairs of texture coordinates.
+struct CrossFadeVertex {
+    float x, y, z;
+    uint8_t color[4];
+    float u0, v0, u1, v1;
+};
+
+TEST_F(GLRendererTest, TheCrossFadeMixesTheTwoTexturesByTheBlendWeight) {
+    constexpr int kFormat = kVertexPosition | kVertexColor | kVertexTexCoords0 | kVertexTexCoords1;
+    RefCounterPtr<PrimitiveRenderer> crossFade;
+    renderer_->GetGraphicFactory().CreatePrimitiveRenderer(4, sizeof(CrossFadeVertex), kFormat, crossFade);
+    PrimitiveState state = Plain(MakeTexture(MakeFilledImage(RGB888, 8, 8, {255, 0, 0})));
+    state.texture1 = MakeTexture(MakeFilledImage(RGB888, 8, 8, {0, 0, 255}));
+    state.textureBlend = 0.25f;
+    const std::array<CrossFadeVertex, 4> quad = {{{40, 40, 0, {255, 255, 255, 255}, 0, 0, 0, 0},
+                                                  {104, 40, 0, {255, 255, 255, 255}, 1, 0, 1, 0},
+                                                  {104, 104, 0, {255, 255, 255, 255}, 1, 1, 1, 1},
+                                                  {40, 104, 0, {255, 255, 255, 255}, 0, 1, 0, 1}}};
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->Clear({0, 0, 0, 255});
+    uint8_t* vertices = crossFade->LockVertices(0, 4, false);
+    std::memcpy(vertices, quad.data(), sizeof(quad));
+    crossFade->PrepareVertices(vertices, 4, state, kColorOrderRGBA);
+    crossFade->UnlockVertices();
+    crossFade->DrawPrimitives(0, 4, state);
+    renderer_->EndFrame();
+    const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
+    ExpectPixelNear(picture, 72, 72, 191, 0, 64);
+}
+
+TEST_F(GLRendererTest, ColourModeOneAddsTheStateColourAndScalesTheTexturesAlpha) {
+    PrimitiveState state = Plain(MakeTexture(MakeFilledImage(RGB888, 8, 8, {0, 100, 0})));
+    state.colorMode = kColorAdd;
+    state.color = {255, 0, 0, 128};
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->Clear({0, 0, 0, 255});
+    // Vertex colours take no part: black ones change nothing.
+    DrawQuad(MakeQuad(40, 40, 104, 104, {0, 0, 0, 255}), state);
+    renderer_->EndFrame();
+    const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
+    // (255, 100, 0) at alpha 128/255 over black.
+    ExpectPixelNear(picture, 72, 72, 128, 50, 0);
+}
+
+TEST_F(GLRendererTest, ARotationOfNinetyDegreesTurnsTheQuadAboutTheRotationCentre) {
+    PrimitiveState state = Plain();
+    state.rotation = 90.0f;
+    state.rotationCenterX = 100.0f;
+    state.rotationCenterY = 100.0f;
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->Clear({0, 0, 0, 255});
+    DrawQuad(MakeQuad(100, 100, 140, 110, {255, 0, 0, 255}), state);
+    renderer_->EndFrame();
+    const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
+    // A positive angle turns counter-clockwise on the screen: the quad now stands above the centre.
+    ExpectPixelNear(picture, 105, 65, 255, 0, 0);
+    ExpectPixelNear(picture, 105, 95, 255, 0, 0);
+    ExpectPixelNear(picture, 120, 105, 0, 0, 0);
+    ExpectPixelNear(picture, 95, 80, 0, 0, 0);
 }
 
 TEST(GLRendererFailureTest, AWindowWithoutAPlatformWindowTakesNoContext) {

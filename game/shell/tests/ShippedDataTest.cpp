@@ -42,6 +42,10 @@ TEST_F(ShippedDataTest, EditionIsTheDesktopWithOneGraphicsSetItNames) {
     EXPECT_FALSE(set->GetString("Source").empty());
 }
 
+TEST_F(ShippedDataTest, TheGameDrawsThroughOpenGLWhereItCan) {
+    EXPECT_TRUE(kol::GetSettings("framework/GameContext")->GetBool("Renderer/UseGL", false));
+}
+
 TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {
     const MatchLogicTuning tuning = ReadMatchLogicTuning();
     EXPECT_EQ(tuning.jokerThreshold1, 3);
