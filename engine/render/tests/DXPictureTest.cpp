@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/testing/TestWindow.h"
 #include "engine/render/DXRenderer.h"
 #include "engine/render/DXWindowRenderTarget.h"
+#include "engine/render/testing/ReferencePicture.h"
 #include "engine/render/tests/DXBackBuffer.h"
 #include "engine/render/tests/TestScene.h"
 #include "host/win/Desktop.h"
@@ -29,22 +31,16 @@ using kol::testing::Picture;
 
 constexpr host::win::DisplayMode kDisplay{1280, 1024, 32, 60};
 
+// The picture's red, green and blue bytes compared exactly with tests/data/<name>.
 void ExpectStoredPicture(const std::string& name, const Picture& picture) {
-    if (kol::testing::IsGoldenUpdateRequested()) {
-        ASSERT_TRUE(kol::testing::WriteReferencePicture(name, picture));
-        GTEST_SKIP() << "rewrote " << name;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(picture.pixels.size() / 4 * 3);
+    for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+        rgb.insert(rgb.end(), picture.pixels.begin() + static_cast<std::ptrdiff_t>(i),
+                   picture.pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
-    const Picture stored = kol::testing::LoadReferencePicture(name);
-    ASSERT_EQ(stored.width, picture.width)
-        << "no reference picture " << name << "? KOL_UPDATE_GOLDEN=1 makes it";
-    ASSERT_EQ(stored.height, picture.height);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        if (picture.pixels[i] != stored.pixels[i]) {
-            const size_t pixel = i / 4;
-            FAIL() << name << " differs first at (" << pixel % static_cast<size_t>(picture.width) << ", "
-                   << pixel / static_cast<size_t>(picture.width) << ")";
-        }
-    }
+    kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/" + name, picture.width,
+                                         picture.height, rgb);
 }
 
 // A scripted desktop of one 1280 x 1024 monitor and a window in the scene's mode.

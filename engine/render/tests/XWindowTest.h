@@ -5,20 +5,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
-#include "engine/core/base/FrameworkSingleton.h"
-#include "engine/core/base/testing/ScopedEnvironment.h"
-#include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/GameTitleProvider.h"
-#include "engine/platform/MessagePump.h"
+#include "engine/platform/testing/SdlXServerTest.h"
 #include "engine/render/tests/TestScene.h"
-#include "host/win/Desktop.h"
-#include "host/win/testing/ChildProcess.h"
 
 namespace kol::testing {
 
@@ -40,36 +32,20 @@ inline void KeepOpenGLDriversLoaded() {
 
 // A game window of the test scene's mode on a private Xvfb through the SDL
 // driver; skipped where Xvfb cannot start.
-class XWindowTest : public ::testing::Test {
+class XWindowTest : public SdlXServerTest {
 protected:
     void SetUp() override {
-        if (!server_.Start()) {
-            GTEST_SKIP() << "Xvfb cannot be started";
+        SdlXServerTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
-        host::win::StartDriver(host::win::MakeSdlDriver());
         window_ =
             Desktop::GetInstance()->CreateNewWindow(nullptr, kTestSceneMode, false, false, "Ombrion Test");
     }
 
     void TearDown() override {
         window_.Reset();
-        ResetFrameworkSingletons();
-        if (host::win::IsDriverStarted()) {
-            host::win::StopDriver();
-        }
-    }
-
-    static bool PumpUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            PumpMessages(false, false);
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        SdlXServerTest::TearDown();
     }
 
     class TestTitle : public GameTitleProvider {
@@ -80,9 +56,6 @@ protected:
         ScopedHook<const GameTitleProvider> installation_{GetGameTitleProviderHook(), *this};
     };
 
-    host::win::testing::PrivateXServer server_;
-    TemporaryFolder runtimeFolder_;
-    ScopedEnvironment environment_;
     TestTitle title_;
     RefCounterPtr<Window> window_;
 };
