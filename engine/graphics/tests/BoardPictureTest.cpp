@@ -1,0 +1,169 @@
+// Draws a 5 x 5 board from the board atlas that the art tool generates from the
+// recipes in data/art/board, read through the engine's atlas reader and
+// graphic cache and drawn through the Direct3D 8 back end over the software
+// device, and compares it byte for byte with the reference picture in
+// tests/data. This is also where the tool's atlas and the engine's reader
+// must agree. After a change to the board recipes or the drawing on purpose,
+// rewrite it, look at it, and commit it with the change:
+//
+//   KOL_UPDATE_GOLDEN=1 build/check/engine/graphics/kol_graphics_tests --gtest_filter='BoardPictureTest.*'
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/testing/FileContent.h"
+#include "engine/core/resources/ResourceLocator.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "engine/graphics/GraphicCache.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteAtlas.h"
+#include "engine/render/TexturePieces.h"
+#include "engine/render/testing/ReferencePicture.h"
+#include "engine/render/testing/SoftwareDXRenderer.h"
+
+extern char** environ;
+
+namespace kol {
+namespace {
+
+constexpr int kCell = 64;
+constexpr int kRim = 12;
+constexpr int kCells = 5;
+constexpr int kSize = kRim * 2 + kCell * kCells;
+const char* const kAtlas = "gfx/desktop/board";
+
+// Runs kolart over the board recipes alone (the fastest art set that holds
+// them) and writes its output below the data folder's plain files.
+int GenerateBoardAtlas(const testing::LoaderDataFolder& data) {
+    const std::filesystem::path recipes = std::filesystem::path(data.Root()) / "../recipes";
+    std::filesystem::create_directories(recipes);
+    std::filesystem::copy(std::filesystem::path(KOL_ART_RECIPES) / "board", recipes / "board");
+    testing::WriteFileText((recipes / "art.xml").string(), "<Art><Atlas Folder=\"board\"/></Art>");
+
+    std::vector<std::string> arguments = {KOLART_PROGRAM, "--set", "desktop", recipes.string(),
+                                          data.Root() + "/GameData"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, KOLART_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What lies on one cell, bottom to top; empty names are left out.
+struct Cell {
+    const char* tile;
+    const char* piece;
+    const char* chain;
+};
+
+// The board row by row: ice of one to three layers, balls of every colour,
+// the two jokers, a stone and a building stone, chains of one to three links,
+// and two cells with nothing but the empty cell.
+const Cell kBoard[kCells][kCells] = {
+    {{"", "ball_red", ""},
+     {"tile_1", "ball_orange", ""},
+     {"", "ball_yellow", "chain_1"},
+     {"tile_2", "", ""},
+     {"", "ball_green", ""}},
+    {{"", "ball_blue", "chain_2"},
+     {"", "joker_rainbow", ""},
+     {"tile_3", "ball_purple", ""},
+     {"", "ball_teal", ""},
+     {"tile_1", "ball_red", "chain_3"}},
+    {{"", "stone", ""},
+     {"", "ball_green", ""},
+     {"", "", ""},
+     {"tile_2", "ball_blue", "chain_1"},
+     {"", "building_stone", ""}},
+    {{"tile_3", "ball_yellow", ""},
+     {"", "ball_purple", "chain_3"},
+     {"", "joker_bomb", ""},
+     {"", "ball_orange", ""},
+     {"", "ball_teal", "chain_2"}},
+    {{"", "ball_green", ""},
+     {"tile_1", "ball_red", "chain_2"},
+     {"", "ball_blue", ""},
+     {"tile_3", "", ""},
+     {"", "ball_yellow", ""}},
+};
+
+class BoardPictureTest : public ::testing::Test {
+protected:
+    // Draws the atlas entry with its untrimmed image's top-left corner at (x, y).
+    void DrawEntry(const std::string& name, int x, int y) {
+        IntRect rect;
+        IntRect untrimmed;
+        ASSERT_TRUE(atlas->FindSprite(name, rect, untrimmed)) << name;
+        const RefCounterPtr<Sprite> sprite = MakeRef<Sprite>(dx.GetRenderer(), page, rect, untrimmed);
+        sprite->SetInterpolation(false);
+        sprite->GetPlacement().positions[0] = {static_cast<float>(x), static_cast<float>(y)};
+        sprite->Draw();
+        // The draw is batched: the sprite must live until the frame ends.
+        drawn.push_back(sprite);
+    }
+
+    void DrawFrame() {
+        const int far = kRim + kCell * kCells;
+        DrawEntry("frame_corner_tl", 0, 0);
+        DrawEntry("frame_corner_tr", far, 0);
+        DrawEntry("frame_corner_bl", 0, far);
+        DrawEntry("frame_corner_br", far, far);
+        for (int i = 0; i < kCells; ++i) {
+            const int along = kRim + i * kCell;
+            DrawEntry("frame_top", along, 0);
+            DrawEntry("frame_bottom", along, far);
+            DrawEntry("frame_left", 0, along);
+            DrawEntry("frame_right", far, along);
+        }
+    }
+
+    void DrawCell(const Cell& cell, int x, int y) {
+        for (const char* name : {"cell_empty", cell.tile, cell.piece, cell.chain}) {
+            if (*name != '\0') {
+                DrawEntry(name, x, y);
+            }
+        }
+    }
+
+    testing::LoaderDataFolder data;
+    testing::SoftwareDXRenderer dx{kSize, kSize};
+    RefCounterPtr<SpriteAtlas> atlas;
+    RefCounterPtr<Texture> page;
+    std::vector<RefCounterPtr<Sprite>> drawn;
+};
+
+TEST_F(BoardPictureTest, TheBoardFromTheGeneratedAtlas) {
+    ASSERT_EQ(GenerateBoardAtlas(data), 0);
+    atlas = TextureAtlasTable::GetInstance()->GetCache()->GetAtlas(kAtlas);
+    const RefCounterPtr<GraphicCache> cache = MakeRef<GraphicCache>(dx.GetRenderer());
+    page = cache->GetTexture(kTextureKeepWholeRect, ResourceLocator(kAtlas), 1).texture;
+    ASSERT_TRUE(page);
+
+    ASSERT_TRUE(dx.GetRenderer()->BeginFrame());
+    dx.GetRenderer()->Clear({20, 16, 40, 255});
+    DrawFrame();
+    for (int row = 0; row < kCells; ++row) {
+        for (int column = 0; column < kCells; ++column) {
+            DrawCell(kBoard[row][column], kRim + column * kCell, kRim + row * kCell);
+        }
+    }
+    dx.GetRenderer()->EndFrame();
+
+    testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/board_picture.png", kSize, kSize,
+                                    dx.ReadBackBuffer());
+}
+
+}  // namespace
+}  // namespace kol
