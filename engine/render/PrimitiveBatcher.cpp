@@ -17,6 +17,9 @@ PrimitiveBatcher::PrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int 
 }
 
 PrimitiveBatcher::~PrimitiveBatcher() {
+    // Quads drawn this frame still wait here; the last sprite that shared the
+    // batcher may go before the frame ends, and its draws must not go with it.
+    Flush();
     events_->RemoveSink(this);
     renderer_->RemoveSink(this);
 }

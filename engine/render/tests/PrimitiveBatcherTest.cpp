@@ -238,6 +238,16 @@ TEST_F(PrimitiveBatcherTest, RendererEventsFlushTheBatch) {
     }
 }
 
+TEST_F(PrimitiveBatcherTest, ABatcherReleasedBeforeTheEndOfTheFrameDrawsWhatWaits) {
+    DrawQuad(0);
+    DrawQuad(1);
+    batcher.Reset();
+    ASSERT_EQ(renderer->draws.size(), 1u);
+    EXPECT_EQ(QuadLefts(renderer->draws[0]), (std::vector<float>{0, 1}));
+    renderer->EndFrame();
+    EXPECT_EQ(renderer->draws.size(), 1u);
+}
+
 TEST_F(PrimitiveBatcherTest, TheWritePositionStartsAgainAtEachFrame) {
     DrawQuad(0);
     DrawQuad(1);
