@@ -1,4 +1,4 @@
-#include "engine/platform/AspectFitting.h"
+#include "engine/platform/KeepAspectRatio.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/platform/AspectFitting.h"
+#include "engine/platform/KeepAspectRatio.h"
 
 namespace kol {
 
