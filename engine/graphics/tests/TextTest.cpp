@@ -61,6 +61,7 @@ protected:
         environment.Set("HOME", home.Path().c_str());
         environment.Set("XDG_DATA_HOME", home.File("data").c_str());
         ApplicationDataStorage::GetInstance()->SetLocation(home.File("storage"));
+        ResourceLoader::GetInstance()->SetLanguageId("EN");
         data.WriteFrameworkTexts(testing::EnglishText("DefaultPlayerName", "Player") +
                                  testing::EnglishText("GameTitle", "Ombrion"));
         fonts["main"] = MakeAsciiFont();
