@@ -58,6 +58,11 @@ public:
     const std::vector<TextLayoutEntry>& GetEntries() const { return entries_; }
 
 private:
+    // Breaks the text into lines no wider than the box, or than the target
+    // width where that is narrower, and places them; answers the target
+    // width that would even the lines out.
+    float LayOutOnce(std::u16string_view text, const impl::GlyphRun& glyphs, float targetWidth);
+
     RefCounterPtr<BitmapFontDrawer> drawer_;
     bool fits_ = true;
     float boxWidth_ = 0.0f;
