@@ -93,12 +93,6 @@ FreeTypeFontLoader::FreeTypeFontLoader(const std::string& fontName) {
     PlaceOnLine(metrics, description.lineHeight);
 }
 
-FreeTypeFontLoader::~FreeTypeFontLoader() {
-    if (face_ != nullptr) {
-        FreeTypeLibrary::GetInstance()->CloseFace(face_);
-    }
-}
-
 FreeTypeFontLoader::Description FreeTypeFontLoader::ReadDescription(const std::string& fontName) {
     const RefCounterPtr<XmlNode> root = ResourceLoader::GetInstance()->GetXmlResourceCache()->LoadDocument(
         ResourceLocator(kFontFolder + fontName), false);
@@ -132,7 +126,7 @@ void FreeTypeFontLoader::SetCharSize(float size) {
     if (sizable) {
         charSize_ = std::max(static_cast<long>(std::max(size, 1.0f) * 64.0f), 64L);
     }
-    if (!sizable || FT_Set_Char_Size(face_, charSize_, charSize_, kDotsPerInch, kDotsPerInch) != 0) {
+    if (!sizable || FT_Set_Char_Size(face_.get(), charSize_, charSize_, kDotsPerInch, kDotsPerInch) != 0) {
         ThrowException("FreeTypeLib failed to set char size with params, CharSize: " + FloatToString(size));
     }
 }
@@ -141,8 +135,8 @@ FreeTypeFontLoader::Metrics FreeTypeFontLoader::RenderGlyphs(const std::u16strin
                                                              std::vector<RefCounterPtr<Image>>& glyphImages) {
     Metrics metrics;
     for (const char16_t code : characters) {
-        const FT_UInt index = FT_Get_Char_Index(face_, code);
-        if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_RENDER) != 0) {
+        const FT_UInt index = FT_Get_Char_Index(face_.get(), code);
+        if (index == 0 || FT_Load_Glyph(face_.get(), index, FT_LOAD_RENDER) != 0) {
             continue;
         }
         const FT_GlyphSlot slot = face_->glyph;

@@ -7,9 +7,8 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/graphics/BitmapFontLoader.h"
 #include "engine/graphics/BitmapGlyph.h"
+#include "engine/graphics/FreeTypeLibrary.h"
 #include "engine/render/Image.h"
-
-struct FT_FaceRec_;
 
 namespace kol::impl {
 
@@ -31,7 +30,6 @@ public:
     // not exist: <file>." when the font file does not open, and FreeType's
     // failures to create the face or size it.
     explicit FreeTypeFontLoader(const std::string& fontName);
-    ~FreeTypeFontLoader() override;
 
     std::vector<BitmapGlyph>& GetGlyphs() override { return glyphs_; }
     float GetLineHeight() const override { return lineHeight_; }
@@ -58,9 +56,10 @@ private:
     void PlaceOnPages(const std::vector<RefCounterPtr<Image>>& glyphImages);
     void PlaceOnLine(const Metrics& metrics, float lineHeight);
 
-    // FreeType reads the face from these bytes for as long as it is open.
+    // FreeType reads the face from these bytes for as long as it is open, so
+    // they go after it.
     std::vector<uint8_t> fontBytes_;
-    FT_FaceRec_* face_ = nullptr;
+    FreeTypeFacePtr face_;
     long charSize_ = 0;
     std::vector<BitmapGlyph> glyphs_;
     float lineHeight_ = 0.0f;

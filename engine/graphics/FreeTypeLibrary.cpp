@@ -17,13 +17,17 @@ FreeTypeLibrary::~FreeTypeLibrary() {
     FT_Done_FreeType(library_);
 }
 
-FT_FaceRec_* FreeTypeLibrary::OpenMemoryFace(const std::vector<uint8_t>& bytes) {
+void FreeTypeFaceCloser::operator()(FT_FaceRec_* face) const {
+    FreeTypeLibrary::GetInstance()->CloseFace(face);
+}
+
+FreeTypeFacePtr FreeTypeLibrary::OpenMemoryFace(const std::vector<uint8_t>& bytes) {
     const std::lock_guard<std::mutex> lock(lock_);
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(library_, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
         return nullptr;
     }
-    return face;
+    return FreeTypeFacePtr(face);
 }
 
 void FreeTypeLibrary::CloseFace(FT_FaceRec_* face) {
