@@ -1,5 +1,5 @@
-// Writes valid packed-image rectangle lists, atlas descriptions and texts to
-// lay out into the fuzzers' corpus folders.
+// Writes valid packed-image rectangle lists, atlas descriptions, texts to lay
+// out and legacy bitmap font descriptions into the fuzzers' corpus folders.
 //
 //   kol_graphics_seeds <corpus root>
 #include <cstdio>
@@ -37,5 +37,14 @@ int main(int argc, char** argv) {
     seeds.Write(layout, "unclosed_tag.txt",
                 "\x23\x08\x09\x01"
                 "ab {color:FF00 cd{/color \xd0\x96"sv);
+    const char* font = "kol_graphics_fuzz_LegacyFontDescription";
+    seeds.Write(font, "two.txt",
+                "Define CharList ('a' 'b')\nDefine WidthList (3,4)\nDefine RectList ((0,0,3,8),(3,0,4,8))\n"
+                "Define OffsetList ((0,0),(0,0))\n");
+    seeds.Write(font, "any_order.txt",
+                "made by hand Define CharList\n( ' ' ')' ''' '\xD0\x96' '\xE2\x82\xAC' )\n"
+                "Define Kerning ((1,2))\nDefine OffsetList ( ( 1 , -2 ) ,(0,0),(0,0),(0,0),( -3,+4) )\n"
+                "Define RectList ((0,0,1,2),(1,0,1,2),(2,0,1,2),(3,0,1,2),(4,0,1,2))\n"
+                "Define WidthList\t(\n5,\n6 ,7,8,9)");
     return 0;
 }
