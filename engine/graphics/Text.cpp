@@ -43,7 +43,9 @@ public:
     }
 };
 
-bool IsOwnColor(const Color& color) {
+// A layout entry's colour that means the text's own, and the text's colour
+// before SetColor.
+bool IsAllZero(const Color& color) {
     return color == Color{0, 0, 0, 0};
 }
 
@@ -88,7 +90,7 @@ void Text::SetFont(const RefCounterPtr<BitmapFont>& font) {
 void Text::ReplaceDrawer(const RefCounterPtr<BitmapFont>& font) {
     RefCounterPtr<BitmapFontDrawer> drawer;
     font->CreateDrawer(drawer, drawer_->GetLetterSpacing(), drawer_->GetLineSpacing());
-    if (!IsOwnColor(color_)) {
+    if (!IsAllZero(color_)) {
         drawer->SetColor(color_, kColorModulate);
     }
     drawer->SetAlpha(GetCombinedAlpha());
@@ -172,7 +174,7 @@ void Text::Draw() {
     const Color ownColor = drawer_->GetColor();
     const int ownMode = drawer_->GetColorMode();
     for (const TextLayoutEntry& entry : layout.GetEntries()) {
-        const Color& color = IsOwnColor(entry.color) ? ownColor : entry.color;
+        const Color& color = IsAllZero(entry.color) ? ownColor : entry.color;
         if (color != drawer_->GetColor() || drawer_->GetColorMode() != kColorModulate) {
             drawer_->SetColor(color, kColorModulate);
         }
