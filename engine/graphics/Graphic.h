@@ -31,6 +31,8 @@ protected:
     Graphic(const Graphic& other) : RefCounter(), placement_(other.placement_) {}
     Graphic& operator=(const Graphic&) = delete;
 
+    // For a copy that takes the other's place in the drawing order.
+    void CopyDepth(const Graphic& other) { depth_ = other.depth_; }
     // The placement set by SetSharedPlacement, or null.
     ObjectPlacement* GetSharedPlacement() const { return sharedPlacement_; }
     // Takes the renderer's next draw stamp.

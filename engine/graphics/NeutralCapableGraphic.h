@@ -26,6 +26,10 @@ public:
     void SetInterpolation(bool /*on*/) override {}
     bool GetInterpolation() const override { return true; }
     void Draw() override {}
+
+protected:
+    NeutralCapableGraphic() = default;
+    NeutralCapableGraphic(const NeutralCapableGraphic& other) : CapableGraphic(other) {}
 };
 
 }  // namespace kol::impl

@@ -4,10 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/GameEdition.h"
 #include "engine/core/app/PersistLocaleImpl.h"
+#include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/TextResources.h"
+#include "engine/graphics/BitmapFontPacker.h"
+#include "engine/graphics/FontCharacterList.h"
+#include "engine/graphics/FreeTypeFontLoader.h"
+#include "engine/graphics/LegacyFontLoader.h"
 #include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion {
@@ -86,6 +92,29 @@ TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
     EXPECT_EQ(english.GetText("framework", "Date/March"), "March");
     EXPECT_EQ(kol::TextResources("DE", cache).GetText("framework", "Date/March"), "M\xC3\xA4rz");
     EXPECT_EQ(kol::TextResources("DE", cache).GetText("project", "Menu/Play"), "Spielen");
+}
+
+TEST_F(ShippedDataTest, TheShippedFontsLoadIntoGlyphs) {
+    // The legacy font lies in the folder of the edition's graphics set.
+    kol::GameEdition::GetInstance()->Install();
+    kol::PlatformSingleton::GetInstance()->SelectGraphicsSet();
+    kol::ResourceLoader::GetInstance()->SetLanguageId("EN");
+    const kol::RefCounterPtr<kol::impl::FreeTypeFontLoader> sans =
+        kol::MakeRef<kol::impl::FreeTypeFontLoader>("Sans");
+    EXPECT_EQ(sans->GetGlyphs().size(), kol::impl::GetBuiltInFontCharacters().size());
+    EXPECT_EQ(sans->GetPageImages().size(), 1u);
+    EXPECT_GT(sans->GetLineHeight(), 16.0f);
+
+    std::string path;
+    ASSERT_TRUE(kol::impl::FindLegacyFontPath(path, "DejaVuSans20"));
+    const kol::RefCounterPtr<kol::impl::LegacyFontLoader> legacy =
+        kol::MakeRef<kol::impl::LegacyFontLoader>(path);
+    const kol::RefCounterPtr<kol::impl::BitmapFontPacker> packed =
+        kol::MakeRef<kol::impl::BitmapFontPacker>(*legacy);
+    // Printable ASCII, the printable Latin-1 characters and the euro sign.
+    EXPECT_EQ(packed->GetGlyphs().size(), 95u + 94u + 1u);
+    EXPECT_FALSE(packed->GetPageImages().empty());
+    EXPECT_GT(packed->GetLineHeight(), 20.0f);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "engine/graphics/BitmapFontLoader.h"
+
+#include "engine/core/base/Exception.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/graphics/BitmapFontPacker.h"
+#include "engine/graphics/FreeTypeFontLoader.h"
+#include "engine/graphics/LegacyFontLoader.h"
+
+namespace kol::impl {
+
+RefCounterPtr<BitmapFontLoader> CreateBitmapFontLoader(const std::string& fontName) {
+    if (ResourceLoader::GetInstance()->GetResourceRepository()->ResourceExists(
+            ResourceLocator("xgfx/common/fonts/" + fontName))) {
+        return MakeRef<FreeTypeFontLoader>(fontName);
+    }
+    std::string path;
+    if (!FindLegacyFontPath(path, fontName)) {
+        ThrowException("Font does not exist: " + fontName + ".");
+    }
+    const RefCounterPtr<LegacyFontLoader> legacy = MakeRef<LegacyFontLoader>(path);
+    return MakeRef<BitmapFontPacker>(*legacy);
+}
+
+}  // namespace kol::impl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/graphics/BitmapGlyph.h"
+#include "engine/render/Image.h"
+
+namespace kol::impl {
+
+// What a bitmap font is made of: its glyphs, its line height and the page
+// images the glyphs' rectangles refer to.
+class BitmapFontLoader : public RefCounter {
+public:
+    // The caller may take the glyphs over (move from the vector).
+    virtual std::vector<BitmapGlyph>& GetGlyphs() = 0;
+    virtual float GetLineHeight() const = 0;
+    virtual const std::vector<RefCounterPtr<Image>>& GetPageImages() const = 0;
+};
+
+// The loader for a font name in the current language: a FreeType font when
+// "xgfx/common/fonts/<name>" exists, else the legacy font found by
+// FindLegacyFontPath, packed into pages. Throws "Font does not exist: <name>."
+// when there is neither.
+RefCounterPtr<BitmapFontLoader> CreateBitmapFontLoader(const std::string& fontName);
+
+}  // namespace kol::impl
