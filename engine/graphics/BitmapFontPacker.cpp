@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/Geometry.h"
 #include "engine/graphics/LegacyFontLoader.h"
 #include "engine/render/ImageOperations.h"
 
@@ -18,14 +19,6 @@ constexpr int kLargestDoubledPageWidth = 1024;
 // largest textures, and all pages together 256 MB of RGBA pixels.
 constexpr int kLargestPageWidth = 4096;
 constexpr int64_t kLargestTotalPagePixels = int64_t{64} << 20;
-
-int RoundUpToPowerOfTwo(int value) {
-    int power = 1;
-    while (power < value) {
-        power *= 2;
-    }
-    return power;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/base/Geometry.h"
 #include "engine/render/ImageOperations.h"
 
 namespace kol::impl {
@@ -10,14 +11,6 @@ namespace {
 
 constexpr int kPageSize = 512;
 constexpr int kGap = 1;
-
-int RoundUpToPowerOfTwo(int value) {
-    int power = 1;
-    while (power < value) {
-        power *= 2;
-    }
-    return power;
-}
 
 // Where each glyph goes and how high each page's used part is.
 class ShelfLayout {

@@ -4,21 +4,11 @@
 #include <sstream>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/Geometry.h"
 #include "engine/render/ImageOperations.h"
 
 namespace kol {
 namespace {
-
-int RoundUpToPowerOfTwo(int side) {
-    if (side == 0) {
-        return 1;
-    }
-    int power = 1;
-    while (power < side) {
-        power *= 2;
-    }
-    return power;
-}
 
 int RoundUpToMultiple(int side, int multiple) {
     return (side + multiple - 1) / multiple * multiple;

@@ -21,6 +21,14 @@ bool IntersectRects(const FloatRect& a, const FloatRect& b, FloatRect* out) {
     return intersects;
 }
 
+int RoundUpToPowerOfTwo(int value) {
+    int power = 1;
+    while (power < value) {
+        power *= 2;
+    }
+    return power;
+}
+
 IntRect RoundRect(const FloatRect& rect) {
     auto round = [](float v) { return static_cast<int32_t>(std::floor(v + 0.5f)); };
     return IntRect{round(rect.left), round(rect.top), round(rect.right), round(rect.bottom)};

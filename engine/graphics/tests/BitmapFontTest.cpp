@@ -143,13 +143,7 @@ TEST_F(BitmapFontTest, GlyphsAreDrawnAtThePenWithTheirOffsets) {
     const std::vector<SpriteVertex> vertices = ReadVertices(draws[0]);
     // Two quads: the synthesised space draws nothing.
     ASSERT_EQ(vertices.size(), 8u);
-    const auto topLeft = [&](size_t quad) {
-        FloatPoint corner{vertices[quad * 4].x, vertices[quad * 4].y};
-        for (size_t index = quad * 4; index < quad * 4 + 4; ++index) {
-            corner = {std::min(corner.x, vertices[index].x), std::min(corner.y, vertices[index].y)};
-        }
-        return corner;
-    };
+    const auto topLeft = [&](size_t quad) { return QuadTopLeft(vertices, quad); };
     EXPECT_EQ(topLeft(0).x, 100.0f);
     EXPECT_EQ(topLeft(0).y, 50.0f);
     EXPECT_EQ(topLeft(1).x, 100.0f + 5 + 1 + 4 + 1 + 1);

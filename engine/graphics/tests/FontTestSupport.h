@@ -16,6 +16,7 @@
 #include "engine/graphics/BitmapFontDrawer.h"
 #include "engine/graphics/BitmapFontImplManager.h"
 #include "engine/graphics/BitmapFontLoader.h"
+#include "engine/graphics/TextLayout.h"
 #include "engine/graphics/tests/GraphicsTestSupport.h"
 
 namespace kol {
@@ -66,6 +67,41 @@ private:
     float lineHeight_;
     std::vector<RefCounterPtr<Image>> pages_;
 };
+
+// The characters of a run of glyphs.
+inline std::string GlyphText(const impl::GlyphRun& glyphs) {
+    std::u16string text;
+    for (const impl::BitmapGlyph* glyph : glyphs) {
+        text += glyph->code;
+    }
+    return WideToUtf8(text);
+}
+
+// One text per line of the layout: the texts of the entries that share a top,
+// joined by the separator.
+inline std::vector<std::string> LaidOutLines(const TextLayout& layout, std::string_view separator) {
+    std::vector<std::string> lines;
+    float top = 0.0f;
+    for (const TextLayoutEntry& entry : layout.GetEntries()) {
+        if (lines.empty() || entry.rect.top != top) {
+            lines.emplace_back();
+            top = entry.rect.top;
+        } else {
+            lines.back() += separator;
+        }
+        lines.back() += GlyphText(entry.glyphs);
+    }
+    return lines;
+}
+
+// The smallest x and y of a recorded sprite quad.
+inline FloatPoint QuadTopLeft(const std::vector<SpriteVertex>& vertices, size_t quad) {
+    FloatPoint corner{vertices[quad * 4].x, vertices[quad * 4].y};
+    for (size_t index = quad * 4; index < quad * 4 + 4; ++index) {
+        corner = {std::min(corner.x, vertices[index].x), std::min(corner.y, vertices[index].y)};
+    }
+    return corner;
+}
 
 // A font manager over a recording renderer whose fonts come from memory by
 // name (lower case); an unknown name throws as a missing font does.

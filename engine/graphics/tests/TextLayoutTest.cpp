@@ -23,29 +23,9 @@ MemoryFont MakeAsciiFont() {
     return MakeMemoryFont(characters, std::vector<int>(characters.size(), 10));
 }
 
-// The characters of a run of glyphs.
-std::string GlyphText(const impl::GlyphRun& glyphs) {
-    std::u16string text;
-    for (const impl::BitmapGlyph* glyph : glyphs) {
-        text += glyph->code;
-    }
-    return WideToUtf8(text);
-}
-
 // One text per line of the layout: its entries' texts with "|" between them.
 std::vector<std::string> Lines(const TextLayout& layout) {
-    std::vector<std::string> lines;
-    float top = 0.0f;
-    for (const TextLayoutEntry& entry : layout.GetEntries()) {
-        if (lines.empty() || entry.rect.top != top) {
-            lines.emplace_back();
-            top = entry.rect.top;
-        } else {
-            lines.back() += "|";
-        }
-        lines.back() += GlyphText(entry.glyphs);
-    }
-    return lines;
+    return LaidOutLines(layout, "|");
 }
 
 class TextLayoutTest : public FontTest {

@@ -32,27 +32,7 @@ MemoryFont MakeAsciiFont() {
 
 // The laid-out text line by line: the characters of the entries that share a top.
 std::vector<std::string> Lines(const TextLayout& layout) {
-    std::vector<std::string> lines;
-    float top = 0.0f;
-    for (const TextLayoutEntry& entry : layout.GetEntries()) {
-        if (lines.empty() || entry.rect.top != top) {
-            lines.emplace_back();
-            top = entry.rect.top;
-        }
-        for (const impl::BitmapGlyph* glyph : entry.glyphs) {
-            lines.back().push_back(static_cast<char>(glyph->code));
-        }
-    }
-    return lines;
-}
-
-// The smallest x and y of a recorded sprite quad.
-FloatPoint QuadTopLeft(const std::vector<SpriteVertex>& vertices, size_t quad) {
-    FloatPoint corner{vertices[quad * 4].x, vertices[quad * 4].y};
-    for (size_t index = quad * 4; index < quad * 4 + 4; ++index) {
-        corner = {std::min(corner.x, vertices[index].x), std::min(corner.y, vertices[index].y)};
-    }
-    return corner;
+    return LaidOutLines(layout, "");
 }
 
 class TextTest : public FontTest {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/Random.h"
 
@@ -28,6 +30,14 @@ TEST(Geometry, IntersectRects) {
 
 TEST(Geometry, RoundRectRoundsHalfUp) {
     EXPECT_EQ(RoundRect({2.5f, -2.5f, 0.49f, -0.51f}), (IntRect{3, -2, 0, -1}));
+}
+
+TEST(Geometry, RoundUpToPowerOfTwo) {
+    const std::pair<int, int> cases[] = {{-5, 1}, {0, 1},     {1, 1},     {2, 2},
+                                         {3, 4},  {511, 512}, {512, 512}, {513, 1024}};
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(RoundUpToPowerOfTwo(value), expected) << value;
+    }
 }
 
 TEST(Geometry, Tolerances) {
