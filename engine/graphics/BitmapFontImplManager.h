@@ -8,6 +8,7 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/graphics/BitmapFontImpl.h"
 #include "engine/graphics/BitmapFontLoader.h"
+#include "engine/graphics/BitmapFontLoading.h"
 #include "engine/render/Renderer.h"
 
 namespace kol::impl {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/base/RefCounter.h"
@@ -18,11 +17,5 @@ public:
     virtual float GetLineHeight() const = 0;
     virtual const std::vector<RefCounterPtr<Image>>& GetPageImages() const = 0;
 };
-
-// The loader for a font name in the current language: a FreeType font when
-// "xgfx/common/fonts/<name>" exists, else the legacy font found by
-// FindLegacyFontPath, packed into pages. Throws "Font does not exist: <name>."
-// when there is neither.
-RefCounterPtr<BitmapFontLoader> CreateBitmapFontLoader(const std::string& fontName);
 
 }  // namespace kol::impl

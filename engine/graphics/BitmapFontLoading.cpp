@@ -1,4 +1,4 @@
-#include "engine/graphics/BitmapFontLoader.h"
+#include "engine/graphics/BitmapFontLoading.h"
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/ResourceLoader.h"
