@@ -3,7 +3,7 @@
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/platform/KeepAspectRatio.h"
+#include "engine/platform/AspectRatioRule.h"
 
 namespace kol {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/KeepAspectRatio.h"
+#include "engine/platform/AspectRatioRule.h"
 
 #include <algorithm>
 #include <array>
