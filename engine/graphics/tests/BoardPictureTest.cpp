@@ -7,9 +7,6 @@
 // rewrite it, look at it, and commit it with the change:
 //
 //   KOL_UPDATE_GOLDEN=1 build/check/engine/graphics/kol_graphics_tests --gtest_filter='BoardPictureTest.*'
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +22,7 @@
 #include "engine/render/TexturePieces.h"
 #include "engine/render/testing/ReferencePicture.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
-
-extern char** environ;
+#include "host/win/testing/ChildProcess.h"
 
 namespace kol {
 namespace {
@@ -45,20 +41,8 @@ int GenerateBoardAtlas(const testing::LoaderDataFolder& data) {
     std::filesystem::copy(std::filesystem::path(KOL_ART_RECIPES) / "board", recipes / "board");
     testing::WriteFileText((recipes / "art.xml").string(), "<Art><Atlas Folder=\"board\"/></Art>");
 
-    std::vector<std::string> arguments = {KOLART_PROGRAM, "--set", "desktop", recipes.string(),
-                                          data.Root() + "/GameData"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, KOLART_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return host::win::testing::RunProgram(
+        {KOLART_PROGRAM, "--set", "desktop", recipes.string(), data.Root() + "/GameData"});
 }
 
 // What lies on one cell, bottom to top; empty names are left out.

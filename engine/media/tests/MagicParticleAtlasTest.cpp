@@ -15,6 +15,7 @@
 #include "engine/media/MP_Atlas.h"
 #include "engine/media/MP_Factory.h"
 #include "engine/media/MP_Platform.h"
+#include "engine/media/tests/ParticleVertices.h"
 #include "engine/platform/testing/TestWindow.h"
 #include "engine/render/testing/RecordingPrimitiveRenderer.h"
 #include "engine/render/testing/RecordingRenderer.h"
@@ -26,19 +27,6 @@ namespace {
 
 using host::particles::MAGIC_CHANGE_ATLAS;
 using host::particles::MAGIC_PARTICLE_VERTEXES;
-
-struct ParticleVertex {
-    float x, y, z;
-    uint8_t color[4];
-    float u, v;
-};
-static_assert(sizeof(ParticleVertex) == 24);
-
-std::vector<ParticleVertex> ReadVertices(const testing::RecordedDraw& draw) {
-    std::vector<ParticleVertex> vertices(draw.vertices.size() / sizeof(ParticleVertex));
-    std::memcpy(vertices.data(), draw.vertices.data(), vertices.size() * sizeof(ParticleVertex));
-    return vertices;
-}
 
 // A quad from (x, y) to (x + 10, y + 10) over the whole atlas, in the library's colour bytes (blue, green,
 // red, alpha).

@@ -15,6 +15,7 @@
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/media/DisabledParticleEffectsFile.h"
 #include "engine/media/ParticleFactory.h"
+#include "engine/media/tests/ParticleVertices.h"
 #include "engine/platform/testing/TestWindow.h"
 #include "engine/render/testing/RecordingRenderer.h"
 #include "host/particles/MagicParticles.h"
@@ -27,19 +28,6 @@ namespace fs = std::filesystem;
 using namespace host::particles;
 using impl::MagicEmitterInstance;
 using testing::ThrownMessage;
-
-struct ParticleVertex {
-    float x, y, z;
-    uint8_t color[4];
-    float u, v;
-};
-static_assert(sizeof(ParticleVertex) == 24);
-
-std::vector<ParticleVertex> ReadVertices(const testing::RecordedDraw& draw) {
-    std::vector<ParticleVertex> vertices(draw.vertices.size() / sizeof(ParticleVertex));
-    std::memcpy(vertices.data(), draw.vertices.data(), vertices.size() * sizeof(ParticleVertex));
-    return vertices;
-}
 
 PtcEmitter Effect(const PtcColor& color, uint8_t loopMode = kPtcLoopOnce) {
     PtcEmitter effect = testing::SampleEmitter(testing::SampleType(10.0f, 0.5f, color), 1.0f);

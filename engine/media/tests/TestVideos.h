@@ -1,8 +1,5 @@
 #pragma once
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -12,8 +9,7 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/io/MemoryInputStream.h"
-
-extern char** environ;
+#include "host/win/testing/ChildProcess.h"
 
 namespace kol::testing {
 
@@ -25,15 +21,7 @@ public:
     std::string Write(const std::string& name, std::vector<std::string> options) {
         const std::string path = folder_.File(name);
         options.insert(options.begin(), {KOLVIDEO_PROGRAM, path});
-        std::vector<char*> argv;
-        for (std::string& option : options) {
-            argv.push_back(option.data());
-        }
-        argv.push_back(nullptr);
-        pid_t child = 0;
-        int status = 0;
-        if (posix_spawn(&child, KOLVIDEO_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0 ||
-            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (host::win::testing::RunProgram(options) != 0) {
             throw std::runtime_error("kolvideo failed to write " + name);
         }
         return path;
