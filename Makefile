@@ -2,8 +2,9 @@
 # `make check` checks the sources, then builds and tests them (what CI runs):
 #   check-sources  the includes against the layers, the format against .clang-format
 #   check-gcc      g++ with AddressSanitizer and UBSan, warnings as errors; every test, under Xvfb
-#   check-clang    clang with the same sanitizers and the libFuzzer targets, warnings as errors (tests and
-#                  benchmarks built too); each fuzz target run for SMOKE_SECONDS seconds from its seeds
+#   check-clang    clang with the same sanitizers and the libFuzzer targets, warnings as errors: the libraries,
+#                  programs and fuzz targets (the g++ tree builds and runs the tests and benchmarks); each fuzz
+#                  target run for SMOKE_SECONDS seconds from its seeds, as many at once as there are cores
 # `make format` rewrites the files clang-format would change.
 # `make tsan` builds with clang and ThreadSanitizer in build/tsan and runs every test there (not part of
 # `make check`); scripts/tsan.supp names the races inside third-party libraries.
@@ -43,9 +44,10 @@ check-gcc: deps
 	bash scripts/run-tests.sh $(CHECK_DIR) $(JOBS)
 
 check-clang: deps
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(CHECK_OPTIONS) -DKOL_BUILD_FUZZERS=ON
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(CHECK_OPTIONS) -DKOL_BUILD_FUZZERS=ON \
+		-DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
 	cmake --build $(CLANG_DIR) -j $(JOBS)
-	bash scripts/run-fuzzers.sh --smoke $(CLANG_DIR) $(SMOKE_SECONDS)
+	bash scripts/run-fuzzers.sh --smoke --jobs $(JOBS) $(CLANG_DIR) $(SMOKE_SECONDS)
 
 format: deps
 	bash scripts/check-format.sh --fix

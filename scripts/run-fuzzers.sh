@@ -4,6 +4,8 @@
 #   scripts/run-fuzzers.sh <build> [seconds]          fuzzes each program for the given seconds (make fuzz)
 #   scripts/run-fuzzers.sh --smoke <build> [seconds]  the short run of make check
 #
+# --jobs N (before the build folder) runs up to N programs at once; the default is one at a time.
+#
 # A long run keeps each program's corpus in <build>/corpus/<program>, so later runs go on from what earlier
 # ones found; the modules' seed programs (<module>_seeds) put their first files there.
 #
@@ -16,10 +18,14 @@
 # Crashes are written to <build>/crashes/<program>. Fails when any program finds a crash.
 set -euo pipefail
 smoke=false
-if [ "${1:-}" = "--smoke" ]; then
-  smoke=true
-  shift
-fi
+jobs=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --smoke) smoke=true; shift ;;
+    --jobs) jobs=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 build_dir=$1
 seconds=${2:-10}
 
@@ -48,23 +54,38 @@ fi
 while IFS= read -r seeds; do
   "$seeds" "$corpus_root"
 done < <(find "$build_dir" -type f -perm -u+x -name '*_seeds' | sort)
-status=0
-for program in "${programs[@]}"; do
+# Runs one program; its output goes to its log, and its last line is printed when it ends.
+run_program() {
+  local program=$1
+  local name corpus crashes run
   name=$(basename "$program")
   corpus="$corpus_root/$name"
   crashes="$build_dir/crashes/$name"
   mkdir -p "$corpus" "$crashes"
   if $smoke && [[ " ${replay_only[*]} " == *" $name "* ]]; then
-    echo "== $name: its seeds only"
     run=(-runs=0)
   else
-    echo "== $name for ${seconds}s"
     run=(-max_total_time="$seconds")
   fi
   if ! "$program" "${options[@]}" "${run[@]}" -artifact_prefix="$crashes/" "$corpus" 2>"$build_dir/$name.log"; then
-    echo "$name found a problem; see $build_dir/$name.log and $crashes" >&2
-    status=1
+    echo "== $name found a problem; see $build_dir/$name.log and $crashes" >&2
+    return 1
   fi
-  tail -n 1 "$build_dir/$name.log"
+  echo "== $name: $(tail -n 1 "$build_dir/$name.log")"
+}
+
+status=0
+running=0
+for program in "${programs[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run_program "$program" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status
