@@ -281,15 +281,22 @@ private:
             lineWidth.Add(Trimmed(runs[index], index == first, index + 1 == end));
         }
         float left = LineLeft(lineWidth.Get());
+        bool glyphsBefore = false;
         for (size_t index = first; index < end; ++index) {
             TextLayoutEntry& entry = entries.emplace_back();
             for (const impl::BitmapGlyph* glyph : Trimmed(runs[index], index == first, index + 1 == end)) {
                 entry.glyphs.PushBack(glyph);
             }
+            const bool hasGlyphs = entry.glyphs.Size() > 0;
+            // The line's width counts the letter spacing between two runs as between two glyphs of one.
+            if (glyphsBefore && hasGlyphs) {
+                left += drawer_.GetLetterSpacing();
+            }
             const float width = drawer_.MeasureGlyphs(entry.glyphs);
             entry.rect = {left, top, left + width, top + lineHeight};
             entry.color = runs[index].color;
             left += width;
+            glyphsBefore = glyphsBefore || hasGlyphs;
         }
         return lineWidth.Get();
     }

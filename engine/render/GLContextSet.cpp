@@ -1,12 +1,17 @@
 #include "engine/render/GLContextSet.h"
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
 
 namespace kol::impl {
 namespace {
 
+// The exception carries the engine's own text; the platform's reason goes to
+// the log on the line after it.
 [[noreturn]] void ThrowContextFailure(const std::string& message) {
-    ThrowException(message + " (" + host::gl::GetLastError() + ")");
+    const Exception failure(message);
+    GetDebugLog(LogSeverityException) << host::gl::GetLastError();
+    throw failure;
 }
 
 }  // namespace

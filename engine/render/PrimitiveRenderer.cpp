@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/base/Log.h"
 #include "engine/render/PrimitiveRendererEvents.h"
 #include "engine/render/Renderer.h"
 
@@ -39,6 +40,12 @@ void PrimitiveRenderer::PrepareVertices(uint8_t* vertices, int count, const Prim
 
 void PrimitiveRenderer::DrawPrimitives(int first, int count, const PrimitiveState& state) {
     if (count == 0 || state.color.alpha == 0) {
+        return;
+    }
+    if (count > kMaxVerticesPerDraw) {
+        GetDebugLog(LogSeverityError)
+            << "Cannot draw " << count << " vertices at once: one draw takes at most " << kMaxVerticesPerDraw
+            << ".";
         return;
     }
     events_->Announce(this);

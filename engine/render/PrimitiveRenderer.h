@@ -14,6 +14,9 @@ class PrimitiveRendererEvents;
 inline constexpr int kColorOrderRGBA = 0;
 inline constexpr int kColorOrderBGRA = 1;
 
+// The most vertices one draw takes: the quad indices are 16 bits wide.
+inline constexpr int kMaxVerticesPerDraw = 65536;
+
 // A vertex buffer of one format, drawn as quads with a primitive state. The
 // back end owns the storage and the device draw.
 class PrimitiveRenderer : public RefCounter {
@@ -37,7 +40,9 @@ public:
     virtual void UnlockVertices() = 0;
     // Draws vertices first to first + count - 1 as count / 4 quads. Nothing for
     // no vertices or a colour alpha of 0; otherwise the other batchers flush
-    // first and the frame's draw calls grow by one.
+    // first and the frame's draw calls grow by one. More than
+    // kMaxVerticesPerDraw vertices are refused with a logged error and nothing
+    // is drawn.
     void DrawPrimitives(int first, int count, const PrimitiveState& state);
 
 protected:

@@ -186,6 +186,29 @@ TEST_F(TextLayoutTest, EachLineAlignsByItsOwnWidthAndTheBlockCountsNoTrailingLin
     EXPECT_EQ(layout.GetWidth(), 40.0f);
 }
 
+TEST_F(TextLayoutTest, RunsOfALineAreSpacedLikeTheGlyphsTheLineWidthCounts) {
+    // Glyphs 10 wide, 1 apart: "ab", "cd" and "ef" are 21 wide each, the line 65.
+    drawer = MakeDrawer("ascii", 1.0f, 0.0f);
+    struct Case {
+        int flags;
+        float lineLeft;
+    };
+    for (const Case& c : {Case{0, 0}, Case{kTextAlignRight, 35}, Case{kTextCenterHorizontally, 17.5f}}) {
+        const TextLayout layout = LayOut("ab{color:FF0000}cd{/color}ef", 100, c.flags);
+        ASSERT_EQ(Lines(layout), (std::vector<std::string>{"ab|cd|ef"})) << "flags " << c.flags;
+        const std::vector<TextLayoutEntry>& entries = layout.GetEntries();
+        const float left = c.lineLeft;
+        EXPECT_EQ(entries[0].rect, (FloatRect{left, 0, left + 21, 10})) << "flags " << c.flags;
+        EXPECT_EQ(entries[1].rect, (FloatRect{left + 22, 0, left + 43, 10})) << "flags " << c.flags;
+        EXPECT_EQ(entries[2].rect, (FloatRect{left + 44, 0, left + 65, 10})) << "flags " << c.flags;
+        EXPECT_EQ(layout.GetWidth(), 65.0f);
+    }
+    // A run that trimming leaves empty brings no spacing: the line still ends at the box's edge.
+    const TextLayout trimmed = LayOut(" {color:FF0000}ab", 100, kTextAlignRight);
+    ASSERT_EQ(Lines(trimmed), (std::vector<std::string>{"|ab"}));
+    EXPECT_EQ(trimmed.GetEntries()[1].rect, (FloatRect{79, 0, 100, 10}));
+}
+
 TEST_F(TextLayoutTest, EvenLinesBreakEarlierForLinesOfEvenerWidths) {
     // Ten "a" and an "aa" break into lines 90, 90 and 20 wide in a box of 100.
     const std::string text = "a a a a a a a a a a aa";

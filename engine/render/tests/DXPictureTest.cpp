@@ -17,6 +17,9 @@
 #include "engine/platform/testing/TestWindow.h"
 #include "engine/render/DXRenderer.h"
 #include "engine/render/DXWindowRenderTarget.h"
+#include "engine/render/PrimitiveRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/testing/QuadVertices.h"
 #include "engine/render/testing/ReferencePicture.h"
 #include "engine/render/tests/DXBackBuffer.h"
 #include "engine/render/tests/TestScene.h"
@@ -107,6 +110,57 @@ TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplay) {
         }
     }
     EXPECT_LE(differing, samples / 50) << differing << " of " << samples << " samples differ";
+}
+
+int CountPixelsOf(const Picture& picture, const Color& color) {
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* pixel = picture.At(x, y);
+            count += pixel[0] == color.red && pixel[1] == color.green && pixel[2] == color.blue ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(DXPictureTest, ATextureTargetKeepsItsContentThroughADeviceResetAndTakesNewDrawing) {
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        MakeRenderer(fullScreen);
+        RefCounterPtr<PrimitiveRenderer> quads;
+        renderer->GetGraphicFactory().CreatePrimitiveRenderer(4, sizeof(kol::testing::TexturedVertex),
+                                                              kol::testing::kTexturedVertexFormat, quads);
+        RefCounterPtr<RenderTarget> target;
+        renderer->GetGraphicFactory().CreateRenderTarget(false, {48, 40}, target);
+        auto& textureTarget = static_cast<TextureRenderTarget&>(*target);
+        // One presented frame that shows the target's content, drawn into it first when asked.
+        const auto showTarget = [&](bool drawIntoTarget) {
+            EXPECT_TRUE(renderer->BeginFrame());
+            if (drawIntoTarget) {
+                kol::testing::DrawIntoTestTarget(*renderer, *quads, target);
+            }
+            renderer->Clear({64, 64, 64, 255});
+            kol::testing::DrawTargetContent(*quads, textureTarget);
+            renderer->EndFrame();
+            renderer->Present();
+            return kol::testing::ReadDXBackBuffer(*renderer);
+        };
+        const Picture drawn = showTarget(true);
+        EXPECT_GT(CountPixelsOf(drawn, {255, 255, 0, 255}), 0);
+        EXPECT_GT(CountPixelsOf(drawn, {255, 0, 255, 255}), 0);
+
+        renderer->GetDevice().ForceDeviceLost();
+        EXPECT_FALSE(renderer->BeginFrame());
+        renderer->GetDevice().ForceDeviceNotReset();
+        const Picture kept = showTarget(false);
+        EXPECT_TRUE(textureTarget.HasContent());
+        EXPECT_EQ(kol::testing::CountDifferingPixels(drawn, kept, 0), 0);
+
+        const Picture redrawn = showTarget(true);
+        EXPECT_TRUE(textureTarget.HasContent());
+        EXPECT_EQ(kol::testing::CountDifferingPixels(drawn, redrawn, 0), 0);
+        renderer.Reset();
+    }
 }
 
 }  // namespace

@@ -450,10 +450,43 @@ TEST_F(GLRendererTest, ARotationOfNinetyDegreesTurnsTheQuadAboutTheRotationCentr
     ExpectPixelNear(picture, 95, 80, 0, 0, 0);
 }
 
-TEST(GLRendererFailureTest, AWindowWithoutAPlatformWindowTakesNoContext) {
-    const RefCounterPtr<Window> window = MakeRef<kol::testing::TestWindow>();
-    EXPECT_EQ(kol::testing::ThrownMessage([&] { MakeRef<GLRenderer>(window); }),
-              "Failed to get window device context.");
+// A window with a handle that no platform window stands behind.
+class HandleOnlyWindow : public kol::testing::TestWindow {
+public:
+    host::win::WindowHandle GetHandle() const override { return host::win::WindowHandle{7}; }
+};
+
+TEST(GLRendererFailureTest, AWindowThatTakesNoContextFailsWithTheEnginesTextAndLogsThePlatformsReason) {
+    struct Case {
+        const char* name;
+        RefCounterPtr<Window> window;
+        std::string message;
+        std::vector<std::string> errorLines;
+    };
+    const std::string pixelFormatFailure =
+        "Failed to find a suitable pixel format for device context -- cannot create OpenGL context.";
+    const Case cases[] = {
+        {"no handle",
+         MakeRef<kol::testing::TestWindow>(),
+         "Failed to get window device context.",
+         {"Failed to get window device context."}},
+        {"no platform window",
+         MakeRef<HandleOnlyWindow>(),
+         pixelFormatFailure,
+         {pixelFormatFailure, "The window has no platform window."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kol::testing::CapturingLogBackend log;
+        EXPECT_EQ(kol::testing::ThrownMessage([&] { MakeRef<GLRenderer>(c.window); }), c.message);
+        std::vector<std::string> errorLines;
+        for (const auto& entry : log.Entries()) {
+            if (entry.severity == LogSeverityException) {
+                errorLines.push_back(entry.message);
+            }
+        }
+        EXPECT_EQ(errorLines, c.errorLines);
+    }
 }
 
 }  // namespace

@@ -68,7 +68,17 @@ void DrawQuad(PrimitiveRenderer& quads, const std::array<TexturedVertex, 4>& qua
     quads.DrawPrimitives(0, 4, state);
 }
 
-// The target's content, scaled onto the part of its device texture that it uses.
+}  // namespace
+
+void DrawIntoTestTarget(Renderer& renderer, PrimitiveRenderer& quads,
+                        const RefCounterPtr<RenderTarget>& target) {
+    renderer.SetRenderTarget(target);
+    renderer.Clear({255, 255, 0, 255});
+    DrawQuad(quads, MakeQuad(8, 8, 24, 20, {255, 0, 255, 255}), Plain());
+    renderer.Present();
+    renderer.SetRenderTarget(nullptr);
+}
+
 void DrawTargetContent(PrimitiveRenderer& quads, TextureRenderTarget& target) {
     Texture& texture = target.GetTexture();
     const IntSize size = texture.GetPieceSize(0);
@@ -80,8 +90,6 @@ void DrawTargetContent(PrimitiveRenderer& quads, TextureRenderTarget& target) {
     }
     DrawQuad(quads, quad, Plain(RefCounterPtr<Texture>(&texture)));
 }
-
-}  // namespace
 
 void DrawTestScene(Renderer& renderer) {
     GraphicFactory& factory = renderer.GetGraphicFactory();
@@ -95,11 +103,7 @@ void DrawTestScene(Renderer& renderer) {
     factory.CreateRenderTarget(false, {48, 40}, target);
 
     ASSERT_TRUE(renderer.BeginFrame());
-    renderer.SetRenderTarget(target);
-    renderer.Clear({255, 255, 0, 255});
-    DrawQuad(*quads, MakeQuad(8, 8, 24, 20, {255, 0, 255, 255}), Plain());
-    renderer.Present();
-    renderer.SetRenderTarget(nullptr);
+    DrawIntoTestTarget(renderer, *quads, target);
 
     renderer.Clear({64, 64, 64, 255});
     DrawQuad(*quads, MakeQuad(16, 16, 144, 112, {0, 0, 255, 255}), Plain());

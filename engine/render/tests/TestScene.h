@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/platform/Window.h"
+#include "engine/render/PrimitiveRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 
 namespace kol::testing {
@@ -16,6 +18,13 @@ inline constexpr VideoMode kTestSceneMode{256, 192, 32};
 // rectangle, a rotated and alpha-blended sprite over it, a DXT1 texture, and the
 // content of a texture render target. The caller presents it.
 void DrawTestScene(Renderer& renderer);
+
+// The scene's texture render target, drawn within a frame: a yellow ground and
+// a magenta rectangle; it is presented, and the window becomes the target again.
+void DrawIntoTestTarget(Renderer& renderer, PrimitiveRenderer& quads,
+                        const RefCounterPtr<RenderTarget>& target);
+// Shows the target's content in its place in the scene, at (176, 112).
+void DrawTargetContent(PrimitiveRenderer& quads, TextureRenderTarget& target);
 
 // A picture read back from a device: rows top-down, R, G, B, A bytes.
 struct Picture {
