@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/base/Thread.h"
+#include "engine/core/base/ThreadRegistry.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/platform/WorldProjection.h"
@@ -274,6 +276,73 @@ TEST_F(GLRendererTest, ATextureMadeOnALoaderThreadIsDrawnByTheMainThread) {
     EXPECT_EQ(picture.At(30, 30)[0], 0);
     EXPECT_EQ(picture.At(30, 30)[1], 255);
     EXPECT_EQ(picture.At(5, 5)[1], 0);
+}
+
+// A loader thread's routine: it borrows the extra context, makes a texture,
+// gives the context back and holds the texture until it is asked to stop.
+class TextureLoaderRoutine : public ThreadRoutine {
+public:
+    explicit TextureLoaderRoutine(GLRenderer& renderer) : renderer_(renderer) {}
+
+    void Run(const ThreadPredicate& stop) override {
+        RefCounterPtr<ThreadSyncEvent> event;
+        const uintptr_t context = renderer_.AcquireThreadContext(event);
+        if (context != 0) {
+            renderer_.GetGraphicFactory().CreateTexture(0, MakeFilledImage(RGB888, 8, 8, {0, 255, 0}), 1,
+                                                        texture_);
+            name = static_cast<GLTexture&>(*texture_).GetPieceTextureName(0);
+            glFinish();
+            renderer_.ReleaseThreadContext(context);
+        }
+        loaded->Set();
+        while (!stop.IsStopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    const RefCounterPtr<ThreadSyncEvent> loaded = MakeRef<ThreadSyncEvent>();
+    // The OpenGL texture made; read it once loaded is set.
+    GLuint name = 0;
+
+private:
+    GLRenderer& renderer_;
+    RefCounterPtr<Texture> texture_;
+};
+
+bool IsGLTexture(GLuint name) {
+    return glIsTexture(name) == GL_TRUE;
+}
+
+TEST_F(GLRendererTest, ALoaderThreadsTextureReleasedByTheOwnerAfterTheJoinIsDeletedAtOnce) {
+    RefCounterPtr<TextureLoaderRoutine> routine = MakeRef<TextureLoaderRoutine>(*renderer_);
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(routine);
+    ASSERT_TRUE(routine->loaded->Wait(std::chrono::seconds(10)));
+    const GLuint name = routine->name;
+    ASSERT_NE(name, 0u);
+
+    thread->StopAndJoin();
+    EXPECT_TRUE(IsGLTexture(name));
+    routine.Reset();
+    thread.Reset();
+    EXPECT_FALSE(IsGLTexture(name));
+}
+
+// The owner lets go while the thread runs: the thread lets go of the texture
+// last, without a context, and the main thread deletes it at the next frame.
+TEST_F(GLRendererTest, ATextureLetGoOfOnAThreadWithoutContextIsDeletedAtTheNextFrame) {
+    RefCounterPtr<TextureLoaderRoutine> routine = MakeRef<TextureLoaderRoutine>(*renderer_);
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(routine);
+    ASSERT_TRUE(routine->loaded->Wait(std::chrono::seconds(10)));
+    const GLuint name = routine->name;
+    ASSERT_NE(name, 0u);
+
+    routine.Reset();
+    thread.Reset();
+    impl::ThreadRegistry::GetInstance().StopAndJoinAll();
+    EXPECT_TRUE(IsGLTexture(name));
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->EndFrame();
+    EXPECT_FALSE(IsGLTexture(name));
 }
 
 TEST_F(GLRendererTest, UploadsKeepTheCallersImageAndReadBack) {
