@@ -309,40 +309,49 @@ private:
     RefCounterPtr<Texture> texture_;
 };
 
+// A thread running the routine above, once the routine has made its texture.
+struct TextureLoaderThread {
+    explicit TextureLoaderThread(GLRenderer& renderer)
+        : routine(MakeRef<TextureLoaderRoutine>(renderer)), thread(MakeRef<Thread>(routine)) {
+        if (routine->loaded->Wait(std::chrono::seconds(10))) {
+            name = routine->name;
+        }
+    }
+
+    RefCounterPtr<TextureLoaderRoutine> routine;
+    RefCounterPtr<Thread> thread;
+    // 0 when no texture was made.
+    GLuint name = 0;
+};
+
 bool IsGLTexture(GLuint name) {
     return glIsTexture(name) == GL_TRUE;
 }
 
 TEST_F(GLRendererTest, ALoaderThreadsTextureReleasedByTheOwnerAfterTheJoinIsDeletedAtOnce) {
-    RefCounterPtr<TextureLoaderRoutine> routine = MakeRef<TextureLoaderRoutine>(*renderer_);
-    RefCounterPtr<Thread> thread = MakeRef<Thread>(routine);
-    ASSERT_TRUE(routine->loaded->Wait(std::chrono::seconds(10)));
-    const GLuint name = routine->name;
-    ASSERT_NE(name, 0u);
+    TextureLoaderThread loader(*renderer_);
+    ASSERT_NE(loader.name, 0u);
 
-    thread->StopAndJoin();
-    EXPECT_TRUE(IsGLTexture(name));
-    routine.Reset();
-    thread.Reset();
-    EXPECT_FALSE(IsGLTexture(name));
+    loader.thread->StopAndJoin();
+    EXPECT_TRUE(IsGLTexture(loader.name));
+    loader.routine.Reset();
+    loader.thread.Reset();
+    EXPECT_FALSE(IsGLTexture(loader.name));
 }
 
 // The owner lets go while the thread runs: the thread lets go of the texture
 // last, without a context, and the main thread deletes it at the next frame.
 TEST_F(GLRendererTest, ATextureLetGoOfOnAThreadWithoutContextIsDeletedAtTheNextFrame) {
-    RefCounterPtr<TextureLoaderRoutine> routine = MakeRef<TextureLoaderRoutine>(*renderer_);
-    RefCounterPtr<Thread> thread = MakeRef<Thread>(routine);
-    ASSERT_TRUE(routine->loaded->Wait(std::chrono::seconds(10)));
-    const GLuint name = routine->name;
-    ASSERT_NE(name, 0u);
+    TextureLoaderThread loader(*renderer_);
+    ASSERT_NE(loader.name, 0u);
 
-    routine.Reset();
-    thread.Reset();
+    loader.routine.Reset();
+    loader.thread.Reset();
     impl::ThreadRegistry::GetInstance().StopAndJoinAll();
-    EXPECT_TRUE(IsGLTexture(name));
+    EXPECT_TRUE(IsGLTexture(loader.name));
     ASSERT_TRUE(renderer_->BeginFrame());
     renderer_->EndFrame();
-    EXPECT_FALSE(IsGLTexture(name));
+    EXPECT_FALSE(IsGLTexture(loader.name));
 }
 
 TEST_F(GLRendererTest, UploadsKeepTheCallersImageAndReadBack) {
