@@ -15,8 +15,10 @@ namespace kol {
 
 // Fills a graphic cache from a list of requests on a worker thread (run it
 // with kol::Thread). The routine holds the cache and every texture it loaded,
-// so both stay alive as long as the routine, also when its owner lets go of
-// the cache while the thread still runs.
+// so both stay alive as long as the routine. The owner stops and joins the
+// thread (Thread::StopAndJoin) before it lets go of the routine, so that the
+// cache and the textures go on the owner's thread, never on the worker after
+// it gave back its rendering context.
 class GraphicCacheThreadRoutine : public ThreadRoutine {
 public:
     // The longest single wait for a free rendering context.

@@ -110,6 +110,7 @@ void GLRenderer::StartDevice(const Window& window) {
 GLRenderer::~GLRenderer() {
     currentTarget_.Reset();
     windowTarget_.Reset();
+    releasedTextures_.DeleteQueued();
 }
 
 GLCompressionTestResults GLRenderer::RunCompressionTests() const {
@@ -178,6 +179,7 @@ RefCounterPtr<RenderTarget> GLRenderer::SetRenderTarget(const RefCounterPtr<Rend
 }
 
 bool GLRenderer::BeginFrame() {
+    releasedTextures_.DeleteQueued();
     if (letterboxed_ && currentTarget_.Get() == windowTarget_.Get()) {
         const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
         glDisable(GL_SCISSOR_TEST);

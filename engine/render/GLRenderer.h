@@ -6,6 +6,7 @@
 #include "engine/render/GLExtensionSet.h"
 #include "engine/render/GLGraphicFactory.h"
 #include "engine/render/GLRenderTarget.h"
+#include "engine/render/GLTextureReleaseQueue.h"
 #include "engine/render/GLTextureTarget.h"
 #include "engine/render/Renderer.h"
 
@@ -14,7 +15,8 @@ namespace kol::impl {
 // The OpenGL back end: fixed-function OpenGL on the game window through host/gl,
 // extension entry points through GLEW. It chooses how textures are stored from
 // the driver's extensions and keeps an extra context, sharing the main one's
-// textures, that a loader thread borrows to make textures.
+// textures, that a loader thread borrows to make textures. Textures are deleted
+// on the thread that made the renderer.
 class GLRenderer : public Renderer {
 public:
     // Throws kol::Exception (logged) when the window takes no OpenGL context or
@@ -31,7 +33,8 @@ public:
     GraphicFactory& GetGraphicFactory() override { return factory_; }
     const RefCounterPtr<RenderTarget>& GetRenderTarget() const override { return currentTarget_; }
     RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) override;
-    // Clears the stripes a letterboxed viewport leaves, then fires OnBeginFrame.
+    // Deletes the textures let go of on other threads, clears the stripes a
+    // letterboxed viewport leaves, then fires OnBeginFrame.
     bool BeginFrame() override;
     void EndFrame() override;
     uintptr_t AcquireThreadContext(RefCounterPtr<ThreadSyncEvent>& event) override;
@@ -52,6 +55,9 @@ public:
     // The number of texture units, at least 2; asked once.
     int GetTextureUnits();
     host::win::WindowHandle GetWindowHandle() const { return contexts_.GetWindow(); }
+    // Deletes the OpenGL textures of a texture that goes: at once on the
+    // renderer's thread, at the next frame or the renderer's end from any other.
+    void ReleaseTextureNames(const std::vector<GLuint>& names) { releasedTextures_.Release(names); }
 
     // Sets the viewport and the projection matrix for the current target.
     void UpdateViewport();
@@ -66,6 +72,7 @@ private:
 
     GLGraphicFactory factory_;
     GLContextSet contexts_;
+    GLTextureReleaseQueue releasedTextures_;
     GLExtensionSet extensions_;
     int textureUnits_ = -1;
     GLTextureTarget compressedTarget_;

@@ -106,9 +106,7 @@ GLTexture::GLTexture(GLRenderer& renderer, int flags, const IntSize& size, Pixel
 }
 
 GLTexture::~GLTexture() {
-    if (!names_.empty()) {
-        glDeleteTextures(static_cast<GLsizei>(names_.size()), names_.data());
-    }
+    renderer_.ReleaseTextureNames(names_);
 }
 
 TextureLimits GLTexture::GetLimits(int flags) const {

@@ -16,7 +16,8 @@ class GLRenderer;
 // A texture in OpenGL texture objects, one per device texture, stored under the
 // renderer's target record for its kind: the compressed record for
 // kTextureCompress and the compressed pixel types, the plain one otherwise.
-// It may be made on a loader thread that holds the renderer's extra context.
+// It may be made on a loader thread that holds the renderer's extra context, and
+// let go of on any thread: the renderer deletes its OpenGL textures on its own.
 class GLTexture : public Texture {
 public:
     // Throw kol::Exception (logged) when a device texture cannot be made.

@@ -4,12 +4,16 @@
 
 namespace kol {
 
-Thread::Thread(ThreadRoutine* routine) : data_(new ThreadData(routine)) {
-    impl::ThreadRegistry::GetInstance().Start(data_);
-}
+Thread::Thread(const RefCounterPtr<ThreadRoutine>& routine)
+    : data_(MakeRef<ThreadData>(routine)), number_(impl::ThreadRegistry::GetInstance().Start(data_)) {}
 
 Thread::~Thread() {
     data_->RequestStop();
+}
+
+void Thread::StopAndJoin() {
+    data_->RequestStop();
+    impl::ThreadRegistry::GetInstance().Join(number_);
 }
 
 }  // namespace kol

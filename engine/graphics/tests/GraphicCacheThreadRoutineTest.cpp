@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/Thread.h"
+#include "engine/core/base/ThreadRegistry.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/graphics/tests/GraphicCacheTestSupport.h"
 
@@ -172,43 +172,65 @@ TEST_F(LoaderRoutineTest, AFailingRequestIsLoggedAndTheNextOneIsLoaded) {
     EXPECT_EQ(renderer->released.size(), 1u);
 }
 
-// Two loader threads and the main thread fill one cache; the owner lets go of
-// the cache and the threads while they run, and the shut-down stops and joins
-// them. The routines keep the cache alive until their threads end.
-TEST(LoaderThreadTest, TwoThreadsAndAShutDownInTheMiddle) {
+// Two loader threads and the main thread fill one cache. The threads are
+// joined, by their owner or by the shut-down, before the owner lets go of the
+// cache and the routines: the cache and every texture, also those the loaders
+// made, then go at once on the owner's thread.
+TEST(LoaderThreadTest, TwoThreadsJoinedBeforeTheOwnerLetsGo) {
     testing::LoaderDataFolder data;
     constexpr int kImages = 64;
     for (int i = 0; i < kImages; ++i) {
         data.WriteGameData("gfx/frame" + std::to_string(i) + ".bmp", EncodeOpaqueBmp(16 + i, 8));
     }
-    RefCounterPtr<testing::TestWindow> window = MakeRef<testing::TestWindow>();
-    RefCounterPtr<testing::RecordingRenderer> renderer = MakeRef<testing::RecordingRenderer>(window);
-    RefCounterPtr<GraphicCache> cache = MakeRef<GraphicCache>(renderer);
-    std::vector<RefCounterPtr<Thread>> threads;
-    for (int t = 0; t < 2; ++t) {
-        RefCounterPtr<GraphicCacheThreadRoutine> routine =
-            MakeRef<GraphicCacheThreadRoutine>(cache, "loader" + std::to_string(t));
-        for (int i = 0; i < kImages; ++i) {
-            routine->Enqueue(ResourceLocator("gfx/frame" + std::to_string((i + t * 7) % kImages)));
+    const struct {
+        const char* joinedBy;
+        void (*join)(std::vector<RefCounterPtr<Thread>>& threads);
+    } cases[] = {
+        {"the owner",
+         [](std::vector<RefCounterPtr<Thread>>& threads) {
+             for (const RefCounterPtr<Thread>& thread : threads) {
+                 thread->StopAndJoin();
+             }
+         }},
+        {"the shut-down",
+         [](std::vector<RefCounterPtr<Thread>>&) { impl::ThreadRegistry::GetInstance().StopAndJoinAll(); }},
+    };
+    for (const auto& c : cases) {
+        RefCounterPtr<testing::TestWindow> window = MakeRef<testing::TestWindow>();
+        RefCounterPtr<testing::RecordingRenderer> renderer = MakeRef<testing::RecordingRenderer>(window);
+        RefCounterPtr<GraphicCache> cache = MakeRef<GraphicCache>(renderer);
+        std::vector<RefCounterPtr<GraphicCacheThreadRoutine>> routines;
+        std::vector<RefCounterPtr<Thread>> threads;
+        for (int t = 0; t < 2; ++t) {
+            routines.push_back(MakeRef<GraphicCacheThreadRoutine>(cache, "loader" + std::to_string(t)));
+            for (int i = 0; i < kImages; ++i) {
+                routines.back()->Enqueue(
+                    ResourceLocator("gfx/frame" + std::to_string((i + t * 7) % kImages)));
+            }
+            threads.push_back(MakeRef<Thread>(routines.back()));
         }
-        threads.push_back(MakeRef<Thread>(routine.Get()));
+        for (int i = 0; i < kImages / 2; ++i) {
+            const CachedTexture texture =
+                cache->GetTexture(0, ResourceLocator("gfx/frame" + std::to_string(i)), 1);
+            ASSERT_TRUE(texture) << c.joinedBy;
+            EXPECT_EQ(texture.texture->GetPieceSize(0).width, 16 + i) << c.joinedBy;
+        }
+        // The loaders' textures stay in the cache while their routines hold them.
+        for (int i = 0; i < 2000 && cache->GetTextureCount() < 4; ++i) {
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        c.join(threads);
+        size_t loaded = 0;
+        for (const RefCounterPtr<GraphicCacheThreadRoutine>& routine : routines) {
+            loaded += routine->GetLoadedTextures().size();
+        }
+        EXPECT_GE(loaded, 2u) << c.joinedBy;
+
+        cache.Reset();
+        routines.clear();
+        threads.clear();
+        EXPECT_EQ(renderer->GetTextureMemory(), 0) << c.joinedBy;
     }
-    for (int i = 0; i < kImages / 2; ++i) {
-        const CachedTexture texture =
-            cache->GetTexture(0, ResourceLocator("gfx/frame" + std::to_string(i)), 1);
-        ASSERT_TRUE(texture);
-        EXPECT_EQ(texture.texture->GetPieceSize(0).width, 16 + i);
-    }
-    // The loaders' textures stay in the cache while their routines hold them.
-    for (int i = 0; i < 2000 && cache->GetTextureCount() < 4; ++i) {
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    EXPECT_GE(cache->GetTextureCount(), 4u);
-    cache.Reset();
-    threads.clear();
-    ShutdownRuntimeEnvironment();
-    // Every texture has gone with the cache, whichever thread let go of it last.
-    EXPECT_EQ(renderer->GetTextureMemory(), 0);
 }
 
 }  // namespace

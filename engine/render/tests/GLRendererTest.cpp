@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/base/Thread.h"
+#include "engine/core/base/ThreadRegistry.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/platform/WorldProjection.h"
@@ -274,6 +276,82 @@ TEST_F(GLRendererTest, ATextureMadeOnALoaderThreadIsDrawnByTheMainThread) {
     EXPECT_EQ(picture.At(30, 30)[0], 0);
     EXPECT_EQ(picture.At(30, 30)[1], 255);
     EXPECT_EQ(picture.At(5, 5)[1], 0);
+}
+
+// A loader thread's routine: it borrows the extra context, makes a texture,
+// gives the context back and holds the texture until it is asked to stop.
+class TextureLoaderRoutine : public ThreadRoutine {
+public:
+    explicit TextureLoaderRoutine(GLRenderer& renderer) : renderer_(renderer) {}
+
+    void Run(const ThreadPredicate& stop) override {
+        RefCounterPtr<ThreadSyncEvent> event;
+        const uintptr_t context = renderer_.AcquireThreadContext(event);
+        if (context != 0) {
+            renderer_.GetGraphicFactory().CreateTexture(0, MakeFilledImage(RGB888, 8, 8, {0, 255, 0}), 1,
+                                                        texture_);
+            name = static_cast<GLTexture&>(*texture_).GetPieceTextureName(0);
+            glFinish();
+            renderer_.ReleaseThreadContext(context);
+        }
+        loaded->Set();
+        while (!stop.IsStopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    const RefCounterPtr<ThreadSyncEvent> loaded = MakeRef<ThreadSyncEvent>();
+    // The OpenGL texture made; read it once loaded is set.
+    GLuint name = 0;
+
+private:
+    GLRenderer& renderer_;
+    RefCounterPtr<Texture> texture_;
+};
+
+// A thread running the routine above, once the routine has made its texture.
+struct TextureLoaderThread {
+    explicit TextureLoaderThread(GLRenderer& renderer)
+        : routine(MakeRef<TextureLoaderRoutine>(renderer)), thread(MakeRef<Thread>(routine)) {
+        if (routine->loaded->Wait(std::chrono::seconds(10))) {
+            name = routine->name;
+        }
+    }
+
+    RefCounterPtr<TextureLoaderRoutine> routine;
+    RefCounterPtr<Thread> thread;
+    // 0 when no texture was made.
+    GLuint name = 0;
+};
+
+bool IsGLTexture(GLuint name) {
+    return glIsTexture(name) == GL_TRUE;
+}
+
+TEST_F(GLRendererTest, ALoaderThreadsTextureReleasedByTheOwnerAfterTheJoinIsDeletedAtOnce) {
+    TextureLoaderThread loader(*renderer_);
+    ASSERT_NE(loader.name, 0u);
+
+    loader.thread->StopAndJoin();
+    EXPECT_TRUE(IsGLTexture(loader.name));
+    loader.routine.Reset();
+    loader.thread.Reset();
+    EXPECT_FALSE(IsGLTexture(loader.name));
+}
+
+// The owner lets go while the thread runs: the thread lets go of the texture
+// last, without a context, and the main thread deletes it at the next frame.
+TEST_F(GLRendererTest, ATextureLetGoOfOnAThreadWithoutContextIsDeletedAtTheNextFrame) {
+    TextureLoaderThread loader(*renderer_);
+    ASSERT_NE(loader.name, 0u);
+
+    loader.routine.Reset();
+    loader.thread.Reset();
+    impl::ThreadRegistry::GetInstance().StopAndJoinAll();
+    EXPECT_TRUE(IsGLTexture(loader.name));
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->EndFrame();
+    EXPECT_FALSE(IsGLTexture(loader.name));
 }
 
 TEST_F(GLRendererTest, UploadsKeepTheCallersImageAndReadBack) {

@@ -190,7 +190,7 @@ public:
 
 class WorkerOwner : public FrameworkSingleton {
 public:
-    WorkerOwner() : worker_(new Thread(new WorkerRoutine)) {}
+    WorkerOwner() : worker_(MakeRef<Thread>(MakeRef<WorkerRoutine>())) {}
     ~WorkerOwner() override { journal.Add("owner destroyed"); }
 
 private:

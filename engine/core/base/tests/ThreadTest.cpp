@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/core/base/CriticalSectionGuard.h"
@@ -25,14 +26,20 @@ struct RoutineReport {
     RefCounterPtr<ThreadSyncEvent> sawStop = MakeRef<ThreadSyncEvent>();
     std::atomic<bool> returned = false;
     std::atomic<bool> destroyed = false;
+    std::atomic<std::thread::id> destroyedOn;
 };
 
-// Works in small steps until it is asked to stop, or returns at once.
+// Works in small steps until it is asked to stop, or returns at once; it may
+// take a while to finish after it saw the stop.
 class ReportingRoutine : public ThreadRoutine {
 public:
-    ReportingRoutine(RoutineReport& report, bool runUntilStopped)
-        : report_(report), runUntilStopped_(runUntilStopped) {}
-    ~ReportingRoutine() override { report_.destroyed = true; }
+    ReportingRoutine(RoutineReport& report, bool runUntilStopped,
+                     std::chrono::milliseconds finishing = std::chrono::milliseconds(0))
+        : report_(report), runUntilStopped_(runUntilStopped), finishing_(finishing) {}
+    ~ReportingRoutine() override {
+        report_.destroyedOn = std::this_thread::get_id();
+        report_.destroyed = true;
+    }
 
     void Run(const ThreadPredicate& stop) override {
         report_.started->Set();
@@ -42,12 +49,14 @@ public:
         if (stop.IsStopRequested()) {
             report_.sawStop->Set();
         }
+        std::this_thread::sleep_for(finishing_);
         report_.returned = true;
     }
 
 private:
     RoutineReport& report_;
     bool runUntilStopped_;
+    std::chrono::milliseconds finishing_;
 };
 
 void JoinAllThreads() {
@@ -56,7 +65,7 @@ void JoinAllThreads() {
 
 TEST(Thread, ReleasedWhileRunningSeesTheStopRequestAndIsJoined) {
     RoutineReport report;
-    RefCounterPtr<Thread> thread = MakeRef<Thread>(new ReportingRoutine(report, true));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(MakeRef<ReportingRoutine>(report, true));
     ASSERT_TRUE(report.started->Wait(kPatience));
 
     thread.Reset();
@@ -69,7 +78,7 @@ TEST(Thread, ReleasedWhileRunningSeesTheStopRequestAndIsJoined) {
 
 TEST(Thread, ShutdownStopsAndJoinsAThreadItsOwnerStillHolds) {
     RoutineReport report;
-    RefCounterPtr<Thread> thread = MakeRef<Thread>(new ReportingRoutine(report, true));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(MakeRef<ReportingRoutine>(report, true));
     ASSERT_TRUE(report.started->Wait(kPatience));
 
     JoinAllThreads();
@@ -83,7 +92,7 @@ TEST(Thread, ShutdownStopsAndJoinsAThreadItsOwnerStillHolds) {
 
 TEST(Thread, RoutineThatEndsOnItsOwnIsFreedByTheOwnersLaterRelease) {
     RoutineReport report;
-    RefCounterPtr<Thread> thread = MakeRef<Thread>(new ReportingRoutine(report, false));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(MakeRef<ReportingRoutine>(report, false));
     ASSERT_TRUE(report.started->Wait(kPatience));
     while (!report.returned) {
         std::this_thread::sleep_for(1ms);
@@ -96,6 +105,69 @@ TEST(Thread, RoutineThatEndsOnItsOwnIsFreedByTheOwnersLaterRelease) {
     EXPECT_TRUE(report.destroyed);
 }
 
+// The owner's join outwaits a routine that is slow to finish, so that the
+// owner's release is the last one, on the owner's thread.
+TEST(Thread, StopAndJoinLeavesTheRoutineToTheOwnersRelease) {
+    RoutineReport report;
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(MakeRef<ReportingRoutine>(report, true, 50ms));
+    ASSERT_TRUE(report.started->Wait(kPatience));
+
+    thread->StopAndJoin();
+    EXPECT_TRUE(report.returned);
+    EXPECT_FALSE(report.destroyed);
+
+    thread.Reset();
+    EXPECT_TRUE(report.destroyed);
+    EXPECT_EQ(report.destroyedOn.load(), std::this_thread::get_id());
+}
+
+// While the shut-down joins the thread on another thread, the owner's join
+// waits for that join to end.
+TEST(Thread, StopAndJoinWaitsForTheShutdownThatJoinsTheSameThread) {
+    RoutineReport report;
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(MakeRef<ReportingRoutine>(report, true, 100ms));
+    ASSERT_TRUE(report.started->Wait(kPatience));
+    std::thread shutdown(JoinAllThreads);
+    // The shut-down asks for the stop and takes the thread in one locked step.
+    ASSERT_TRUE(report.sawStop->Wait(kPatience));
+
+    thread->StopAndJoin();
+    EXPECT_TRUE(report.returned);
+    thread.Reset();
+    EXPECT_EQ(report.destroyedOn.load(), std::this_thread::get_id());
+    shutdown.join();
+}
+
+// A thread that was joined before (by the shut-down, by the start of a later
+// thread, or by an earlier call) is not waited for again, nor is a later
+// thread that the system may have given the same identity.
+TEST(Thread, StopAndJoinOfAThreadJoinedBeforeReturnsAtOnce) {
+    const struct {
+        const char* joinedBy;
+        void (*join)(Thread& thread);
+    } cases[] = {
+        {"the shut-down", [](Thread&) { JoinAllThreads(); }},
+        {"the start of the next thread", [](Thread&) {}},
+        {"its owner", [](Thread& thread) { thread.StopAndJoin(); }},
+    };
+    for (const auto& c : cases) {
+        RoutineReport ended;
+        RefCounterPtr<Thread> thread = MakeRef<Thread>(MakeRef<ReportingRoutine>(ended, false));
+        while (!ended.returned) {
+            std::this_thread::sleep_for(1ms);
+        }
+        c.join(*thread);
+        RoutineReport running;
+        RefCounterPtr<Thread> later = MakeRef<Thread>(MakeRef<ReportingRoutine>(running, true));
+
+        std::future<void> join = std::async(std::launch::async, [&] { thread->StopAndJoin(); });
+        EXPECT_EQ(join.wait_for(kPatience), std::future_status::ready) << c.joinedBy;
+        EXPECT_FALSE(running.returned) << c.joinedBy;
+        later->StopAndJoin();
+        join.wait();
+    }
+}
+
 // Starts another worker once it is asked to stop.
 class SpawningRoutine : public ThreadRoutine {
 public:
@@ -105,7 +177,7 @@ public:
         while (!stop.IsStopRequested()) {
             std::this_thread::sleep_for(1ms);
         }
-        RefCounterPtr<Thread> late = MakeRef<Thread>(new ReportingRoutine(child_, true));
+        RefCounterPtr<Thread> late = MakeRef<Thread>(MakeRef<ReportingRoutine>(child_, true));
     }
 
 private:
@@ -114,7 +186,7 @@ private:
 
 TEST(Thread, ThreadStartedDuringTheShutdownIsJoinedToo) {
     RoutineReport child;
-    RefCounterPtr<Thread> thread = MakeRef<Thread>(new SpawningRoutine(child));
+    RefCounterPtr<Thread> thread = MakeRef<Thread>(MakeRef<SpawningRoutine>(child));
 
     JoinAllThreads();
     EXPECT_TRUE(child.returned);

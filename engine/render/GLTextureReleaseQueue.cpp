@@ -1,0 +1,31 @@
+#include "engine/render/GLTextureReleaseQueue.h"
+
+namespace kol::impl {
+
+GLTextureReleaseQueue::GLTextureReleaseQueue() : rendererThread_(std::this_thread::get_id()) {}
+
+void GLTextureReleaseQueue::Release(const std::vector<GLuint>& names) {
+    if (names.empty()) {
+        return;
+    }
+    if (IsRendererThread()) {
+        glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+        return;
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    queued_.insert(queued_.end(), names.begin(), names.end());
+}
+
+void GLTextureReleaseQueue::DeleteQueued() {
+    if (!IsRendererThread()) {
+        return;
+    }
+    std::vector<GLuint> names;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        names.swap(queued_);
+    }
+    Release(names);
+}
+
+}  // namespace kol::impl
