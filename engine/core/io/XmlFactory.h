@@ -19,8 +19,8 @@ public:
     // Parses the file at the path as UTF-8.
     static RefCounterPtr<XmlNode> LoadFromFile(const std::string& path);
     // Reads the whole stream (its size) and parses it as UTF-8; the document is
-    // named after the stream. Throws for a parse error and for a document
-    // without a root element.
+    // named after the stream. Throws for a parse error, for bytes that are not
+    // UTF-8 and for a document without a root element.
     static RefCounterPtr<XmlNode> LoadFromStream(InputStream& stream);
 
     // Prints the whole document, declaration included, in TinyXML's default
