@@ -13,6 +13,7 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/io/FileSystem.h"
 #include "engine/core/io/XmlParserMeter.h"
+#include "engine/core/io/XmlPrinter.h"
 
 namespace kol {
 
@@ -124,9 +125,7 @@ void XmlFactory::SaveToStream(const XmlNode& root, OutputStream& stream) {
     if (!root.OwnsDocument()) {
         ThrowInvalidArgument("XmlFactory::SaveToStream(RootNode)");
     }
-    TiXmlPrinter printer;
-    root.GetElement()->GetDocument()->Accept(&printer);
-    const std::string& printed = printer.Str();
+    const std::string printed = impl::XmlPrinter::Print(*root.GetElement()->GetDocument());
     if (!printed.empty()) {
         stream.Write(printed.data(), static_cast<uint32_t>(printed.size()));
     }

@@ -24,7 +24,8 @@ public:
     static RefCounterPtr<XmlNode> LoadFromStream(InputStream& stream);
 
     // Prints the whole document, declaration included, in TinyXML's default
-    // layout. Only a node that owns its document is accepted.
+    // layout, written so that loading it gives every text back as it was,
+    // spaces included. Only a node that owns its document is accepted.
     static void SaveToStream(const XmlNode& root, OutputStream& stream);
     // Replaces the file at the path with the printed document through the
     // file system's safe save: a failure leaves the old file as it was.

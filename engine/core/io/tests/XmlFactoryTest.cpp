@@ -61,6 +61,80 @@ TEST(XmlFactory, LoadedDocumentIsNamedAfterTheStreamAndPrintsBack) {
     EXPECT_EQ(Print(*root), text);
 }
 
+// The reader condenses white space in element text (the game's data relies on
+// it), so the printer must write spaces so that they survive it.
+TEST(XmlFactory, TextsComeBackAsTheyWereThroughSavesAndReloads) {
+    const char* const texts[] = {
+        "Anna  Lee",  " off",       "off ",
+        "a   b    c", " ",          "   ",
+        "\t",         "a \t b",     "line one\n    line two\n",
+        "\r\n",       " \xC2\xA0 ", "&#32;off",
+        "<&>\"' ",    "plain",
+    };
+    for (const char* text : texts) {
+        RefCounterPtr<XmlNode> saved = XmlFactory::CreateDocument("Settings");
+        saved->SetString("Sound/Mode", text);
+        const std::string printed = Print(*saved);
+        RefCounterPtr<XmlNode> reloaded = ParseXml(printed);
+        EXPECT_EQ(reloaded->GetString("Sound/Mode"), text) << printed;
+        EXPECT_EQ(Print(*reloaded), printed);
+    }
+}
+
+TEST(XmlFactory, SpacesTheReaderWouldLoseAreWrittenAsReferences) {
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"Anna Lee", "<Name>Anna Lee</Name>\n"},
+        {"Anna  Lee", "<Name>Anna&#x20;&#x20;Lee</Name>\n"},
+        {" off ", "<Name>&#x20;off&#x20;</Name>\n"},
+        {"a\t b", "<Name>a&#x09; b</Name>\n"},
+        // The reader drops a text of only white space however it is written.
+        {"  ", "<Name>\n    <![CDATA[  ]]>\n</Name>\n"},
+    };
+    for (const auto& c : cases) {
+        RefCounterPtr<XmlNode> root = XmlFactory::CreateDocument("Name");
+        root->SetString("", c.text);
+        EXPECT_EQ(Print(*root), std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n") + c.printed);
+    }
+}
+
+TEST(XmlFactory, ReferencedSpacesKeepTheirMeaningWhileRawOnesAreCondensed) {
+    RefCounterPtr<XmlNode> root =
+        ParseXml("<Settings><Sound>&#32;off</Sound><Title>\n    Two\n    words  </Title></Settings>");
+    for (int save = 0; save < 3; ++save) {
+        EXPECT_EQ(root->GetString("Sound"), " off");
+        EXPECT_EQ(root->GetString("Title"), "Two words");
+        root = ParseXml(Print(*root));
+    }
+}
+
+TEST(XmlFactory, DeclarationValuesComeBackThroughASave) {
+    RefCounterPtr<XmlNode> root = ParseXml("<?xml version='1\"0' encoding=\"&lt;u&gt;\" ?><a>x</a>");
+    for (int save = 0; save < 2; ++save) {
+        const TiXmlDeclaration* declaration =
+            root->GetElement()->GetDocument()->FirstChild()->ToDeclaration();
+        ASSERT_NE(declaration, nullptr);
+        EXPECT_STREQ(declaration->Version(), "1\"0");
+        EXPECT_STREQ(declaration->Encoding(), "<u>");
+        EXPECT_EQ(root->GetText(), "x");
+        root = ParseXml(Print(*root));
+    }
+}
+
+// Where no space is at risk, the print is the library printer's.
+TEST(XmlFactory, PrintsAsTheLibraryPrinterWhereNoSpaceIsAtRisk) {
+    RefCounterPtr<XmlNode> root = ParseXml(
+        "<?xml version='1.0' standalone='yes'?><!-- head --><!DOCTYPE d>"
+        "<Level name=\"a &amp; 'b'\" quote='say \"hi\"'>"
+        "<Row>one two&#x0A;three&#x09;</Row><Empty/><Mixed>a<b/>c d<i>x</i></Mixed>"
+        "<Data><![CDATA[<raw>  text]]></Data><Note><!-- only a comment --></Note></Level>");
+    TiXmlPrinter printer;
+    root->GetElement()->GetDocument()->Accept(&printer);
+    EXPECT_EQ(Print(*root), printer.Str());
+}
+
 TEST(XmlFactory, ParseErrorsNameTheStreamLineAndColumn) {
     const struct {
         const char* text;
