@@ -234,6 +234,16 @@ void StripUtf8ByteOrderMark(std::string& text) {
     }
 }
 
+size_t FindInvalidUtf8(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (!DecodeUtf8(text, pos)) {
+            return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
 std::string ToUpperUtf8(const std::string& text) {
     return ChangeCaseUtf8(text, true);
 }

@@ -16,6 +16,10 @@ namespace kol {
 std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
 void StripUtf8ByteOrderMark(std::string& text);
+// The offset of the first byte that starts no valid UTF-8 character (a stray
+// continuation byte, a cut or overlong sequence, a surrogate, a code point
+// above U+10FFFF); npos when the whole text is valid.
+size_t FindInvalidUtf8(std::string_view text);
 
 // Unicode-aware case changes; the input comes back unchanged when it cannot be converted.
 std::string ToUpperUtf8(const std::string& text);

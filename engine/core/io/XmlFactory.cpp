@@ -6,25 +6,51 @@
 #include <cstdint>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/io/FileSystem.h"
 #include "engine/core/io/XmlParserMeter.h"
+#include "engine/core/io/XmlPrinter.h"
 
 namespace kol {
 
 namespace {
 
-// TinyXML counts from 1 but gives 0 where it lost the place, as for an error in
-// the very first character.
-[[noreturn]] void ThrowParseError(const TiXmlDocument& document, const std::string& name) {
+[[noreturn]] void ThrowParseError(const std::string& name, long line, long column,
+                                  const std::string& description) {
     std::ostringstream message;
     message << "Error parsing XML."
             << " Stream \"" << name << "\""
-            << " at Line " << std::max(document.ErrorRow(), 1) << ", Column "
-            << std::max(document.ErrorCol(), 1) << ". " << document.ErrorDesc();
+            << " at Line " << line << ", Column " << column << ". " << description;
     ThrowException(message);
+}
+
+// TinyXML counts from 1 but gives 0 where it lost the place, as for an error in
+// the very first character.
+[[noreturn]] void ThrowParseError(const TiXmlDocument& document, const std::string& name) {
+    ThrowParseError(name, std::max(document.ErrorRow(), 1), std::max(document.ErrorCol(), 1),
+                    document.ErrorDesc());
+}
+
+// The parser takes a UTF-8 lead byte and the bytes after it as one character
+// whatever they are, so it would read a '<' or a quote after a stray lead
+// byte as text, and every save would write that text back differently. Such
+// a document is refused; the place is given in lines ended by '\n' and
+// characters counted from the start of the line.
+void CheckUtf8(std::string_view text, const std::string& name) {
+    const size_t invalid = FindInvalidUtf8(text);
+    if (invalid == std::string_view::npos) {
+        return;
+    }
+    const std::string_view before = text.substr(0, invalid);
+    const size_t lineStart = before.rfind('\n') + 1;
+    const auto isCharacterStart = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    ThrowParseError(name, 1 + std::count(before.begin(), before.end(), '\n'),
+                    1 + std::count_if(before.begin() + lineStart, before.end(), isCharacterStart),
+                    "Invalid UTF-8 sequence.");
 }
 
 // What a document read from the player's or the game's files may hold. The
@@ -79,6 +105,7 @@ RefCounterPtr<XmlNode> XmlFactory::LoadFromStream(InputStream& stream) {
     ReadStreamToString(bytes, stream, size);
     const std::string text = impl::XmlParserMeter::MakeParserText(std::move(bytes));
     CheckMeasure(text, name);
+    CheckUtf8(std::string_view(text).substr(0, text.size() - impl::XmlParserMeter::kPadding), name);
     auto document = std::make_unique<TiXmlDocument>(name);
     document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document->Error()) {
@@ -98,9 +125,7 @@ void XmlFactory::SaveToStream(const XmlNode& root, OutputStream& stream) {
     if (!root.OwnsDocument()) {
         ThrowInvalidArgument("XmlFactory::SaveToStream(RootNode)");
     }
-    TiXmlPrinter printer;
-    root.GetElement()->GetDocument()->Accept(&printer);
-    const std::string& printed = printer.Str();
+    const std::string printed = impl::XmlPrinter::Print(*root.GetElement()->GetDocument());
     if (!printed.empty()) {
         stream.Write(printed.data(), static_cast<uint32_t>(printed.size()));
     }

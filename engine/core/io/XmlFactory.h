@@ -19,12 +19,13 @@ public:
     // Parses the file at the path as UTF-8.
     static RefCounterPtr<XmlNode> LoadFromFile(const std::string& path);
     // Reads the whole stream (its size) and parses it as UTF-8; the document is
-    // named after the stream. Throws for a parse error and for a document
-    // without a root element.
+    // named after the stream. Throws for a parse error, for bytes that are not
+    // UTF-8 and for a document without a root element.
     static RefCounterPtr<XmlNode> LoadFromStream(InputStream& stream);
 
     // Prints the whole document, declaration included, in TinyXML's default
-    // layout. Only a node that owns its document is accepted.
+    // layout, written so that loading it gives every text back as it was,
+    // spaces included. Only a node that owns its document is accepted.
     static void SaveToStream(const XmlNode& root, OutputStream& stream);
     // Replaces the file at the path with the printed document through the
     // file system's safe save: a failure leaves the old file as it was.

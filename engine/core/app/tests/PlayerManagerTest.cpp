@@ -239,6 +239,14 @@ TEST_F(PlayerManagerTest, CreatedPlayersAreSavedButNotActivated) {
     EXPECT_EQ(reopened.GetPlayers()[1]->GetId(), bob->GetId());
 }
 
+TEST_F(PlayerManagerTest, NamesKeepTheirInnerSpacesThroughARestart) {
+    Manager().CreatePlayer("Anna  Lee");
+    Manager().CreatePlayer("B \t  C");
+    EXPECT_EQ(Names(Reopen()), (std::vector<std::string>{"Anna  Lee", "B \t  C"}));
+    Reopen().CreatePlayer("Dan");
+    EXPECT_EQ(Names(Reopen()), (std::vector<std::string>{"Anna  Lee", "B \t  C", "Dan"}));
+}
+
 TEST_F(PlayerManagerTest, NamesAreUniqueRegardlessOfLetterCaseAndNeverEmpty) {
     PlayerManager& manager = Manager();
     manager.CreatePlayer("Anna");

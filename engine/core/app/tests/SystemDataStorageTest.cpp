@@ -60,6 +60,16 @@ TEST_F(SystemDataStorageTest, SaveCreatesTheFolderAndTheNextRunReadsTheValues) {
     EXPECT_EQ(fs::directory_iterator(folder.File("ProgramData"))->path(), DocumentPath());
 }
 
+TEST_F(SystemDataStorageTest, SettingsWrittenWithReferencedSpacesKeepThemThroughSaves) {
+    fs::create_directory(folder.File("ProgramData"));
+    testing::WriteFileText(DocumentPath(), "<system><Music>&#32;off</Music></system>");
+    for (int run = 0; run < 3; ++run) {
+        XmlNode& document = Reload();
+        EXPECT_EQ(document.GetString("Music"), " off");
+        EXPECT_TRUE(SystemDataStorage::GetInstance()->Save());
+    }
+}
+
 TEST_F(SystemDataStorageTest, SaveGoesWhereTheStorageIsNow) {
     SystemDataStorage& storage = *SystemDataStorage::GetInstance();
     ApplicationDataStorage::GetInstance()->SetLocation(folder.File("user"));

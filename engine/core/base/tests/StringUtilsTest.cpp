@@ -29,6 +29,41 @@ TEST(Encoding, InvalidInputFallsBack) {
     EXPECT_EQ(WideToUtf8(std::u16string{0xDC00}), "?");
 }
 
+TEST(Encoding, FindsTheFirstInvalidUtf8Sequence) {
+    // The first and last code point of every sequence length and around the surrogates.
+    const std::string valid =
+        "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF"
+        "\xBF";
+    EXPECT_EQ(FindInvalidUtf8(valid), std::string_view::npos);
+    EXPECT_EQ(FindInvalidUtf8(""), std::string_view::npos);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"stray continuation byte", "\x80"},
+        {"last continuation byte", "\xBF"},
+        {"two-byte overlong", "\xC0\xAF"},
+        {"two-byte overlong of U+007F", "\xC1\xBF"},
+        {"three-byte overlong", "\xE0\x9F\xBF"},
+        {"four-byte overlong", "\xF0\x8F\xBF\xBF"},
+        {"first surrogate", "\xED\xA0\x80"},
+        {"last surrogate", "\xED\xBF\xBF"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80"},
+        {"lead byte F5", "\xF5\x80\x80\x80"},
+        {"byte FE", "\xFE"},
+        {"byte FF", "\xFF"},
+        {"cut two-byte sequence", "\xC3"},
+        {"cut three-byte sequence", "\xE2\x82"},
+        {"cut four-byte sequence", "\xF0\x9F\x98"},
+        {"lead byte before markup", "\xC3<"},
+        {"lead byte before a quote", "\xE2\x82\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindInvalidUtf8(valid + c.bytes + "tail"), valid.size()) << c.what;
+        EXPECT_EQ(FindInvalidUtf8(c.bytes), 0u) << c.what;
+    }
+}
+
 TEST(Encoding, ByteOrderMarkIsStrippedOnlyWhenWhole) {
     std::string marked = "\xEF\xBB\xBFx";
     StripUtf8ByteOrderMark(marked);

@@ -61,6 +61,80 @@ TEST(XmlFactory, LoadedDocumentIsNamedAfterTheStreamAndPrintsBack) {
     EXPECT_EQ(Print(*root), text);
 }
 
+// The reader condenses white space in element text (the game's data relies on
+// it), so the printer must write spaces so that they survive it.
+TEST(XmlFactory, TextsComeBackAsTheyWereThroughSavesAndReloads) {
+    const char* const texts[] = {
+        "Anna  Lee",  " off",       "off ",
+        "a   b    c", " ",          "   ",
+        "\t",         "a \t b",     "line one\n    line two\n",
+        "\r\n",       " \xC2\xA0 ", "&#32;off",
+        "<&>\"' ",    "plain",
+    };
+    for (const char* text : texts) {
+        RefCounterPtr<XmlNode> saved = XmlFactory::CreateDocument("Settings");
+        saved->SetString("Sound/Mode", text);
+        const std::string printed = Print(*saved);
+        RefCounterPtr<XmlNode> reloaded = ParseXml(printed);
+        EXPECT_EQ(reloaded->GetString("Sound/Mode"), text) << printed;
+        EXPECT_EQ(Print(*reloaded), printed);
+    }
+}
+
+TEST(XmlFactory, SpacesTheReaderWouldLoseAreWrittenAsReferences) {
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"Anna Lee", "<Name>Anna Lee</Name>\n"},
+        {"Anna  Lee", "<Name>Anna&#x20;&#x20;Lee</Name>\n"},
+        {" off ", "<Name>&#x20;off&#x20;</Name>\n"},
+        {"a\t b", "<Name>a&#x09; b</Name>\n"},
+        // The reader drops a text of only white space however it is written.
+        {"  ", "<Name>\n    <![CDATA[  ]]>\n</Name>\n"},
+    };
+    for (const auto& c : cases) {
+        RefCounterPtr<XmlNode> root = XmlFactory::CreateDocument("Name");
+        root->SetString("", c.text);
+        EXPECT_EQ(Print(*root), std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n") + c.printed);
+    }
+}
+
+TEST(XmlFactory, ReferencedSpacesKeepTheirMeaningWhileRawOnesAreCondensed) {
+    RefCounterPtr<XmlNode> root =
+        ParseXml("<Settings><Sound>&#32;off</Sound><Title>\n    Two\n    words  </Title></Settings>");
+    for (int save = 0; save < 3; ++save) {
+        EXPECT_EQ(root->GetString("Sound"), " off");
+        EXPECT_EQ(root->GetString("Title"), "Two words");
+        root = ParseXml(Print(*root));
+    }
+}
+
+TEST(XmlFactory, DeclarationValuesComeBackThroughASave) {
+    RefCounterPtr<XmlNode> root = ParseXml("<?xml version='1\"0' encoding=\"&lt;u&gt;\" ?><a>x</a>");
+    for (int save = 0; save < 2; ++save) {
+        const TiXmlDeclaration* declaration =
+            root->GetElement()->GetDocument()->FirstChild()->ToDeclaration();
+        ASSERT_NE(declaration, nullptr);
+        EXPECT_STREQ(declaration->Version(), "1\"0");
+        EXPECT_STREQ(declaration->Encoding(), "<u>");
+        EXPECT_EQ(root->GetText(), "x");
+        root = ParseXml(Print(*root));
+    }
+}
+
+// Where no space is at risk, the print is the library printer's.
+TEST(XmlFactory, PrintsAsTheLibraryPrinterWhereNoSpaceIsAtRisk) {
+    RefCounterPtr<XmlNode> root = ParseXml(
+        "<?xml version='1.0' standalone='yes'?><!-- head --><!DOCTYPE d>"
+        "<Level name=\"a &amp; 'b'\" quote='say \"hi\"'>"
+        "<Row>one two&#x0A;three&#x09;</Row><Empty/><Mixed>a<b/>c d<i>x</i></Mixed>"
+        "<Data><![CDATA[<raw>  text]]></Data><Note><!-- only a comment --></Note></Level>");
+    TiXmlPrinter printer;
+    root->GetElement()->GetDocument()->Accept(&printer);
+    EXPECT_EQ(Print(*root), printer.Str());
+}
+
 TEST(XmlFactory, ParseErrorsNameTheStreamLineAndColumn) {
     const struct {
         const char* text;
@@ -147,9 +221,8 @@ TEST(XmlFactory, HostileNestingCannotHideFromTheCheck) {
 }
 
 TEST(XmlFactory, MarkupThatLooksLikeNestingParses) {
-    // The declaration's values are quoted; a quote after a lead byte is part
-    // of its character; text may hide end tags the same way.
-    const std::string inner = "<?xml version='1.0 </e></e>' ?><i x=\"\xC3\" y='</e>'\"/>\xC3</e>";
+    // The declaration's values are quoted, and so are attribute values.
+    const std::string inner = "<?xml version='1.0 </e></e>' ?><i y='</e>'/>";
     RefCounterPtr<XmlNode> root = ParseXml(Nested(999, inner));
     EXPECT_EQ(root->GetName(), "e");
 }
@@ -170,39 +243,68 @@ TEST(XmlFactory, NestingUpToTheLimitParses) {
               "Error parsing XML. Stream \"xml/test.xml\": elements are nested deeper than 1000 levels.");
 }
 
-// A UTF-8 lead byte at the very end makes the parser step over the end of the
-// text; whatever it then finds must be the end, never more markup.
-TEST(XmlFactory, DocumentEndingInACutCharacterEndsThere) {
+// A UTF-8 lead byte at the very end would make the parser step over the end
+// of the text; the measure must end there, and the document is refused.
+TEST(XmlFactory, DocumentEndingInACutCharacterIsRefused) {
     const struct {
         const char* what;
         std::string text;
-        std::string error;
+        size_t column;
     } cases[] = {
-        {"text", "<a>x\xF0", "Error reading Element value."},
-        {"text of three bytes", "<a>x\xE2\x82", "Error reading Element value."},
-        {"attribute value", "<a b='\xF0", "Error parsing Element."},
-        {"comment", "<a><!--\xF0", "Error reading Element value."},
-        {"end tag", "<a></a\xF0", "Error reading end tag."},
-        {"name", "<a\xF0", "Failed to read Element name"},
+        {"text", "<a>x\xF0", 5},
+        {"text of three bytes", "<a>x\xE2\x82", 5},
+        {"attribute value", "<a b='\xF0", 7},
+        {"comment", "<a><!--\xF0", 8},
+        {"end tag", "<a></a\xF0", 7},
+        {"name", "<a\xF0", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (size_t padding : {0, 1, 2, 3, 40, 5000}) {
             // Longer documents put the text's end elsewhere in memory.
             const std::string text = std::string(padding, ' ') + c.text;
-            const std::string message = ThrownMessage([&] { ParseXml(text); });
-            EXPECT_EQ(message.substr(message.find(". ", 20) + 2), c.error) << message;
+            EXPECT_EQ(ThrownMessage([&] { ParseXml(text); }),
+                      "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column " +
+                          std::to_string(padding + c.column) + ". Invalid UTF-8 sequence.");
         }
     }
 }
 
-// The parser steps over a zero byte inside a character as it would over the
-// zero that ends its text; the document ends at its first zero byte.
+// The parser would step over a zero byte inside a character as it would over
+// the zero that ends its text; the document ends at its first zero byte.
 TEST(XmlFactory, BytesAfterAZeroByteAreNotRead) {
-    const char bytes[] = "<a>\xF0\0\0\0</a>";
-    const std::string text(bytes, sizeof(bytes) - 1);
-    EXPECT_EQ(ThrownMessage([&] { ParseXml(text); }),
-              "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column 1. Error reading Element value.");
+    const char cut[] = "<a>\xF0\0\0\0</a>";
+    EXPECT_EQ(ThrownMessage([&] { ParseXml(std::string(cut, sizeof(cut) - 1)); }),
+              "Error parsing XML. Stream \"xml/test.xml\" at Line 1, Column 4. Invalid UTF-8 sequence.");
+    const char trailing[] = "<a>x</a>\0\xFF<b>";
+    EXPECT_EQ(ParseXml(std::string(trailing, sizeof(trailing) - 1))->GetText(), "x");
+}
+
+// The parser takes a lead byte and the bytes after it as one character,
+// whatever they are; text read that way changes with every save.
+TEST(XmlFactory, InvalidUtf8IsRefusedWithItsPlace) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* place;
+    } cases[] = {
+        {"lead byte before markup", "<N>\xC3<</N>", "Line 1, Column 4"},
+        {"lead byte before a quote", "<a>\n  <b x='\xE2\x82'/>\n</a>", "Line 2, Column 9"},
+        {"after other characters", "<a>\xC3\xA4\xE2\x82\xAC\xFF</a>", "Line 1, Column 6"},
+        {"stray continuation byte", "<a>\n\n\x80</a>", "Line 3, Column 1"},
+        {"overlong", "<a>\xC0\xBC/a></a>", "Line 1, Column 4"},
+        {"surrogate", "<a x='\xED\xA0\x80'/>", "Line 1, Column 7"},
+        {"above U+10FFFF", "<a>\xF4\x90\x80\x80</a>", "Line 1, Column 4"},
+        {"in a comment", "<a><!-- \xFE --></a>", "Line 1, Column 9"},
+        {"in CDATA", "<a><![CDATA[\xC3]]></a>", "Line 1, Column 13"},
+        {"in a name", "<a\xF8/>", "Line 1, Column 3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThrownMessage([&] { ParseXml(c.text); }),
+                  std::string("Error parsing XML. Stream \"xml/test.xml\" at ") + c.place +
+                      ". Invalid UTF-8 sequence.")
+            << c.what;
+    }
 }
 
 std::string ElementWithAttributes(int count) {

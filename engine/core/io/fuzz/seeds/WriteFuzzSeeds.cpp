@@ -1,6 +1,7 @@
 // Writes the first corpus files of the XML and data package fuzzers: the
 // game's XML documents, the level tests' ones, a few with markup the parser reads
-// its own way, and small packages of each format version.
+// its own way (white space it condenses, a stray UTF-8 lead byte), and small
+// packages of each format version.
 //
 //   kol_core_io_seeds <corpus root>
 #include <cstdio>
@@ -18,6 +19,9 @@ const char* const kMarkup[] = {
     "<?xml version='1.0' encoding=\"utf-8\" standalone='yes'?><r a='&amp;&#x41;&#66;'>t<![CDATA[<c>]]></r>",
     "<\xEF\xBB\xBF r><\xEF\xBF\xBF\ts k=v/><!-- x --><!DOCTYPE d><?pi?></r>",
     "<r><e x=\"\xC3\xA4\">\xE2\x82\xAC<f/></e></r  >",
+    ("<Players><Name>Anna&#x20;&#x20;Lee</Name><Mode>&#32;off</Mode><Blank><![CDATA[ \t]]></Blank>"
+     "<Text>  a \t b&#x0A;  <i/> c </Text></Players>"),
+    "<N>\xC3<</N>",
 };
 
 class ByteStream : public kol::OutputStream {
