@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace kol {
@@ -27,6 +28,15 @@ public:
 };
 
 namespace impl {
+
+// A failure result of a shell-open request and the text of the exception that reports it.
+struct ShellOpenError {
+    int result;
+    const char* text;
+};
+
+// The failures with a text of their own; CheckShellOpenResult reports any other with a general text.
+std::span<const ShellOpenError> GetShellOpenErrors();
 
 // Returns when the result of a shell-open request is above 32 (success);
 // otherwise throws the exception whose text names the failure.

@@ -14,11 +14,6 @@ namespace impl {
 
 namespace {
 
-struct ShellOpenError {
-    int result;
-    const char* text;
-};
-
 constexpr ShellOpenError kShellOpenErrors[] = {
     {0, "The operating system is out of memory or resources."},
     {2, "The specified file was not found."},
@@ -41,6 +36,10 @@ constexpr ShellOpenError kShellOpenErrors[] = {
 };
 
 }  // namespace
+
+std::span<const ShellOpenError> GetShellOpenErrors() {
+    return kShellOpenErrors;
+}
 
 void CheckShellOpenResult(int result) {
     if (result > 32) {

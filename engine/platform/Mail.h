@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ private:
 };
 
 namespace impl {
+
+// A failure result of the mail program and the text of the exception that reports it.
+struct MailError {
+    int result;
+    const char* text;
+};
+
+// The failures with a text of their own; CheckMailResult reports any other as an unexpected result.
+std::span<const MailError> GetMailErrors();
 
 // Answers whether a result of the mail program means sent (0) or cancelled
 // (1); throws the exception whose text names any other result.

@@ -26,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MailError {
-    int result;
-    const char* text;
-};
-
 constexpr MailError kMailErrors[] = {
     {2, "MAPI failure."},
     {3, "Logon failure."},
@@ -95,6 +90,10 @@ MailMessage WithCheckedAttachments(MailMessage message) {
 }
 
 }  // namespace
+
+std::span<const MailError> GetMailErrors() {
+    return kMailErrors;
+}
 
 bool CheckMailResult(int result) {
     if (result == host::system::SUCCESS_SUCCESS || result == host::system::MAPI_USER_ABORT) {

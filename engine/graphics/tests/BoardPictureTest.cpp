@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/ProgramRunner.h"
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/graphics/GraphicCache.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteAtlas.h"
 #include "engine/render/TexturePieces.h"
-#include "engine/render/testing/ReferencePicture.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
-#include "host/win/testing/ChildProcess.h"
 
 namespace kol {
 namespace {
@@ -41,7 +41,7 @@ int GenerateBoardAtlas(const testing::LoaderDataFolder& data) {
     std::filesystem::copy(std::filesystem::path(KOL_ART_RECIPES) / "board", recipes / "board");
     testing::WriteFileText((recipes / "art.xml").string(), "<Art><Atlas Folder=\"board\"/></Art>");
 
-    return host::win::testing::RunProgram(
+    return testing::RunProgram(
         {KOLART_PROGRAM, "--set", "desktop", recipes.string(), data.Root() + "/GameData"});
 }
 
@@ -145,7 +145,7 @@ TEST_F(BoardPictureTest, TheBoardFromTheGeneratedAtlas) {
     }
     dx.GetRenderer()->EndFrame();
 
-    testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/board_picture.png", kSize, kSize,
+    testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/board_picture.png",
                                     dx.ReadBackBuffer());
 }
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "engine/core/base/Color.h"
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/graphics/FillRect.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/render/GraphicFactory.h"
 #include "engine/render/Image.h"
 #include "engine/render/TexturePieces.h"
-#include "engine/render/testing/ReferencePicture.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
 
 namespace kol {
@@ -169,7 +169,7 @@ TEST_F(SpritePictureTest, TheSpriteScene) {
     translucent->Draw();
     dx.GetRenderer()->EndFrame();
 
-    testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/sprite_scene.png", kWidth, kHeight,
+    testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/sprite_scene.png",
                                     dx.ReadBackBuffer());
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/ProgramRunner.h"
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/CurrentGraphicsSet.h"
@@ -18,9 +20,7 @@
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/BitmapFontImplManager.h"
 #include "engine/graphics/Text.h"
-#include "engine/render/testing/ReferencePicture.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
-#include "host/win/testing/ChildProcess.h"
 
 namespace kol {
 namespace {
@@ -46,8 +46,8 @@ int GenerateLegacyFont(const testing::LoaderDataFolder& data) {
     std::filesystem::create_directories(recipes);
     testing::WriteFileText((recipes / "art.xml").string(),
                            "<Art><Font Name=\"DejaVuSans20\" File=\"DejaVuSans.ttf\" Size=\"20\"/></Art>");
-    return host::win::testing::RunProgram({KOLART_PROGRAM, "--set", "desktop", "--font-folder",
-                                           KOL_FONT_FOLDER, recipes.string(), data.Root() + "/GameData"});
+    return testing::RunProgram({KOLART_PROGRAM, "--set", "desktop", "--font-folder", KOL_FONT_FOLDER,
+                                recipes.string(), data.Root() + "/GameData"});
 }
 
 class TextPictureTest : public ::testing::Test {
@@ -88,7 +88,7 @@ TEST_F(TextPictureTest, OneLineInAFreeTypeAndALegacyFont) {
     legacy->Draw();
     dx.GetRenderer()->EndFrame();
 
-    testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/text_picture.png", kWidth, kHeight,
+    testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/text_picture.png",
                                     dx.ReadBackBuffer());
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/io/MemoryInputStream.h"
-#include "host/win/testing/ChildProcess.h"
 
 namespace kol::testing {
 
@@ -21,7 +21,7 @@ public:
     std::string Write(const std::string& name, std::vector<std::string> options) {
         const std::string path = folder_.File(name);
         options.insert(options.begin(), {KOLVIDEO_PROGRAM, path});
-        if (host::win::testing::RunProgram(options) != 0) {
+        if (RunProgram(options) != 0) {
             throw std::runtime_error("kolvideo failed to write " + name);
         }
         return path;

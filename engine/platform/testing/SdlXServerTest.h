@@ -20,12 +20,16 @@ class SdlXServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!server_.Start()) {
-            GTEST_SKIP() << "Xvfb cannot be started";
+            return;
         }
         // The window's class is registered for the single-instance lookup in a folder of this test.
         environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
         host::win::StartDriver(host::win::MakeSdlDriver());
+        serverReady_ = true;
     }
+
+    // False when SetUp ended early, the X server not up: the test is skipped, or failed with CI set.
+    bool IsServerReady() const { return serverReady_; }
 
     void TearDown() override {
         ResetFrameworkSingletons();
@@ -50,6 +54,7 @@ protected:
     host::win::testing::PrivateXServer server_;
     TemporaryFolder runtimeFolder_;
     ScopedEnvironment environment_;
+    bool serverReady_ = false;
 };
 
 }  // namespace kol::testing

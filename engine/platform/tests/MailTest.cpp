@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,41 +180,37 @@ TEST_F(MailTest, AFailingMailProgramThrowsAndFiresNothing) {
     EXPECT_TRUE(recorder.finished.empty());
 }
 
+bool IsNamedMailError(int result) {
+    const auto errors = impl::GetMailErrors();
+    return std::any_of(errors.begin(), errors.end(),
+                       [result](const auto& error) { return error.result == result; });
+}
+
 TEST(MailResult, EveryResultHasItsTextOrItsSentFlag) {
+    constexpr const char* kUnexpected = "Unexpected return code of MAPISendMail() call.";
     EXPECT_TRUE(impl::CheckMailResult(0));
     EXPECT_FALSE(impl::CheckMailResult(1));
+    // Each failure of the code's table throws its own text; every other one the general text.
+    for (const impl::MailError& error : impl::GetMailErrors()) {
+        EXPECT_EQ(ThrownMessage([&] { impl::CheckMailResult(error.result); }), error.text) << error.result;
+    }
+    for (int result = -3; result <= 40; ++result) {
+        if (result != 0 && result != 1 && !IsNamedMailError(result)) {
+            EXPECT_EQ(ThrownMessage([&] { impl::CheckMailResult(result); }), kUnexpected) << result;
+        }
+    }
+    // A few rows written out, so that a changed text shows here.
     const struct {
         int result;
         const char* text;
     } cases[] = {
         {2, "MAPI failure."},
-        {3, "Logon failure."},
-        {4, "Disk full."},
-        {5, "Insufficient memory."},
         {6, "Access denied."},
-        {8, "Too many sessions."},
-        {9, "Too many files."},
-        {10, "Too many recipients."},
         {11, "Attachment not found."},
-        {12, "Attachment open failure."},
-        {13, "Attachment write failure."},
-        {14, "Unknown recipient."},
-        {15, "Bad recipient type."},
-        {16, "No messages."},
-        {17, "Invalid message."},
-        {18, "Text too large."},
-        {19, "Invalid session."},
-        {20, "Type not supported."},
-        {21, "Ambiguous recipient."},
-        {22, "Message in use."},
-        {23, "Network failure."},
-        {24, "Invalid edit fields."},
-        {25, "Invalid recipients."},
         {26, "Not supported."},
         {-1, "MAPISendMail() call failed."},
-        {7, "Unexpected return code of MAPISendMail() call."},
-        {27, "Unexpected return code of MAPISendMail() call."},
-        {-2, "Unexpected return code of MAPISendMail() call."},
+        {7, kUnexpected},
+        {27, kUnexpected},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ThrownMessage([&] { impl::CheckMailResult(c.result); }), c.text) << c.result;

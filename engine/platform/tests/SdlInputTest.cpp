@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/Desktop.h"
@@ -16,12 +17,11 @@
 #include "engine/platform/tests/WindowEventRecorder.h"
 #include "host/win/Desktop.h"
 #include "host/win/Window.h"
-#include "host/win/testing/ChildProcess.h"
 
 namespace kol {
 namespace {
 
-using host::win::testing::RunProgram;
+using testing::RunProgram;
 using Events = std::vector<std::string>;
 
 constexpr const char* kTitle = "Ombrion input under X";

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/Desktop.h"
@@ -19,18 +20,17 @@
 #include "engine/platform/tests/XWindowPainter.h"
 #include "host/win/Desktop.h"
 #include "host/win/Messages.h"
-#include "host/win/testing/ChildProcess.h"
 #include "host/win/testing/XwdImage.h"
 
 namespace kol {
 namespace {
 
-using host::win::testing::RunProgram;
 using host::win::testing::XwdImage;
 using testing::Event;
 using testing::FixedGameTitle;
 using testing::InputRecorder;
 using testing::ModeChanged;
+using testing::RunProgram;
 using testing::WindowEvent;
 using testing::WindowEventRecorder;
 

@@ -26,25 +26,27 @@ SoftwareDXRenderer::~SoftwareDXRenderer() {
     host::win::StopDriver();
 }
 
-std::vector<uint8_t> SoftwareDXRenderer::ReadBackBuffer() const {
+Picture ReadDXBackBuffer(impl::DXRenderer& renderer) {
     using namespace host::d3d8;
     IDirect3DSurface8* back = nullptr;
-    renderer_->GetDevice().GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    renderer.GetDevice().GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    D3DSURFACE_DESC description;
+    back->GetDesc(&description);
+    Picture picture{static_cast<int>(description.Width), static_cast<int>(description.Height), 3, {}};
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
     D3DLOCKED_RECT locked;
     back->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < picture.height; ++y) {
         const auto* row =
             static_cast<const uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch;
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0; x < picture.width; ++x) {
             // The device keeps B, G, R, A.
-            rgb.insert(rgb.end(), {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]});
+            picture.pixels.insert(picture.pixels.end(), {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]});
         }
     }
     back->UnlockRect();
     back->Release();
-    return rgb;
+    return picture;
 }
 
 }  // namespace kol::testing

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/testing/TestWindow.h"
 #include "engine/render/DXRenderer.h"
 
 namespace kol::testing {
+
+// The back buffer of a Direct3D 8 renderer as a picture of red, green and blue.
+Picture ReadDXBackBuffer(impl::DXRenderer& renderer);
 
 // The Direct3D 8 back end over the software device, for picture tests of the
 // subsystems above the renderer: it draws the same pixels on every machine.
@@ -18,7 +19,7 @@ namespace kol::testing {
 //
 //   SoftwareDXRenderer dx(160, 120);
 //   dx.GetRenderer()->BeginFrame(); ... Clear, draw, EndFrame ...
-//   ExpectReferencePicture(path, dx.GetWidth(), dx.GetHeight(), dx.ReadBackBuffer());
+//   ExpectReferencePicture(path, dx.ReadBackBuffer());
 class SoftwareDXRenderer {
 public:
     SoftwareDXRenderer(int width, int height);
@@ -27,8 +28,7 @@ public:
     SoftwareDXRenderer& operator=(const SoftwareDXRenderer&) = delete;
 
     const RefCounterPtr<impl::DXRenderer>& GetRenderer() const { return renderer_; }
-    // The back buffer as rows of R, G, B bytes, top row first.
-    std::vector<uint8_t> ReadBackBuffer() const;
+    Picture ReadBackBuffer() const { return ReadDXBackBuffer(*renderer_); }
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
 

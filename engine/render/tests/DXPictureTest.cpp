@@ -20,8 +20,7 @@
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/testing/QuadVertices.h"
-#include "engine/render/testing/ReferencePicture.h"
-#include "engine/render/tests/DXBackBuffer.h"
+#include "engine/render/testing/SoftwareDXRenderer.h"
 #include "engine/render/tests/TestScene.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
@@ -33,18 +32,6 @@ using kol::testing::kTestSceneMode;
 using kol::testing::Picture;
 
 constexpr host::win::DisplayMode kDisplay{1280, 1024, 32, 60};
-
-// The picture's red, green and blue bytes compared exactly with tests/data/<name>.
-void ExpectStoredPicture(const std::string& name, const Picture& picture) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(picture.pixels.size() / 4 * 3);
-    for (size_t i = 0; i < picture.pixels.size(); i += 4) {
-        rgb.insert(rgb.end(), picture.pixels.begin() + static_cast<std::ptrdiff_t>(i),
-                   picture.pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
-    }
-    kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/" + name, picture.width,
-                                         picture.height, rgb);
-}
 
 // A scripted desktop of one 1280 x 1024 monitor and a window in the scene's mode.
 class DXPictureTest : public ::testing::Test {
@@ -74,18 +61,16 @@ protected:
 TEST_F(DXPictureTest, TheTestSceneEqualsItsReference) {
     MakeRenderer(false);
     kol::testing::DrawTestScene(*renderer);
-    ExpectStoredPicture("dx_scene.png", kol::testing::ReadDXBackBuffer(*renderer));
+    kol::testing::ExpectReferencePicture(kol::testing::ReferencePicturePath("dx_scene.png"),
+                                         kol::testing::ReadDXBackBuffer(*renderer));
 }
 
 TEST_F(DXPictureTest, TheTestSceneMatchesTheOpenGLReferenceWithinItsTolerance) {
     MakeRenderer(false);
     kol::testing::DrawTestScene(*renderer);
-    const Picture picture = kol::testing::ReadDXBackBuffer(*renderer);
-    const Picture reference = kol::testing::LoadReferencePicture("gl_scene.png");
-    ASSERT_EQ(reference.width, picture.width);
-    ASSERT_EQ(reference.height, picture.height);
-    const int differing = kol::testing::CountDifferingPixels(picture, reference, 8);
-    EXPECT_LE(differing, picture.width * picture.height / 200) << differing << " pixels differ";
+    kol::testing::ExpectPictureMatches(kol::testing::ReadDXBackBuffer(*renderer),
+                                       kol::testing::LoadReferencePicture("gl_scene.png"), "gl_scene.png",
+                                       kol::testing::kOpenGLSceneTolerance);
 }
 
 TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplay) {
@@ -154,11 +139,11 @@ TEST_F(DXPictureTest, ATextureTargetKeepsItsContentThroughADeviceResetAndTakesNe
         renderer->GetDevice().ForceDeviceNotReset();
         const Picture kept = showTarget(false);
         EXPECT_TRUE(textureTarget.HasContent());
-        EXPECT_EQ(kol::testing::CountDifferingPixels(drawn, kept, 0), 0);
+        kol::testing::ExpectPictureMatches(kept, drawn, "the frame before the reset");
 
         const Picture redrawn = showTarget(true);
         EXPECT_TRUE(textureTarget.HasContent());
-        EXPECT_EQ(kol::testing::CountDifferingPixels(drawn, redrawn, 0), 0);
+        kol::testing::ExpectPictureMatches(redrawn, drawn, "the frame before the reset");
         renderer.Reset();
     }
 }

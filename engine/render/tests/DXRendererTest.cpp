@@ -22,7 +22,7 @@
 #include "engine/render/DXTexture.h"
 #include "engine/render/DXWindowRenderTarget.h"
 #include "engine/render/testing/QuadVertices.h"
-#include "engine/render/tests/DXBackBuffer.h"
+#include "engine/render/testing/SoftwareDXRenderer.h"
 #include "host/d3d8/TestHooks.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"

@@ -5,7 +5,7 @@
 //
 //   KOL_UPDATE_GOLDEN=1 build/check/engine/render/kol_render_tests --gtest_filter='GLRendererTest.*'
 //
-// The test then writes the file instead of comparing and reports itself skipped.
+// The test then writes the file instead of comparing and reports itself skipped (with CI set, it fails).
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ constexpr VideoMode kMode = kol::testing::kTestSceneMode;
 constexpr IntSize kScreen{1280, 1024};
 
 Picture ReadBackBuffer(const IntSize& size) {
-    Picture picture{size.width, size.height,
+    Picture picture{size.width, size.height, 4,
                     std::vector<uint8_t>(static_cast<size_t>(size.width * size.height * 4))};
     std::vector<uint8_t> rows(picture.pixels.size());
     glFinish();
@@ -80,7 +80,7 @@ class GLRendererTest : public kol::testing::XWindowTest {
 protected:
     void SetUp() override {
         XWindowTest::SetUp();
-        if (IsSkipped()) {
+        if (!IsServerReady()) {
             return;
         }
         renderer_ = MakeRef<GLRenderer>(window_);
@@ -135,16 +135,8 @@ TEST_F(GLRendererTest, DrawsTheSceneAsTheReferenceShows) {
     DrawScene();
     const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
     renderer_->Present();
-    if (kol::testing::IsGoldenUpdateRequested()) {
-        ASSERT_TRUE(kol::testing::WriteReferencePicture("gl_scene.png", picture));
-        GTEST_SKIP() << "rewrote gl_scene.png";
-    }
-    const Picture reference = kol::testing::LoadReferencePicture("gl_scene.png");
-    ASSERT_EQ(reference.width, picture.width);
-    ASSERT_EQ(reference.height, picture.height);
-    // Rasterisers may differ on the edges of the rotated sprite.
-    const int differing = kol::testing::CountDifferingPixels(picture, reference, 8);
-    EXPECT_LE(differing, picture.width * picture.height / 200) << differing << " pixels differ";
+    kol::testing::ExpectReferencePicture(kol::testing::ReferencePicturePath("gl_scene.png"), picture,
+                                         kol::testing::kOpenGLSceneTolerance);
 }
 
 TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {

@@ -10,7 +10,7 @@
 #include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/render/DXRenderer.h"
 #include "engine/render/GLDriverOverride.h"
-#include "engine/render/tests/DXBackBuffer.h"
+#include "engine/render/testing/SoftwareDXRenderer.h"
 #include "engine/render/tests/TestScene.h"
 #include "engine/render/tests/XWindowTest.h"
 
@@ -80,12 +80,9 @@ TEST_F(RendererFactoryTest, AnOpenGLRendererThatCannotBeBuiltGivesWayToDirect3D8
 
     // It draws the test scene as the Direct3D 8 reference shows.
     kol::testing::DrawTestScene(*renderer_);
-    const kol::testing::Picture picture =
-        kol::testing::ReadDXBackBuffer(static_cast<impl::DXRenderer&>(*renderer_));
-    const kol::testing::Picture reference = kol::testing::LoadReferencePicture("dx_scene.png");
-    ASSERT_EQ(picture.width, reference.width);
-    ASSERT_EQ(picture.height, reference.height);
-    EXPECT_EQ(kol::testing::CountDifferingPixels(picture, reference, 0), 0);
+    kol::testing::ExpectPictureMatches(
+        kol::testing::ReadDXBackBuffer(static_cast<impl::DXRenderer&>(*renderer_)),
+        kol::testing::LoadReferencePicture("dx_scene.png"), "dx_scene.png");
     renderer_->Present();
 }
 

@@ -1,11 +1,7 @@
 #include "engine/render/tests/TestScene.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/render/GraphicFactory.h"
@@ -117,48 +113,12 @@ void DrawTestScene(Renderer& renderer) {
     renderer.EndFrame();
 }
 
-bool IsGoldenUpdateRequested() {
-    const char* value = std::getenv("KOL_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
+std::string ReferencePicturePath(const std::string& name) {
+    return std::string(KOL_TEST_DATA_DIR) + "/" + name;
 }
 
 Picture LoadReferencePicture(const std::string& name) {
-    const std::string path = std::string(KOL_TEST_DATA_DIR) + "/" + name;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (pixels == nullptr) {
-        return {};
-    }
-    Picture picture{width, height,
-                    std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(width) * height * 4)};
-    stbi_image_free(pixels);
-    return picture;
-}
-
-bool WriteReferencePicture(const std::string& name, const Picture& picture) {
-    const std::string path = std::string(KOL_TEST_DATA_DIR) + "/" + name;
-    return stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.pixels.data(),
-                          picture.width * 4) != 0;
-}
-
-int ChannelDistance(const uint8_t* a, const uint8_t* b) {
-    int distance = 0;
-    for (int c = 0; c < 3; ++c) {
-        distance = std::max(distance, std::abs(a[c] - b[c]));
-    }
-    return distance;
-}
-
-int CountDifferingPixels(const Picture& a, const Picture& b, int threshold) {
-    int differing = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            differing += ChannelDistance(a.At(x, y), b.At(x, y)) > threshold ? 1 : 0;
-        }
-    }
-    return differing;
+    return ReadPng(ReferencePicturePath(name), 3);
 }
 
 }  // namespace kol::testing

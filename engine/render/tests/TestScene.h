@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/RenderTarget.h"
@@ -26,26 +25,14 @@ void DrawIntoTestTarget(Renderer& renderer, PrimitiveRenderer& quads,
 // Shows the target's content in its place in the scene, at (176, 112).
 void DrawTargetContent(PrimitiveRenderer& quads, TextureRenderTarget& target);
 
-// A picture read back from a device: rows top-down, R, G, B, A bytes.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
+// How far an OpenGL picture of the scene may stray from the reference: rasterisers may differ on the
+// edges of the rotated sprite.
+inline constexpr PictureTolerance kOpenGLSceneTolerance{
+    .channelDistance = 8, .differingPixels = kTestSceneMode.width * kTestSceneMode.height / 200};
 
-    const uint8_t* At(int x, int y) const { return &pixels[static_cast<size_t>((y * width + x) * 4)]; }
-};
-
-// True when KOL_UPDATE_GOLDEN=1 asks picture tests to rewrite their references.
-bool IsGoldenUpdateRequested();
-
-// The reference picture of tests/data; an empty picture when it cannot be read.
+// The path of tests/data/<name>.
+std::string ReferencePicturePath(const std::string& name);
+// The reference picture tests/data/<name>; an empty picture when it cannot be read.
 Picture LoadReferencePicture(const std::string& name);
-// Writes the picture as tests/data/<name>; false on failure.
-bool WriteReferencePicture(const std::string& name, const Picture& picture);
-
-// The largest difference of the red, green and blue channels of two pixels.
-int ChannelDistance(const uint8_t* a, const uint8_t* b);
-// How many pixels of two pictures of one size differ by more than the threshold.
-int CountDifferingPixels(const Picture& a, const Picture& b, int threshold);
 
 }  // namespace kol::testing

@@ -31,12 +31,12 @@ inline void KeepOpenGLDriversLoaded() {
 }
 
 // A game window of the test scene's mode on a private Xvfb through the SDL
-// driver; skipped where Xvfb cannot start.
+// driver; skipped where Xvfb does not come up (failed with CI set).
 class XWindowTest : public SdlXServerTest {
 protected:
     void SetUp() override {
         SdlXServerTest::SetUp();
-        if (IsSkipped()) {
+        if (!IsServerReady()) {
             return;
         }
         window_ =

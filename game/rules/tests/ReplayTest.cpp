@@ -9,16 +9,16 @@
 //
 //   KOL_UPDATE_GOLDEN=1 build/check/game/rules/ombrion_rules_tests --gtest_filter='ReplayTest.*'
 //
-// The test then writes the file instead of comparing and reports itself skipped.
+// The test then writes the file instead of comparing and reports itself skipped (with CI set, it fails).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/base/testing/ContinuousIntegration.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
@@ -260,15 +260,10 @@ Outcome Replay(uint32_t seed, const std::string& board, const std::vector<Call>&
     return replayer.Finish();
 }
 
-bool UpdateRequested() {
-    const char* value = std::getenv("KOL_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
 // Compares with the stored transcript line by line, or rewrites it on request.
 void ExpectStoredTranscript(const std::string& name, const std::string& transcript) {
     const std::string path = std::string(KOL_TEST_DATA_DIR) + "/" + name;
-    if (UpdateRequested()) {
+    if (kol::testing::IsReferenceRewriteRequested()) {
         kol::testing::WriteFileText(path, transcript);
         GTEST_SKIP() << "rewrote " << path;
     }

@@ -7,14 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "host/d3d8/testing/DeviceFixture.h"
 
 namespace host::d3d8 {
@@ -26,43 +23,19 @@ using testing::SpriteVertex;
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 
-bool UpdateRequested() {
-    const char* value = std::getenv("KOL_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
-// 0xAARRGGBB pixels as R, G, B bytes (the back buffer has no alpha).
-std::vector<unsigned char> ToRgb(const std::vector<std::uint32_t>& pixels) {
-    std::vector<unsigned char> rgb;
+// The 0xAARRGGBB pixels of the back buffer (which has no alpha) as a picture of red, green and blue.
+kol::testing::Picture ToPicture(const std::vector<std::uint32_t>& pixels) {
+    kol::testing::Picture picture{kWidth, kHeight, 3, {}};
     for (std::uint32_t pixel : pixels) {
-        rgb.insert(rgb.end(), {static_cast<unsigned char>(pixel >> 16),
-                               static_cast<unsigned char>(pixel >> 8), static_cast<unsigned char>(pixel)});
+        picture.pixels.insert(picture.pixels.end(),
+                              {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                               static_cast<std::uint8_t>(pixel)});
     }
-    return rgb;
+    return picture;
 }
 
 void ExpectStoredPicture(const std::string& name, const std::vector<std::uint32_t>& pixels) {
-    const std::string path = std::string(KOL_TEST_DATA_DIR) + "/" + name;
-    const std::vector<unsigned char> rgb = ToRgb(pixels);
-    if (UpdateRequested()) {
-        ASSERT_NE(stbi_write_png(path.c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3), 0);
-        GTEST_SKIP() << "rewrote " << path;
-    }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* stored = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(stored, nullptr) << "no reference picture " << path << "; make it with KOL_UPDATE_GOLDEN=1";
-    const std::vector<unsigned char> expected(stored, stored + static_cast<std::size_t>(width) * height * 3);
-    stbi_image_free(stored);
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
-    for (std::size_t i = 0; i < rgb.size(); ++i) {
-        if (rgb[i] != expected[i]) {
-            const std::size_t pixel = i / 3;
-            FAIL() << name << " differs first at (" << pixel % kWidth << ", " << pixel / kWidth << ")";
-        }
-    }
+    kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/" + name, ToPicture(pixels));
 }
 
 std::vector<std::uint32_t> Checkers(int side, std::uint32_t a, std::uint32_t b) {

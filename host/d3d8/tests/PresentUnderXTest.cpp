@@ -34,7 +34,7 @@ class PresentUnderX : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!server_.Start()) {
-            GTEST_SKIP() << "Xvfb cannot be started";
+            return;
         }
         environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());
         win::StartDriver(win::MakeSdlDriver());

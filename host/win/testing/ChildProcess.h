@@ -3,16 +3,11 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <string>
-#include <vector>
 
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 
 namespace host::win::testing {
-
-// Runs a program found on PATH with the arguments (no shell), waits for it and answers
-// its exit code (-1 when it could not run); its standard output goes to output when given.
-int RunProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
 
 // Forks a child that runs routine(readyFd) and exits with its result. Returns the child's
 // pid once the child has called SignalReady(readyFd), or -1 when it could not start or
@@ -27,16 +22,13 @@ int WaitForChildExit(pid_t child);
 // with tests that run at the same time. DISPLAY points at it while it lives.
 class PrivateXServer {
 public:
-    PrivateXServer() = default;
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-    ~PrivateXServer();
-
-    // Starts Xvfb with one 1280x1024 screen of depth 24; false when it cannot.
+    // Starts Xvfb with one 1280x1024 screen of depth 24. When it does not come up in time, it
+    // reports the test's fixture as not ready (a failure with CI set, a skip otherwise) and answers
+    // false: the caller returns at once.
     bool Start();
 
 private:
-    int pid_ = -1;
+    kol::testing::BackgroundProgram server_;
     kol::testing::ScopedEnvironment environment_;
 };
 

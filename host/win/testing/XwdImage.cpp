@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/win/testing/ChildProcess.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 
 namespace host::win::testing {
 
@@ -51,7 +51,7 @@ std::uint32_t ReadPixel(const std::string& data, std::size_t offset, std::size_t
 
 std::optional<XwdImage> XwdImage::CaptureScreen() {
     std::string data;
-    if (RunProgram({"xwd", "-root", "-silent"}, &data) != 0) {
+    if (kol::testing::RunProgram({"xwd", "-root", "-silent"}, &data) != 0) {
         return std::nullopt;
     }
     return Parse(data);

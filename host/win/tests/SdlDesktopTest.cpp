@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "host/win/Cursor.h"
@@ -24,12 +25,12 @@
 namespace host::win {
 namespace {
 
+using kol::testing::RunProgram;
 using kol::testing::TemporaryFolder;
 using testing::DispatchAll;
 using testing::MessageRecorder;
 using testing::PrivateXServer;
 using testing::RecordedMessage;
-using testing::RunProgram;
 
 constexpr const char* kClass = "KOLone-Window_Sdl_Test";
 constexpr kol::IntRect kScreen{0, 0, 1280, 1024};
@@ -38,7 +39,7 @@ class SdlDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!server_.Start()) {
-            GTEST_SKIP() << "Xvfb cannot be started";
+            return;
         }
         // The windows' classes are registered for the single-instance lookup in a folder of this test.
         environment_.Set("XDG_RUNTIME_DIR", runtimeFolder_.Path().c_str());

@@ -1,15 +1,11 @@
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
 #include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace kol::impl {
 namespace {
@@ -17,18 +13,7 @@ namespace {
 // Runs the built kolart program and returns its exit code.
 int RunKolart(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), KOLART_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, KOLART_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing::RunProgram(arguments);
 }
 
 int BuildArtSet(const std::string& output, const std::string& sheet) {

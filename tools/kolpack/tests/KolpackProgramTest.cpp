@@ -1,16 +1,12 @@
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/core/base/testing/FileContent.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/io/DataPackageReader.h"
 #include "tools/kolpack/DataPackageBuilder.h"
-
-extern char** environ;
 
 namespace kol::impl {
 namespace {
@@ -19,18 +15,7 @@ namespace {
 // to the test's log.
 int RunKolpack(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), KOLPACK_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, KOLPACK_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing::RunProgram(arguments);
 }
 
 TEST(KolpackProgram, PacksAFolderTheEngineReads) {

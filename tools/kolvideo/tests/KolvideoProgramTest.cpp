@@ -1,34 +1,20 @@
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace kolvideo {
 namespace {
 
 int RunKolvideo(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), KOLVIDEO_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, KOLVIDEO_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return kol::testing::RunProgram(arguments);
 }
 
 std::string ReadFile(const std::string& path) {
