@@ -302,35 +302,48 @@ TEST_F(PlayerDataFileTest, AFailingWriteLeavesTheOldFileWhole) {
     }
 }
 
+// True once the player's folder holds a temporary file with content.
+bool IsTemporaryFileWritten(const std::string& playerFolder) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(playerFolder)) {
+        std::error_code ignored;
+        if (entry.path().extension() == ".tmp" && fs::file_size(entry.path(), ignored) > 0 && !ignored) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(PlayerDataFileTest, AProcessKilledWhileSavingLeavesTheOldFileWhole) {
     Save(*MakeSave(1), "save_actual", true);
     const RefCounterPtr<XmlNode> large = MakeLargeSave(8 << 20);
     const std::string playerFolder = GetPlayerFolderPath(*player);
 
-    const pid_t child = fork();
-    if (child == 0) {
-        SavePlayerData(*player, *large, "save_actual");
-        _exit(0);
-    }
-    // Once the new content has begun to arrive in the temporary file, the
-    // save is under way.
-    bool writing = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!writing && std::chrono::steady_clock::now() < deadline) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(playerFolder)) {
-            std::error_code ignored;
-            writing = writing || (entry.path().extension() == ".tmp" &&
-                                  fs::file_size(entry.path(), ignored) > 0 && !ignored);
+    // On a busy machine a child can finish its whole save between two looks; then the kill comes too late
+    // and the save is tried again by a new child.
+    bool killedWhileWriting = false;
+    for (int attempt = 0; attempt < 5 && !killedWhileWriting; ++attempt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            SavePlayerData(*player, *large, "save_actual");
+            _exit(0);
         }
-        if (!writing) {
+        // Once the new content has begun to arrive in the temporary file, the save is under way.
+        int status = 0;
+        bool exited = false;
+        while (!IsTemporaryFileWritten(playerFolder) && !exited) {
+            exited = waitpid(child, &status, WNOHANG) == child;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (!exited) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        killedWhileWriting = WIFSIGNALED(status);
+        if (!killedWhileWriting) {
+            Save(*MakeSave(1), "save_actual", true);
+        }
     }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(writing) << "the child never began to write";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished its save before it was killed";
+    ASSERT_TRUE(killedWhileWriting) << "every child finished its save before it was killed";
 
     EXPECT_EQ(Load("save_actual")->GetInt("Adventure/Level", 0), 1);
 }
