@@ -1,19 +1,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/base/ByteOrder.h"
 #include "host/sound/Decoder.h"
 
 namespace host::sound {
 
 namespace {
-
-uint32_t ReadLittle32(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-uint16_t ReadLittle16(const uint8_t* bytes) {
-    return uint16_t(bytes[0] | bytes[1] << 8);
-}
 
 bool ReadAt(FileReader& reader, int64_t position, void* buffer, int32_t count) {
     return position >= 0 && position <= INT32_MAX && reader.Seek(int32_t(position), false) &&
@@ -32,11 +25,11 @@ bool ReadFormatChunk(FileReader& reader, int64_t offset, uint32_t size, PcmForma
     if (size < sizeof(bytes) || !ReadAt(reader, offset, bytes, sizeof(bytes))) {
         return false;
     }
-    const uint16_t encoding = ReadLittle16(bytes);
-    const uint16_t channels = ReadLittle16(bytes + 2);
-    const uint32_t rate = ReadLittle32(bytes + 4);
-    const uint16_t blockAlign = ReadLittle16(bytes + 12);
-    const uint16_t bits = ReadLittle16(bytes + 14);
+    const uint16_t encoding = kol::ReadLittleEndian16(bytes);
+    const uint16_t channels = kol::ReadLittleEndian16(bytes + 2);
+    const uint32_t rate = kol::ReadLittleEndian32(bytes + 4);
+    const uint16_t blockAlign = kol::ReadLittleEndian16(bytes + 12);
+    const uint16_t bits = kol::ReadLittleEndian16(bytes + 14);
     const bool pcm = encoding == 1;
     if (!pcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) ||
         rate < uint32_t(kMinSampleRate) || rate > uint32_t(kMaxSampleRate) ||
@@ -63,7 +56,7 @@ bool ReadLayout(FileReader& reader, WavLayout& layout) {
         if (!ReadAt(reader, offset, chunk, sizeof(chunk))) {
             return false;
         }
-        const uint32_t size = ReadLittle32(chunk + 4);
+        const uint32_t size = kol::ReadLittleEndian32(chunk + 4);
         const int64_t body = offset + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             formatFound = ReadFormatChunk(reader, body, size, layout.format);
