@@ -35,6 +35,7 @@ class Layer:
 # CMakeLists.txt links). A new module folder takes its place here before it builds.
 LAYERS = [
     Layer("engine/core/base"),
+    Layer("engine/core/pixels", only=("engine/core/base",)),
     Layer("engine/core/io"),
     Layer("engine/core/resources"),
     Layer("engine/core/app"),
@@ -83,7 +84,8 @@ LIBRARIES = [
     Library("zlib", r"z(lib|conf)\.h$",
             ("engine/core/io/*", "tools/kolpack/*", "tools/particlegen/*", "engine/core/app/tests/*")),
     Library("stb", r"stb/|stb_\w+\.h$",
-            ("engine/render/*", "host/d3d8/*", "tools/kolart/*", "engine/core/base/testing/ReferencePicture.cpp")),
+            ("engine/core/pixels/*", "engine/render/*", "host/d3d8/*", "tools/kolart/*",
+             "engine/core/base/testing/ReferencePicture.cpp")),
     Library("librsvg", r"librsvg/", ("tools/kolart/*",)),
     Library("cairo", r"cairo(-\w+)?\.h$|cairo/", ("tools/kolart/*",)),
     Library("libpgf", r"libpgf/|PGF\w*\.h$", ("engine/render/*",)),

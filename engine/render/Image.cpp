@@ -2,10 +2,25 @@
 
 #include <algorithm>
 
-#include "engine/render/DXTDecompression.h"
+#include "engine/core/pixels/DXTCodec.h"
 #include "engine/render/PVRTCDecompression.h"
 
 namespace kol {
+
+namespace {
+
+DXTFormat GetDXTFormat(PixelType type) {
+    switch (type) {
+        case DXT1:
+            return DXTFormat::DXT1;
+        case DXT3:
+            return DXTFormat::DXT3;
+        default:
+            return DXTFormat::DXT5;
+    }
+}
+
+}  // namespace
 
 Image::Image(PixelType type, int width, int height) {
     Allocate(width, height, type);
@@ -80,11 +95,13 @@ void Image::DecodeInto(Image& copy) const {
     switch (pixelType_) {
         case DXT1:
         case DXT3:
-        case DXT5:
-            if (available >= GetDXTDataSize(width_, height_, pixelType_)) {
-                DecompressDXTImage(copy.GetPixels(), width_, height_, pixels_.data(), pixelType_);
+        case DXT5: {
+            const DXTFormat format = GetDXTFormat(pixelType_);
+            if (available >= GetDXTDataSize(width_, height_, format)) {
+                DecompressDXTImage(copy.GetPixels(), width_, height_, pixels_.data(), format);
             }
             return;
+        }
         case PVRTC2RGB:
         case PVRTC2RGBA:
         case PVRTC4RGB:

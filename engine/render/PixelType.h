@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/pixels/PixelRGBA.h"
+
 namespace kol {
 
 // The layouts of an image's pixel bytes. Types 7 to 14 are block-compressed.
@@ -35,15 +37,6 @@ struct PixelBlockSize {
     int height = 1;
 
     friend bool operator==(const PixelBlockSize&, const PixelBlockSize&) = default;
-};
-
-struct PixelRGBA {
-    uint8_t red = 0;
-    uint8_t green = 0;
-    uint8_t blue = 0;
-    uint8_t alpha = 255;
-
-    friend bool operator==(const PixelRGBA&, const PixelRGBA&) = default;
 };
 
 bool IsCompressedPixelType(PixelType type);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/d3d8/DXTCodec.h"
+#include "engine/core/pixels/DXTCodec.h"
 
 namespace host::d3d8 {
 
@@ -105,6 +105,26 @@ void WritePixel(D3DFORMAT format, std::uint32_t pixel, std::uint8_t* p) {
     }
 }
 
+kol::DXTFormat GetDXTFormat(D3DFORMAT format) {
+    switch (format) {
+        case D3DFMT_DXT1:
+            return kol::DXTFormat::DXT1;
+        case D3DFMT_DXT3:
+            return kol::DXTFormat::DXT3;
+        default:
+            return kol::DXTFormat::DXT5;
+    }
+}
+
+std::uint32_t ToA8R8G8B8(const kol::PixelRGBA& pixel) {
+    return Pack(pixel.alpha, pixel.red, pixel.green, pixel.blue);
+}
+
+kol::PixelRGBA ToRGBA(std::uint32_t pixel) {
+    return {static_cast<std::uint8_t>(Channel(pixel, 16)), static_cast<std::uint8_t>(Channel(pixel, 8)),
+            static_cast<std::uint8_t>(Channel(pixel, 0)), static_cast<std::uint8_t>(Channel(pixel, 24))};
+}
+
 // Visits the 4x4 blocks over a rectangle; pixels of edge blocks outside the rectangle
 // are read as copies of the nearest inside pixel so the encoder sees no stray colours.
 template <typename Visit>
@@ -120,13 +140,14 @@ void ReadBlocks(D3DFORMAT format, const std::uint8_t* source, std::size_t source
                 std::uint32_t* target, std::size_t targetStride) {
     const int blockBytes = GetFormatLayout(format).blockBytes;
     ForEachBlock(width, height, [&](int left, int top) {
-        std::uint32_t block[16];
-        DecodeDXTBlock(format,
-                       source + static_cast<std::size_t>(top / 4) * sourcePitch + (left / 4) * blockBytes,
-                       block);
+        kol::DXTBlockPixels block;
+        kol::DecompressDXTBlock(
+            source + static_cast<std::size_t>(top / 4) * sourcePitch + (left / 4) * blockBytes,
+            GetDXTFormat(format), block);
         for (int y = 0; y < 4 && top + y < height; ++y) {
             for (int x = 0; x < 4 && left + x < width; ++x) {
-                target[static_cast<std::size_t>(top + y) * targetStride + left + x] = block[y * 4 + x];
+                target[static_cast<std::size_t>(top + y) * targetStride + left + x] =
+                    ToA8R8G8B8(block[y * 4 + x]);
             }
         }
     });
@@ -136,16 +157,17 @@ void WriteBlocks(D3DFORMAT format, const std::uint32_t* source, std::size_t sour
                  int height, std::uint8_t* target, std::size_t targetPitch) {
     const int blockBytes = GetFormatLayout(format).blockBytes;
     ForEachBlock(width, height, [&](int left, int top) {
-        std::uint32_t block[16];
+        kol::DXTBlockPixels block;
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 4; ++x) {
                 const int sy = std::min(top + y, height - 1);
                 const int sx = std::min(left + x, width - 1);
-                block[y * 4 + x] = source[static_cast<std::size_t>(sy) * sourceStride + sx];
+                block[y * 4 + x] = ToRGBA(source[static_cast<std::size_t>(sy) * sourceStride + sx]);
             }
         }
-        EncodeDXTBlock(format, block,
-                       target + static_cast<std::size_t>(top / 4) * targetPitch + (left / 4) * blockBytes);
+        kol::CompressDXTBlock(
+            block, GetDXTFormat(format),
+            target + static_cast<std::size_t>(top / 4) * targetPitch + (left / 4) * blockBytes);
     });
 }
 

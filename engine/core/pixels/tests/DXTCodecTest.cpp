@@ -1,7 +1,9 @@
-#include "engine/render/DXTDecompression.h"
+#include "engine/core/pixels/DXTCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace kol {
@@ -27,9 +29,9 @@ std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 // Row 0 uses indices 0, 1, 2, 3 from left to right; the other rows index 0.
 constexpr std::array<uint8_t, 4> kAllCodesInRowZero = {0xE4, 0, 0, 0};
 
-TEST(DXTDecompression, FourColourBlock) {
+TEST(DXTCodec, FourColourBlock) {
     DXTBlockPixels pixels;
-    DecompressDXTBlock(ColourPart(0xF800, 0x001F, kAllCodesInRowZero).data(), DXT1, pixels);
+    DecompressDXTBlock(ColourPart(0xF800, 0x001F, kAllCodesInRowZero).data(), DXTFormat::DXT1, pixels);
     EXPECT_EQ(pixels[0], (PixelRGBA{255, 0, 0, 255}));
     EXPECT_EQ(pixels[1], (PixelRGBA{0, 0, 255, 255}));
     EXPECT_EQ(pixels[2], (PixelRGBA{170, 0, 85, 255}));
@@ -37,44 +39,44 @@ TEST(DXTDecompression, FourColourBlock) {
     EXPECT_EQ(pixels[15], (PixelRGBA{255, 0, 0, 255}));
 }
 
-TEST(DXTDecompression, EndPointsWidenByReplicatingHighBits) {
+TEST(DXTCodec, EndPointsWidenByReplicatingHighBits) {
     DXTBlockPixels pixels;
     // 0x8410: red 16, green 32, blue 16; 0x0841: red 1, green 2, blue 1.
-    DecompressDXTBlock(ColourPart(0x8410, 0x0841, kAllCodesInRowZero).data(), DXT1, pixels);
+    DecompressDXTBlock(ColourPart(0x8410, 0x0841, kAllCodesInRowZero).data(), DXTFormat::DXT1, pixels);
     EXPECT_EQ(pixels[0], (PixelRGBA{132, 130, 132, 255}));
     EXPECT_EQ(pixels[1], (PixelRGBA{8, 8, 8, 255}));
 }
 
-TEST(DXTDecompression, ThreeColourModeOnlyForDXT1) {
+TEST(DXTCodec, ThreeColourModeOnlyForDXT1) {
     const std::vector<uint8_t> colour = ColourPart(0x001F, 0xF800, kAllCodesInRowZero);
     DXTBlockPixels pixels;
-    DecompressDXTBlock(colour.data(), DXT1, pixels);
+    DecompressDXTBlock(colour.data(), DXTFormat::DXT1, pixels);
     EXPECT_EQ(pixels[2], (PixelRGBA{127, 0, 127, 255}));
     EXPECT_EQ(pixels[3], (PixelRGBA{0, 0, 0, 0}));
 
     // Equal end points in DXT1: code 3 is transparent black.
-    DecompressDXTBlock(ColourPart(0x07E0, 0x07E0, kAllCodesInRowZero).data(), DXT1, pixels);
+    DecompressDXTBlock(ColourPart(0x07E0, 0x07E0, kAllCodesInRowZero).data(), DXTFormat::DXT1, pixels);
     EXPECT_EQ(pixels[2], (PixelRGBA{0, 255, 0, 255}));
     EXPECT_EQ(pixels[3], (PixelRGBA{0, 0, 0, 0}));
 
     // The same colour part in DXT3 decodes four colours and keeps the alpha part's alphas.
     const std::vector<uint8_t> dxt3 = Concat({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
                                              ColourPart(0x07E0, 0x07E0, kAllCodesInRowZero));
-    DecompressDXTBlock(dxt3.data(), DXT3, pixels);
+    DecompressDXTBlock(dxt3.data(), DXTFormat::DXT3, pixels);
     EXPECT_EQ(pixels[3], (PixelRGBA{0, 255, 0, 255}));
 
     const std::vector<uint8_t> dxt5 = Concat({100, 100, 0, 0, 0, 0, 0, 0}, colour);
-    DecompressDXTBlock(dxt5.data(), DXT5, pixels);
+    DecompressDXTBlock(dxt5.data(), DXTFormat::DXT5, pixels);
     EXPECT_EQ(pixels[2], (PixelRGBA{85, 0, 170, 100}));
     EXPECT_EQ(pixels[3], (PixelRGBA{170, 0, 85, 100}));
 }
 
-TEST(DXTDecompression, DXT3AlphaNibblesLowFirst) {
+TEST(DXTCodec, DXT3AlphaNibblesLowFirst) {
     // Row 0: alphas 0x1, 0x2, 0xF, 0x0; the other rows 0x8.
     const std::vector<uint8_t> block =
         Concat({0x21, 0x0F, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88}, ColourPart(0xFFFF, 0xFFFF, {0, 0, 0, 0}));
     DXTBlockPixels pixels;
-    DecompressDXTBlock(block.data(), DXT3, pixels);
+    DecompressDXTBlock(block.data(), DXTFormat::DXT3, pixels);
     const uint8_t expected[16] = {17, 34, 255, 0, 136, 136, 136, 136, 136, 136, 136, 136, 136, 136, 136, 136};
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(pixels[i].alpha, expected[i]) << i;
@@ -96,7 +98,7 @@ std::vector<uint8_t> DXT5AlphaPart(uint8_t a0, uint8_t a1, const std::array<int,
     return part;
 }
 
-TEST(DXTDecompression, DXT5AlphaCodes) {
+TEST(DXTCodec, DXT5AlphaCodes) {
     struct Case {
         uint8_t a0;
         uint8_t a1;
@@ -116,24 +118,24 @@ TEST(DXTDecompression, DXT5AlphaCodes) {
         const std::vector<uint8_t> block =
             Concat(DXT5AlphaPart(c.a0, c.a1, indices), ColourPart(0, 0, {0, 0, 0, 0}));
         DXTBlockPixels pixels;
-        DecompressDXTBlock(block.data(), DXT5, pixels);
+        DecompressDXTBlock(block.data(), DXTFormat::DXT5, pixels);
         for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(pixels[i].alpha, c.codes[indices[i]]) << "pixel " << i;
         }
     }
 }
 
-TEST(DXTDecompression, PartialEdgeBlocksWriteOnlyPixelsInsideTheImage) {
+TEST(DXTCodec, PartialEdgeBlocksWriteOnlyPixelsInsideTheImage) {
     // A 6x6 image has 2 x 2 blocks: red, green / blue, white, each with every index 0.
     const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     std::vector<uint8_t> data;
     for (uint16_t colour : colours) {
         data = Concat(data, ColourPart(colour, 0, {0, 0, 0, 0}));
     }
-    ASSERT_EQ(data.size(), GetDXTDataSize(6, 6, DXT1));
+    ASSERT_EQ(data.size(), GetDXTDataSize(6, 6, DXTFormat::DXT1));
     // One guard byte past the image shows that nothing is written outside it.
     std::vector<uint8_t> rgba(6 * 6 * 4 + 1, 0xAB);
-    DecompressDXTImage(rgba.data(), 6, 6, data.data(), DXT1);
+    DecompressDXTImage(rgba.data(), 6, 6, data.data(), DXTFormat::DXT1);
     EXPECT_EQ(rgba.back(), 0xAB);
     auto pixel = [&](int x, int y) {
         const uint8_t* p = &rgba[(y * 6 + x) * 4];
@@ -147,11 +149,50 @@ TEST(DXTDecompression, PartialEdgeBlocksWriteOnlyPixelsInsideTheImage) {
     EXPECT_EQ(pixel(4, 4), (PixelRGBA{255, 255, 255, 255}));
 }
 
-TEST(DXTDecompression, DataSizeCountsPartialBlocks) {
-    EXPECT_EQ(GetDXTDataSize(6, 6, DXT1), 32u);
-    EXPECT_EQ(GetDXTDataSize(8, 4, DXT3), 32u);
-    EXPECT_EQ(GetDXTDataSize(1, 9, DXT5), 48u);
-    EXPECT_EQ(GetDXTDataSize(0, 9, DXT5), 0u);
+TEST(DXTCodec, DataSizeCountsPartialBlocks) {
+    EXPECT_EQ(GetDXTDataSize(6, 6, DXTFormat::DXT1), 32u);
+    EXPECT_EQ(GetDXTDataSize(8, 4, DXTFormat::DXT3), 32u);
+    EXPECT_EQ(GetDXTDataSize(1, 9, DXTFormat::DXT5), 48u);
+    EXPECT_EQ(GetDXTDataSize(0, 9, DXTFormat::DXT5), 0u);
+}
+
+int LargestColourError(const PixelRGBA& a, const PixelRGBA& b) {
+    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+// Pixel i of a smooth block: red up and blue down by 4 a pixel, as a picture
+// has it.
+PixelRGBA Shade(int i) {
+    return {static_cast<uint8_t>(64 + 4 * i), 128, static_cast<uint8_t>(192 - 4 * i), 255};
+}
+
+DXTBlockPixels RoundTrip(const DXTBlockPixels& pixels, DXTFormat format) {
+    uint8_t block[16] = {};
+    CompressDXTBlock(pixels, format, block);
+    DXTBlockPixels decoded;
+    DecompressDXTBlock(block, format, decoded);
+    return decoded;
+}
+
+// DXT3 keeps alphas to the nearest of 16 levels; DXT5 interpolates between two
+// end points, which a block of two alphas hits exactly.
+TEST(DXTCodec, AlphaFormatsKeepTheAlphas) {
+    DXTBlockPixels pixels;
+    for (int i = 0; i < 16; ++i) {
+        pixels[i] = Shade(i);
+        pixels[i].alpha = static_cast<uint8_t>(i % 2 == 0 ? 20 : 230);
+    }
+    struct Case {
+        DXTFormat format;
+        int allowedAlphaError;
+    };
+    for (const Case& c : {Case{DXTFormat::DXT3, 8}, Case{DXTFormat::DXT5, 0}}) {
+        const DXTBlockPixels decoded = RoundTrip(pixels, c.format);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_LE(std::abs(decoded[i].alpha - pixels[i].alpha), c.allowedAlphaError) << "pixel " << i;
+            EXPECT_LE(LargestColourError(decoded[i], pixels[i]), 16) << "pixel " << i;
+        }
+    }
 }
 
 }  // namespace
