@@ -201,18 +201,24 @@ HRESULT D3DXLoadSurfaceFromMemory(IDirect3DSurface8* destination, const void* de
     const auto* bytes = static_cast<const std::uint8_t*>(source) +
                         static_cast<std::size_t>(from.top / layout.blockSide) * sourcePitch +
                         static_cast<std::size_t>(from.left / layout.blockSide) * layout.blockBytes;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    ReadPixels(sourceFormat, bytes, sourcePitch, width, height, pixels.data(),
-               static_cast<std::size_t>(width));
-    if (colorKey != 0) {
-        std::replace(pixels.begin(), pixels.end(), colorKey, 0u);
-    }
     D3DLOCKED_RECT locked;
     if (destination->LockRect(&locked, &to, 0) != D3D_OK) {
         return D3DERR_INVALIDCALL;
     }
-    WritePixels(destination->GetFormat(), pixels.data(), static_cast<std::size_t>(width), width, height,
-                static_cast<std::uint8_t*>(locked.pBits), static_cast<std::size_t>(locked.Pitch));
+    auto* target = static_cast<std::uint8_t*>(locked.pBits);
+    const auto targetPitch = static_cast<std::size_t>(locked.Pitch);
+    if (sourceFormat == destination->GetFormat() && colorKey == 0) {
+        CopyPixels(sourceFormat, bytes, sourcePitch, width, height, target, targetPitch);
+    } else {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        ReadPixels(sourceFormat, bytes, sourcePitch, width, height, pixels.data(),
+                   static_cast<std::size_t>(width));
+        if (colorKey != 0) {
+            std::replace(pixels.begin(), pixels.end(), colorKey, 0u);
+        }
+        WritePixels(destination->GetFormat(), pixels.data(), static_cast<std::size_t>(width), width, height,
+                    target, targetPitch);
+    }
     destination->UnlockRect();
     return D3D_OK;
 }

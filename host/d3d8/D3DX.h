@@ -29,11 +29,12 @@ HRESULT D3DXCheckTextureRequirements(IDirect3DDevice8* device, UINT* width, UINT
                                      DWORD usage, D3DFORMAT* format, D3DPOOL pool);
 
 // Copies a rectangle of pixels in one format into a rectangle of a surface in its
-// format, converting through A8R8G8B8 (and encoding DXT when the surface holds it).
-// The rectangles are of the same size (no scaling); none means the whole surface
-// or, for the source, a rectangle of the destination's size. A non-zero colour key
-// (A8R8G8B8) turns pixels of that colour into transparent black. Palettes are not
-// supported.
+// format: as they are when the formats are the same and there is no colour key,
+// otherwise converted through A8R8G8B8 (and encoded to DXT when the surface holds
+// it). The rectangles are of the same size (no scaling); none means the whole
+// surface or, for the source, a rectangle of the destination's size. A non-zero
+// colour key (A8R8G8B8) turns pixels of that colour into transparent black.
+// Palettes are not supported.
 HRESULT D3DXLoadSurfaceFromMemory(IDirect3DSurface8* destination, const void* destinationPalette,
                                   const RECT* destinationRect, const void* source, D3DFORMAT sourceFormat,
                                   UINT sourcePitch, const void* sourcePalette, const RECT* sourceRect,

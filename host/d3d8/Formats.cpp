@@ -1,6 +1,7 @@
 #include "host/d3d8/Formats.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/pixels/DXTCodec.h"
 
@@ -246,6 +247,16 @@ void WritePixels(D3DFORMAT format, const std::uint32_t* source, std::size_t sour
         for (int x = 0; x < width; ++x) {
             WritePixel(format, row[x], out + x * bytes);
         }
+    }
+}
+
+void CopyPixels(D3DFORMAT format, const std::uint8_t* source, std::size_t sourcePitch, int width, int height,
+                std::uint8_t* target, std::size_t targetPitch) {
+    const int blockSide = GetFormatLayout(format).blockSide;
+    const std::size_t rowBytes = GetRowPitch(format, width);
+    for (int row = 0; row < (height + blockSide - 1) / blockSide; ++row) {
+        std::memcpy(target + static_cast<std::size_t>(row) * targetPitch,
+                    source + static_cast<std::size_t>(row) * sourcePitch, rowBytes);
     }
 }
 

@@ -32,5 +32,8 @@ void ReadPixels(D3DFORMAT format, const std::uint8_t* source, std::size_t source
                 std::uint32_t* target, std::size_t targetStride);
 void WritePixels(D3DFORMAT format, const std::uint32_t* source, std::size_t sourceStride, int width,
                  int height, std::uint8_t* target, std::size_t targetPitch);
+// Copies a rectangle of one format as it is: DXT blocks stay bit-identical.
+void CopyPixels(D3DFORMAT format, const std::uint8_t* source, std::size_t sourcePitch, int width, int height,
+                std::uint8_t* target, std::size_t targetPitch);
 
 }  // namespace host::d3d8

@@ -11,6 +11,9 @@ namespace kol {
 namespace {
 
 constexpr int kBlockSide = 4;
+// DXT1's one bit of alpha: below this a pixel counts as transparent.
+constexpr uint8_t kOpaqueAlpha = 128;
+constexpr int kTransparentCode = 3;
 
 int BlockBytes(DXTFormat format) {
     return format == DXTFormat::DXT1 ? 8 : 16;
@@ -117,6 +120,79 @@ void EncodeOpaqueColourPart(const DXTBlockPixels& pixels, uint8_t* colourPart) {
     stb_compress_dxt_block(colourPart, rgba, 0, STB_DXT_HIGHQUAL);
 }
 
+bool IsTransparent(const PixelRGBA& pixel) {
+    return pixel.alpha < kOpaqueAlpha;
+}
+
+int ColourDistance(const PixelRGBA& a, const PixelRGBA& b) {
+    const int red = a.red - b.red;
+    const int green = a.green - b.green;
+    const int blue = a.blue - b.blue;
+    return red * red + green * green + blue * blue;
+}
+
+// The nearest of the three colour codes of the three-colour mode.
+int NearestOpaqueCode(const PixelRGBA& pixel, const PixelRGBA (&codes)[4]) {
+    int nearest = 0;
+    for (int code = 1; code < kTransparentCode; ++code) {
+        if (ColourDistance(pixel, codes[code]) < ColourDistance(pixel, codes[nearest])) {
+            nearest = code;
+        }
+    }
+    return nearest;
+}
+
+// The end points of a three-colour block, colour 0 not above colour 1: those
+// the four-colour encoder finds for the opaque pixels, with each transparent
+// pixel given the first opaque pixel's colour so that it pulls no end point.
+void FindThreeColourEndPoints(const DXTBlockPixels& pixels, uint16_t& value0, uint16_t& value1) {
+    const auto firstOpaque = std::find_if(pixels.begin(), pixels.end(),
+                                          [](const PixelRGBA& pixel) { return !IsTransparent(pixel); });
+    if (firstOpaque == pixels.end()) {
+        value0 = value1 = 0;
+        return;
+    }
+    DXTBlockPixels opaque = pixels;
+    std::replace_if(opaque.begin(), opaque.end(), IsTransparent, *firstOpaque);
+    uint8_t colourPart[8];
+    EncodeOpaqueColourPart(opaque, colourPart);
+    const uint16_t first = ReadLittleEndian16(colourPart);
+    const uint16_t second = ReadLittleEndian16(colourPart + 2);
+    value0 = std::min(first, second);
+    value1 = std::max(first, second);
+}
+
+// DXT1's three-colour mode: transparent pixels take the transparent code, the
+// others the nearest of the two end points and their mid colour.
+void EncodeThreeColourPart(const DXTBlockPixels& pixels, uint8_t* colourPart) {
+    uint16_t value0 = 0;
+    uint16_t value1 = 0;
+    FindThreeColourEndPoints(pixels, value0, value1);
+    PixelRGBA codes[4];
+    MakeColourCodes(value0, value1, true, codes);
+    colourPart[0] = static_cast<uint8_t>(value0);
+    colourPart[1] = static_cast<uint8_t>(value0 >> 8);
+    colourPart[2] = static_cast<uint8_t>(value1);
+    colourPart[3] = static_cast<uint8_t>(value1 >> 8);
+    for (int row = 0; row < kBlockSide; ++row) {
+        int indices = 0;
+        for (int column = 0; column < kBlockSide; ++column) {
+            const PixelRGBA& pixel = pixels[row * kBlockSide + column];
+            const int code = IsTransparent(pixel) ? kTransparentCode : NearestOpaqueCode(pixel, codes);
+            indices |= code << (2 * column);
+        }
+        colourPart[4 + row] = static_cast<uint8_t>(indices);
+    }
+}
+
+void EncodeDXT1(const DXTBlockPixels& pixels, uint8_t* block) {
+    if (std::any_of(pixels.begin(), pixels.end(), IsTransparent)) {
+        EncodeThreeColourPart(pixels, block);
+    } else {
+        EncodeOpaqueColourPart(pixels, block);
+    }
+}
+
 // DXT3's alpha part: each alpha rounded to the nearest of the 16 levels.
 void EncodeExplicitAlpha(const DXTBlockPixels& pixels, uint8_t* alphaPart) {
     for (int i = 0; i < 8; ++i) {
@@ -156,7 +232,7 @@ void DecompressDXTBlock(const uint8_t* block, DXTFormat format, DXTBlockPixels& 
 void CompressDXTBlock(const DXTBlockPixels& pixels, DXTFormat format, uint8_t* block) {
     switch (format) {
         case DXTFormat::DXT1:
-            EncodeOpaqueColourPart(pixels, block);
+            EncodeDXT1(pixels, block);
             break;
         case DXTFormat::DXT3:
             EncodeExplicitAlpha(pixels, block);

@@ -28,7 +28,9 @@ void DecompressDXTImage(uint8_t* destination, int width, int height, const uint8
 // and the alpha part gives the alphas.
 void DecompressDXTBlock(const uint8_t* block, DXTFormat format, DXTBlockPixels& pixels);
 
-// Encodes one block. DXT1 blocks are opaque.
+// Encodes one block. DXT1 keeps one bit of alpha: a block with a pixel whose
+// alpha is below 128 takes the three-colour mode, in which such pixels are
+// transparent black; other blocks are opaque.
 void CompressDXTBlock(const DXTBlockPixels& pixels, DXTFormat format, uint8_t* block);
 
 }  // namespace kol

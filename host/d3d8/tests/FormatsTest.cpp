@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "host/d3d8/D3DX.h"
@@ -84,6 +85,57 @@ int LargestChannelError(const std::vector<std::uint32_t>& a, const std::vector<s
     return largest;
 }
 
+// The one surface of a one-level managed texture, and what it holds.
+class TextureSurface {
+public:
+    TextureSurface(DeviceFixture& fixture, int width, int height, D3DFORMAT format)
+        : width_(width), height_(height), format_(format) {
+        fixture.Device().CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture_);
+        texture_->GetSurfaceLevel(0, &surface_);
+    }
+    TextureSurface(const TextureSurface&) = delete;
+    TextureSurface& operator=(const TextureSurface&) = delete;
+    ~TextureSurface() {
+        surface_->Release();
+        texture_->Release();
+    }
+
+    IDirect3DSurface8* Get() const { return surface_; }
+
+    // Loads the whole surface from bytes of a format, rows of the given pitch.
+    HRESULT Load(const void* source, D3DFORMAT sourceFormat, std::size_t sourcePitch) {
+        const RECT whole{0, 0, width_, height_};
+        return D3DXLoadSurfaceFromMemory(surface_, nullptr, &whole, source, sourceFormat,
+                                         static_cast<UINT>(sourcePitch), nullptr, &whole, D3DX_DEFAULT, 0);
+    }
+
+    std::vector<std::uint8_t> Bytes() const {
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(surface_->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        EXPECT_EQ(static_cast<std::size_t>(locked.Pitch), GetRowPitch(format_, width_));
+        const auto* bytes = static_cast<const std::uint8_t*>(locked.pBits);
+        std::vector<std::uint8_t> copy(bytes, bytes + GetSurfaceBytes(format_, width_, height_));
+        surface_->UnlockRect();
+        return copy;
+    }
+
+    // The texels as 0xAARRGGBB values, rows from the top.
+    std::vector<std::uint32_t> Pixels() const {
+        const std::vector<std::uint8_t> bytes = Bytes();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width_) * height_);
+        ReadPixels(format_, bytes.data(), GetRowPitch(format_, width_), width_, height_, pixels.data(),
+                   static_cast<std::size_t>(width_));
+        return pixels;
+    }
+
+private:
+    int width_;
+    int height_;
+    D3DFORMAT format_;
+    IDirect3DTexture8* texture_ = nullptr;
+    IDirect3DSurface8* surface_ = nullptr;
+};
+
 // Loads a smooth A8R8G8B8 picture into a DXT texture, as the engine compresses its
 // textures, and reads it back decoded. A block keeps four colours on one line
 // between two 5-6-5 end points, while this picture climbs in red across and in
@@ -98,24 +150,46 @@ TEST(FormatsTest, DXTSurfacesLoadedFromMemoryDecodeWithinTheCodecsError) {
          {Case{D3DFMT_DXT1, false, 16}, Case{D3DFMT_DXT3, true, 16}, Case{D3DFMT_DXT5, true, 16}}) {
         DeviceFixture fixture(4, 4);
         const std::vector<std::uint32_t> picture = SmoothPicture(16, 8, c.alpha);
-        IDirect3DTexture8* texture = nullptr;
-        ASSERT_EQ(fixture.Device().CreateTexture(16, 8, 1, 0, c.format, D3DPOOL_MANAGED, &texture), D3D_OK);
-        IDirect3DSurface8* surface = nullptr;
-        texture->GetSurfaceLevel(0, &surface);
-        const RECT whole{0, 0, 16, 8};
-        ASSERT_EQ(D3DXLoadSurfaceFromMemory(surface, nullptr, &whole, picture.data(), D3DFMT_A8R8G8B8, 16 * 4,
-                                            nullptr, &whole, D3DX_DEFAULT, 0),
-                  D3D_OK);
-        D3DLOCKED_RECT locked;
-        ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        EXPECT_EQ(locked.Pitch, 4 * GetFormatLayout(c.format).blockBytes);
-        std::vector<std::uint32_t> decoded(16 * 8);
-        ReadPixels(c.format, static_cast<const std::uint8_t*>(locked.pBits),
-                   static_cast<std::size_t>(locked.Pitch), 16, 8, decoded.data(), 16);
-        surface->UnlockRect();
-        EXPECT_LE(LargestChannelError(decoded, picture), c.allowedError) << "format " << c.format;
-        surface->Release();
-        texture->Release();
+        TextureSurface surface(fixture, 16, 8, c.format);
+        ASSERT_EQ(surface.Load(picture.data(), D3DFMT_A8R8G8B8, 16 * 4), D3D_OK);
+        EXPECT_LE(LargestChannelError(surface.Pixels(), picture), c.allowedError) << "format " << c.format;
+    }
+}
+
+// DXT data loaded into a texture of its own format keeps its blocks as they are,
+// also blocks that no encoder would make.
+TEST(FormatsTest, DXTLoadedIntoItsOwnFormatKeepsItsBlocks) {
+    std::minstd_rand random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_DXT3, D3DFMT_DXT5}) {
+        DeviceFixture fixture(4, 4);
+        std::vector<std::uint8_t> blocks(GetSurfaceBytes(format, 8, 12));
+        for (std::uint8_t& value : blocks) {
+            value = static_cast<std::uint8_t>(byte(random));
+        }
+        TextureSurface surface(fixture, 8, 12, format);
+        ASSERT_EQ(surface.Load(blocks.data(), format, GetRowPitch(format, 8)), D3D_OK);
+        EXPECT_EQ(surface.Bytes(), blocks) << "format " << format;
+    }
+}
+
+// A DXT1 texture keeps one bit of alpha: what is transparent in the picture
+// (alpha below 128) stays transparent, the rest is opaque.
+TEST(FormatsTest, TransparentPixelsLoadedIntoDXT1StayTransparent) {
+    DeviceFixture fixture(4, 4);
+    // Block one wholly transparent; block two a transparent ring around opaque red.
+    std::vector<std::uint32_t> picture(8 * 4, 0x00000000);
+    for (int y = 1; y < 3; ++y) {
+        picture[static_cast<std::size_t>(y) * 8 + 5] = 0xFFFF0000;
+        picture[static_cast<std::size_t>(y) * 8 + 6] = 0x80FF0000;
+    }
+    picture[3] = 0x7F00FF00;
+    TextureSurface surface(fixture, 8, 4, D3DFMT_DXT1);
+    ASSERT_EQ(surface.Load(picture.data(), D3DFMT_A8R8G8B8, 8 * 4), D3D_OK);
+    const std::vector<std::uint32_t> decoded = surface.Pixels();
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        const std::uint32_t expected = picture[i] >> 24 < 128 ? 0x00000000 : 0xFFFF0000;
+        EXPECT_EQ(decoded[i], expected) << "pixel " << i % 8 << ", " << i / 8;
     }
 }
 

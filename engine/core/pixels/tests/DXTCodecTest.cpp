@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace kol {
@@ -172,6 +173,79 @@ DXTBlockPixels RoundTrip(const DXTBlockPixels& pixels, DXTFormat format) {
     DXTBlockPixels decoded;
     DecompressDXTBlock(block, format, decoded);
     return decoded;
+}
+
+// Pixels of alpha below 128 come back as DXT1's transparent black, the others
+// opaque and near their colour.
+TEST(DXTCodec, DXT1KeepsTransparentPixelsTransparent) {
+    constexpr PixelRGBA kClear{0, 0, 0, 0};
+    constexpr PixelRGBA kRed{255, 0, 0, 255};
+    constexpr PixelRGBA kBlue{0, 0, 255, 255};
+    struct Case {
+        const char* name;
+        DXTBlockPixels pixels;
+        int allowedError;
+    };
+    std::vector<Case> cases;
+    DXTBlockPixels allClear;
+    allClear.fill(kClear);
+    cases.push_back({"every pixel transparent", allClear, 0});
+    DXTBlockPixels halves;
+    for (int i = 0; i < 16; ++i) {
+        halves[i] = i % 4 < 2 ? kClear : (i < 8 ? kRed : kBlue);
+    }
+    cases.push_back({"left half transparent, red and blue", halves, 8});
+    DXTBlockPixels gradient;
+    for (int i = 0; i < 16; ++i) {
+        gradient[i] = Shade(i);
+    }
+    gradient[5].alpha = 0;
+    // Three codes a third of the range apart, each end point off by up to 4.
+    cases.push_back({"one transparent pixel in a gradient", gradient, 20});
+    DXTBlockPixels threshold;
+    threshold.fill({40, 200, 90, 128});
+    threshold[0].alpha = 127;
+    threshold[15] = {200, 200, 200, 127};
+    cases.push_back({"alpha 127 is transparent, 128 opaque", threshold, 8});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DXTBlockPixels decoded = RoundTrip(c.pixels, DXTFormat::DXT1);
+        for (int i = 0; i < 16; ++i) {
+            if (c.pixels[i].alpha < 128) {
+                EXPECT_EQ(decoded[i], kClear) << "pixel " << i;
+            } else {
+                EXPECT_EQ(decoded[i].alpha, 255) << "pixel " << i;
+                EXPECT_LE(LargestColourError(decoded[i], c.pixels[i]), c.allowedError) << "pixel " << i;
+            }
+        }
+    }
+}
+
+// Opaque blocks never use the transparent code, also where the encoder picks
+// equal end points (solid colours, which turn DXT1 to its three-colour mode).
+TEST(DXTCodec, OpaqueDXT1BlocksStayOpaque) {
+    std::minstd_rand random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int trial = 0; trial < 300; ++trial) {
+        DXTBlockPixels pixels;
+        const bool solid = trial % 3 == 0;
+        const PixelRGBA first{static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
+                              static_cast<uint8_t>(byte(random)), 255};
+        for (PixelRGBA& pixel : pixels) {
+            pixel = solid ? first
+                          : PixelRGBA{static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
+                                      static_cast<uint8_t>(byte(random)),
+                                      static_cast<uint8_t>(128 + byte(random) / 2)};
+        }
+        const DXTBlockPixels decoded = RoundTrip(pixels, DXTFormat::DXT1);
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_EQ(decoded[i].alpha, 255) << "trial " << trial << ", pixel " << i;
+        }
+        if (solid) {
+            EXPECT_LE(LargestColourError(decoded[0], first), 4) << "trial " << trial;
+        }
+    }
 }
 
 // DXT3 keeps alphas to the nearest of 16 levels; DXT5 interpolates between two
