@@ -103,7 +103,7 @@ void PackedSprite::BuildPageVertices(Page& page) {
 }
 
 FloatRect PackedSprite::GetScaledBounds(bool withTranslations) const {
-    const FloatPoint scale = capabilities_.GetScale(kCombinedComponent);
+    const FloatPoint scale = GetCapabilities().GetScale(kCombinedComponent);
     const float width = static_cast<float>(GetWidth()) * std::fabs(scale.x);
     const float height = static_cast<float>(GetHeight()) * std::fabs(scale.y);
     const FloatPoint topLeft = GetPlacement().GetTopLeft(width, height, withTranslations);
@@ -122,45 +122,14 @@ bool PackedSprite::GetOpaqueMask(RefCounterPtr<ImageMask>& out) const {
     return true;
 }
 
-void PackedSprite::SetScale(float x, float y, int index) {
-    capabilities_.SetScale({x, y}, index);
-    capabilities_.ApplyScale(state_);
-}
-
-void PackedSprite::SetRotation(float angle, int index) {
-    capabilities_.SetRotation(angle, index);
-    capabilities_.ApplyRotation(state_);
-}
-
-void PackedSprite::SetAlpha(float alpha, int index) {
-    capabilities_.SetAlpha(alpha, index);
-    capabilities_.ApplyColor(state_);
-}
-
-void PackedSprite::SetColor(const Color& color, int colorMode) {
-    capabilities_.SetColor(color);
-    capabilities_.ApplyColor(state_);
-    state_.colorMode = colorMode;
-}
-
-void PackedSprite::SetBlending(int operation, int sourceFactor, int destinationFactor) {
-    state_.blendOperation = operation;
-    state_.sourceFactor = sourceFactor;
-    state_.destinationFactor = destinationFactor;
-}
-
-void PackedSprite::GetBlending(int* operation, int* sourceFactor, int* destinationFactor) const {
-    WriteBlending({state_.blendOperation, state_.sourceFactor, state_.destinationFactor}, operation,
-                  sourceFactor, destinationFactor);
-}
-
 void PackedSprite::Draw() {
     RecordDraw(*renderer_);
     FloatRect visibleWorld;
     FloatRect windowRect;
     renderer_->GetWorldProjection()->Compute(renderer_->GetRenderTarget()->GetSize(), visibleWorld,
                                              windowRect);
-    const bool rotated = state_.rotation != 0.0f;
+    PrimitiveState& state = GetMutableRenderState();
+    const bool rotated = state.rotation != 0.0f;
     if (!rotated && !IntersectRects(GetScaledBounds(true), visibleWorld)) {
         return;
     }
@@ -169,18 +138,15 @@ void PackedSprite::Draw() {
     FloatPoint position;
     FloatPoint topLeft;
     GetPlacement().GetPositionAndTopLeft(width, height, position, topLeft);
-    state_.scaleCenterX = position.x;
-    state_.scaleCenterY = position.y;
-    state_.rotationCenterX = topLeft.x + rotationCenter_.x * width;
-    state_.rotationCenterY = topLeft.y + rotationCenter_.y * height;
-    const bool transformed = rotated || state_.scaleX != 1.0f || state_.scaleY != 1.0f;
+    PlaceStateCentres(position, topLeft, width, height);
+    const bool transformed = rotated || state.scaleX != 1.0f || state.scaleY != 1.0f;
     for (Page& page : pages_) {
         const int count = FillDrawBuffer(page, topLeft, transformed ? nullptr : &visibleWorld);
         if (count == 0) {
             continue;
         }
-        state_.texture0 = page.texture.texture;
-        batcher_->Draw(page.drawBuffer.data(), 0, count, state_);
+        state.texture0 = page.texture.texture;
+        batcher_->Draw(page.drawBuffer.data(), 0, count, state);
     }
 }
 

@@ -6,9 +6,9 @@
 #include "engine/core/base/Geometry.h"
 #include "engine/graphics/AtlasLoader.h"
 #include "engine/graphics/GraphicCache.h"
-#include "engine/graphics/GraphicCapabilities.h"
 #include "engine/graphics/ImageMask.h"
 #include "engine/graphics/PackedImageRects.h"
+#include "engine/graphics/RenderStateCapabilities.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteBase.h"
 #include "engine/render/PrimitiveBatcher.h"
@@ -22,7 +22,7 @@ namespace kol {
 // quads are built in sprite-local coordinates once per source rectangle and
 // only moved when drawing; an untransformed packed sprite sends only the
 // rectangles that lie in the visible world.
-class PackedSprite : public SpriteBase {
+class PackedSprite : public RenderStateCapabilities<SpriteBase> {
 public:
     // One vertex: position and texture coordinates.
     struct Vertex {
@@ -43,7 +43,6 @@ public:
                  AtlasLoader& loader, int textureFlags, bool keepSourceImages);
 
     const std::vector<Page>& GetPages() const { return pages_; }
-    const PrimitiveState& GetRenderState() const { return state_; }
     // The placement's rectangle for the size times the magnitude of the combined scale.
     FloatRect GetScaledBounds(bool withTranslations) const;
 
@@ -57,21 +56,6 @@ public:
     // Always hands out a mask over the pages; true when every page has hit masks.
     bool GetOpaqueMask(RefCounterPtr<ImageMask>& out) const override;
 
-    void SetScale(float x, float y, int index) override;
-    FloatPoint GetScale(int index) const override { return capabilities_.GetScale(index); }
-    void SetRotationCenter(float x, float y) override { rotationCenter_ = {x, y}; }
-    FloatPoint GetRotationCenter() const override { return rotationCenter_; }
-    void SetRotation(float angle, int index) override;
-    float GetRotation(int index) const override { return capabilities_.GetRotation(index); }
-    void SetAlpha(float alpha, int index) override;
-    float GetAlpha(int index) const override { return capabilities_.GetAlpha(index); }
-    void SetColor(const Color& color, int colorMode) override;
-    Color GetColor() const override { return capabilities_.GetColor(); }
-    int GetColorMode() const override { return state_.colorMode; }
-    void SetBlending(int operation, int sourceFactor, int destinationFactor) override;
-    void GetBlending(int* operation, int* sourceFactor, int* destinationFactor) const override;
-    void SetInterpolation(bool on) override { state_.interpolation = on ? 1 : 0; }
-    bool GetInterpolation() const override { return state_.interpolation == 1; }
     void Draw() override;
 
     // The hit test of a packed sprite, in sprite-local image coordinates: the
@@ -98,9 +82,6 @@ private:
     RefCounterPtr<PackedImageRects> rects_;
     IntRect source_;
     std::vector<Page> pages_;
-    PrimitiveState state_;
-    FloatPoint rotationCenter_{0.5f, 0.5f};
-    GraphicCapabilities capabilities_;
 };
 
 }  // namespace kol

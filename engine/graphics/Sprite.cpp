@@ -59,7 +59,7 @@ Sprite::Sprite(const RefCounterPtr<Renderer>& renderer, const RefCounterPtr<Text
       texture_(texture),
       batcher_(renderer, kSpriteVertexFormat),
       blendRenderer_(renderer) {
-    state_.texture0 = texture_;
+    GetMutableRenderState().texture0 = texture_;
     SetRectangles(regionRect, frameRect);
     const IntRect first = texture_->GetPieceTexCoords(0);
     source_ = {0, 0, first.Width(), first.Height()};
@@ -67,16 +67,13 @@ Sprite::Sprite(const RefCounterPtr<Renderer>& renderer, const RefCounterPtr<Text
 }
 
 Sprite::Sprite(const Sprite& other)
-    : SpriteBase(other),
+    : RenderStateCapabilities(other),
       renderer_(other.renderer_),
       texture_(other.texture_),
       masks_(other.masks_),
       region_(other.region_),
       frame_(other.frame_),
       source_(other.source_),
-      state_(other.state_),
-      rotationCenter_(other.rotationCenter_),
-      capabilities_(other.capabilities_),
       framePosition_(other.framePosition_),
       frameIndex_(other.frameIndex_),
       batcher_(other.renderer_, kSpriteVertexFormat),
@@ -87,7 +84,7 @@ Sprite::Sprite(const Sprite& other)
 void Sprite::SetFrameSource(const RefCounterPtr<Texture>& texture, const IntRect& regionRect,
                             const IntRect& frameRect) {
     texture_ = texture;
-    state_.texture0 = texture_;
+    GetMutableRenderState().texture0 = texture_;
     SetRectangles(regionRect, frameRect);
     UpdateFrameRects();
 }
@@ -119,13 +116,13 @@ void Sprite::SetFramePosition(float position) {
     const int index = static_cast<int>(std::floor(wrapped));
     if (index != frameIndex_) {
         frameIndex_ = index;
-        state_.piece0 = index;
+        GetMutableRenderState().piece0 = index;
         UpdateFrameRects();
     }
 }
 
 FloatPoint Sprite::GetScaledSize() const {
-    const FloatPoint scale = capabilities_.GetScale(kCombinedComponent);
+    const FloatPoint scale = GetCapabilities().GetScale(kCombinedComponent);
     return {static_cast<float>(GetWidth()) * std::fabs(scale.x),
             static_cast<float>(GetHeight()) * std::fabs(scale.y)};
 }
@@ -179,52 +176,21 @@ bool Sprite::GetOpaqueMask(RefCounterPtr<ImageMask>& out) const {
     return true;
 }
 
-void Sprite::SetScale(float x, float y, int index) {
-    capabilities_.SetScale({x, y}, index);
-    capabilities_.ApplyScale(state_);
-}
-
-void Sprite::SetRotation(float angle, int index) {
-    capabilities_.SetRotation(angle, index);
-    capabilities_.ApplyRotation(state_);
-}
-
-void Sprite::SetAlpha(float alpha, int index) {
-    capabilities_.SetAlpha(alpha, index);
-    capabilities_.ApplyColor(state_);
-}
-
-void Sprite::SetColor(const Color& color, int colorMode) {
-    capabilities_.SetColor(color);
-    capabilities_.ApplyColor(state_);
-    state_.colorMode = colorMode;
-}
-
-void Sprite::SetBlending(int operation, int sourceFactor, int destinationFactor) {
-    state_.blendOperation = operation;
-    state_.sourceFactor = sourceFactor;
-    state_.destinationFactor = destinationFactor;
-}
-
-void Sprite::GetBlending(int* operation, int* sourceFactor, int* destinationFactor) const {
-    WriteBlending({state_.blendOperation, state_.sourceFactor, state_.destinationFactor}, operation,
-                  sourceFactor, destinationFactor);
-}
-
 // A rotated or mirrored sprite is always drawn: its scaled bounds do not say
 // where it lands. Otherwise the scaled bounds (GetScaledBounds with
 // translations) must meet the visible world of the current render target. At
 // a combined scale of exactly (1, 1) they are the unscaled frame rectangle.
 inline bool Sprite::IsVisible(const ObjectPlacement& placement, const FloatPoint& position,
                               const FloatRect& frameRect) const {
-    if (state_.rotation != 0.0f || !(state_.scaleX > 0.0f) || !(state_.scaleY > 0.0f)) {
+    const PrimitiveState& state = GetRenderState();
+    if (state.rotation != 0.0f || !(state.scaleX > 0.0f) || !(state.scaleY > 0.0f)) {
         return true;
     }
     FloatRect visibleWorld;
     FloatRect windowRect;
     renderer_->GetWorldProjection()->Compute(renderer_->GetRenderTarget()->GetSize(), visibleWorld,
                                              windowRect);
-    const FloatPoint scale = capabilities_.GetScale(kCombinedComponent);
+    const FloatPoint scale = GetCapabilities().GetScale(kCombinedComponent);
     if (scale.x == 1.0f && scale.y == 1.0f) {
         return IntersectRects(frameRect, visibleWorld);
     }
@@ -243,10 +209,7 @@ bool Sprite::PrepareDraw(FloatPoint& topLeft) {
     if (!IsVisible(placement, position, {topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height})) {
         return false;
     }
-    state_.scaleCenterX = position.x;
-    state_.scaleCenterY = position.y;
-    state_.rotationCenterX = topLeft.x + rotationCenter_.x * width;
-    state_.rotationCenterY = topLeft.y + rotationCenter_.y * height;
+    PlaceStateCentres(position, topLeft, width, height);
     return true;
 }
 
@@ -263,7 +226,7 @@ void Sprite::Draw() {
                             {left, top, 0.0f, texCoords_.left, texCoords_.top},
                             {right, top, 0.0f, texCoords_.right, texCoords_.top},
                             {right, bottom, 0.0f, texCoords_.right, texCoords_.bottom}};
-    batcher_->Draw(vertices, 0, 4, state_);
+    batcher_->Draw(vertices, 0, 4, GetRenderState());
 }
 
 namespace {
@@ -299,7 +262,7 @@ void Sprite::DrawBlended(Sprite& drawn, float factor) {
         {right, bottom, 0.0f, {255, 255, 255, 255}, first.right, first.bottom, t.right, t.bottom}};
     PrimitiveRenderer& device = blendRenderer_.Get();
     uint8_t* bytes = reinterpret_cast<uint8_t*>(vertices);
-    PrimitiveState& state = drawn.state_;
+    PrimitiveState& state = drawn.GetMutableRenderState();
     device.PrepareVertices(bytes, 4, state, kColorOrderRGBA);
     uint8_t* target = device.LockVertices(0, 4, false);
     if (target == nullptr) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/base/Geometry.h"
-#include "engine/graphics/GraphicCapabilities.h"
 #include "engine/graphics/ImageMask.h"
+#include "engine/graphics/RenderStateCapabilities.h"
 #include "engine/graphics/SharedSpriteBlendRenderer.h"
 #include "engine/graphics/SpriteBase.h"
 #include "engine/render/PrimitiveBatcher.h"
@@ -22,7 +22,7 @@ inline constexpr int kSpriteVertexFormat = kVertexPosition | kVertexTexCoords0;
 // rectangle its logical extent (larger than the region for a trimmed atlas
 // entry), the source rectangle the shown part of the frame, frame-local.
 // All sprites of a renderer draw through the renderer's one shared batcher.
-class Sprite : public SpriteBase {
+class Sprite : public RenderStateCapabilities<SpriteBase> {
 public:
     // An all-zero region means the first piece's whole rectangle; an all-zero
     // frame rectangle means the region.
@@ -52,7 +52,6 @@ public:
     // The quad in sprite-local coordinates and its texture coordinates (uL, vT, uR, vB).
     const FloatRect& GetLocalQuad() const { return quad_; }
     const FloatRect& GetTexCoords() const { return texCoords_; }
-    const PrimitiveState& GetRenderState() const { return state_; }
 
     // Shows a part along the fill direction: trunc(size * a) + trunc(size * b)
     // pixels from the direction's start.
@@ -67,21 +66,6 @@ public:
     IntRect GetSourceRect() const override { return source_; }
     bool GetOpaqueMask(RefCounterPtr<ImageMask>& out) const override;
 
-    void SetScale(float x, float y, int index) override;
-    FloatPoint GetScale(int index) const override { return capabilities_.GetScale(index); }
-    void SetRotationCenter(float x, float y) override { rotationCenter_ = {x, y}; }
-    FloatPoint GetRotationCenter() const override { return rotationCenter_; }
-    void SetRotation(float angle, int index) override;
-    float GetRotation(int index) const override { return capabilities_.GetRotation(index); }
-    void SetAlpha(float alpha, int index) override;
-    float GetAlpha(int index) const override { return capabilities_.GetAlpha(index); }
-    void SetColor(const Color& color, int colorMode) override;
-    Color GetColor() const override { return capabilities_.GetColor(); }
-    int GetColorMode() const override { return state_.colorMode; }
-    void SetBlending(int operation, int sourceFactor, int destinationFactor) override;
-    void GetBlending(int* operation, int* sourceFactor, int* destinationFactor) const override;
-    void SetInterpolation(bool on) override { state_.interpolation = on ? 1 : 0; }
-    bool GetInterpolation() const override { return state_.interpolation == 1; }
     // Skips an untransformed sprite outside the visible world; otherwise hands
     // one quad to the batcher, which applies scale and rotation.
     void Draw() override;
@@ -107,9 +91,6 @@ private:
     IntRect region_;
     IntRect frame_;
     IntRect source_;
-    PrimitiveState state_;
-    FloatPoint rotationCenter_{0.5f, 0.5f};
-    GraphicCapabilities capabilities_;
     float framePosition_ = 0.0f;
     int frameIndex_ = 0;
     SharedPrimitiveBatcher batcher_;

@@ -55,7 +55,8 @@ int GetTileSize(int requested, Renderer& renderer) {
 
 TiledSprite::TiledSprite(ImageTilesLoader& loader, const RefCounterPtr<Renderer>& renderer, int textureFlags,
                          int tileSizeLimit, int startTileSize, bool keepImage)
-    : renderer_(renderer),
+    : StoredCapabilities({0.0f, 0.0f}),
+      renderer_(renderer),
       tileSizeLimit_(std::max(kSmallestTileSide, GetTileSize(tileSizeLimit, *renderer))),
       startTileSize_(std::clamp(GetTileSize(startTileSize, *renderer), kSmallestTileSide, tileSizeLimit_)),
       textureFlags_(textureFlags) {
@@ -120,11 +121,6 @@ bool TiledSprite::GetOpaqueMask(RefCounterPtr<ImageMask>& out) const {
     return mask->IsValid();
 }
 
-void TiledSprite::SetColor(const Color& color, int colorMode) {
-    capabilities_.SetColor(color);
-    colorMode_ = colorMode;
-}
-
 void TiledSprite::SetBlending(int operation, int sourceFactor, int destinationFactor) {
     for (const RefCounterPtr<Sprite>& tile : tiles_) {
         tile->SetBlending(operation, sourceFactor, destinationFactor);
@@ -152,8 +148,8 @@ bool TiledSprite::GetInterpolation() const {
 void TiledSprite::Draw() {
     const FloatPoint topLeft = GetPlacement().GetTopLeft(static_cast<float>(imageSize_.width),
                                                          static_cast<float>(imageSize_.height), true);
-    const FloatPoint scale = capabilities_.GetScale(kCombinedComponent);
-    const float rotation = capabilities_.GetRotation(kCombinedComponent);
+    const FloatPoint scale = GetCapabilities().GetScale(kCombinedComponent);
+    const float rotation = GetCapabilities().GetRotation(kCombinedComponent);
     for (const RefCounterPtr<Sprite>& tile : tiles_) {
         DrawTile(*tile, topLeft, scale, rotation);
     }
@@ -166,8 +162,8 @@ void TiledSprite::Draw() {
 void TiledSprite::DrawTile(Sprite& tile, const FloatPoint& topLeft, const FloatPoint& scale, float rotation) {
     ObjectPlacement& placement = tile.GetPlacement();
     placement.integerPositions = GetPlacement().integerPositions;
-    tile.SetAlpha(capabilities_.GetAlpha(kCombinedComponent), 0);
-    tile.SetColor(capabilities_.GetColor(), colorMode_);
+    tile.SetAlpha(GetCapabilities().GetAlpha(kCombinedComponent), 0);
+    tile.SetColor(GetCapabilities().GetColor(), GetColorMode());
     tile.SetRotation(rotation, 0);
     tile.SetScale(scale.x, scale.y, 0);
     placement.positions[0] = topLeft;
@@ -187,9 +183,9 @@ void TiledSprite::DrawTile(Sprite& tile, const FloatPoint& topLeft, const FloatP
         placement.translations[0] = {a, b};
     }
     if (std::fabs(rotation) >= kDefaultTolerance) {
-        tile.SetRotationCenter(
-            (rotationCenter_.x * width - tileRect.left) / (tileRect.right - tileRect.left),
-            (rotationCenter_.y * height - tileRect.top) / (tileRect.bottom - tileRect.top));
+        const FloatPoint rotationCenter = GetRotationCenter();
+        tile.SetRotationCenter((rotationCenter.x * width - tileRect.left) / (tileRect.right - tileRect.left),
+                               (rotationCenter.y * height - tileRect.top) / (tileRect.bottom - tileRect.top));
     }
     tile.Draw();
     placement.center = {0.0f, 0.0f};

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/core/base/Geometry.h"
-#include "engine/graphics/GraphicCapabilities.h"
 #include "engine/graphics/ImageMask.h"
 #include "engine/graphics/ImageTilesLoader.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteBase.h"
+#include "engine/graphics/StoredCapabilities.h"
 #include "engine/render/Renderer.h"
 
 namespace kol {
@@ -21,8 +21,9 @@ int GetTileSize(int requested, Renderer& renderer);
 // that behave like one sprite. Each tile is a sprite over a texture of a
 // rectangle of the image with a one-pixel border taken from its neighbours;
 // only its inner part is shown. The capabilities are stored here and applied
-// to the tiles when drawing, so the whole image scales and turns about one point.
-class TiledSprite : public SpriteBase {
+// to the tiles when drawing, so the whole image scales and turns about one
+// point; the rotation centre starts at the top-left corner.
+class TiledSprite : public StoredCapabilities<SpriteBase> {
 public:
     // Both sizes go through GetTileSize; the starting size is kept within the
     // limit, and both are at least 4 (a border on each side and a pixel shown).
@@ -47,17 +48,6 @@ public:
     // Always hands out a mask over the tiles; true when every tile has one.
     bool GetOpaqueMask(RefCounterPtr<ImageMask>& out) const override;
 
-    void SetScale(float x, float y, int index) override { capabilities_.SetScale({x, y}, index); }
-    FloatPoint GetScale(int index) const override { return capabilities_.GetScale(index); }
-    void SetRotationCenter(float x, float y) override { rotationCenter_ = {x, y}; }
-    FloatPoint GetRotationCenter() const override { return rotationCenter_; }
-    void SetRotation(float angle, int index) override { capabilities_.SetRotation(angle, index); }
-    float GetRotation(int index) const override { return capabilities_.GetRotation(index); }
-    void SetAlpha(float alpha, int index) override { capabilities_.SetAlpha(alpha, index); }
-    float GetAlpha(int index) const override { return capabilities_.GetAlpha(index); }
-    void SetColor(const Color& color, int colorMode) override;
-    Color GetColor() const override { return capabilities_.GetColor(); }
-    int GetColorMode() const override { return colorMode_; }
     void SetBlending(int operation, int sourceFactor, int destinationFactor) override;
     void GetBlending(int* operation, int* sourceFactor, int* destinationFactor) const override;
     void SetInterpolation(bool on) override;
@@ -73,9 +63,6 @@ private:
     int startTileSize_;
     int textureFlags_;
     IntSize imageSize_;
-    GraphicCapabilities capabilities_;
-    FloatPoint rotationCenter_;
-    int colorMode_ = 0;
     IntRect source_;
     RefCounterPtr<Image> image_;
     std::vector<RefCounterPtr<Sprite>> tiles_;

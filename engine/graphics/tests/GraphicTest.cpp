@@ -14,6 +14,7 @@
 #include "engine/graphics/GraphicImpl.h"
 #include "engine/graphics/GraphicPosPositionCensor.h"
 #include "engine/graphics/PseudoCapableGraphic.h"
+#include "engine/graphics/RenderStateCapabilities.h"
 #include "engine/graphics/tests/GraphicsTestSupport.h"
 
 namespace kol {
@@ -152,6 +153,50 @@ TEST_F(CapabilityTest, BlendingAndInterpolationReachTheRenderState) {
     sprite->SetInterpolation(false);
     EXPECT_FALSE(sprite->GetInterpolation());
     EXPECT_NE(sprite->GetRenderState().interpolation, 1);
+}
+
+// A graphic of its own over the render-state capabilities, as the UI's graphics are made.
+class StateGraphic : public RenderStateCapabilities<CapableGraphic> {
+public:
+    StateGraphic() = default;
+    StateGraphic(const StateGraphic& other) : RenderStateCapabilities(other) {}
+
+    FloatRect GetBounds(bool /*withTranslations*/) const override { return {}; }
+    void Draw() override {}
+    using RenderStateCapabilities::PlaceStateCentres;
+};
+
+TEST(RenderStateCapabilitiesTest, ACopyKeepsEveryValueAndItsRenderState) {
+    const RefCounterPtr<StateGraphic> graphic = MakeRef<StateGraphic>();
+    EXPECT_EQ(graphic->GetRotationCenter().x, 0.5f);
+    EXPECT_EQ(graphic->GetRotationCenter().y, 0.5f);
+    graphic->SetScale(2, 3, 1);
+    graphic->SetRotation(30, 2);
+    graphic->SetAlpha(0.5f, 0);
+    graphic->SetColor({10, 20, 30, 200}, kColorAdd);
+    graphic->SetBlending(kBlendSubtract, BlendOne, BlendZero);
+    graphic->SetInterpolation(false);
+    graphic->SetRotationCenter(0.25f, 0.75f);
+    graphic->PlaceStateCentres({10, 20}, {4, 8}, 100, 40);
+
+    const RefCounterPtr<StateGraphic> copy = MakeRef<StateGraphic>(*graphic);
+    EXPECT_EQ(copy->GetScale(1).y, 3.0f);
+    EXPECT_EQ(copy->GetRotation(kCombinedComponent), 30.0f);
+    EXPECT_EQ(copy->GetAlpha(0), 0.5f);
+    EXPECT_EQ(copy->GetColorMode(), kColorAdd);
+    EXPECT_EQ(copy->GetRotationCenter().y, 0.75f);
+    const PrimitiveState& state = copy->GetRenderState();
+    EXPECT_EQ(state.scaleX, 2.0f);
+    EXPECT_EQ(state.scaleY, 3.0f);
+    EXPECT_EQ(state.rotation, 30.0f);
+    EXPECT_EQ(state.color, (Color{10, 20, 30, 100}));
+    EXPECT_EQ(state.colorMode, kColorAdd);
+    EXPECT_EQ(state.blendOperation, kBlendSubtract);
+    EXPECT_EQ(state.interpolation, 0);
+    EXPECT_EQ(state.scaleCenterX, 10.0f);
+    EXPECT_EQ(state.scaleCenterY, 20.0f);
+    EXPECT_EQ(state.rotationCenterX, 29.0f);
+    EXPECT_EQ(state.rotationCenterY, 38.0f);
 }
 
 TEST(NeutralGraphicsTest, DummyAndPseudoAnswerTheNeutralValues) {

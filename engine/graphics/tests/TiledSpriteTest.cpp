@@ -148,6 +148,38 @@ TEST_F(TiledSpriteTest, AScaledImageGrowsAboutItsOwnCentreNotEachTiles) {
     EXPECT_EQ(tiled->GetTiles()[1]->GetPlacement().center.y, 0.0f);
 }
 
+// Every tile turns about the one point of the image that the rotation centre
+// names: the top-left corner until another is set.
+TEST_F(TiledSpriteTest, ARotatedImageTurnsAboutItsTopLeftCornerUntilToldOtherwise) {
+    struct Case {
+        const char* name;
+        bool setCentre;
+        FloatPoint centre;
+        FloatPoint expected;
+    };
+    for (const Case& c : {Case{"by default", false, {}, {200, 300}},
+                          Case{"about the middle", true, {0.5f, 0.5f}, {950, 350}}}) {
+        SCOPED_TRACE(c.name);
+        RectTilesLoader loader(renderer, 1500, 100);
+        const RefCounterPtr<TiledSprite> tiled = MakeRef<TiledSprite>(loader, renderer, 0, 1024, 1024, false);
+        ASSERT_EQ(tiled->GetTiles().size(), 2u);
+        tiled->GetPlacement().positions[0] = {200, 300};
+        if (c.setCentre) {
+            tiled->SetRotationCenter(c.centre.x, c.centre.y);
+        }
+        tiled->SetRotation(30, 0);
+        tiled->Draw();
+        const auto& draws = FlushDraws();
+        ASSERT_EQ(draws.size(), 2u);
+        for (const testing::RecordedDraw& draw : draws) {
+            EXPECT_FLOAT_EQ(draw.state.rotationCenterX, c.expected.x);
+            EXPECT_FLOAT_EQ(draw.state.rotationCenterY, c.expected.y);
+            EXPECT_EQ(draw.state.rotation, 30.0f);
+        }
+        renderer->draws.clear();
+    }
+}
+
 TEST_F(TiledSpriteTest, ASourceRectShowsTheMatchingPartOfEachTile) {
     RectTilesLoader loader(renderer, 1500, 100);
     const RefCounterPtr<TiledSprite> tiled = MakeRef<TiledSprite>(loader, renderer, 0, 1024, 1024, false);
