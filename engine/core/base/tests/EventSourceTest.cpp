@@ -131,6 +131,24 @@ TEST_F(EventSourceTest, ExclusiveSinkAloneReceivesUntilItsOwnerClearsIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"c:1", "c:2", "a:3"}));
 }
 
+TEST_F(EventSourceTest, AnOperationOfANarrowerInterfaceReachesTheWiderSinks) {
+    class WiderSink : public TestSink {
+    public:
+        explicit WiderSink(std::vector<std::string>& journal) : journal_(journal) {}
+        void OnEvent(int value) override { journal_.push_back("wider:" + std::to_string(value)); }
+        virtual void OnWider() {}
+
+    private:
+        std::vector<std::string>& journal_;
+    };
+    EventSourceT<WiderSink> source;
+    WiderSink wider(journal);
+    source.AddSink(&wider);
+    source.Fire(&TestSink::OnEvent, 4);
+    source.Fire(&WiderSink::OnWider);
+    EXPECT_EQ(journal, (std::vector<std::string>{"wider:4"}));
+}
+
 TEST_F(EventSourceTest, SubscriptionCyclesOutsideDispatchLeaveNoNullEntries) {
     TestSource source;
     for (int i = 0; i < 100; ++i) {

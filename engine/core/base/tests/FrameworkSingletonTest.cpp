@@ -166,6 +166,20 @@ TEST(FrameworkSingleton, SweptHoldersStayLinkedAndTheAccessorMakesAFreshObject) 
     EXPECT_EQ(CountLiveSingletons(), 1u);
 }
 
+TEST(FrameworkSingleton, TheFinderAnswersTheLiveObjectAndNeverMakesOne) {
+    using Found = Probe<'f', 'n', 'd'>;
+    const int constructedBefore = Found::constructed;
+    EXPECT_EQ(FindFrameworkSingleton<Found>(), nullptr);
+    EXPECT_EQ(Found::constructed, constructedBefore);
+
+    auto* made = GetFrameworkSingleton<Found>();
+    EXPECT_EQ(FindFrameworkSingleton<Found>(), made);
+
+    ResetFrameworkSingletons();
+    EXPECT_EQ(FindFrameworkSingleton<Found>(), nullptr);
+    EXPECT_EQ(Found::constructed - constructedBefore, 1);
+}
+
 TEST(FrameworkSingleton, ThrowingConstructorLeavesTheAccessorRetryable) {
     FailingProbe::failNext = true;
     const size_t holdersBefore = CountHolders();
