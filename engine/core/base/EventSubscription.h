@@ -55,10 +55,10 @@ private:
 }  // namespace impl
 
 // A sink's subscription to an event source: the sink is added when the
-// subscription is made and removed when it goes (or on Reset), whichever of
-// the two, source or subscription, goes first. A listener keeps one as a
-// member for each source it listens to, declared after whatever it uses in its
-// handlers, so that the subscription goes first.
+// subscription is made and removed when the subscription goes or is reset,
+// also when the source has gone before. A listener keeps one as a member for
+// each source it listens to, declared after whatever its handlers use, so that
+// the subscription goes first.
 //
 //   windowSubscription_ = EventSubscription(*window_, this);
 //
@@ -85,7 +85,6 @@ public:
 
     // Removes the sink now; afterwards the subscription holds nothing.
     void Reset() { link_.reset(); }
-    bool IsSubscribed() const { return link_ != nullptr; }
 
 private:
     std::unique_ptr<impl::EventSubscriptionLink> link_;

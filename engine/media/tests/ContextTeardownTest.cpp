@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct TeardownCase {
     bool singletonsFirst;
     bool ownersInReverse;
 };
+
+void PrintTo(const TeardownCase& item, std::ostream* out) {
+    *out << item.name;
+}
 
 class ContextTeardownTest : public ::testing::TestWithParam<TeardownCase> {
 protected:
