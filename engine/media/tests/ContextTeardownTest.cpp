@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/testing/LiveSingletons.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/graphics/GraphicCache.h"
 #include "engine/media/AudioRenderer.h"
@@ -22,14 +23,7 @@
 namespace kol {
 namespace {
 
-size_t CountLiveSingletons() {
-    size_t count = 0;
-    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
-         holder = holder->GetNext()) {
-        count += holder->GetObject() != nullptr ? 1 : 0;
-    }
-    return count;
-}
+using testing::CountLiveSingletons;
 
 bool IsAudioDeviceOpen() {
     return alcGetCurrentContext() != nullptr;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,46 +10,14 @@
 #include <vector>
 
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/tests/RecordingEventSink.h"
 
 namespace kol {
 namespace {
 
-class TestSink {
-public:
-    virtual ~TestSink() = default;
-    virtual void OnEvent(int) {}
-};
-
-class TestSource : public EventSourceT<TestSink> {
-public:
-    using EventSourceT::EventSourceT;
-    using EventSourceT::GetSinks;
-};
-
-// Records its calls in a shared journal and runs an optional action per call.
-class RecordingSink : public TestSink {
-public:
-    RecordingSink(std::string name, std::vector<std::string>& journal)
-        : name_(std::move(name)), journal_(journal) {}
-    ~RecordingSink() override {
-        if (onDestroyed) {
-            onDestroyed();
-        }
-    }
-    void OnEvent(int value) override {
-        journal_.push_back(name_ + ":" + std::to_string(value));
-        if (action) {
-            action();
-        }
-    }
-
-    std::function<void()> action;
-    std::function<void()> onDestroyed;
-
-private:
-    std::string name_;
-    std::vector<std::string>& journal_;
-};
+using testing::RecordingSink;
+using testing::TestSink;
+using testing::TestSource;
 
 class EventSubscriptionTest : public ::testing::Test {
 protected:
@@ -124,14 +91,24 @@ TEST_F(EventSubscriptionTest, ASubscriptionEndedDuringADispatchStopsItsSinkAtOnc
 }
 
 TEST_F(EventSubscriptionTest, AnOwnedSinkIsDeletedAfterItLeftTheSource) {
-    auto owned = std::make_unique<RecordingSink>("owned", journal);
-    std::vector<TestSink*> sinksWhenDeleted{&a};
-    owned->onDestroyed = [&] { sinksWhenDeleted = source.GetSinks(); };
-    EventSubscription subscription(source, std::move(owned));
+    // Notes the source's sinks when it is deleted.
+    class OwnedSink : public RecordingSink {
+    public:
+        OwnedSink(std::vector<std::string>& journal, TestSource& source,
+                  std::vector<TestSink*>& sinksAtDeletion)
+            : RecordingSink("owned", journal), source_(source), sinksAtDeletion_(sinksAtDeletion) {}
+        ~OwnedSink() override { sinksAtDeletion_ = source_.GetSinks(); }
+
+    private:
+        TestSource& source_;
+        std::vector<TestSink*>& sinksAtDeletion_;
+    };
+    std::vector<TestSink*> sinksAtDeletion{&a};
+    EventSubscription subscription(source, std::make_unique<OwnedSink>(journal, source, sinksAtDeletion));
     Fire(1);
     subscription.Reset();
     EXPECT_EQ(journal, (std::vector<std::string>{"owned:1"}));
-    EXPECT_EQ(sinksWhenDeleted, (std::vector<TestSink*>{nullptr}));
+    EXPECT_EQ(sinksAtDeletion, (std::vector<TestSink*>{nullptr}));
 }
 
 class SingletonSource : public FrameworkSingleton, public EventSourceT<TestSink> {

@@ -13,8 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/testing/LiveSingletons.h"
+
 namespace kol {
 namespace {
+
+using testing::CountLiveSingletons;
 
 // What the probe singletons did, in order.
 class Journal {
@@ -94,15 +98,6 @@ const FrameworkSingletonHolder* FindHolder(const FrameworkSingleton* object) {
         }
     }
     return nullptr;
-}
-
-size_t CountLiveSingletons() {
-    size_t count = 0;
-    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
-         holder = holder->GetNext()) {
-        count += holder->GetObject() != nullptr ? 1 : 0;
-    }
-    return count;
 }
 
 bool LockIsFreeForOtherThreads() {
