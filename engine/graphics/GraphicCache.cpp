@@ -32,9 +32,8 @@ bool operator<(const TextureKey& a, const TextureKey& b) {
                                  b.rect.bottom, b.rect.right);
 }
 
-GraphicCache::GraphicCache(const RefCounterPtr<Renderer>& renderer) : renderer_(renderer) {
-    Locale::GetInstance()->GetEarlyListeners().AddSink(this);
-}
+GraphicCache::GraphicCache(const RefCounterPtr<Renderer>& renderer)
+    : renderer_(renderer), localeSubscription_(Locale::GetInstance()->GetEarlyListeners(), this) {}
 
 GraphicCache::~GraphicCache() {
     {
@@ -42,7 +41,6 @@ GraphicCache::~GraphicCache() {
         textures_.clear();
         sizes_.clear();
     }
-    Locale::GetInstance()->GetEarlyListeners().RemoveSink(this);
 }
 
 CachedTexture GraphicCache::GetTexture(int flags, const ResourceLocator& locator, uint32_t frameCount) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/app/LocaleEventSink.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/ResourceLocator.h"
@@ -103,6 +104,7 @@ private:
     std::mutex lock_;
     std::map<TextureKey, CachedTexture> textures_;
     std::map<ResourceLocator, IntSize> sizes_;
+    EventSubscription localeSubscription_;
 };
 
 }  // namespace kol

@@ -44,8 +44,7 @@ AudioRenderer::AudioRenderer(const impl::AudioFormat& format)
     }
     Sound& sound = *Sound::GetInstance();
     ApplyGain(sound.GetChannelVolume(SoundChannelEffects));
-    sound.AddSink(this);
-    followingVolume_ = true;
+    volumeSubscription_ = EventSubscription(sound, this);
 }
 
 bool AudioRenderer::MakeSourceAndBuffers() {
@@ -68,9 +67,6 @@ bool AudioRenderer::MakeSourceAndBuffers() {
 // The source goes before its buffers: a buffer still queued on a source
 // cannot be deleted.
 AudioRenderer::~AudioRenderer() {
-    if (followingVolume_) {
-        Sound::GetInstance()->RemoveSink(this);
-    }
     if (device_ == nullptr) {
         return;
     }
@@ -149,10 +145,7 @@ bool AudioRenderer::QueueAudio(const int16_t* values, uint32_t count, double blo
 }
 
 void AudioRenderer::SetFixedVolume(float value) {
-    if (followingVolume_) {
-        Sound::GetInstance()->RemoveSink(this);
-        followingVolume_ = false;
-    }
+    volumeSubscription_.Reset();
     ApplyGain(value);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/media/OggDemuxer.h"
 #include "engine/media/SoundEventSink.h"
@@ -56,10 +57,11 @@ private:
     int sampleFormat_;
     uint32_t buffersUsed_ = 0;
     bool playing_ = false;
-    bool followingVolume_ = false;
     RefCounterPtr<host::sound::Device> device_;
     std::array<unsigned, 2> buffers_{};
     unsigned source_ = 0;
+    // To the sound's volume changes while following the Effects channel.
+    EventSubscription volumeSubscription_;
 };
 
 }  // namespace kol

@@ -25,15 +25,12 @@ CadiSoundEngine::CadiSoundEngine(const RefCounterPtr<Window>& window, CadiSoundL
 }
 
 void CadiSoundEngine::Subscribe() {
-    Sound::GetInstance()->AddSink(this);
-    impl::EventJunction::GetInstance()->AddSink(this);
-    window_->AddSink(this);
+    soundSubscription_ = EventSubscription(*Sound::GetInstance(), this);
+    junctionSubscription_ = EventSubscription(*impl::EventJunction::GetInstance(), this);
+    windowSubscription_ = EventSubscription(*window_, this);
 }
 
 CadiSoundEngine::~CadiSoundEngine() {
-    Sound::GetInstance()->RemoveSink(this);
-    impl::EventJunction::GetInstance()->RemoveSink(this);
-    window_->RemoveSink(this);
     for (const RefCounterPtr<CadiSound>& sound : liveSounds_) {
         sound->RemoveSink(this);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/base/EventJunctionEventSink.h"
 #include "engine/core/base/EventSource.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/media/CadiSound.h"
 #include "engine/media/CadiSoundLibrary.h"
@@ -100,6 +101,9 @@ private:
     CadiSoundLibrary library_;
     std::vector<RefCounterPtr<CadiSound>> liveSounds_;
     std::vector<RefCounterPtr<CadiSound>> pausedSounds_;
+    EventSubscription soundSubscription_;
+    EventSubscription junctionSubscription_;
+    EventSubscription windowSubscription_;
 };
 
 // Batches starts and stops with fades; lives on the caller's stack: made

@@ -15,12 +15,10 @@ RefCounterPtr<ParticleEffectCache> ParticleEffectCache::GetForRenderer(
     return cache;
 }
 
-ParticleEffectCache::ParticleEffectCache(const RefCounterPtr<Renderer>& renderer) : renderer_(renderer) {
-    ResourceLoader::GetInstance()->AddSink(this);
-}
+ParticleEffectCache::ParticleEffectCache(const RefCounterPtr<Renderer>& renderer)
+    : renderer_(renderer), loaderSubscription_(*ResourceLoader::GetInstance(), this) {}
 
 ParticleEffectCache::~ParticleEffectCache() {
-    ResourceLoader::GetInstance()->RemoveSink(this);
     files_.clear();
     if (renderer_->FindNamedObject(kNamedObject) == this) {
         renderer_->SetNamedObject(kNamedObject, nullptr);

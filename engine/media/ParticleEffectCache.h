@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/ResourceLoaderEventSink.h"
 #include "engine/core/resources/ResourceLocator.h"
@@ -40,6 +41,7 @@ private:
 
     RefCounterPtr<Renderer> renderer_;
     std::map<ResourceLocator, RefCounterPtr<ParticleEffectsFile>> files_;
+    EventSubscription loaderSubscription_;
 };
 
 }  // namespace kol::impl

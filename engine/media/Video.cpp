@@ -11,12 +11,12 @@
 namespace kol {
 
 Video::Video(const RefCounterPtr<Renderer>& renderer, bool luminance)
-    : renderer_(renderer), pixelType_(luminance ? L8 : RGBX8888), clockStart_(GetClock().GetTime()) {
-    renderer_->GetWindow().AddSink(this);
-}
+    : renderer_(renderer),
+      pixelType_(luminance ? L8 : RGBX8888),
+      clockStart_(GetClock().GetTime()),
+      windowSubscription_(renderer_->GetWindow(), this) {}
 
 Video::~Video() {
-    renderer_->GetWindow().RemoveSink(this);
     Close();
 }
 

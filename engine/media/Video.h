@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/io/Stream.h"
 #include "engine/core/resources/ResourceLocator.h"
@@ -94,6 +95,7 @@ private:
     uint32_t soundBlockSize_ = 0;
     bool soundPending_ = false;
     std::vector<int16_t> soundBuffer_;
+    EventSubscription windowSubscription_;
 };
 
 }  // namespace kol

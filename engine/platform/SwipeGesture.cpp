@@ -32,20 +32,14 @@ float Distance(double dx, double dy) {
 
 }  // namespace
 
-SwipeGesture::SwipeGesture(GestureScreen& screen) : screen_(screen), startTime_(GetClock().GetTime()) {
+SwipeGesture::SwipeGesture(GestureScreen& screen) : startTime_(GetClock().GetTime()) {
     const RefCounterPtr<SettingsNode> settings = GetSettings("project/GameParameters/Gestures");
     maxDuration_ = settings->GetFloat("SwipeMaxDuration", 0.5f);
     minDistance_ = settings->GetFloat("SwipeMinDistance", 25.0f);
     minAngle_ = settings->GetFloat("SwipeMinAngle", 180.0f) * 3.1415926535f / 180.0f;
-    screen_.GetMouseRelay().AddSink(this);
-    screen_.GetTouchRelay().AddSink(this);
-    screen_.GetActivationEvents().AddSink(this);
-}
-
-SwipeGesture::~SwipeGesture() {
-    screen_.GetMouseRelay().RemoveSink(this);
-    screen_.GetTouchRelay().RemoveSink(this);
-    screen_.GetActivationEvents().RemoveSink(this);
+    mouseSubscription_ = EventSubscription(screen.GetMouseRelay(), this);
+    touchSubscription_ = EventSubscription(screen.GetTouchRelay(), this);
+    activationSubscription_ = screen.SubscribeToActivation(*this);
 }
 
 bool SwipeGesture::TestSwipe(std::int32_t x, std::int32_t y, SwipeInfo& swipe) {
@@ -101,11 +95,11 @@ void SwipeGesture::OnTouchCancel(TouchInputEventSource* /*sender*/, const TouchL
     Stop();
 }
 
-void SwipeGesture::OnScreenActivated(GestureScreen* /*screen*/) {
+void SwipeGesture::OnScreenActivated(Screen* /*screen*/) {
     Stop();
 }
 
-void SwipeGesture::OnScreenDeactivated(GestureScreen* /*screen*/) {
+void SwipeGesture::OnScreenDeactivated(Screen* /*screen*/) {
     Stop();
 }
 

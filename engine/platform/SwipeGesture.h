@@ -17,11 +17,10 @@ class SwipeGesture : public Gesture,
                      public TouchInputEventSink,
                      public ScreenActivationEventSink {
 public:
-    // Listens to the screen until destroyed; the screen must outlive the gesture. Reads
+    // Listens to the screen until destroyed, whether or not the screen has gone. Reads
     // "SwipeMaxDuration" (seconds, default 0.5), "SwipeMinDistance" (pixels, default 25)
     // and "SwipeMinAngle" (degrees, default 180) from "project/GameParameters/Gestures".
     explicit SwipeGesture(GestureScreen& screen);
-    ~SwipeGesture() override;
     SwipeGesture(const SwipeGesture&) = delete;
     SwipeGesture& operator=(const SwipeGesture&) = delete;
 
@@ -35,8 +34,8 @@ public:
     void OnTouchEnd(TouchInputEventSource* sender, const TouchList& touches) override;
     void OnTouchMove(TouchInputEventSource* sender, const TouchList& touches) override;
     void OnTouchCancel(TouchInputEventSource* sender, const TouchList& touches) override;
-    void OnScreenActivated(GestureScreen* screen) override;
-    void OnScreenDeactivated(GestureScreen* screen) override;
+    void OnScreenActivated(Screen* screen) override;
+    void OnScreenDeactivated(Screen* screen) override;
 
 private:
     struct Point {
@@ -57,7 +56,6 @@ private:
     bool DetectSwipe(const Point& start, const Point& end, SwipeInfo& swipe) const;
     void Report(SwipeInfo& swipe);
 
-    GestureScreen& screen_;
     float maxDuration_ = 0.5f;
     float minDistance_ = 25.0f;
     float minAngle_ = 0.0f;
@@ -75,6 +73,10 @@ private:
     double startTime_ = 0.0;
     int pointerCount_ = 0;
     size_t lastTouchCount_ = 0;
+
+    EventSubscription mouseSubscription_;
+    EventSubscription touchSubscription_;
+    EventSubscription activationSubscription_;
 };
 
 }  // namespace kol

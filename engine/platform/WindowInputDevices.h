@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/platform/KeyboardInputEventSource.h"
 #include "engine/platform/MouseInputEventSource.h"
 #include "engine/platform/TouchInputEventSource.h"
@@ -11,8 +12,7 @@ namespace kol {
 // subscribe to.
 class WindowInputDevices : public impl::WindowInputHandler {
 public:
-    WindowInputDevices();
-    ~WindowInputDevices() override;
+    WindowInputDevices() = default;
     WindowInputDevices(const WindowInputDevices&) = delete;
     WindowInputDevices& operator=(const WindowInputDevices&) = delete;
 
@@ -35,6 +35,9 @@ private:
     impl::MouseTrackerLink mouseLink_{&mouse_, false};
     TouchInputEventSource touch_;
     TouchInputEventRelay touchRelay_;
+    EventSubscription keyboardSubscription_{keyboard_, &keyboardRelay_};
+    EventSubscription mouseSubscription_{mouse_, &mouseRelay_};
+    EventSubscription touchSubscription_{touch_, &touchRelay_};
 };
 
 }  // namespace kol

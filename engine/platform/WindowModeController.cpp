@@ -135,10 +135,6 @@ WindowModeController::WindowModeController(const ResolutionRules& rules, const V
     }
 }
 
-WindowModeController::~WindowModeController() {
-    DetachWindow();
-}
-
 void WindowModeController::CreateWindow(Monitor& monitor, bool fullScreen, bool cooperative) {
     DetachWindow();
     const VideoMode best = GetBestMode(monitor, fullScreen);
@@ -146,14 +142,12 @@ void WindowModeController::CreateWindow(Monitor& monitor, bool fullScreen, bool 
     GetDebugLog(LogSeverityInfo) << "WindowModeController create window."
                                  << " FullScreen: " << BoolToString(fullScreen)
                                  << " BestMode: " << FormatVideoMode(best);
-    window_->AddSink(this);
+    windowSubscription_ = EventSubscription(*window_, this);
 }
 
 void WindowModeController::DetachWindow() {
-    if (window_) {
-        window_->RemoveSink(this);
-        window_.Reset();
-    }
+    windowSubscription_.Reset();
+    window_.Reset();
 }
 
 void WindowModeController::SetResolutionRules(const ResolutionRules& rules) {

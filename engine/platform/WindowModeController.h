@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/Monitor.h"
@@ -26,7 +27,6 @@ public:
     // window cannot be made.
     WindowModeController(const ResolutionRules& rules, const VideoMode& preferredMode, Monitor& monitor,
                          bool fullScreen, bool cooperative);
-    ~WindowModeController() override;
 
     const RefCounterPtr<Window>& GetWindow() const { return window_; }
 
@@ -70,6 +70,7 @@ private:
     // Where a window may go: the monitor's largest client area, noted while
     // the window is not full screen.
     IntRect windowedArea_;
+    EventSubscription windowSubscription_;
 };
 
 // Whether the candidate beats the best mode so far as the match for the

@@ -87,8 +87,7 @@ WindowPoint MapWorldToWindow(const FloatPoint& point, const WorldMapping& mappin
 
 WorldProjection::WorldProjection(const FloatRect& world) {
     view_.SetUpFromWorld(world);
-    view_.AddSink(this);
-    viewport_.AddSink(this);
+    SubscribeToViewAndViewport();
 }
 
 WorldProjection::WorldProjection(SettingsNode& settings) : WorldProjection(ReadWorldRect(settings)) {
@@ -103,13 +102,12 @@ WorldProjection::WorldProjection(const WorldProjection& other)
     : RefCounter(), EventSourceT<WorldProjectionEventSink>(), WorldViewEventSink(), ViewportEventSink() {
     view_.CopyFieldsFrom(other.view_);
     viewport_.CopyFieldsFrom(other.viewport_);
-    view_.AddSink(this);
-    viewport_.AddSink(this);
+    SubscribeToViewAndViewport();
 }
 
-WorldProjection::~WorldProjection() {
-    view_.RemoveSink(this);
-    viewport_.RemoveSink(this);
+void WorldProjection::SubscribeToViewAndViewport() {
+    viewSubscription_ = EventSubscription(view_, this);
+    viewportSubscription_ = EventSubscription(viewport_, this);
 }
 
 bool WorldProjection::Compute(const IntSize& windowSize, FloatRect& visibleWorld, FloatRect& windowRect) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/base/EventSource.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/Viewport.h"
@@ -64,7 +65,6 @@ public:
     // The other's view and viewport (sharing its parent), with sinks of its own.
     WorldProjection(const WorldProjection& other);
     WorldProjection& operator=(const WorldProjection&) = delete;
-    ~WorldProjection() override;
 
     WorldView& GetWorldView() { return view_; }
     const WorldView& GetWorldView() const { return view_; }
@@ -89,6 +89,7 @@ private:
     void ApplyKeepAspectRatio(KeepAspectRatio mode, FloatRect& windowRect, FloatRect& world) const;
     void ApplyWindowMode(FloatRect& windowRect, FloatRect& world) const;
     void ClearCache();
+    void SubscribeToViewAndViewport();
 
     WorldView view_;
     Viewport viewport_;
@@ -97,6 +98,9 @@ private:
     WorldMapping cached_;
     // A nested viewport's answer holds only while its parent answers the same.
     WorldMapping cachedParent_;
+
+    EventSubscription viewSubscription_;
+    EventSubscription viewportSubscription_;
 };
 
 }  // namespace kol

@@ -83,11 +83,10 @@ DXPrimitiveRenderer::DXPrimitiveRenderer(DXRenderer& renderer, int capacity, int
       vertexFormat_(GetDXVertexFormat(formatFlags)),
       crossFadeAllowed_(!IsCrossFadeBroken(renderer.GetAdapterDescription())) {
     CreateVertexBuffer();
-    renderer_.GetDeviceEvents().AddSink(this);
+    deviceSubscription_ = EventSubscription(renderer_.GetDeviceEvents(), this);
 }
 
 DXPrimitiveRenderer::~DXPrimitiveRenderer() {
-    renderer_.GetDeviceEvents().RemoveSink(this);
     ReleaseBuffers();
 }
 

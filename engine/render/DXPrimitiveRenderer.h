@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/render/DXRenderTarget.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "host/d3d8/Resources.h"
@@ -52,6 +53,7 @@ private:
     host::d3d8::IDirect3DVertexBuffer8* vertexBuffer_ = nullptr;
     host::d3d8::IDirect3DIndexBuffer8* indexBuffer_ = nullptr;
     bool crossFadeAllowed_;
+    EventSubscription deviceSubscription_;
 };
 
 }  // namespace kol::impl

@@ -26,12 +26,10 @@ void ReleaseInterface(T*& slot) {
 
 }  // namespace
 
-DXWindowRenderTarget::DXWindowRenderTarget(DXRenderer& renderer) : renderer_(renderer) {
-    renderer_.GetDeviceEvents().AddSink(this);
-}
+DXWindowRenderTarget::DXWindowRenderTarget(DXRenderer& renderer)
+    : renderer_(renderer), deviceSubscription_(renderer.GetDeviceEvents(), this) {}
 
 DXWindowRenderTarget::~DXWindowRenderTarget() {
-    renderer_.GetDeviceEvents().RemoveSink(this);
     ReleaseMiddleBuffer();
 }
 

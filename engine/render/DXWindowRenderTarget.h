@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/render/DXRenderTarget.h"
 #include "engine/render/RenderTarget.h"
 #include "host/d3d8/Resources.h"
@@ -36,6 +37,7 @@ private:
     host::d3d8::IDirect3DTexture8* middleTexture_ = nullptr;
     host::d3d8::IDirect3DVertexBuffer8* quad_ = nullptr;
     bool failed_ = false;
+    EventSubscription deviceSubscription_;
 };
 
 }  // namespace kol::impl

@@ -7,13 +7,9 @@
 namespace kol {
 
 PerformanceProfiler::PerformanceProfiler(const RefCounterPtr<Window>& window)
-    : window_(window), enabled_(dynamic_cast<AlienWindow*>(window.Get()) == nullptr) {
-    window_->AddSink(this);
-}
-
-PerformanceProfiler::~PerformanceProfiler() {
-    window_->RemoveSink(this);
-}
+    : window_(window),
+      enabled_(dynamic_cast<AlienWindow*>(window.Get()) == nullptr),
+      windowSubscription_(*window_, this) {}
 
 void PerformanceProfiler::StartFrame(double time) {
     frameInProgress_ = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEventSink.h"
@@ -38,7 +39,6 @@ public:
     static constexpr float kResizeCheckDelay = 3.0f;
 
     explicit PerformanceProfiler(const RefCounterPtr<Window>& window);
-    ~PerformanceProfiler() override;
     PerformanceProfiler(const PerformanceProfiler&) = delete;
     PerformanceProfiler& operator=(const PerformanceProfiler&) = delete;
 
@@ -92,6 +92,7 @@ private:
     std::set<std::string> failedChecks_;
     std::vector<RefCounterPtr<PerformanceCheck>> activeChecks_;
     float checkDelay_ = 0.0f;
+    EventSubscription windowSubscription_;
 };
 
 }  // namespace kol

@@ -12,16 +12,14 @@ PrimitiveBatcher::PrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int 
     renderer_->GetGraphicFactory().CreatePrimitiveRenderer(kCapacity, vertexSize, formatFlags,
                                                            primitiveRenderer_);
     InitPrimitiveRenderState(1, batchedState_);
-    renderer_->AddSink(this);
-    events_->AddSink(this);
+    rendererSubscription_ = EventSubscription(*renderer_, this);
+    primitiveEventsSubscription_ = EventSubscription(*events_, this);
 }
 
 PrimitiveBatcher::~PrimitiveBatcher() {
     // Quads drawn this frame still wait here; the last sprite that shared the
     // batcher may go before the frame ends, and its draws must not go with it.
     Flush();
-    events_->RemoveSink(this);
-    renderer_->RemoveSink(this);
 }
 
 void PrimitiveBatcher::DrawChunks(void* vertices, int first, int count, const PrimitiveState& state) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/PrimitiveRendererEvents.h"
@@ -98,6 +99,8 @@ private:
     bool empty_ = true;
     int writePosition_ = 0;
     int pending_ = 0;
+    EventSubscription rendererSubscription_;
+    EventSubscription primitiveEventsSubscription_;
 };
 
 // A handle on the one batcher that a renderer shares among all users of a

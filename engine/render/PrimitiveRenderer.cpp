@@ -17,8 +17,11 @@ PrimitiveRenderer::PrimitiveRenderer(const RefCounterPtr<Renderer>& renderer, in
       colorOffset_(GetVertexColorOffset(formatFlags)),
       events_(PrimitiveRendererEvents::GetInstance()) {}
 
+// A primitive renderer may outlive the singletons, which are not brought back.
 PrimitiveRenderer::~PrimitiveRenderer() {
-    events_->Forget(this);
+    if (PrimitiveRendererEvents* events = FindFrameworkSingleton<PrimitiveRendererEvents>()) {
+        events->Forget(this);
+    }
 }
 
 void PrimitiveRenderer::PrepareVertices(uint8_t* vertices, int count, const PrimitiveState& /*state*/,

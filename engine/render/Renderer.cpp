@@ -36,12 +36,10 @@ Renderer::Renderer(const RefCounterPtr<Window>& window) : window_(window), profi
     defaultProjection_ = MakeRef<WorldProjection>(GetWindowRect(*window_));
     SetWorldProjection(nullptr);
     defaultClock_ = CreateClock();
-    window_->AddSink(this);
+    windowSubscription_ = EventSubscription(*window_, this);
 }
 
 Renderer::~Renderer() {
-    window_->RemoveSink(this);
-    projection_->RemoveSink(this);
     GetDebugLog(LogSeverityInfo) << "Peak texture memory usage: " << ToMegabytes(peakTextureMemory_) << " MB";
     WriteTextureReport();
 }
@@ -91,11 +89,8 @@ RefCounterPtr<WorldProjection> Renderer::SetWorldProjection(
     if (wanted == previous) {
         return previous;
     }
-    if (previous) {
-        previous->RemoveSink(this);
-    }
     projection_ = wanted;
-    projection_->AddSink(this);
+    projectionSubscription_ = EventSubscription(*projection_, this);
     // Through the virtual handler, so that a back end places the new projection at once.
     OnWorldProjectionChanged(projection_.Get(),
                              static_cast<WorldProjectionChange>(kWorldViewChanged | kViewportChanged));

@@ -9,6 +9,7 @@
 
 #include "engine/core/base/Color.h"
 #include "engine/core/base/EventSource.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/base/ThreadSyncEvent.h"
@@ -149,6 +150,8 @@ private:
     RefCounterPtr<Window> window_;
     RefCounterPtr<WorldProjection> defaultProjection_;
     RefCounterPtr<WorldProjection> projection_;
+    EventSubscription windowSubscription_;
+    EventSubscription projectionSubscription_;
     int frameNumber_ = -1;
     int layerCounter_ = 0;
     int drawCounter_ = 0;

@@ -33,7 +33,7 @@ DebugLog::DebugLog()
     : systemInfo_(SystemInfo::GetInstance()),
       fileSystem_(FileSystem::GetInstance()),
       storage_(ApplicationDataStorage::GetInstance()) {
-    storage_->AddSink(this);
+    storageSubscription_ = EventSubscription(*storage_, this);
     GetLogBackendHook().Install(*this);
 }
 
@@ -41,7 +41,6 @@ DebugLog::~DebugLog() {
     GetLogBackendHook().UninstallIfCurrent(*this);
     WriteEntry(kEngineLogChannel, LogSeverityInfo, "DebugLog stopped.");
     CloseStreams();
-    storage_->RemoveSink(this);
 }
 
 std::string DebugLog::GetLogFolderPath(LogFolder which) const {

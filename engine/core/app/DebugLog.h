@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/app/DebugLogStream.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/io/ApplicationDataStorageEventSink.h"
@@ -87,6 +88,7 @@ private:
     // Each log root is rotated once per run, when the first channel opens there.
     std::set<std::string> rotatedRoots_;
     std::map<std::string, std::unique_ptr<DebugLogStream>> channels_;
+    EventSubscription storageSubscription_;
 };
 
 }  // namespace kol

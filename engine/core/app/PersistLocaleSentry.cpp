@@ -6,15 +6,9 @@
 
 namespace kol {
 
-PersistLocaleSentry::PersistLocaleSentry() {
-    Locale::GetInstance()->GetListeners().AddSink(this);
-    PlayerManager::GetInstance()->AddSink(this);
-}
-
-PersistLocaleSentry::~PersistLocaleSentry() {
-    Locale::GetInstance()->GetListeners().RemoveSink(this);
-    PlayerManager::GetInstance()->RemoveSink(this);
-}
+PersistLocaleSentry::PersistLocaleSentry()
+    : localeSubscription_(Locale::GetInstance()->GetListeners(), this),
+      playerSubscription_(*PlayerManager::GetInstance(), this) {}
 
 void PersistLocaleSentry::OnLanguageChanged(Locale& locale, bool temporary) {
     if (!temporary) {

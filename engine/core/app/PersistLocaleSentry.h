@@ -2,6 +2,7 @@
 
 #include "engine/core/app/LocaleEventSink.h"
 #include "engine/core/app/PlayerManagerEventSink.h"
+#include "engine/core/base/EventSubscription.h"
 
 namespace kol {
 
@@ -12,13 +13,16 @@ class PersistLocaleSentry : public LocaleEventSink, public PlayerManagerEventSin
 public:
     // Subscribes to the locale and the player manager.
     PersistLocaleSentry();
-    ~PersistLocaleSentry();
     PersistLocaleSentry(const PersistLocaleSentry&) = delete;
     PersistLocaleSentry& operator=(const PersistLocaleSentry&) = delete;
 
     void OnLanguageChanged(Locale& locale, bool temporary) override;
     void OnActivePlayerChanged(PlayerManager& manager, const RefCounterPtr<Player>& previous) override;
     void OnPlayerCreated(PlayerManager& manager, const RefCounterPtr<Player>& player) override;
+
+private:
+    EventSubscription localeSubscription_;
+    EventSubscription playerSubscription_;
 };
 
 }  // namespace kol

@@ -51,11 +51,7 @@ PlayerManager::PlayerManager()
     highestPlayerCount_ = static_cast<int>(players_.size());
     GetDebugLog(LogSeverityInfo) << "Active player: " << activePlayer_->GetName()
                                  << " Id: " << ToText(activePlayer_->GetId());
-    storage_->AddSink(this);
-}
-
-PlayerManager::~PlayerManager() {
-    storage_->RemoveSink(this);
+    storageSubscription_ = EventSubscription(*storage_, this);
 }
 
 void PlayerManager::SetPlayerDataCompression(bool compression) {

@@ -8,6 +8,7 @@
 #include "engine/core/app/Player.h"
 #include "engine/core/app/PlayerManagerEventSink.h"
 #include "engine/core/base/EventSource.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/io/ApplicationDataStorageEventSink.h"
@@ -27,7 +28,6 @@ public:
 
     // Reads the list and follows the application data storage when it moves.
     PlayerManager();
-    ~PlayerManager() override;
 
     // Never null; the default player when no other is active.
     const RefCounterPtr<Player>& GetActivePlayer() const { return activePlayer_; }
@@ -85,6 +85,7 @@ private:
     RefCounterPtr<Player> activePlayer_;
     std::vector<RefCounterPtr<Player>> players_;
     ApplicationDataStorage* storage_;
+    EventSubscription storageSubscription_;
 };
 
 }  // namespace kol

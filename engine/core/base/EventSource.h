@@ -3,26 +3,49 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/base/RefCounter.h"
 
 namespace kol {
 
+class EventSubscription;
+
 // An observer source over one sink interface. Sinks are not owned; they must
-// unsubscribe before they go. A dispatch survives sinks that subscribe,
-// unsubscribe or fire again from their handlers, and a source that is
-// destroyed by one of its own handlers.
+// unsubscribe before they go, which an EventSubscription does for them. A
+// dispatch survives sinks that subscribe, unsubscribe or fire again from their
+// handlers, and a source that is destroyed by one of its own handlers.
 template <typename Sink>
 class EventSourceT {
 public:
-    // The data shared between the source and running dispatches, so that a
-    // dispatch keeps it alive when the source itself goes away.
+    // The data shared between the source, running dispatches and
+    // subscriptions, so that a dispatch or a subscription keeps it alive when
+    // the source itself goes away.
     class EventSourceImplData : public RefCounter {
     public:
         explicit EventSourceImplData(bool threadSafe) {
             if (threadSafe) {
                 lock = std::make_unique<std::recursive_mutex>();
+            }
+        }
+
+        void Add(Sink* sink) {
+            Guard guard(*this);
+            if (!dispatching) {
+                std::erase(sinks, nullptr);
+            }
+            if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) {
+                sinks.push_back(sink);
+            }
+        }
+
+        // Leaves an empty slot, so that a running dispatch keeps its place.
+        void Remove(Sink* sink) {
+            Guard guard(*this);
+            auto found = std::find(sinks.begin(), sinks.end(), sink);
+            if (found != sinks.end()) {
+                *found = nullptr;
             }
         }
 
@@ -38,25 +61,8 @@ public:
     EventSourceT& operator=(const EventSourceT&) = delete;
     virtual ~EventSourceT() = default;
 
-    void AddSink(Sink* sink) {
-        Guard guard(*data_);
-        std::vector<Sink*>& sinks = data_->sinks;
-        if (!data_->dispatching) {
-            std::erase(sinks, nullptr);
-        }
-        if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) {
-            sinks.push_back(sink);
-        }
-    }
-
-    void RemoveSink(Sink* sink) {
-        Guard guard(*data_);
-        std::vector<Sink*>& sinks = data_->sinks;
-        auto found = std::find(sinks.begin(), sinks.end(), sink);
-        if (found != sinks.end()) {
-            *found = nullptr;
-        }
-    }
+    void AddSink(Sink* sink) { data_->Add(sink); }
+    void RemoveSink(Sink* sink) { data_->Remove(sink); }
 
     void SetMuted(bool muted) {
         Guard guard(*data_);
@@ -79,10 +85,12 @@ public:
     }
 
     // Calls one sink operation on the exclusive sink, or on every subscribed
-    // sink in subscription order.
+    // sink in subscription order. The operation may be one that Sink inherits
+    // from a narrower interface.
     // Results of the sink operations are ignored.
-    template <typename Result, typename... Params, typename... Args>
-    void Fire(Result (Sink::*operation)(Params...), Args&&... args) {
+    template <typename Declaring, typename Result, typename... Params, typename... Args>
+    requires std::is_base_of_v<Declaring, Sink>
+    void Fire(Result (Declaring::*operation)(Params...), Args&&... args) {
         // Held until after the lock is left, so the last release can destroy
         // the data together with its lock.
         RefCounterPtr<EventSourceImplData> keepAlive;
@@ -105,6 +113,8 @@ protected:
     const std::vector<Sink*>& GetSinks() const { return data_->sinks; }
 
 private:
+    friend class EventSubscription;
+
     class Guard {
     public:
         explicit Guard(EventSourceImplData& data) : lock_(data.lock.get()) {

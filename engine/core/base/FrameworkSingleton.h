@@ -64,6 +64,13 @@ namespace impl {
 // because a singleton's constructor may ask for other singletons.
 std::recursive_mutex& GetFrameworkLock();
 
+// The slot of T, kept as a function-local static.
+template <typename T>
+FrameworkSingletonHolder& GetFrameworkSingletonHolder() {
+    static FrameworkSingletonHolder holder;
+    return holder;
+}
+
 }  // namespace impl
 
 // The accessor behind every GetInstance: returns the one T, creating it on first
@@ -74,7 +81,7 @@ std::recursive_mutex& GetFrameworkLock();
 template <typename T>
 T* GetFrameworkSingleton() {
     static_assert(std::is_base_of_v<FrameworkSingleton, T>);
-    static FrameworkSingletonHolder holder;
+    FrameworkSingletonHolder& holder = impl::GetFrameworkSingletonHolder<T>();
     if (FrameworkSingleton* existing = holder.GetObject()) {
         return static_cast<T*>(existing);
     }
@@ -83,6 +90,15 @@ T* GetFrameworkSingleton() {
         holder.Store(std::make_unique<T>());
     }
     return static_cast<T*>(holder.GetObject());
+}
+
+// The one T if it exists, or null; never creates it. For code that may run
+// after ResetFrameworkSingletons (destructors of objects that outlive the
+// sweep), which must not bring a singleton back.
+template <typename T>
+T* FindFrameworkSingleton() {
+    static_assert(std::is_base_of_v<FrameworkSingleton, T>);
+    return static_cast<T*>(impl::GetFrameworkSingletonHolder<T>().GetObject());
 }
 
 }  // namespace kol

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "engine/core/base/testing/FakeClock.h"
@@ -17,16 +19,32 @@ std::ostream& operator<<(std::ostream& out, const SwipeInfo& swipe) {
 
 namespace {
 
-// A screen as the gesture sees it: its relays, and its activation events.
+// All events of a screen, the activation pair among them, as a screen fires them.
+class FakeScreenEventSink : public ScreenActivationEventSink {
+public:
+    virtual void OnScreenUpdate(Screen* /*screen*/, float /*seconds*/) {}
+};
+
+class FakeScreenEvents : public EventSourceT<FakeScreenEventSink> {
+public:
+    using EventSourceT::GetSinks;
+
+    size_t CountSinks() const { return GetSinks().size() - std::ranges::count(GetSinks(), nullptr); }
+};
+
+// A screen as the gesture sees it: its relays, and the one source of all its events.
 class FakeScreen : public GestureScreen {
 public:
     MouseInputEventRelay& GetMouseRelay() override { return mouse; }
     TouchInputEventRelay& GetTouchRelay() override { return touch; }
-    EventSourceT<ScreenActivationEventSink>& GetActivationEvents() override { return activation; }
+    EventSubscription SubscribeToActivation(ScreenActivationEventSink& sink) override {
+        return EventSubscription(events,
+                                 std::make_unique<ScreenActivationForwarder<FakeScreenEventSink>>(sink));
+    }
 
     MouseInputEventRelay mouse;
     TouchInputEventRelay touch;
-    EventSourceT<ScreenActivationEventSink> activation;
+    FakeScreenEvents events;
 };
 
 class SwipeRecorder : public GestureEventSink {
@@ -204,11 +222,41 @@ TEST_F(SwipeGestureTest, LeavingTheWindowOrTheScreenGoingCancelsTheDrag) {
          {&ScreenActivationEventSink::OnScreenDeactivated, &ScreenActivationEventSink::OnScreenActivated}) {
         Press(100, 100);
         DragTo(110, 100);
-        screen_.activation.Fire(event, &screen_);
+        screen_.events.Fire(event, nullptr);
         DragTo(160, 100);
         Release();
         EXPECT_TRUE(recorder_.swipes.empty());
     }
+}
+
+TEST_F(SwipeGestureTest, TheScreensOtherEventsLeaveADragAlone) {
+    Press(100, 100);
+    DragTo(110, 100);
+    screen_.events.Fire(&FakeScreenEventSink::OnScreenUpdate, nullptr, 0.016f);
+    DragTo(160, 100);
+    EXPECT_EQ(recorder_.swipes.size(), 1u);
+}
+
+TEST_F(SwipeGestureTest, AGoneGestureLeavesNoListenerOnTheScreen) {
+    {
+        const auto second = MakeRef<SwipeGesture>(screen_);
+        EXPECT_EQ(screen_.events.CountSinks(), 2u);
+    }
+    EXPECT_EQ(screen_.events.CountSinks(), 1u);
+    Press(100, 100);
+    DragTo(110, 100);
+    screen_.events.Fire(&ScreenActivationEventSink::OnScreenDeactivated, nullptr);
+    DragTo(160, 100);
+    EXPECT_TRUE(recorder_.swipes.empty()) << "the remaining gesture still hears the screen";
+}
+
+// Under AddressSanitizer: the gesture's subscriptions end without reaching
+// the screen that has gone.
+TEST(SwipeGestureLifetime, AGestureMayOutliveItsScreen) {
+    auto screen = std::make_unique<FakeScreen>();
+    auto gesture = MakeRef<SwipeGesture>(*screen);
+    screen.reset();
+    gesture.Reset();
 }
 
 TEST_F(SwipeGestureTest, TwoFingersAreReportedWhenTheyLiftAndAPinchNever) {

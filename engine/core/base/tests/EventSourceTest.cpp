@@ -2,50 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/base/tests/RecordingEventSink.h"
 
 namespace kol {
 namespace {
 
-class TestSink {
-public:
-    virtual ~TestSink() = default;
-    virtual void OnEvent(int) {}
-    virtual void OnOther() {}
-};
-
-class TestSource : public EventSourceT<TestSink> {
-public:
-    using EventSourceT::EventSourceT;
-    using EventSourceT::GetSinks;
-};
-
-// Records its calls in a shared journal and runs an optional action per call.
-class RecordingSink : public TestSink {
-public:
-    RecordingSink(std::string name, std::vector<std::string>* journal)
-        : name_(std::move(name)), journal_(journal) {}
-    void OnEvent(int value) override {
-        journal_->push_back(name_ + ":" + std::to_string(value));
-        if (action) {
-            action();
-        }
-    }
-    std::function<void()> action;
-
-private:
-    std::string name_;
-    std::vector<std::string>* journal_;
-};
+using testing::RecordingSink;
+using testing::TestSink;
+using testing::TestSource;
 
 class EventSourceTest : public ::testing::Test {
 protected:
     std::vector<std::string> journal;
-    RecordingSink a{"a", &journal};
-    RecordingSink b{"b", &journal};
-    RecordingSink c{"c", &journal};
+    RecordingSink a{"a", journal};
+    RecordingSink b{"b", journal};
+    RecordingSink c{"c", journal};
 };
 
 TEST_F(EventSourceTest, SinksAreCalledOnceEachInSubscriptionOrder) {
@@ -129,6 +103,24 @@ TEST_F(EventSourceTest, ExclusiveSinkAloneReceivesUntilItsOwnerClearsIt) {
     source.ClearExclusiveSink(&c);
     source.Fire(&TestSink::OnEvent, 3);
     EXPECT_EQ(journal, (std::vector<std::string>{"c:1", "c:2", "a:3"}));
+}
+
+TEST_F(EventSourceTest, AnOperationOfANarrowerInterfaceReachesTheWiderSinks) {
+    class WiderSink : public TestSink {
+    public:
+        explicit WiderSink(std::vector<std::string>& journal) : journal_(journal) {}
+        void OnEvent(int value) override { journal_.push_back("wider:" + std::to_string(value)); }
+        virtual void OnWider() {}
+
+    private:
+        std::vector<std::string>& journal_;
+    };
+    EventSourceT<WiderSink> source;
+    WiderSink wider(journal);
+    source.AddSink(&wider);
+    source.Fire(&TestSink::OnEvent, 4);
+    source.Fire(&WiderSink::OnWider);
+    EXPECT_EQ(journal, (std::vector<std::string>{"wider:4"}));
 }
 
 TEST_F(EventSourceTest, SubscriptionCyclesOutsideDispatchLeaveNoNullEntries) {

@@ -13,8 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/testing/LiveSingletons.h"
+
 namespace kol {
 namespace {
+
+using testing::CountLiveSingletons;
 
 // What the probe singletons did, in order.
 class Journal {
@@ -96,15 +100,6 @@ const FrameworkSingletonHolder* FindHolder(const FrameworkSingleton* object) {
     return nullptr;
 }
 
-size_t CountLiveSingletons() {
-    size_t count = 0;
-    for (auto* holder = FrameworkSingletonHolder::GetListHead(); holder != nullptr;
-         holder = holder->GetNext()) {
-        count += holder->GetObject() != nullptr ? 1 : 0;
-    }
-    return count;
-}
-
 bool LockIsFreeForOtherThreads() {
     bool free = false;
     std::thread other([&free] {
@@ -164,6 +159,20 @@ TEST(FrameworkSingleton, SweptHoldersStayLinkedAndTheAccessorMakesAFreshObject) 
     EXPECT_EQ(Swept::constructed - constructedBefore, 2);
     EXPECT_EQ(CountHolders(), holders);
     EXPECT_EQ(CountLiveSingletons(), 1u);
+}
+
+TEST(FrameworkSingleton, TheFinderAnswersTheLiveObjectAndNeverMakesOne) {
+    using Found = Probe<'f', 'n', 'd'>;
+    const int constructedBefore = Found::constructed;
+    EXPECT_EQ(FindFrameworkSingleton<Found>(), nullptr);
+    EXPECT_EQ(Found::constructed, constructedBefore);
+
+    auto* made = GetFrameworkSingleton<Found>();
+    EXPECT_EQ(FindFrameworkSingleton<Found>(), made);
+
+    ResetFrameworkSingletons();
+    EXPECT_EQ(FindFrameworkSingleton<Found>(), nullptr);
+    EXPECT_EQ(Found::constructed - constructedBefore, 1);
 }
 
 TEST(FrameworkSingleton, ThrowingConstructorLeavesTheAccessorRetryable) {
