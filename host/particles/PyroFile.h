@@ -6,6 +6,7 @@
 
 #include "host/particles/PyroEffect.h"
 #include "host/particles/PyroHost.h"
+#include "host/particles/PyroParticleBudget.h"
 
 namespace host::particles {
 
@@ -40,6 +41,10 @@ public:
     void CreateTextures(PyroDevice& device, PyroImageDecoder& decoder);
     void ReleaseTextures();
 
+    // The living particles of all the emitters made from the file. It is no
+    // part of the file's contents, so a file read once can hand it out.
+    PyroParticleBudget& GetParticleBudget() const { return particleBudget_; }
+
     const std::vector<std::unique_ptr<PyroShape>>& GetShapes() const { return shapes_; }
     const std::vector<std::unique_ptr<PyroInstance>>& GetInstances() const { return instances_; }
     const std::vector<std::unique_ptr<PyroGeometry>>& GetGeometries() const { return geometries_; }
@@ -53,6 +58,7 @@ private:
     std::vector<std::unique_ptr<PyroInstance>> instances_;
     std::vector<std::unique_ptr<PyroShape>> shapes_;
     std::vector<std::unique_ptr<PyroEmitterDefinition>> emitters_;
+    mutable PyroParticleBudget particleBudget_{kPyroMaxFileParticles};
 };
 
 }  // namespace host::particles

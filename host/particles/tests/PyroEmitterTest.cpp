@@ -174,6 +174,44 @@ TEST_F(PyroEmitterTest, QuadsGoOutInBatchesWithTheLayersBlending) {
     }
 }
 
+TEST_F(PyroEmitterTest, AnEmitterKeepsAtMost65536ParticlesOverAllItsLayers) {
+    FakePyroDevice device;
+    // Each layer alone would fill the emitter in its first step.
+    Load({StillLayer(1.0e6f, 1, 1, 1, 1), StillLayer(1.0e6f, 1, 1, 1, 1)}, device);
+    Step(0.0f, 0.5f);
+    EXPECT_EQ(emitter->GetParticleCount(), 65536);
+    Step(0.5f, 0.25f);
+    EXPECT_EQ(emitter->GetParticleCount(), 65536);
+    emitter->Update(0.75f, 0.8f);  // the particles reach the end of their life
+    EXPECT_FALSE(emitter->HasParticles());
+    emitter->MoveAndEmit(0, 0, 0, 1.55f, 1.0f / 64, true);
+    EXPECT_EQ(emitter->GetParticleCount(), 2 * 15625);
+}
+
+TEST_F(PyroEmitterTest, TheEmittersOfOneFileShare262144Particles) {
+    FakePyroDevice device;
+    Load({StillLayer(1.0e6f, 1, 1, 1, 1)}, device);
+    std::vector<std::unique_ptr<PyroEmitter>> others;
+    for (int i = 0; i < 4; ++i) {
+        others.push_back(library.CreateEmitter(*file, "E"));
+        others.back()->MoveAndEmit(0, 0, 0, 0.0f, 0.5f, true);
+        EXPECT_EQ(others.back()->GetParticleCount(), 65536) << i;
+    }
+    Step(0.0f, 0.5f);
+    EXPECT_EQ(emitter->GetParticleCount(), 0);
+    // Room comes back when particles die, are killed or their emitter goes.
+    others[0]->Update(0.5f, 2.0f);
+    others[1]->KillParticles();
+    others.pop_back();
+    Step(0.5f, 0.5f);
+    EXPECT_EQ(emitter->GetParticleCount(), 65536);
+    for (const int expected : {65536, 65536, 0}) {
+        others.push_back(library.CreateEmitter(*file, "E"));
+        others.back()->MoveAndEmit(0, 0, 0, 0.0f, 0.5f, true);
+        EXPECT_EQ(others.back()->GetParticleCount(), expected);
+    }
+}
+
 TEST_F(PyroEmitterTest, TwoEmittersOfOneDefinitionRunApart) {
     FakePyroDevice device;
     Load({StillLayer(10.0f, 1, 1, 1, 1)}, device);
