@@ -100,8 +100,8 @@ inline constexpr uint32_t kPyroMaxEmitterLayers = 64;
 inline constexpr uint32_t kPyroMaxFileLayers = 1024;
 // Most living particles of one emitter over all its layers, and of all the
 // emitters made from one file; emission waits while either is reached.
-inline constexpr size_t kPyroMaxEmitterParticles = 65536;
-inline constexpr size_t kPyroMaxFileParticles = 262144;
+inline constexpr size_t kPyroMaxEmitterParticles = 8192;
+inline constexpr size_t kPyroMaxFileParticles = 32768;
 // Most texture-coordinate groups of one geometry.
 inline constexpr uint32_t kPyroMaxTexCoordGroups = 128;
 
