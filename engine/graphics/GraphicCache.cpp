@@ -75,8 +75,9 @@ CachedTexture GraphicCache::FindOrCreate(const TextureKey& key, RefCounterPtr<Im
     GraphicFactory& factory = renderer_->GetGraphicFactory();
     RefCounterPtr<Image> ownImage;
     RefCounterPtr<Image>& image = imageHolder != nullptr ? *imageHolder : ownImage;
-    // Only the rectangle of a rectangle's image becomes a texture, so only the
-    // frames' pictures are bounded by the device.
+    // A texture made from a rectangle holds only that part of its picture (a
+    // tiled image is larger than any texture), so only pictures cut into
+    // frames are bounded by the device.
     const ImageSizeLimit limit = key.frameCount != 0 ? GetFramesImageLimit(factory.GetMaxTextureSize(),
                                                                            static_cast<int>(key.frameCount))
                                                      : ImageSizeLimit{};

@@ -41,8 +41,9 @@ public:
     void CreateTextures(PyroDevice& device, PyroImageDecoder& decoder);
     void ReleaseTextures();
 
-    // The living particles of all the emitters made from the file. It is no
-    // part of the file's contents, so a file read once can hand it out.
+    // The living particles of all the emitters made from the file: running
+    // state shared by them, not the file's contents, hence handed out by a
+    // const file.
     PyroParticleBudget& GetParticleBudget() const { return particleBudget_; }
 
     const std::vector<std::unique_ptr<PyroShape>>& GetShapes() const { return shapes_; }
