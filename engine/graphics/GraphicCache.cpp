@@ -70,13 +70,19 @@ CachedTexture GraphicCache::FindOrCreate(const TextureKey& key, RefCounterPtr<Im
         return (key.flags & kTextureHitMask) != 0 && !cached.mask ? AddMask(key, cached, imageHolder)
                                                                   : cached;
     }
+    GraphicFactory& factory = renderer_->GetGraphicFactory();
     RefCounterPtr<Image> ownImage;
     RefCounterPtr<Image>& image = imageHolder != nullptr ? *imageHolder : ownImage;
-    LoadImage(key.locator, image);
+    // A texture made from a rectangle holds only that part of its picture (a
+    // tiled image is larger than any texture), so only pictures cut into
+    // frames are bounded by the device.
+    const ImageSizeLimit limit = key.frameCount != 0 ? GetFramesImageLimit(factory.GetMaxTextureSize(),
+                                                                           static_cast<int>(key.frameCount))
+                                                     : ImageSizeLimit{};
+    LoadImage(key.locator, image, limit);
     if (!image) {
         return {};
     }
-    GraphicFactory& factory = renderer_->GetGraphicFactory();
     if (key.frameCount != 0) {
         factory.CreateTexture(key.flags, image, static_cast<int>(key.frameCount), cached.texture);
     } else {
@@ -194,11 +200,13 @@ void GraphicCache::OnLanguageChanged(Locale& /*locale*/, bool /*temporary*/) {
     std::erase_if(sizes_, [](const auto& entry) { return IsLanguageDependent(entry.first); });
 }
 
-void GraphicCache::LoadImage(const ResourceLocator& locator, RefCounterPtr<Image>& holder) {
+void GraphicCache::LoadImage(const ResourceLocator& locator, RefCounterPtr<Image>& holder,
+                             const ImageSizeLimit& limit) {
     if (holder) {
         return;
     }
-    LoadImageResource(*ResourceLoader::GetInstance()->GetResourceRepository(), holder, locator);
+    LoadImageResource(*ResourceLoader::GetInstance()->GetResourceRepository(), holder, locator, nullptr,
+                      limit);
     if (holder) {
         SetImageSize(locator, holder->GetWidth(), holder->GetHeight());
     }

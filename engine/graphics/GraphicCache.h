@@ -12,6 +12,7 @@
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/graphics/ImageMask.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageSizeLimit.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -84,8 +85,10 @@ public:
     void OnLanguageChanged(Locale& locale, bool temporary) override;
 
     // The decoded image for the cache (the holder's image when it has one),
-    // its size entered in the size map. An absent file gives the placeholder.
-    void LoadImage(const ResourceLocator& locator, RefCounterPtr<Image>& holder);
+    // its size entered in the size map. An absent file gives the placeholder;
+    // a file declaring a picture beyond the limit is refused undecoded.
+    void LoadImage(const ResourceLocator& locator, RefCounterPtr<Image>& holder,
+                   const ImageSizeLimit& limit = {});
 
     size_t GetTextureCount();
 

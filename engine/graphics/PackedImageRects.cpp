@@ -120,16 +120,14 @@ PackedImageRects::PackedImageRects(const std::string& text) {
     }
 }
 
-bool PackedImageRects::GetUsedPageRange(uint32_t& first, uint32_t& last) const {
-    if (pages_.empty()) {
-        return false;
+std::vector<uint32_t> PackedImageRects::GetUsedPages() const {
+    std::vector<uint32_t> used;
+    for (uint32_t index = 0; index < pages_.size(); ++index) {
+        if (!pages_[index].empty()) {
+            used.push_back(index);
+        }
     }
-    first = 0;
-    while (first < pages_.size() && pages_[first].empty()) {
-        ++first;
-    }
-    last = static_cast<uint32_t>(pages_.size() - 1);
-    return last >= first;
+    return used;
 }
 
 }  // namespace kol

@@ -41,9 +41,9 @@ public:
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
     const std::vector<Page>& GetPages() const { return pages_; }
-    // False for no pages; otherwise first is the first page with rectangles
-    // (the page count when none has) and last the last page.
-    bool GetUsedPageRange(uint32_t& first, uint32_t& last) const;
+    // The indices of the pages that hold rectangles, in order: the pages a
+    // packed sprite loads.
+    std::vector<uint32_t> GetUsedPages() const;
 
 private:
     int width_ = 0;

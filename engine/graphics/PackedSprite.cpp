@@ -33,12 +33,7 @@ PackedSprite::PackedSprite(const RefCounterPtr<Renderer>& renderer,
 }
 
 void PackedSprite::LoadPages(AtlasLoader& loader, int textureFlags, bool keepSourceImages) {
-    uint32_t first = 0;
-    uint32_t last = 0;
-    if (!rects_->GetUsedPageRange(first, last)) {
-        return;
-    }
-    for (uint32_t index = first; index <= last; ++index) {
+    for (const uint32_t index : rects_->GetUsedPages()) {
         Page& page = pages_.emplace_back();
         page.index = index;
         loader.Load(index, textureFlags, page.texture, keepSourceImages ? &page.image : nullptr);

@@ -37,8 +37,8 @@ public:
         std::vector<Vertex> drawBuffer;
     };
 
-    // Loads the pages from the first used one to the last. A rectangle that
-    // does not lie on its page is logged and left out.
+    // Loads the pages that hold rectangles, and no page between them. A
+    // rectangle that does not lie on its page is logged and left out.
     PackedSprite(const RefCounterPtr<Renderer>& renderer, const RefCounterPtr<PackedImageRects>& rects,
                  AtlasLoader& loader, int textureFlags, bool keepSourceImages);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/io/Stream.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageSizeLimit.h"
 
 namespace kol::impl {
 
@@ -15,8 +16,9 @@ public:
     virtual ~ImageFormatDecoder() = default;
     // Whether the decoder reads files of the lower-case extension.
     virtual bool CanDecode(const std::string& extension) = 0;
-    // Throws kol::Exception when the stream does not hold a readable image.
-    virtual void Decode(InputStream& stream, Image& image) = 0;
+    // Throws kol::Exception when the stream does not hold a readable image, or
+    // declares one beyond the limit (checked before anything is decoded).
+    virtual void Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) = 0;
 };
 
 }  // namespace kol::impl

@@ -111,7 +111,7 @@ enum class DirectLayout { BGR, BGRA, BGRX, Copy16, BitFields32 };
 
 class BMPReader {
 public:
-    explicit BMPReader(InputStream& stream) : in_(stream) {}
+    BMPReader(InputStream& stream, const ImageSizeLimit& limit) : in_(stream), limit_(limit) {}
 
     void Read() {
         ReadHeader();
@@ -153,6 +153,9 @@ private:
         height = height < 0 ? -height : height;
         if (width < 0 || height > INT32_MAX) {
             FailCorrupt();
+        }
+        if (!limit_.Allows(width, height)) {
+            Fail(kImageTooLarge);
         }
         header_.width = static_cast<int>(width);
         header_.height = static_cast<int>(height);
@@ -419,6 +422,7 @@ private:
     }
 
     FieldReader in_;
+    ImageSizeLimit limit_;
     Header header_;
     std::vector<PixelRGBA> palette_;
     int workingBytesPerPixel_ = 4;
@@ -455,8 +459,8 @@ bool ChoosePixelType(const Header& header, int workingBytesPerPixel, PixelType& 
 
 }  // namespace
 
-void ImageFormatDecoderBMP::Decode(InputStream& stream, Image& image) {
-    BMPReader reader(stream);
+void ImageFormatDecoderBMP::Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) {
+    BMPReader reader(stream, limit);
     try {
         try {
             reader.Read();

@@ -13,7 +13,7 @@ public:
     static ImageFormatDecoderBMP* GetInstance() { return GetFrameworkSingleton<ImageFormatDecoderBMP>(); }
 
     bool CanDecode(const std::string& extension) override { return extension == "bmp"; }
-    void Decode(InputStream& stream, Image& image) override;
+    void Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) override;
 };
 
 }  // namespace kol::impl

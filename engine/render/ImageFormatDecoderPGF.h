@@ -12,7 +12,7 @@ public:
     static ImageFormatDecoderPGF* GetInstance() { return GetFrameworkSingleton<ImageFormatDecoderPGF>(); }
 
     bool CanDecode(const std::string& extension) override { return extension == "pgf"; }
-    void Decode(InputStream& stream, Image& image) override;
+    void Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) override;
 };
 
 }  // namespace kol::impl

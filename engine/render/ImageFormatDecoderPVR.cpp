@@ -51,7 +51,7 @@ bool IsPVRTC(PixelType type) {
     return type >= PVRTC2RGB && type <= PVRTC4RGBA;
 }
 
-void ReadImage(InputStream& stream, Image& image) {
+void ReadImage(InputStream& stream, Image& image, const ImageSizeLimit& limit) {
     uint8_t header[kHeaderSize];
     ReadStreamExactly(stream, kHeaderSize, header);
     if (ReadField(header, 0) != kHeaderSize) {
@@ -62,6 +62,9 @@ void ReadImage(InputStream& stream, Image& image) {
     }
     const int height = std::max(static_cast<int32_t>(ReadField(header, 4)), 0);
     const int width = std::max(static_cast<int32_t>(ReadField(header, 8)), 0);
+    if (!limit.Allows(width, height)) {
+        ThrowException(kImageTooLarge);
+    }
     const PixelType type = ToPixelType(header[16], ReadField(header, 40) != 0);
 
     const PixelBlockSize block = GetPixelTypeBlockSize(type);
@@ -88,9 +91,9 @@ void ReadImage(InputStream& stream, Image& image) {
 
 }  // namespace
 
-void ImageFormatDecoderPVR::Decode(InputStream& stream, Image& image) {
+void ImageFormatDecoderPVR::Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) {
     try {
-        ReadImage(stream, image);
+        ReadImage(stream, image, limit);
     } catch (const Exception& e) {
         std::ostringstream message;
         message << "Failed to load PVR image: " << stream.GetName() << ". Error: " << e.GetMessage() << ".";

@@ -13,7 +13,7 @@ public:
     static ImageFormatDecoderPVR* GetInstance() { return GetFrameworkSingleton<ImageFormatDecoderPVR>(); }
 
     bool CanDecode(const std::string& extension) override { return extension == "pvr"; }
-    void Decode(InputStream& stream, Image& image) override;
+    void Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) override;
 };
 
 }  // namespace kol::impl

@@ -49,7 +49,7 @@ bool ImageFormatDecoderSTBI::CanDecode(const std::string& extension) {
     return extension.empty() || extension == "png" || extension == "jpg" || extension == "jpeg";
 }
 
-void ImageFormatDecoderSTBI::Decode(InputStream& stream, Image& image) {
+void ImageFormatDecoderSTBI::Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) {
     const std::string name = stream.GetName();
     std::vector<uint8_t> file;
     ReadStreamBytes(file, stream, stream.GetSize());
@@ -66,14 +66,15 @@ void ImageFormatDecoderSTBI::Decode(InputStream& stream, Image& image) {
     if (mayBePNG && HasPNGChunkBeyondEnd(file.data(), file.size())) {
         ThrowLoadFailure(name, "Reason: outofdata");
     }
-    // The header's size is checked before stb_image allocates for it.
+    // The header's size is checked before stb_image allocates or decodes anything.
     int width = 0;
     int height = 0;
     int channels = 0;
     if (stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels) == 0) {
         ThrowLoadFailure(name, "Reason: " + GetFailureReason());
     }
-    if (!IsWithinDecodedImageLimit(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4)) {
+    if (!limit.Allows(width, height) ||
+        !IsWithinDecodedImageLimit(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4)) {
         ThrowLoadFailure(name, std::string("Reason: ") + kImageTooLarge);
     }
 

@@ -12,7 +12,7 @@ public:
     static ImageFormatDecoderSTBI* GetInstance() { return GetFrameworkSingleton<ImageFormatDecoderSTBI>(); }
 
     bool CanDecode(const std::string& extension) override;
-    void Decode(InputStream& stream, Image& image) override;
+    void Decode(InputStream& stream, Image& image, const ImageSizeLimit& limit) override;
 };
 
 }  // namespace kol::impl

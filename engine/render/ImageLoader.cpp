@@ -62,14 +62,14 @@ impl::ImageFormatDecoder& ImageLoader::ChooseDecoder(const std::string& extensio
     ThrowException(message);
 }
 
-void ImageLoader::LoadImage(InputStream& stream, Image& image) {
+void ImageLoader::LoadImage(InputStream& stream, Image& image, const ImageSizeLimit& limit) {
     const double start = SystemInfo::GetInstance()->GetTime();
     std::string fileName;
     SplitPathAtLastSeparator(stream.GetName(), &fileName, nullptr);
     std::string extension;
     SplitFileExtension(fileName, &extension, nullptr);
 
-    ChooseDecoder(extension).Decode(stream, image);
+    ChooseDecoder(extension).Decode(stream, image, limit);
     image.SetName(fileName);
 
     loadingTime_ += static_cast<float>(SystemInfo::GetInstance()->GetTime() - start);
@@ -77,7 +77,7 @@ void ImageLoader::LoadImage(InputStream& stream, Image& image) {
 }
 
 void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image,
-                       const ResourceLocator& locator, bool* placeholderUsed) {
+                       const ResourceLocator& locator, bool* placeholderUsed, const ImageSizeLimit& limit) {
     RefCounterPtr<InputStream> stream;
     const bool found = source.TryOpenResource(locator, stream);
     if (placeholderUsed != nullptr) {
@@ -89,7 +89,7 @@ void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image,
         return;
     }
     image = MakeRef<Image>();
-    ImageLoader::GetInstance()->LoadImage(*stream, *image);
+    ImageLoader::GetInstance()->LoadImage(*stream, *image, limit);
 }
 
 bool TryLoadImageResource(ImageResourceSource& source, const ResourceLocator& locator,

@@ -11,6 +11,7 @@
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFormatDecoder.h"
+#include "engine/render/ImageSizeLimit.h"
 
 namespace kol {
 
@@ -25,9 +26,10 @@ public:
     // Logs the total decoding time.
     ~ImageLoader() override;
 
-    // Throws kol::Exception when no decoder takes the extension or decoding fails;
-    // the image may then be partly filled.
-    void LoadImage(InputStream& stream, Image& image);
+    // Throws kol::Exception when no decoder takes the extension, decoding fails
+    // or the file declares a picture beyond the limit; the image may then be
+    // partly filled.
+    void LoadImage(InputStream& stream, Image& image, const ImageSizeLimit& limit = {});
 
 private:
     impl::ImageFormatDecoder& ChooseDecoder(const std::string& extension) const;
@@ -39,9 +41,11 @@ private:
 
 // Sets image to the decoded resource. An absent resource gives a 100 x 100
 // placeholder (a white frame and cross on black) and an error in the log;
-// placeholderUsed, when given, tells which happened. Decoding errors are thrown.
+// placeholderUsed, when given, tells which happened. Decoding errors, and a
+// picture beyond the limit, are thrown.
 void LoadImageResource(ImageResourceSource& source, RefCounterPtr<Image>& image,
-                       const ResourceLocator& locator, bool* placeholderUsed = nullptr);
+                       const ResourceLocator& locator, bool* placeholderUsed = nullptr,
+                       const ImageSizeLimit& limit = {});
 
 // Sets image to the decoded resource and returns true; returns false and leaves
 // image as it was when the resource is absent. Decoding errors are thrown.

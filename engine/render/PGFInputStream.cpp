@@ -43,10 +43,13 @@ UINT64 PGFInputStream::GetPos() const {
     return stream_.GetPosition() - (lookAhead_.size() - lookAheadUsed_);
 }
 
-const std::vector<uint8_t>& PGFInputStream::LookAhead(int count) {
-    lookAhead_.resize(static_cast<size_t>(std::max(count, 0)));
-    lookAhead_.resize(ReadEngineStream(lookAhead_.data(), static_cast<uint32_t>(lookAhead_.size())));
-    lookAheadUsed_ = 0;
+const std::vector<uint8_t>& PGFInputStream::LookAhead(uint32_t count) {
+    const size_t held = lookAhead_.size();
+    if (count > held) {
+        lookAhead_.resize(count);
+        const uint32_t read = ReadEngineStream(lookAhead_.data() + held, static_cast<uint32_t>(count - held));
+        lookAhead_.resize(held + read);
+    }
     return lookAhead_;
 }
 

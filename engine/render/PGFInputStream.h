@@ -25,9 +25,11 @@ public:
     UINT64 GetPos() const override;
     bool IsValid() const override { return true; }
 
-    // Before the first read: reads up to count bytes ahead, so that the decoder
-    // can check the header before libpgf sees it; later reads hand them out first.
-    const std::vector<uint8_t>& LookAhead(int count);
+    // Before the first read: holds up to count bytes ahead, reading those that
+    // an earlier look did not, so that the decoder can check the header before
+    // libpgf sees it; later reads hand them out first. Fewer are held when the
+    // stream ends.
+    const std::vector<uint8_t>& LookAhead(uint32_t count);
 
 private:
     uint32_t ReadEngineStream(void* buffer, uint32_t count);

@@ -88,6 +88,13 @@ void SplitTextureFrames(TexturePieces& pieces, const TextureLimits& limits, cons
     }
 }
 
+// A width up to frameCount - 1 beyond the frames' sides still gives frames of
+// at most the largest side.
+ImageSizeLimit GetFramesImageLimit(int maxTextureSize, int frameCount) {
+    const int64_t frames = std::max(frameCount, 1);
+    return {int64_t{maxTextureSize} * frames + frames - 1, maxTextureSize};
+}
+
 void MakeEmptyTexturePieces(TexturePieces& pieces, const IntSize& size, bool nonPowerOfTwoAllowed) {
     const int width = nonPowerOfTwoAllowed ? size.width : RoundUpToPowerOfTwo(size.width);
     const int height = nonPowerOfTwoAllowed ? size.height : RoundUpToPowerOfTwo(size.height);

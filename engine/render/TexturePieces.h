@@ -6,6 +6,7 @@
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageSizeLimit.h"
 
 namespace kol {
 
@@ -59,6 +60,11 @@ void BuildTexturePiece(const RefCounterPtr<Image>& image, const IntRect& rect, c
 // right. Throws when a frame cannot be a texture.
 void SplitTextureFrames(TexturePieces& pieces, const TextureLimits& limits, const RefCounterPtr<Image>& image,
                         int frameCount);
+
+// The largest picture that SplitTextureFrames cuts into frameCount frames for
+// a device of that largest texture side, so that a larger one is refused
+// before it is decoded.
+ImageSizeLimit GetFramesImageLimit(int maxTextureSize, int frameCount);
 
 // One device texture without content and one piece of the size; the device
 // texture's sides are powers of two when the device demands them.

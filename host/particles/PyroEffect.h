@@ -94,6 +94,14 @@ struct PyroEmitterDefinition {
 
 // Deepest nesting of sub-emitters below a top-level emitter.
 inline constexpr int kPyroMaxEmitterNesting = 16;
+// Most layers of one emitter, and of one file with those of its sub-emitters:
+// far above what effects use (one to a few layers an emitter).
+inline constexpr uint32_t kPyroMaxEmitterLayers = 64;
+inline constexpr uint32_t kPyroMaxFileLayers = 1024;
+// Most living particles of one emitter over all its layers, and of all the
+// emitters made from one file; emission waits while either is reached.
+inline constexpr size_t kPyroMaxEmitterParticles = 8192;
+inline constexpr size_t kPyroMaxFileParticles = 32768;
 // Most texture-coordinate groups of one geometry.
 inline constexpr uint32_t kPyroMaxTexCoordGroups = 128;
 

@@ -49,11 +49,17 @@ constexpr float kCornerY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
-PyroEmitter::PyroEmitter(PyroLibrary& library, const PyroEmitterDefinition& definition)
+PyroEmitter::PyroEmitter(PyroLibrary& library, const PyroEmitterDefinition& definition,
+                         PyroParticleBudget& fileParticles)
     : library_(library),
       definition_(definition),
+      fileParticles_(fileParticles),
       layers_(definition.layers.size()),
       random_(library.TakeSeed()) {}
+
+PyroEmitter::~PyroEmitter() {
+    fileParticles_.Give(particleCount_);
+}
 
 float PyroEmitter::Random() {
     random_ = random_ * 1664525u + 1013904223u;
@@ -61,6 +67,7 @@ float PyroEmitter::Random() {
 }
 
 void PyroEmitter::Update(float /*time*/, float dt) {
+    size_t died = 0;
     for (size_t l = 0; l < layers_.size(); ++l) {
         const PyroLayerDefinition& layer = definition_.layers[l];
         std::vector<Particle>& particles = layers_[l].particles;
@@ -70,6 +77,7 @@ void PyroEmitter::Update(float /*time*/, float dt) {
             if (!(particle.lifeFraction < 1.0f)) {
                 particle = particles.back();
                 particles.pop_back();
+                ++died;
                 continue;
             }
             const float life = particle.lifeFraction;
@@ -81,6 +89,8 @@ void PyroEmitter::Update(float /*time*/, float dt) {
             ++i;
         }
     }
+    particleCount_ -= died;
+    fileParticles_.Give(died);
 }
 
 void PyroEmitter::MoveAndEmit(float x, float y, float /*z*/, float time, float dt, bool emitting) {
@@ -107,7 +117,7 @@ void PyroEmitter::EmitLayer(const PyroLayerDefinition& layer, LayerState& state,
         }
     }
     const float rate = layer.rate.Evaluate(layerTime) + layer.rateVariation.Evaluate(layerTime) * Random();
-    const float room = static_cast<float>(kMaxLayerParticles - state.particles.size());
+    const float room = static_cast<float>(GetRoom());
     state.emissionDebt =
         std::clamp(state.emissionDebt + std::max(rate, 0.0f) * std::max(dt, 0.0f), 0.0f, room);
     const int count = static_cast<int>(state.emissionDebt);
@@ -115,6 +125,10 @@ void PyroEmitter::EmitLayer(const PyroLayerDefinition& layer, LayerState& state,
     for (int i = 0; i < count; ++i) {
         Spawn(layer, state, layerTime);
     }
+}
+
+size_t PyroEmitter::GetRoom() const {
+    return std::min(kPyroMaxEmitterParticles - particleCount_, fileParticles_.GetRoom());
 }
 
 void PyroEmitter::Spawn(const PyroLayerDefinition& layer, LayerState& state, float layerTime) {
@@ -136,11 +150,12 @@ void PyroEmitter::Spawn(const PyroLayerDefinition& layer, LayerState& state, flo
     particle.sizeFactor = 1.0f + layer.sizeVariation.Evaluate(layerTime) * Random();
     particle.angle = 0.0f;
     state.particles.push_back(particle);
+    ++particleCount_;
+    fileParticles_.Take(1);
 }
 
 bool PyroEmitter::HasParticles() const {
-    return std::any_of(layers_.begin(), layers_.end(),
-                       [](const LayerState& state) { return !state.particles.empty(); });
+    return particleCount_ > 0;
 }
 
 bool PyroEmitter::HasLoopingLayer() const {
@@ -153,14 +168,12 @@ void PyroEmitter::KillParticles() {
         state.particles.clear();
         state.emissionDebt = 0.0f;
     }
+    fileParticles_.Give(particleCount_);
+    particleCount_ = 0;
 }
 
 int PyroEmitter::GetParticleCount() const {
-    size_t count = 0;
-    for (const LayerState& state : layers_) {
-        count += state.particles.size();
-    }
-    return static_cast<int>(count);
+    return static_cast<int>(particleCount_);
 }
 
 void PyroEmitter::Render() {

@@ -5,19 +5,23 @@
 #include <vector>
 
 #include "host/particles/PyroEffect.h"
+#include "host/particles/PyroParticleBudget.h"
 
 namespace host::particles {
 
 class PyroLibrary;
 
 // One running instance of an emitter definition with particles of its own.
-// Positions are in emitter units; drawing multiplies them by the scale.
+// Positions are in emitter units; drawing multiplies them by the scale. Its
+// living particles count against kPyroMaxEmitterParticles and against the
+// budget it shares with the other emitters of its file.
 class PyroEmitter {
 public:
-    // Most living particles of one layer; emission waits while a layer is full.
-    static constexpr size_t kMaxLayerParticles = 65536;
-
-    PyroEmitter(PyroLibrary& library, const PyroEmitterDefinition& definition);
+    PyroEmitter(PyroLibrary& library, const PyroEmitterDefinition& definition,
+                PyroParticleBudget& fileParticles);
+    ~PyroEmitter();
+    PyroEmitter(const PyroEmitter&) = delete;
+    PyroEmitter& operator=(const PyroEmitter&) = delete;
 
     const std::string& GetName() const { return definition_.name; }
     void SetScale(float scale) { scale_ = scale; }
@@ -52,6 +56,8 @@ private:
         float emissionDebt = 0.0f;  // particles due but not yet born
     };
 
+    // Room for particles to be born: below both this emitter's bound and the file's.
+    size_t GetRoom() const;
     void EmitLayer(const PyroLayerDefinition& layer, LayerState& state, float time, float dt);
     void Spawn(const PyroLayerDefinition& layer, LayerState& state, float layerTime);
     void RenderLayer(const PyroLayerDefinition& layer, const LayerState& state);
@@ -60,7 +66,9 @@ private:
 
     PyroLibrary& library_;
     const PyroEmitterDefinition& definition_;
+    PyroParticleBudget& fileParticles_;
     std::vector<LayerState> layers_;
+    size_t particleCount_ = 0;  // of every layer
     float scale_ = 1.0f;
     float x_ = 0.0f;
     float y_ = 0.0f;

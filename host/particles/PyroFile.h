@@ -6,6 +6,7 @@
 
 #include "host/particles/PyroEffect.h"
 #include "host/particles/PyroHost.h"
+#include "host/particles/PyroParticleBudget.h"
 
 namespace host::particles {
 
@@ -40,6 +41,11 @@ public:
     void CreateTextures(PyroDevice& device, PyroImageDecoder& decoder);
     void ReleaseTextures();
 
+    // The living particles of all the emitters made from the file: running
+    // state shared by them, not the file's contents, hence handed out by a
+    // const file.
+    PyroParticleBudget& GetParticleBudget() const { return particleBudget_; }
+
     const std::vector<std::unique_ptr<PyroShape>>& GetShapes() const { return shapes_; }
     const std::vector<std::unique_ptr<PyroInstance>>& GetInstances() const { return instances_; }
     const std::vector<std::unique_ptr<PyroGeometry>>& GetGeometries() const { return geometries_; }
@@ -53,6 +59,7 @@ private:
     std::vector<std::unique_ptr<PyroInstance>> instances_;
     std::vector<std::unique_ptr<PyroShape>> shapes_;
     std::vector<std::unique_ptr<PyroEmitterDefinition>> emitters_;
+    mutable PyroParticleBudget particleBudget_{kPyroMaxFileParticles};
 };
 
 }  // namespace host::particles

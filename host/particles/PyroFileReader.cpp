@@ -198,7 +198,11 @@ std::unique_ptr<PyroEmitterDefinition> PyroFileReader::ReadEmitter(int depth) {
     SkipCurves(15);
     archive_.SkipWords(2);
     SkipCurves(1);
-    for (uint32_t i = 0, count = ReadCount(); i < count; ++i) {
+    const uint32_t layers = ReadCount();
+    if (layers > kPyroMaxEmitterLayers) {
+        ThrowCorrupted();
+    }
+    for (uint32_t i = 0; i < layers; ++i) {
         ReadLayer(emitter->layers.emplace_back(), depth);
     }
     emitter->name = archive_.ReadString();
@@ -211,6 +215,9 @@ std::unique_ptr<PyroEmitterDefinition> PyroFileReader::ReadEmitter(int depth) {
 }
 
 void PyroFileReader::ReadLayer(PyroLayerDefinition& layer, int depth) {
+    if (++layerCount_ > kPyroMaxFileLayers) {
+        ThrowCorrupted();
+    }
     if (archive_.ReadFlag()) {
         layer.shape = FindById(file_.shapes_, archive_.ReadWord());
     }

@@ -40,6 +40,7 @@ private:
     PyroFile& file_;
     PyroArchive archive_;
     PyroDevice& device_;
+    uint32_t layerCount_ = 0;  // of the whole file
 };
 
 }  // namespace host::particles

@@ -36,7 +36,7 @@ std::unique_ptr<PyroEmitter> PyroLibrary::CreateEmitter(const PyroFile& file, co
     if (definition == nullptr) {
         throw PyroException("Unable to find Pyro emitter '" + name + "'");
     }
-    return std::make_unique<PyroEmitter>(*this, *definition);
+    return std::make_unique<PyroEmitter>(*this, *definition, file.GetParticleBudget());
 }
 
 }  // namespace host::particles

@@ -29,8 +29,9 @@ public:
     void Shutdown();
 
     std::unique_ptr<PyroFile> LoadFile(PyroFileInput& input);
-    // A new emitter of the file's top-level emitter of the name; throws
-    // "Unable to find Pyro emitter '<name>'" for an unknown name.
+    // A new emitter of the file's top-level emitter of the name, sharing the
+    // file's particle budget; throws "Unable to find Pyro emitter '<name>'"
+    // for an unknown name.
     std::unique_ptr<PyroEmitter> CreateEmitter(const PyroFile& file, const std::string& name);
 
     PyroDevice& GetDevice() const { return *device_; }

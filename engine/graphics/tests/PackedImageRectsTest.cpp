@@ -29,18 +29,14 @@ TEST(PackedImageRectsTest, ReadsSizePagesAndRectanglesWithTheHorizontalBoundsFir
     EXPECT_TRUE(r.flag);
 }
 
-TEST(PackedImageRectsTest, AGroupBeyondTheCountGrowsThePageListAndTheUsedRangeStartsThere) {
+TEST(PackedImageRectsTest, AGroupBeyondTheCountGrowsThePageListAndOnlyItsPageIsUsed) {
     const PackedImageRects rects("4 4 1 (2 1 (0 0 0 4 0 4 0))");
     ASSERT_EQ(rects.GetPages().size(), 3u);
     EXPECT_TRUE(rects.GetPages()[0].empty());
     EXPECT_TRUE(rects.GetPages()[1].empty());
     ASSERT_EQ(rects.GetPages()[2].size(), 1u);
     EXPECT_FALSE(rects.GetPages()[2][0].flag);
-    uint32_t first = 9;
-    uint32_t last = 9;
-    ASSERT_TRUE(rects.GetUsedPageRange(first, last));
-    EXPECT_EQ(first, 2u);
-    EXPECT_EQ(last, 2u);
+    EXPECT_EQ(rects.GetUsedPages(), (std::vector<uint32_t>{2}));
 }
 
 TEST(PackedImageRectsTest, GroupsOfOnePageAddUpAndWhiteSpaceIsOptional) {
@@ -50,19 +46,23 @@ TEST(PackedImageRectsTest, GroupsOfOnePageAddUpAndWhiteSpaceIsOptional) {
     ASSERT_EQ(rects.GetPages()[1].size(), 3u);
     EXPECT_EQ(rects.GetPages()[1][0].dstY, 2);
     EXPECT_EQ(rects.GetPages()[1][2].dstX, 4);
-    uint32_t first = 0;
-    uint32_t last = 0;
-    ASSERT_TRUE(rects.GetUsedPageRange(first, last));
-    EXPECT_EQ(first, 1u);
-    EXPECT_EQ(last, 1u);
+    EXPECT_EQ(rects.GetUsedPages(), (std::vector<uint32_t>{1}));
 }
 
-TEST(PackedImageRectsTest, NoPagesOrOnlyEmptyPagesGiveNoUsedRange) {
-    uint32_t first = 0;
-    uint32_t last = 0;
-    EXPECT_FALSE(PackedImageRects("4 4 0").GetUsedPageRange(first, last));
-    EXPECT_FALSE(PackedImageRects("4 4 2 (0 0) (1 0)").GetUsedPageRange(first, last));
-    EXPECT_EQ(first, 2u);
+TEST(PackedImageRectsTest, OnlyPagesWithRectanglesAreUsedHoweverFarApart) {
+    const struct {
+        const char* text;
+        std::vector<uint32_t> used;
+    } cases[] = {
+        {"4 4 0", {}},
+        {"4 4 2 (0 0) (1 0)", {}},
+        {"4 4 3 (0 1 (0 0 0 1 0 1)) (7 0) (4095 1 (0 0 0 1 0 1))", {0, 4095}},
+    };
+    for (const auto& c : cases) {
+        const PackedImageRects rects(c.text);
+        EXPECT_EQ(rects.GetUsedPages(), c.used) << c.text;
+    }
+    EXPECT_EQ(PackedImageRects(cases[2].text).GetPages().size(), 4096u);
 }
 
 TEST(PackedImageRectsTest, BadTextIsRefusedAndLoggedBeforeAnythingLargeIsMade) {

@@ -46,13 +46,16 @@ protected:
     RefCounterPtr<BlankPagesLoader> pages;
 };
 
-TEST_F(PackedSpriteTest, PagesAreLoadedFromTheFirstUsedOneToTheLast) {
-    const RefCounterPtr<PackedSprite> sprite = MakePacked("8 8 2 (2 1 (0 0 0 4 0 4)) (4 0)");
-    EXPECT_EQ(pages->loaded, (std::vector<uint32_t>{2, 3, 4}));
-    ASSERT_EQ(sprite->GetPages().size(), 3u);
+TEST_F(PackedSpriteTest, OnlyThePagesThatHoldRectanglesAreLoaded) {
+    // Pages 3 and 5 to 4094 hold nothing, and page 4 is named without rectangles.
+    const RefCounterPtr<PackedSprite> sprite =
+        MakePacked("8 8 3 (2 1 (0 0 0 4 0 4)) (4 0) (4095 1 (4 0 0 4 0 4))");
+    EXPECT_EQ(pages->loaded, (std::vector<uint32_t>{2, 4095}));
+    ASSERT_EQ(sprite->GetPages().size(), 2u);
     EXPECT_EQ(sprite->GetPages()[0].index, 2u);
+    EXPECT_EQ(sprite->GetPages()[1].index, 4095u);
     EXPECT_EQ(sprite->GetPages()[0].vertices.size(), 4u);
-    EXPECT_TRUE(sprite->GetPages()[1].vertices.empty());
+    EXPECT_EQ(sprite->GetPages()[1].vertices.size(), 4u);
     EXPECT_EQ(sprite->GetWidth(), 8);
     EXPECT_EQ(sprite->GetSourceRect(), (IntRect{0, 0, 8, 8}));
 }

@@ -25,10 +25,10 @@ inline void Put32(std::vector<uint8_t>& out, uint32_t value) {
 // Decodes the bytes as the stream name; the text of the exception it throws,
 // or empty when it decodes.
 inline std::string DecodeBytes(impl::ImageFormatDecoder& decoder, const std::vector<uint8_t>& bytes,
-                               const std::string& name, Image& image) {
+                               const std::string& name, Image& image, const ImageSizeLimit& limit = {}) {
     MemoryInputStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()), name);
     try {
-        decoder.Decode(stream, image);
+        decoder.Decode(stream, image, limit);
     } catch (const Exception& e) {
         return e.GetMessage();
     }

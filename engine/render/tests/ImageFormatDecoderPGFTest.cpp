@@ -138,7 +138,7 @@ TEST(ImageFormatDecoderPGF, EngineStreamErrorsBecomeCode222) {
     impl::ImageFormatDecoderPGF decoder;
     Image image;
     try {
-        decoder.Decode(stream, image);
+        decoder.Decode(stream, image, {});
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.GetMessage(), "Failed to load PGF image: " + kName + ". Error: -222.");
@@ -242,11 +242,84 @@ TEST(ImageFormatDecoderPGF, HeaderCutShortIsMissingData) {
               "Failed to load PGF image: " + kName + ". Error: " + std::to_string(MissingData) + ".");
 }
 
+// The same file as a decoder before version 6 wrote it: the header size in 16
+// bits, so that the header begins two bytes earlier.
+std::vector<uint8_t> WithShortHeaderSize(std::vector<uint8_t> bytes) {
+    bytes[3] &= static_cast<uint8_t>(~Version6);
+    bytes.erase(bytes.begin() + 6, bytes.begin() + 8);
+    return bytes;
+}
+
+TEST(ImageFormatDecoderPGF, OlderFilesWithASixteenBitHeaderSizeAreCheckedAtTheirOwnOffsets) {
+    const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
+    const std::vector<uint8_t> pixels = Numbered(16 * 16);
+    const std::vector<uint8_t> older = WithShortHeaderSize(file.Bytes(pixels));
+    impl::ImageFormatDecoderPGF decoder;
+    Image image;
+    ASSERT_EQ(DecodeBytes(decoder, older, kName, image), "");
+    EXPECT_EQ(image.GetWidth(), 16);
+    EXPECT_EQ(image.GetPixelBytes(), pixels);
+
+    // Width and height follow the six bytes of the pre-header: 50000 x 50000 in a 30-byte file.
+    std::vector<uint8_t> huge = older;
+    const uint32_t side = 50000;
+    std::memcpy(&huge[6], &side, 4);
+    std::memcpy(&huge[10], &side, 4);
+    huge.resize(30);
+    EXPECT_EQ(DecodeBytes(decoder, huge, kName, image),
+              "Failed to load PGF image: " + kName + ". Error: Image is too large.");
+}
+
+// Where the encoded levels of a file that the library wrote begin: after the
+// pre-header, the header and one length per level.
+size_t EncodedDataStart(const std::vector<uint8_t>& bytes) {
+    return 8 + 16 + 4 * size_t{bytes[16]};
+}
+
+TEST(ImageFormatDecoderPGF, DataShorterThanTheHeaderPromisesIsRefusedBeforeLibpgfReadsIt) {
+    const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
+    const std::vector<uint8_t> whole = file.Bytes(Numbered(16 * 16));
+    std::vector<uint8_t> cut = whole;
+    cut.pop_back();
+    // Without wavelet levels the samples follow the header, four bytes each.
+    std::vector<uint8_t> noLevels = whole;
+    noLevels[16] = 0;
+    noLevels.resize(EncodedDataStart(noLevels) + 16 * 16 * 4 - 1);
+    for (const std::vector<uint8_t>& bytes : {cut, noLevels}) {
+        SCOPED_TRACE(bytes.size());
+        MemoryInputStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()), kName);
+        impl::ImageFormatDecoderPGF decoder;
+        Image image;
+        try {
+            decoder.Decode(stream, image, {});
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.GetMessage(),
+                      "Failed to load PGF image: " + kName + ". Error: " + std::to_string(MissingData) + ".");
+        }
+        EXPECT_EQ(stream.GetPosition(), EncodedDataStart(bytes));
+    }
+}
+
+TEST(ImageFormatDecoderPGF, APictureBeyondTheCallersLimitIsRefused) {
+    const PGFFile file{16, 16, 8, 1, ImageModeGrayScale, ""};
+    const std::vector<uint8_t> bytes = file.Bytes(Numbered(16 * 16));
+    impl::ImageFormatDecoderPGF decoder;
+    Image image;
+    EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image, {16, 16}), "");
+    for (const ImageSizeLimit limit : {ImageSizeLimit{15, 16}, ImageSizeLimit{16, 15}}) {
+        EXPECT_EQ(DecodeBytes(decoder, bytes, kName, image, limit),
+                  "Failed to load PGF image: " + kName + ". Error: Image is too large.");
+    }
+}
+
 TEST(PGFInputStream, HandsOutLookedAheadBytesFirstAndRefusesPositioning) {
     const std::vector<uint8_t> data = Numbered(10);
     MemoryInputStream stream(data.data(), 10, "a.pgf");
     impl::PGFInputStream input(stream);
     EXPECT_EQ(input.LookAhead(4), std::vector<uint8_t>(data.begin(), data.begin() + 4));
+    // A longer look keeps the bytes of the first and reads the rest.
+    EXPECT_EQ(input.LookAhead(6), std::vector<uint8_t>(data.begin(), data.begin() + 6));
     EXPECT_EQ(input.GetPos(), 0u);
     uint8_t buffer[20];
     int count = 3;

@@ -101,6 +101,27 @@ TEST(ImageFormatDecoderSTBI, HeaderAskingForTooManyPixelsIsRefusedBeforeDecoding
               "Failed to load image \"gfx/huge.png\". Reason: Image is too large.");
 }
 
+TEST(ImageFormatDecoderSTBI, APictureBeyondTheCallersLimitIsRefusedBeforeItsDataIsDecoded) {
+    std::vector<uint8_t> png = WritePNG(8, 6, 3, Numbered(8 * 6 * 3));
+    // The compressed data follows the signature, the header chunk and the data chunk's length
+    // and type; its first two bytes are the zlib header.
+    ASSERT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
+    png[41] = 0xFF;
+    png[42] = 0xFF;
+    const std::vector<uint8_t> jpeg = WriteJPEG(8, 6, 3, std::vector<uint8_t>(8 * 6 * 3, 100));
+    impl::ImageFormatDecoderSTBI decoder;
+    Image image;
+    ASSERT_EQ(DecodeBytes(decoder, png, "gfx/a.png", image),
+              "Failed to load image \"gfx/a.png\". Reason: bad zlib header.");
+    ASSERT_EQ(DecodeBytes(decoder, jpeg, "gfx/a.jpg", image, {8, 6}), "");
+    for (const ImageSizeLimit limit : {ImageSizeLimit{7, 6}, ImageSizeLimit{8, 5}}) {
+        EXPECT_EQ(DecodeBytes(decoder, png, "gfx/a.png", image, limit),
+                  "Failed to load image \"gfx/a.png\". Reason: Image is too large.");
+        EXPECT_EQ(DecodeBytes(decoder, jpeg, "gfx/a.jpg", image, limit),
+                  "Failed to load image \"gfx/a.jpg\". Reason: Image is too large.");
+    }
+}
+
 // The offset of the first Huffman table segment's length field.
 size_t FindHuffmanTableSegment(const std::vector<uint8_t>& jpeg) {
     for (size_t i = 0; i + 1 < jpeg.size(); ++i) {

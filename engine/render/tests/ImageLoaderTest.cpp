@@ -42,13 +42,22 @@ std::vector<uint8_t> TinyPVR() {
     return file;
 }
 
+// A 2x1 RGB BMP.
+std::vector<uint8_t> TinyBMP() {
+    const uint8_t pixels[] = {1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> file;
+    stbi_write_bmp_to_func(AppendToVector, &file, 2, 1, 3, pixels);
+    return file;
+}
+
 class ImageLoaderTest : public ::testing::Test {
 protected:
     // Decodes the bytes under the stream name with the process-wide loader.
-    RefCounterPtr<Image> Load(const std::vector<uint8_t>& bytes, const std::string& name) {
+    RefCounterPtr<Image> Load(const std::vector<uint8_t>& bytes, const std::string& name,
+                              const ImageSizeLimit& limit = {}) {
         MemoryInputStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()), name);
         RefCounterPtr<Image> image(new Image);
-        ImageLoader::GetInstance()->LoadImage(stream, *image);
+        ImageLoader::GetInstance()->LoadImage(stream, *image, limit);
         return image;
     }
 };
@@ -95,6 +104,34 @@ TEST_F(ImageLoaderTest, DecoderErrorsPropagate) {
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.GetMessage(), "Failed to load image \"gfx/broken.bmp\". Reason: Corrupt BMP.");
+    }
+}
+
+TEST_F(ImageLoaderTest, EveryDecoderRefusesAPictureBeyondTheLimitWithItsOwnText) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string name;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {GreyPNG(), "gfx/a.png", "Failed to load image \"gfx/a.png\". Reason: Image is too large."},
+        {TinyBMP(), "gfx/a.bmp", "Failed to load image \"gfx/a.bmp\". Reason: Image is too large."},
+        {TinyPVR(), "gfx/a.pvr", "Failed to load PVR image: gfx/a.pvr. Error: Image is too large."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RefCounterPtr<Image> image = Load(c.bytes, c.name);
+        const ImageSizeLimit exact{image->GetWidth(), image->GetHeight()};
+        EXPECT_EQ(Load(c.bytes, c.name, exact)->GetWidth(), exact.maxWidth);
+        for (const ImageSizeLimit limit : {ImageSizeLimit{exact.maxWidth - 1, exact.maxHeight},
+                                           ImageSizeLimit{exact.maxWidth, exact.maxHeight - 1}}) {
+            try {
+                Load(c.bytes, c.name, limit);
+                ADD_FAILURE() << "no exception";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.GetMessage(), c.refusal);
+            }
+        }
     }
 }
 

@@ -49,6 +49,7 @@ protected:
         bytes.Header().EmptyScene().Count(0).Count(1).Emitter("E", records).Trailer();
         library.Init(device);
         MemoryPyroInput input(bytes.bytes);
+        emitter.reset();  // an emitter never outlives its file
         file = library.LoadFile(input);
         emitter = library.CreateEmitter(*file, "E");
     }
@@ -171,6 +172,44 @@ TEST_F(PyroEmitterTest, QuadsGoOutInBatchesWithTheLayersBlending) {
         EXPECT_EQ(device.draws[i].source, kPyroBlendSourceAlpha);
         EXPECT_EQ(device.draws[i].destination, i < 2 ? kPyroBlendOne : kPyroBlendOneMinusSourceAlpha);
         EXPECT_EQ(device.draws[i].texture, nullptr);
+    }
+}
+
+TEST_F(PyroEmitterTest, AnEmitterKeepsAtMost8192ParticlesOverAllItsLayers) {
+    FakePyroDevice device;
+    // Each layer alone would fill the emitter in its first step.
+    Load({StillLayer(512000.0f, 1, 1, 1, 1), StillLayer(512000.0f, 1, 1, 1, 1)}, device);
+    Step(0.0f, 0.5f);
+    EXPECT_EQ(emitter->GetParticleCount(), 8192);
+    Step(0.5f, 0.25f);
+    EXPECT_EQ(emitter->GetParticleCount(), 8192);
+    emitter->Update(0.75f, 0.8f);  // the particles reach the end of their life
+    EXPECT_FALSE(emitter->HasParticles());
+    emitter->MoveAndEmit(0, 0, 0, 1.55f, 1.0f / 128, true);
+    EXPECT_EQ(emitter->GetParticleCount(), 2 * 4000);
+}
+
+TEST_F(PyroEmitterTest, TheEmittersOfOneFileShare32768Particles) {
+    FakePyroDevice device;
+    Load({StillLayer(512000.0f, 1, 1, 1, 1)}, device);
+    std::vector<std::unique_ptr<PyroEmitter>> others;
+    for (int i = 0; i < 4; ++i) {
+        others.push_back(library.CreateEmitter(*file, "E"));
+        others.back()->MoveAndEmit(0, 0, 0, 0.0f, 0.5f, true);
+        EXPECT_EQ(others.back()->GetParticleCount(), 8192) << i;
+    }
+    Step(0.0f, 0.5f);
+    EXPECT_EQ(emitter->GetParticleCount(), 0);
+    // Room comes back when particles die, are killed or their emitter goes.
+    others[0]->Update(0.5f, 2.0f);
+    others[1]->KillParticles();
+    others.pop_back();
+    Step(0.5f, 0.5f);
+    EXPECT_EQ(emitter->GetParticleCount(), 8192);
+    for (const int expected : {8192, 8192, 0}) {
+        others.push_back(library.CreateEmitter(*file, "E"));
+        others.back()->MoveAndEmit(0, 0, 0, 0.0f, 0.5f, true);
+        EXPECT_EQ(others.back()->GetParticleCount(), expected);
     }
 }
 

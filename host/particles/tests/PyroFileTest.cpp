@@ -252,6 +252,45 @@ TEST(PyroFileTest, SubEmittersNestSixteenDeep) {
     EXPECT_EQ(LoadError(FileWithEmitters(NestedEmitter(17), 1)), kPyroCorruptedFile);
 }
 
+std::string EmitterWithLayers(size_t count) {
+    return PyroBytes::EmitterRecord("E", std::vector<std::string>(count, PyroBytes::MinimalLayer()));
+}
+
+// An emitter of one layer whose sub-emitter has the given number of layers.
+std::string EmitterWithSubEmitterLayers(size_t count) {
+    PyroBytes::Layer layer;
+    layer.subEmitters = {EmitterWithLayers(count)};
+    return PyroBytes::EmitterRecord("E", {PyroBytes::LayerRecord(layer)});
+}
+
+std::string Repeated(const std::string& record, uint32_t times) {
+    std::string out;
+    for (uint32_t i = 0; i < times; ++i) {
+        out += record;
+    }
+    return out;
+}
+
+TEST(PyroFileTest, LayersAreBoundedPerEmitterAndPerFileSubEmittersIncluded) {
+    const struct {
+        const char* what;
+        std::string emitters;
+        uint32_t count;
+        bool refused;
+    } cases[] = {
+        {"64 layers", EmitterWithLayers(64), 1, false},
+        {"65 layers", EmitterWithLayers(65), 1, true},
+        {"65 below the top", EmitterWithSubEmitterLayers(65), 1, true},
+        {"1024 in the file", Repeated(EmitterWithLayers(64), 16), 16, false},
+        {"1025 in the file", Repeated(EmitterWithLayers(64), 16) + EmitterWithLayers(1), 17, true},
+        {"1040 with the sub-emitters'", Repeated(EmitterWithSubEmitterLayers(64), 16), 16, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LoadError(FileWithEmitters(c.emitters, c.count)), c.refused ? kPyroCorruptedFile : "");
+    }
+}
+
 // A 1 x 1 PNG stands for any image: the fake decoder reads only the first byte.
 class FirstByteDecoder : public PyroImageDecoder {
 public:

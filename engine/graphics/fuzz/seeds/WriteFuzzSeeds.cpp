@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     seeds.Write(program, "later_page.txt", "4 4 1 (2 1 (0 0 0 4 0 4 0))");
     seeds.Write(program, "groups.txt",
                 "64 32 3 (0 2 (0 0 0 32 0 32 1)(32 0 0 32 0 32)) (1 0) (0 1 (5 6 1 2 3 4 0))");
+    seeds.Write(program, "far_pages.txt", "8 8 2 (0 1 (0 0 0 8 0 8)) (4095 1 (0 0 0 8 0 8))");
     const char* atlas = "kol_graphics_fuzz_SpriteAtlas";
     seeds.Write(atlas, "trimmed.xml",
                 "<TextureAtlas><sprite n='b' x='10' y='0' w='5' h='6'/>"
