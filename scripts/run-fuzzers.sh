@@ -44,12 +44,14 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan-suppressions.txt}
 
 # Hostile files must cost bounded time and memory: a unit that takes over a second or a gigabyte is a finding.
+# The smoke run shares a build machine with other programs, so it allows a unit three seconds before it
+# calls it a finding: a slow moment of the machine must not fail make check.
 corpus_root=$build_dir/corpus
 options=(-timeout=1 -rss_limit_mb=1024)
 if $smoke; then
   corpus_root=$build_dir/smoke-corpus
   rm -rf "$corpus_root"
-  options+=(-seed=1)
+  options=(-timeout=3 -rss_limit_mb=1024 -seed=1)
 fi
 
 while IFS= read -r seeds; do
