@@ -24,7 +24,10 @@ done
 export DISPLAY=":$display"
 export SDL_VIDEODRIVER=x11
 export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# The sanitizer runtime of GCC 12 can take a dynamic TLS block of glibc 2.36 for
+# one with an old header, depending on where the heap places it, and its leak
+# scan then crashes in a program that loaded Mesa; dynamic TLS is left unscanned.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"

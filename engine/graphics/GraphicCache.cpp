@@ -165,15 +165,13 @@ void GraphicCache::ReleaseUnused(const Texture* keep) {
     ReleaseUnusedLocked(keep);
 }
 
-// An entry is unused when the map holds the only reference to its texture:
-// the count is probed by adding and dropping one reference.
+// An entry is unused when the map holds the only reference to its texture.
 void GraphicCache::ReleaseUnusedLocked(const Texture* keep) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture* texture = it->second.texture.Get();
         bool unused = texture == nullptr;
         if (texture != nullptr && texture != keep) {
-            texture->AddRef();
-            unused = texture->Release() == 1;
+            unused = texture->GetRefCount() == 1;
         }
         it = unused ? textures_.erase(it) : std::next(it);
     }

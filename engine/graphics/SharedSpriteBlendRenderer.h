@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/base/RefCounter.h"
+#include "engine/render/NamedObjectRegistry.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -14,23 +13,13 @@ inline constexpr int kBlendedSpriteVertexFormat =
     kVertexPosition | kVertexColor | kVertexTexCoords0 | kVertexTexCoords1;
 
 // A handle on the one small primitive renderer (one quad) that all sprites of
-// a renderer share for cross-faded draws. It lives while a handle on it
-// exists, kept in the renderer's named objects under kKey, which the last
-// handle clears.
-class SharedSpriteBlendRenderer {
+// a renderer share for cross-faded draws, named kKey in the renderer's named
+// objects.
+class SharedSpriteBlendRenderer : public SharedNamedObject<PrimitiveRenderer> {
 public:
     static constexpr const char* kKey = "spriteblend";
 
     explicit SharedSpriteBlendRenderer(const RefCounterPtr<Renderer>& renderer);
-    ~SharedSpriteBlendRenderer();
-    SharedSpriteBlendRenderer(const SharedSpriteBlendRenderer&) = delete;
-    SharedSpriteBlendRenderer& operator=(const SharedSpriteBlendRenderer&) = delete;
-
-    PrimitiveRenderer& Get() const { return *primitiveRenderer_; }
-
-private:
-    Renderer& renderer_;
-    RefCounterPtr<PrimitiveRenderer> primitiveRenderer_;
 };
 
 }  // namespace kol

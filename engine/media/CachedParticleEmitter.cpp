@@ -13,7 +13,7 @@ void CachedParticleEmitter::Create(RefCounterPtr<CachedParticleEmitter>& out, co
 }
 
 CachedParticleEmitter::CachedParticleEmitter(const RendererSource& context, SettingsNode& settings)
-    : cache_(impl::ParticleEffectCache::GetForRenderer(context.GetRenderer())) {
+    : cache_(context.GetRenderer()) {
     const bool optional = IsLowPerformanceSwitchOn() && settings.GetBool("Optional", false);
     if (optional) {
         return;

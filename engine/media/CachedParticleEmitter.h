@@ -23,7 +23,7 @@ public:
     const RefCounterPtr<ParticleEffectsFile>& GetFile() const { return file_; }
 
 private:
-    RefCounterPtr<impl::ParticleEffectCache> cache_;
+    impl::SharedParticleEffectCache cache_;
     RefCounterPtr<ParticleEffectsFile> file_;
 };
 

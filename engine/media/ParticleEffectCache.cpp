@@ -5,24 +5,11 @@
 
 namespace kol::impl {
 
-RefCounterPtr<ParticleEffectCache> ParticleEffectCache::GetForRenderer(
-    const RefCounterPtr<Renderer>& renderer) {
-    if (auto* cache = dynamic_cast<ParticleEffectCache*>(renderer->FindNamedObject(kNamedObject))) {
-        return RefCounterPtr<ParticleEffectCache>(cache);
-    }
-    RefCounterPtr<ParticleEffectCache> cache = MakeRef<ParticleEffectCache>(renderer);
-    renderer->SetNamedObject(kNamedObject, cache.Get());
-    return cache;
-}
-
 ParticleEffectCache::ParticleEffectCache(const RefCounterPtr<Renderer>& renderer)
     : renderer_(renderer), loaderSubscription_(*ResourceLoader::GetInstance(), this) {}
 
 ParticleEffectCache::~ParticleEffectCache() {
     files_.clear();
-    if (renderer_->FindNamedObject(kNamedObject) == this) {
-        renderer_->SetNamedObject(kNamedObject, nullptr);
-    }
 }
 
 void ParticleEffectCache::GetEffectsFile(const ResourceLocator& locator,
@@ -44,5 +31,9 @@ void ParticleEffectCache::DropUnusedFiles() {
 void ParticleEffectCache::OnCacheCleared(ResourceLoader& /*loader*/) {
     files_.clear();
 }
+
+SharedParticleEffectCache::SharedParticleEffectCache(const RefCounterPtr<Renderer>& renderer)
+    : SharedNamedObject(renderer->GetNamedObjects(), ParticleEffectCache::kNamedObject,
+                        [&renderer] { return MakeRef<ParticleEffectCache>(renderer); }) {}
 
 }  // namespace kol::impl

@@ -7,6 +7,7 @@
 #include "engine/core/resources/ResourceLoaderEventSink.h"
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/media/ParticleEffectsFile.h"
+#include "engine/render/NamedObjectRegistry.h"
 #include "engine/render/Renderer.h"
 
 namespace kol::impl {
@@ -18,10 +19,6 @@ class ParticleEffectCache : public RefCounter, public ResourceLoaderEventSink {
 public:
     // The name of the renderer's entry, used for the files of every back end.
     static constexpr const char* kNamedObject = "PyroParticleEffectCache";
-
-    // The renderer's cache, made and entered in its table on first use. The
-    // table holds no reference: the last holder's release takes the entry out.
-    static RefCounterPtr<ParticleEffectCache> GetForRenderer(const RefCounterPtr<Renderer>& renderer);
 
     explicit ParticleEffectCache(const RefCounterPtr<Renderer>& renderer);
     ~ParticleEffectCache() override;
@@ -42,6 +39,13 @@ private:
     RefCounterPtr<Renderer> renderer_;
     std::map<ResourceLocator, RefCounterPtr<ParticleEffectsFile>> files_;
     EventSubscription loaderSubscription_;
+};
+
+// A handle on the renderer's one cache, made on first use and named
+// ParticleEffectCache::kNamedObject in the renderer's named objects.
+class SharedParticleEffectCache : public SharedNamedObject<ParticleEffectCache> {
+public:
+    explicit SharedParticleEffectCache(const RefCounterPtr<Renderer>& renderer);
 };
 
 }  // namespace kol::impl

@@ -7,15 +7,6 @@
 
 namespace kol::impl {
 
-RefCounterPtr<PyroLibrary> PyroLibrary::GetForRenderer(const RefCounterPtr<Renderer>& renderer) {
-    if (auto* library = dynamic_cast<PyroLibrary*>(renderer->FindNamedObject(kNamedObject))) {
-        return RefCounterPtr<PyroLibrary>(library);
-    }
-    RefCounterPtr<PyroLibrary> library = MakeRef<PyroLibrary>(renderer);
-    renderer->SetNamedObject(kNamedObject, library.Get());
-    return library;
-}
-
 PyroLibrary::PyroLibrary(const RefCounterPtr<Renderer>& renderer)
     : renderer_(renderer),
       device_(std::make_unique<PyroDeviceImpl>(renderer)),
@@ -33,9 +24,10 @@ PyroLibrary::~PyroLibrary() {
     library_->Shutdown();
     library_.reset();
     device_.reset();
-    if (renderer_->FindNamedObject(kNamedObject) == this) {
-        renderer_->SetNamedObject(kNamedObject, nullptr);
-    }
 }
+
+SharedPyroLibrary::SharedPyroLibrary(const RefCounterPtr<Renderer>& renderer)
+    : SharedNamedObject(renderer->GetNamedObjects(), PyroLibrary::kNamedObject,
+                        [&renderer] { return MakeRef<PyroLibrary>(renderer); }) {}
 
 }  // namespace kol::impl

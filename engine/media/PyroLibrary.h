@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/render/NamedObjectRegistry.h"
 #include "engine/render/Renderer.h"
 
 namespace host::particles {
@@ -13,19 +14,15 @@ namespace kol::impl {
 
 class PyroDeviceImpl;
 
-// The ".pyro" library of one renderer with the device it draws through. The
-// renderer's table names it "PyroParticleLibrary" without holding it; every
-// Pyro file holds it, and the last one's release takes the entry out.
+// The ".pyro" library of one renderer with the device it draws through. Every
+// Pyro file of the renderer shares it through a SharedPyroLibrary.
 class PyroLibrary : public RefCounter {
 public:
     static constexpr const char* kNamedObject = "PyroParticleLibrary";
     // Batches of particle quads drawn at once.
     static constexpr int kBatchQuads = 512;
 
-    // The renderer's library, made and entered on first use. A library that
-    // fails to start throws kol::Exception with the library's text.
-    static RefCounterPtr<PyroLibrary> GetForRenderer(const RefCounterPtr<Renderer>& renderer);
-
+    // A library that fails to start throws kol::Exception with the library's text.
     explicit PyroLibrary(const RefCounterPtr<Renderer>& renderer);
     ~PyroLibrary() override;
     PyroLibrary(const PyroLibrary&) = delete;
@@ -38,6 +35,13 @@ private:
     RefCounterPtr<Renderer> renderer_;
     std::unique_ptr<PyroDeviceImpl> device_;
     std::unique_ptr<host::particles::PyroLibrary> library_;
+};
+
+// A handle on the renderer's library, made on first use and named
+// PyroLibrary::kNamedObject in the renderer's named objects.
+class SharedPyroLibrary : public SharedNamedObject<PyroLibrary> {
+public:
+    explicit SharedPyroLibrary(const RefCounterPtr<Renderer>& renderer);
 };
 
 }  // namespace kol::impl

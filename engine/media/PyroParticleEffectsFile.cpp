@@ -14,24 +14,19 @@ namespace kol {
 
 PyroParticleEffectsFile::PyroParticleEffectsFile(const RefCounterPtr<Renderer>& renderer,
                                                  const RefCounterPtr<InputRandomAccessStream>& stream)
-    : renderer_(renderer), library_(impl::PyroLibrary::GetForRenderer(renderer)) {
+    : renderer_(renderer), library_(renderer) {
     try {
         impl::PyroFileIO input(stream);
         file_ = library_->GetLibrary().LoadFile(input);
         impl::PyroImageDecoder decoder;
         file_->CreateTextures(library_->GetDevice(), decoder);
     } catch (const host::particles::PyroException& failure) {
-        file_.reset();
-        library_ = nullptr;
         ThrowException(failure.what());
     }
     GetDebugLog(LogSeverityInfo) << "Pyro particles loaded: '" << stream->GetName() << "'.";
 }
 
-PyroParticleEffectsFile::~PyroParticleEffectsFile() {
-    file_.reset();
-    library_ = nullptr;
-}
+PyroParticleEffectsFile::~PyroParticleEffectsFile() = default;
 
 int PyroParticleEffectsFile::GetEmitterCount() const {
     return file_->GetEmitterCount();

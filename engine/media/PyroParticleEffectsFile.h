@@ -32,12 +32,13 @@ public:
     // "Unable to find Pyro emitter '<name>'" for a name the file lacks.
     void CreateEmitterByName(const std::string& name, RefCounterPtr<ParticleEmitter>& out) override;
 
-    impl::PyroLibrary& GetLibrary() const { return *library_; }
+    impl::PyroLibrary& GetLibrary() const { return library_.Get(); }
     const host::particles::PyroFile& GetLibraryFile() const { return *file_; }
 
 private:
     RefCounterPtr<Renderer> renderer_;
-    RefCounterPtr<impl::PyroLibrary> library_;
+    impl::SharedPyroLibrary library_;
+    // After the library: the file goes before the library that loaded it.
     std::unique_ptr<host::particles::PyroFile> file_;
 };
 

@@ -141,20 +141,9 @@ void PrimitiveBatcher::OnPrimitiveRendererUsed(PrimitiveRenderer* renderer) {
 }
 
 SharedPrimitiveBatcher::SharedPrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int formatFlags)
-    : renderer_(*renderer), key_(GetKey(formatFlags)) {
-    if (VirtualRefCounter* existing = renderer_.FindNamedObject(key_)) {
-        batcher_ = RefCounterPtr<PrimitiveBatcher>(dynamic_cast<PrimitiveBatcher*>(existing));
-        return;
-    }
-    batcher_ = MakeRef<PrimitiveBatcher>(renderer, GetVertexSize(formatFlags), formatFlags);
-    renderer_.SetNamedObject(key_, batcher_.Get());
-}
-
-SharedPrimitiveBatcher::~SharedPrimitiveBatcher() {
-    if (batcher_->GetRefCount() == 1) {
-        renderer_.SetNamedObject(key_, nullptr);
-    }
-}
+    : SharedNamedObject(renderer->GetNamedObjects(), GetKey(formatFlags), [&renderer, formatFlags] {
+          return MakeRef<PrimitiveBatcher>(renderer, GetVertexSize(formatFlags), formatFlags);
+      }) {}
 
 std::string SharedPrimitiveBatcher::GetKey(int formatFlags) {
     return std::to_string(formatFlags) + "batcher";

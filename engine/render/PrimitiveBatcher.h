@@ -7,6 +7,7 @@
 
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/render/NamedObjectRegistry.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/PrimitiveRendererEvents.h"
 #include "engine/render/PrimitiveState.h"
@@ -104,26 +105,14 @@ private:
 };
 
 // A handle on the one batcher that a renderer shares among all users of a
-// vertex format. The batcher lives while a handle on it exists; it is kept in
-// the renderer's named objects under the format's key ("9batcher"), which the
-// last handle clears.
-class SharedPrimitiveBatcher {
+// vertex format, named by the format's key ("9batcher") in the renderer's
+// named objects.
+class SharedPrimitiveBatcher : public SharedNamedObject<PrimitiveBatcher> {
 public:
     SharedPrimitiveBatcher(const RefCounterPtr<Renderer>& renderer, int formatFlags);
-    ~SharedPrimitiveBatcher();
-    SharedPrimitiveBatcher(const SharedPrimitiveBatcher&) = delete;
-    SharedPrimitiveBatcher& operator=(const SharedPrimitiveBatcher&) = delete;
 
     // The flags in decimal followed by "batcher".
     static std::string GetKey(int formatFlags);
-
-    PrimitiveBatcher& Get() const { return *batcher_; }
-    PrimitiveBatcher* operator->() const { return batcher_.Get(); }
-
-private:
-    Renderer& renderer_;
-    std::string key_;
-    RefCounterPtr<PrimitiveBatcher> batcher_;
 };
 
 }  // namespace kol

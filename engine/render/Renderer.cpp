@@ -112,15 +112,6 @@ void Renderer::EraseClock(const RendererClock* clock) {
     std::erase_if(clocks_, [clock](const RefCounterPtr<RendererClock>& held) { return held.Get() == clock; });
 }
 
-VirtualRefCounter* Renderer::FindNamedObject(const std::string& name) const {
-    const auto found = namedObjects_.find(name);
-    return found == namedObjects_.end() ? nullptr : found->second;
-}
-
-void Renderer::SetNamedObject(const std::string& name, VirtualRefCounter* object) {
-    namedObjects_[name] = object;
-}
-
 void Renderer::RegisterTexture(const Texture& texture) {
     std::lock_guard<std::mutex> lock(textureLock_);
     const int64_t bytes = texture.GetInfo().memorySize;

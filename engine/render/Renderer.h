@@ -17,6 +17,7 @@
 #include "engine/platform/WindowEventSink.h"
 #include "engine/platform/WorldProjection.h"
 #include "engine/render/FrameTimeSampler.h"
+#include "engine/render/NamedObjectRegistry.h"
 #include "engine/render/PerformanceProfiler.h"
 #include "engine/render/RendererClock.h"
 #include "engine/render/RendererEventSink.h"
@@ -119,10 +120,8 @@ public:
     void EraseClock(const RendererClock* clock);
     const RefCounterPtr<RendererClock>& GetDefaultClock() const { return defaultClock_; }
 
-    // Per-renderer shared objects. The map holds no reference: the object's
-    // users keep it alive, and the last of them clears its entry.
-    VirtualRefCounter* FindNamedObject(const std::string& name) const;
-    void SetNamedObject(const std::string& name, VirtualRefCounter* object);
+    // The objects that this renderer's users share by name.
+    const RefCounterPtr<NamedObjectRegistry>& GetNamedObjects() const { return namedObjects_; }
 
     // The texture-memory account; both may be called from any thread. A texture
     // enters once and leaves once: the account never goes negative.
@@ -164,7 +163,7 @@ private:
     std::map<const Texture*, RegisteredTexture> textures_;
     int64_t textureMemory_ = 0;
     int64_t peakTextureMemory_ = 0;
-    std::map<std::string, VirtualRefCounter*> namedObjects_;
+    RefCounterPtr<NamedObjectRegistry> namedObjects_ = MakeRef<NamedObjectRegistry>();
 };
 
 }  // namespace kol

@@ -25,8 +25,9 @@ Device::Device(void* device, void* context) : device_(device), context_(context)
 
 kol::RefCounterPtr<Device> Device::Acquire() {
     std::lock_guard<std::mutex> guard(GetDeviceLock());
-    // A device whose last reference is going answers 0 and is not handed out again.
-    if (openDevice != nullptr && openDevice->AddRef() > 0) {
+    // A device whose last reference is going is not handed out again. It is
+    // still whole here: its destructor waits for this lock.
+    if (openDevice != nullptr && openDevice->TryAddRef()) {
         kol::RefCounterPtr<Device> held(openDevice);
         openDevice->Release();
         return held;

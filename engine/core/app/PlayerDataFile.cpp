@@ -124,7 +124,7 @@ void LoadPlayerData(const std::string& name, const Player& player, RefCounterPtr
     uint32_t length = 0;
     if (ReadPlayerDataHeader(*file, length)) {
         RefCounterPtr<InputStream> text;
-        impl::CreateZlibInputStream(text, file.Get(), length);
+        impl::CreateZlibInputStream(text, file, length);
         out = XmlFactory::LoadFromStream(*text);
         return;
     }

@@ -1,22 +1,21 @@
 #include "engine/core/base/RefCounter.h"
 
-#include <chrono>
-#include <thread>
-
 namespace kol {
 
 int32_t VirtualRefCounter::AddRef() {
     if (destroyed_.load(std::memory_order_acquire)) {
         return 0;
     }
-    return ChangeCount(+1);
+    return count_.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 int32_t VirtualRefCounter::Release() {
     if (destroyed_.load(std::memory_order_acquire)) {
         return 0;
     }
-    const int32_t count = ChangeCount(-1);
+    // Acquire and release: whatever other holders did to the object happens
+    // before the destructor that the last release runs.
+    const int32_t count = count_.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (count == 0) {
         destroyed_.store(true, std::memory_order_release);
         delete this;
@@ -24,16 +23,14 @@ int32_t VirtualRefCounter::Release() {
     return count;
 }
 
-// The count sits behind a one-word spin lock; a thread that finds it held
-// sleeps a millisecond rather than spinning.
-int32_t VirtualRefCounter::ChangeCount(int32_t delta) {
-    while (lock_.exchange(1, std::memory_order_acquire) != 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+bool VirtualRefCounter::TryAddRef() {
+    int32_t count = count_.load(std::memory_order_relaxed);
+    while (count > 0) {
+        if (count_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) {
+            return true;
+        }
     }
-    count_ += delta;
-    const int32_t count = count_;
-    lock_.exchange(0, std::memory_order_release);
-    return count;
+    return false;
 }
 
 }  // namespace kol

@@ -24,16 +24,19 @@ public:
     // Returns the new count; the release that reaches 0 destroys the object.
     virtual int32_t Release();
 
-    int32_t GetRefCount() const { return count_; }
+    // Takes a reference only while another one is held, and says whether it
+    // did. A table that keeps an object without a reference looks it up with
+    // this under its lock: an object whose last release has begun is never
+    // handed out again.
+    bool TryAddRef();
+
+    int32_t GetRefCount() const { return count_.load(std::memory_order_acquire); }
 
 private:
-    int32_t ChangeCount(int32_t delta);
-
     // Set by the release that destroys the object; count calls made after it,
     // from the destructor, do nothing.
     std::atomic<bool> destroyed_{false};
-    std::atomic<int32_t> lock_{0};
-    int32_t count_ = 0;
+    std::atomic<int32_t> count_{0};
 };
 
 // Every reference-counted class derives from this one. The virtual base gives a

@@ -148,7 +148,7 @@ bool DataPackageReader::OpenRecord(const std::string& name, RefCounterPtr<InputS
     }
     RefCounterPtr<DataPackageRecordStream> record = MakeRef<DataPackageRecordStream>(stream_.Get(), *entry);
     if (entry->compressed) {
-        CreateZlibInputStream(out, record.Get(), entry->plainSize);
+        CreateZlibInputStream(out, record, entry->plainSize);
         return true;
     }
     RandomAccessStreamSentry::MakeResourceStream(out, record.Get(), entry->name);

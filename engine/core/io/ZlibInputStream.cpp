@@ -6,7 +6,7 @@
 
 namespace kol::impl {
 
-ZlibInputStream::ZlibInputStream(InputStream* source, uint32_t declaredSize)
+ZlibInputStream::ZlibInputStream(const RefCounterPtr<InputStream>& source, uint32_t declaredSize)
     : source_(source), zip_(std::make_unique<z_stream>()), declaredSize_(declaredSize) {
     const int result = inflateInit(zip_.get());
     if (result != Z_OK) {
@@ -46,7 +46,8 @@ uint32_t ZlibInputStream::Read(void* buffer, uint32_t count) {
     return done;
 }
 
-void CreateZlibInputStream(RefCounterPtr<InputStream>& out, InputStream* source, uint32_t declaredSize) {
+void CreateZlibInputStream(RefCounterPtr<InputStream>& out, const RefCounterPtr<InputStream>& source,
+                           uint32_t declaredSize) {
     out = MakeRef<ZlibInputStream>(source, declaredSize);
 }
 

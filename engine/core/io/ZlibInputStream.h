@@ -17,7 +17,7 @@ namespace kol::impl {
 class ZlibInputStream : public InputStream {
 public:
     // The declared size is what GetSize reports; it is never checked against the data.
-    ZlibInputStream(InputStream* source, uint32_t declaredSize);
+    ZlibInputStream(const RefCounterPtr<InputStream>& source, uint32_t declaredSize);
     ~ZlibInputStream() override;
 
     // The source's name.
@@ -38,6 +38,7 @@ private:
     uint32_t position_ = 0;
 };
 
-void CreateZlibInputStream(RefCounterPtr<InputStream>& out, InputStream* source, uint32_t declaredSize);
+void CreateZlibInputStream(RefCounterPtr<InputStream>& out, const RefCounterPtr<InputStream>& source,
+                           uint32_t declaredSize);
 
 }  // namespace kol::impl

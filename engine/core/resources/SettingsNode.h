@@ -71,8 +71,8 @@ public:
     // else the XML node error of the own element.
     [[noreturn]] void RaiseMissingChild(const std::string& key) const;
 
-    void SetAttributeFilter(SettingsAttributeFilter* filter) {
-        attributeFilter_ = RefCounterPtr<SettingsAttributeFilter>(filter);
+    void SetAttributeFilter(const RefCounterPtr<SettingsAttributeFilter>& filter) {
+        attributeFilter_ = filter;
     }
     // The node's own filter, else the nearest ancestor's; null when none.
     SettingsAttributeFilter* FindAttributeFilter() const;

@@ -297,19 +297,20 @@ TEST_F(SpriteTest, BlendedDrawMixesTheReceiversFrameIntoTheDrawnQuad) {
 }
 
 TEST_F(SpriteTest, TheSharedBatcherLivesAsLongAsASpriteOfTheRenderer) {
+    const NamedObjectRegistry& names = *renderer->GetNamedObjects();
     const std::string key = SharedPrimitiveBatcher::GetKey(kSpriteVertexFormat);
-    EXPECT_EQ(renderer->FindNamedObject(key), nullptr);
+    EXPECT_EQ(names.Find<PrimitiveBatcher>(key), nullptr);
     RefCounterPtr<Sprite> first = MakeSprite(8, 8);
-    VirtualRefCounter* batcher = renderer->FindNamedObject(key);
+    PrimitiveBatcher* batcher = names.Find<PrimitiveBatcher>(key);
     ASSERT_NE(batcher, nullptr);
     RefCounterPtr<Sprite> second = MakeSprite(8, 8);
-    EXPECT_EQ(renderer->FindNamedObject(key), batcher);
-    EXPECT_NE(renderer->FindNamedObject(SharedSpriteBlendRenderer::kKey), nullptr);
+    EXPECT_EQ(names.Find<PrimitiveBatcher>(key), batcher);
+    EXPECT_NE(names.Find<PrimitiveRenderer>(SharedSpriteBlendRenderer::kKey), nullptr);
     first = nullptr;
-    EXPECT_EQ(renderer->FindNamedObject(key), batcher);
+    EXPECT_EQ(names.Find<PrimitiveBatcher>(key), batcher);
     second = nullptr;
-    EXPECT_EQ(renderer->FindNamedObject(key), nullptr);
-    EXPECT_EQ(renderer->FindNamedObject(SharedSpriteBlendRenderer::kKey), nullptr);
+    EXPECT_EQ(names.Find<PrimitiveBatcher>(key), nullptr);
+    EXPECT_EQ(names.Find<PrimitiveRenderer>(SharedSpriteBlendRenderer::kKey), nullptr);
 }
 
 TEST_F(SpriteTest, OpaqueMaskIsTheMaskOfTheCurrentFrame) {

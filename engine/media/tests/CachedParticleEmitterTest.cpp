@@ -28,7 +28,8 @@ protected:
     }
 
     bool HasCacheEntry() const {
-        return rendererReference->FindNamedObject(impl::ParticleEffectCache::kNamedObject) != nullptr;
+        return rendererReference->GetNamedObjects()->Find<impl::ParticleEffectCache>(
+                   impl::ParticleEffectCache::kNamedObject) != nullptr;
     }
 
     const testing::LoaderDataFolder data;

@@ -37,20 +37,20 @@ struct ContextOwners {
         : renderer(MakeRef<testing::RecordingRenderer>(window)),
           batcher(std::make_unique<SharedPrimitiveBatcher>(renderer->GetReference(), kVertexColor)),
           graphics(MakeRef<GraphicCache>(renderer->GetReference())),
-          particles(impl::ParticleEffectCache::GetForRenderer(renderer->GetReference())),
+          particles(std::make_unique<impl::SharedParticleEffectCache>(renderer->GetReference())),
           sounds(MakeRef<CadiSoundEngine>(window, CadiSoundLibrary(MakeRef<testing::FakeAudioFactory>()))),
           videoSound(MakeRef<AudioRenderer>(impl::AudioFormat{1, 8000, 16, 8000})) {}
 
     // Each owner's release, in the order they were made.
     std::vector<std::function<void()>> Releases() {
         return {[this] { renderer.Reset(); },  [this] { batcher.reset(); }, [this] { graphics.Reset(); },
-                [this] { particles.Reset(); }, [this] { sounds.Reset(); },  [this] { videoSound.Reset(); }};
+                [this] { particles.reset(); }, [this] { sounds.Reset(); },  [this] { videoSound.Reset(); }};
     }
 
     RefCounterPtr<testing::RecordingRenderer> renderer;
     std::unique_ptr<SharedPrimitiveBatcher> batcher;
     RefCounterPtr<GraphicCache> graphics;
-    RefCounterPtr<impl::ParticleEffectCache> particles;
+    std::unique_ptr<impl::SharedParticleEffectCache> particles;
     RefCounterPtr<CadiSoundEngine> sounds;
     RefCounterPtr<AudioRenderer> videoSound;
 };

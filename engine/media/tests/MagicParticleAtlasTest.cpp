@@ -156,8 +156,8 @@ TEST_F(MagicParticleAtlasTest, ManyQuadsGoToTheBatcherInRunsOfAtMost256Vertices)
     }
     atlas.Flush();
     atlas.Flush();
-    auto* batcher = dynamic_cast<PrimitiveBatcher*>(
-        renderer->FindNamedObject(SharedPrimitiveBatcher::GetKey(MP_Atlas_WRAP::kVertexFormat)));
+    auto* batcher = renderer->GetNamedObjects()->Find<PrimitiveBatcher>(
+        SharedPrimitiveBatcher::GetKey(MP_Atlas_WRAP::kVertexFormat));
     ASSERT_NE(batcher, nullptr);
     auto& device = dynamic_cast<testing::RecordingPrimitiveRenderer&>(batcher->GetPrimitiveRenderer());
     EXPECT_EQ(device.GetVertexFormat(), 11);

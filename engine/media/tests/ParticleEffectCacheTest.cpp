@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/base/testing/ThrownMessage.h"
@@ -35,21 +36,31 @@ protected:
 
     RefCounterPtr<ParticleEffectsFile> Fetch(const std::string& path) {
         RefCounterPtr<ParticleEffectsFile> file;
-        cache->GetEffectsFile(ResourceLocator(path), file);
+        (*cache)->GetEffectsFile(ResourceLocator(path), file);
         return file;
+    }
+
+    impl::ParticleEffectCache* NamedCache() const {
+        return renderer->GetNamedObjects()->Find<impl::ParticleEffectCache>(
+            impl::ParticleEffectCache::kNamedObject);
     }
 
     const testing::LoaderDataFolder data;
     RefCounterPtr<testing::TestWindow> window = MakeRef<testing::TestWindow>();
     RefCounterPtr<testing::RecordingRenderer> renderer = MakeRef<testing::RecordingRenderer>(window);
-    RefCounterPtr<impl::ParticleEffectCache> cache =
-        impl::ParticleEffectCache::GetForRenderer(renderer->GetReference());
+    std::optional<impl::SharedParticleEffectCache> cache{std::in_place, renderer->GetReference()};
 };
 
 TEST_F(ParticleEffectCacheTest, OneRendererHasOneCacheWhileItIsHeld) {
-    EXPECT_EQ(impl::ParticleEffectCache::GetForRenderer(renderer->GetReference()), cache);
-    cache = nullptr;
-    EXPECT_EQ(renderer->FindNamedObject(impl::ParticleEffectCache::kNamedObject), nullptr);
+    const impl::SharedParticleEffectCache second(renderer->GetReference());
+    EXPECT_EQ(&second.Get(), &cache->Get());
+    cache.reset();
+    EXPECT_EQ(NamedCache(), &second.Get());
+}
+
+TEST_F(ParticleEffectCacheTest, TheLastHandleTakesTheCacheOutOfTheRenderersNames) {
+    cache.reset();
+    EXPECT_EQ(NamedCache(), nullptr);
 }
 
 TEST_F(ParticleEffectCacheTest, EmittersOfOneLocatorShareAFileUntilBothHaveGone) {
@@ -58,15 +69,15 @@ TEST_F(ParticleEffectCacheTest, EmittersOfOneLocatorShareAFileUntilBothHaveGone)
     Fetch("fx/a.pyro")->CreateEmitterByName("E", first);
     Fetch("fx/A.pyro")->CreateEmitterByName("E", second);
     EXPECT_EQ(&first->GetFile(), &second->GetFile());
-    EXPECT_EQ(cache->GetCachedFileCount(), 1);
+    EXPECT_EQ((*cache)->GetCachedFileCount(), 1);
 
     first = nullptr;
     RefCounterPtr<ParticleEffectsFile> other = Fetch("fx/b.PYRO");
-    EXPECT_EQ(cache->GetCachedFileCount(), 2);  // the second emitter still holds the shared file
+    EXPECT_EQ((*cache)->GetCachedFileCount(), 2);  // the second emitter still holds the shared file
     second = nullptr;
-    EXPECT_EQ(cache->GetCachedFileCount(), 2);  // nothing is swept until the next lookup
+    EXPECT_EQ((*cache)->GetCachedFileCount(), 2);  // nothing is swept until the next lookup
     other = Fetch("fx/b.PYRO");
-    EXPECT_EQ(cache->GetCachedFileCount(), 1);
+    EXPECT_EQ((*cache)->GetCachedFileCount(), 1);
 }
 
 TEST_F(ParticleEffectCacheTest, OnlyTheLastExtensionCounts) {
@@ -74,14 +85,14 @@ TEST_F(ParticleEffectCacheTest, OnlyTheLastExtensionCounts) {
     EXPECT_EQ(ThrownMessage([&] { Fetch("fx/c.pyro.bak"); }),
               "Unsupported particle effects file: '" + data.Root() + "/GameData/fx/c.pyro.bak'.");
     const RefCounterPtr<ParticleEffectsFile> held = Fetch("fx/a.pyro");
-    EXPECT_EQ(cache->GetCachedFileCount(), 1);  // the failed entry is swept
+    EXPECT_EQ((*cache)->GetCachedFileCount(), 1);  // the failed entry is swept
 }
 
 TEST_F(ParticleEffectCacheTest, ALoaderCacheClearEmptiesTheCache) {
     const RefCounterPtr<ParticleEffectsFile> held = Fetch("fx/a.pyro");
-    EXPECT_EQ(cache->GetCachedFileCount(), 1);
+    EXPECT_EQ((*cache)->GetCachedFileCount(), 1);
     ResourceLoader::GetInstance()->ClearCache();
-    EXPECT_EQ(cache->GetCachedFileCount(), 0);
+    EXPECT_EQ((*cache)->GetCachedFileCount(), 0);
     EXPECT_NE(Fetch("fx/a.pyro"), held);  // loaded again
 }
 

@@ -91,7 +91,8 @@ protected:
     }
 
     bool HasLibraryEntry() const {
-        return renderer->FindNamedObject(impl::PyroLibrary::kNamedObject) != nullptr;
+        return renderer->GetNamedObjects()->Find<impl::PyroLibrary>(impl::PyroLibrary::kNamedObject) !=
+               nullptr;
     }
 
     RefCounterPtr<testing::TestWindow> window = MakeRef<testing::TestWindow>();

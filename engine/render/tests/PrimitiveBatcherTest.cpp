@@ -278,22 +278,36 @@ TEST_F(BlueGreenRedBatcherTest, ExchangesRedAndBlueForTheDevice) {
 TEST_F(PrimitiveBatcherTest, SharedBatchersLiveWhileAHandleExists) {
     const int format = kVertexPosition | kVertexTexCoords0;
     EXPECT_EQ(SharedPrimitiveBatcher::GetKey(format), "9batcher");
+    const NamedObjectRegistry& names = *renderer->GetNamedObjects();
     PrimitiveBatcher* first = nullptr;
     {
         SharedPrimitiveBatcher a(renderer, format);
         SharedPrimitiveBatcher b(renderer, format);
         first = &a.Get();
         EXPECT_EQ(&b.Get(), first);
-        EXPECT_EQ(renderer->FindNamedObject("9batcher"), static_cast<VirtualRefCounter*>(first));
+        EXPECT_EQ(names.Find<PrimitiveBatcher>("9batcher"), first);
         EXPECT_EQ(a->GetPrimitiveRenderer().GetVertexSize(), 20);
         SharedPrimitiveBatcher other(renderer, kTexturedVertexFormat);
         EXPECT_NE(&other.Get(), first);
-        EXPECT_NE(renderer->FindNamedObject("11batcher"), nullptr);
+        EXPECT_NE(names.Find<PrimitiveBatcher>("11batcher"), nullptr);
     }
-    EXPECT_EQ(renderer->FindNamedObject("9batcher"), nullptr);
-    EXPECT_EQ(renderer->FindNamedObject("11batcher"), nullptr);
+    EXPECT_EQ(names.Find<PrimitiveBatcher>("9batcher"), nullptr);
+    EXPECT_EQ(names.Find<PrimitiveBatcher>("11batcher"), nullptr);
     SharedPrimitiveBatcher again(renderer, format);
-    EXPECT_EQ(renderer->FindNamedObject("9batcher"), static_cast<VirtualRefCounter*>(&again.Get()));
+    EXPECT_EQ(names.Find<PrimitiveBatcher>("9batcher"), &again.Get());
+}
+
+// A batcher that something else keeps beyond its last handle leaves the
+// renderer's names with that handle; the next handle gets a batcher of its own.
+TEST_F(PrimitiveBatcherTest, ABatcherKeptBeyondItsLastHandleIsNotHandedOutAfterItGoes) {
+    RefCounterPtr<PrimitiveBatcher> kept;
+    {
+        SharedPrimitiveBatcher handle(renderer, kTexturedVertexFormat);
+        kept = RefCounterPtr<PrimitiveBatcher>(&handle.Get());
+    }
+    kept = nullptr;
+    SharedPrimitiveBatcher again(renderer, kTexturedVertexFormat);
+    EXPECT_EQ(again->GetPrimitiveRenderer().GetVertexSize(), 24);
 }
 
 }  // namespace

@@ -185,16 +185,6 @@ TEST_F(RendererTest, AResizeGivesTheDefaultProjectionTheWindowsSize) {
     EXPECT_EQ(renderer->GetGraphicFactory().GetWindowSize(), (IntSize{1024, 768}));
 }
 
-TEST_F(RendererTest, NamedObjectsAreFoundByName) {
-    EXPECT_EQ(renderer->FindNamedObject("effects"), nullptr);
-    const RefCounterPtr<RendererClock> object = MakeRef<RendererClock>();
-    renderer->SetNamedObject("effects", object.Get());
-    EXPECT_EQ(renderer->FindNamedObject("effects"), static_cast<VirtualRefCounter*>(object.Get()));
-    EXPECT_EQ(object->GetRefCount(), 1);  // the map holds no reference
-    renderer->SetNamedObject("effects", nullptr);
-    EXPECT_EQ(renderer->FindNamedObject("effects"), nullptr);
-}
-
 TEST_F(RendererTest, TheBaseThreadContextIsTheRendererItself) {
     RefCounterPtr<ThreadSyncEvent> event;
     EXPECT_EQ(renderer->AcquireThreadContext(event), reinterpret_cast<uintptr_t>(renderer.Get()));

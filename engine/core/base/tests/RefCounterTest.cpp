@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <type_traits>
 
@@ -169,6 +171,55 @@ TEST(RefCounter, TwoThreadsAddingAndDroppingReferencesLeaveTheCountUnchanged) {
     second.join();
     EXPECT_EQ(holder->GetRefCount(), 1);
     EXPECT_EQ(destroyed, 0);
+}
+
+TEST(RefCounter, TryAddRefTakesAReferenceOnlyWhileAnotherIsHeld) {
+    int destroyed = 0;
+    Tracked neverHeld(&destroyed);
+    EXPECT_FALSE(neverHeld.TryAddRef());
+    EXPECT_EQ(neverHeld.GetRefCount(), 0);
+
+    RefCounterPtr<Tracked> holder(new Tracked(&destroyed));
+    ASSERT_TRUE(holder->TryAddRef());
+    EXPECT_EQ(holder->GetRefCount(), 2);
+    holder->Release();
+    EXPECT_EQ(holder->GetRefCount(), 1);
+}
+
+TEST(RefCounter, TryAddRefFromTheDestructorDoesNotReviveTheObject) {
+    int destroyed = 0;
+    bool revived = true;
+    {
+        struct Reviving : Tracked {
+            Reviving(int* d, bool* r) : Tracked(d), r_(r) {}
+            ~Reviving() override { *r_ = TryAddRef(); }
+            bool* r_;
+        };
+        RefCounterPtr<Tracked> holder(new Reviving(&destroyed, &revived));
+    }
+    EXPECT_FALSE(revived);
+    EXPECT_EQ(destroyed, 1);
+}
+
+// The count is read while other threads change it, as a cache's sweep does
+// while its users copy the same pointers.
+TEST(RefCounter, CountIsReadWhileOtherThreadsChangeIt) {
+    int destroyed = 0;
+    RefCounterPtr<Tracked> holder(new Tracked(&destroyed));
+    std::atomic<bool> done{false};
+    std::thread copier([&holder, &done] {
+        for (int i = 0; i < 20000; ++i) {
+            RefCounterPtr<Tracked> copy = holder;
+        }
+        done = true;
+    });
+    int32_t lowest = 1;
+    while (!done) {
+        lowest = std::min(lowest, holder->GetRefCount());
+    }
+    copier.join();
+    EXPECT_EQ(lowest, 1);
+    EXPECT_EQ(holder->GetRefCount(), 1);
 }
 
 }  // namespace

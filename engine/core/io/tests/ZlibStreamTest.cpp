@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/MemoryInputStream.h"
@@ -12,6 +14,11 @@ namespace {
 
 using testing::MemoryOutputStream;
 using testing::ThrownMessage;
+
+// The stream holds its source: it takes a counted reference, never an address.
+static_assert(!std::is_constructible_v<ZlibInputStream, InputStream*, uint32_t>);
+static_assert(!std::is_invocable_v<decltype(&CreateZlibInputStream), RefCounterPtr<InputStream>&,
+                                   InputStream*, uint32_t>);
 
 std::vector<uint8_t> MakePlainBytes(size_t size) {
     std::vector<uint8_t> bytes(size);
@@ -32,7 +39,8 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& plain) {
 
 RefCounterPtr<InputStream> OpenCompressed(const std::vector<uint8_t>& compressed, uint32_t declaredSize) {
     RefCounterPtr<InputStream> zip;
-    CreateZlibInputStream(zip, new MemoryInputStream(compressed.data(), compressed.size(), "pack/level.xml"),
+    CreateZlibInputStream(zip,
+                          MakeRef<MemoryInputStream>(compressed.data(), compressed.size(), "pack/level.xml"),
                           declaredSize);
     return zip;
 }

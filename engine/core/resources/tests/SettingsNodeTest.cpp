@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/SettingsNodeEnumerator.h"
@@ -11,6 +13,10 @@ namespace {
 
 using testing::ParseXml;
 using testing::ThrownMessage;
+
+// The node holds its filter: it takes a counted reference, never an address.
+static_assert(!std::is_invocable_v<decltype(&SettingsNode::SetAttributeFilter), SettingsNode&,
+                                   SettingsAttributeFilter*>);
 
 RefCounterPtr<XmlNode> Child(const RefCounterPtr<XmlNode>& root, const std::string& key) {
     RefCounterPtr<XmlNode> child;
@@ -202,7 +208,7 @@ TEST(SettingsNodeTest, AttributeFilterDecidesAboutElementsWithAttributesAndIsInh
     EXPECT_EQ(values->GetString("Caption"), "tagged");
 
     RefCounterPtr<PlatformFilter> filter = MakeRef<PlatformFilter>();
-    node->SetAttributeFilter(filter.Get());
+    node->SetAttributeFilter(filter);
     EXPECT_EQ(objects->FindAttributeFilter(), filter.Get());
     EXPECT_EQ(EnumerateNames(*objects), (std::vector<std::string>{"Plain", "Desktop"}));
     EXPECT_EQ(values->GetString("Title"), "plain");
