@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/resources/PrimaryMonitorInfo.h"
 #include "engine/platform/DesktopWin32.h"
@@ -201,7 +202,7 @@ TEST(SingleInstance, ASecondStartFindsTheWindowOfTheFirstAndBringsItBack) {
     if (found == host::win::kNoWindow) {
         kill(child, SIGKILL);
     }
-    EXPECT_EQ(host::win::testing::WaitForChildExit(child), 0);
+    EXPECT_EQ(kol::testing::WaitForChildExit(child), 0);
     host::win::StopDriver();
 }
 

@@ -1,6 +1,5 @@
 #include "host/win/testing/ChildProcess.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
@@ -40,7 +39,7 @@ pid_t StartChildUntilReady(const std::function<int(int readyFd)>& routine) {
     const bool signalled = child > 0 && read(pipes[0], &ready, 1) == 1;
     close(pipes[0]);
     if (child > 0 && !signalled) {
-        WaitForChildExit(child);
+        kol::testing::WaitForChildExit(child);
         return -1;
     }
     return child;
@@ -49,14 +48,6 @@ pid_t StartChildUntilReady(const std::function<int(int readyFd)>& routine) {
 bool SignalReady(int readyFd) {
     const char ready = 'r';
     return write(readyFd, &ready, 1) == 1;
-}
-
-int WaitForChildExit(pid_t child) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 }  // namespace host::win::testing

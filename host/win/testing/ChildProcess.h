@@ -11,12 +11,10 @@ namespace host::win::testing {
 
 // Forks a child that runs routine(readyFd) and exits with its result. Returns the child's
 // pid once the child has called SignalReady(readyFd), or -1 when it could not start or
-// ended before.
+// ended before. kol::testing::WaitForChildExit waits for it.
 pid_t StartChildUntilReady(const std::function<int(int readyFd)>& routine);
 // Tells the parent of StartChildUntilReady that the child is ready; false when it cannot.
 bool SignalReady(int readyFd);
-// Waits for the child and answers its exit code, or -1 when it did not exit normally.
-int WaitForChildExit(pid_t child);
 
 // An Xvfb server of this test alone, so that pointer, focus and stacking are not shared
 // with tests that run at the same time. DISPLAY points at it while it lives.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
@@ -159,7 +160,7 @@ TEST(SingleInstance, ASecondStartRestoresAndRaisesTheWindowOfTheFirst) {
     EXPECT_TRUE(ShowWindow(found, SW_RESTORE));
     EXPECT_TRUE(SetForegroundWindow(found));
 
-    EXPECT_EQ(testing::WaitForChildExit(child), 0);
+    EXPECT_EQ(kol::testing::WaitForChildExit(child), 0);
     EXPECT_FALSE(IsWindow(found));
     EXPECT_EQ(FindWindow(kClass), kNoWindow);
     EXPECT_FALSE(ShowWindow(found, SW_RESTORE));

@@ -62,15 +62,6 @@ pid_t Spawn(const std::vector<std::string>& arguments, const ChildStreams& strea
     return pid;
 }
 
-// The exit code of the child, or -1 when it did not exit normally.
-int WaitForExit(pid_t pid) {
-    int status = 0;
-    pid_t waited = -1;
-    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    return waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string ReadAll(int fd) {
     std::string text;
     char buffer[512];
@@ -115,6 +106,14 @@ std::optional<std::string> ReadLineBefore(int fd, std::chrono::steady_clock::tim
 
 }  // namespace
 
+int WaitForChildExit(pid_t child) {
+    int status = 0;
+    pid_t waited = -1;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    return waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunProgram(const std::vector<std::string>& arguments, std::string* output) {
     int pipes[2] = {-1, -1};
     if (output != nullptr && pipe2(pipes, O_CLOEXEC) != 0) {
@@ -126,7 +125,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::string* output) {
         *output = pid > 0 ? ReadAll(pipes[0]) : std::string();
         close(pipes[0]);
     }
-    return pid > 0 ? WaitForExit(pid) : -1;
+    return pid > 0 ? WaitForChildExit(pid) : -1;
 }
 
 std::optional<std::string> BackgroundProgram::StartUntilReady(const std::vector<std::string>& arguments,
@@ -152,7 +151,7 @@ void BackgroundProgram::Stop() {
         return;
     }
     kill(pid_, SIGTERM);
-    WaitForExit(pid_);
+    WaitForChildExit(pid_);
     pid_ = -1;
 }
 

@@ -15,6 +15,9 @@ namespace kol::testing {
 // to the test's own.
 int RunProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
 
+// Waits for a child process and answers its exit code, or -1 when it did not exit normally.
+int WaitForChildExit(pid_t child);
+
 // A program that runs beside the test, such as a server, until the object goes: it is then asked to end
 // (SIGTERM) and waited for. Its standard output and error are discarded.
 class BackgroundProgram {
