@@ -17,6 +17,8 @@ packages=(
   librsvg2-dev libcairo2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # peers that two benchmarks measure the software renderer and the colour conversion against
+  libpixman-1-dev libyuv-dev
   # whole-program tests under a virtual X server; Xlib for the tests that draw into windows
   xvfb xauth x11-utils x11-apps xdotool libx11-dev
   # fonts the game uses
