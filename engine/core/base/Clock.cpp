@@ -11,6 +11,7 @@ namespace {
 class SystemClock : public Clock {
 public:
     double GetTime() const override { return SystemInfo::GetInstance()->GetTime(); }
+    void Sleep(double seconds) const override { SystemInfo::GetInstance()->Sleep(seconds); }
     int64_t GetCalendarTime() const override { return static_cast<int64_t>(std::time(nullptr)); }
 };
 
