@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/tests/RecordingEventSink.h"
@@ -82,6 +86,83 @@ TEST_F(EventSourceTest, NestedDispatchKeepsTheOuterOneRunning) {
     };
     source.Fire(&TestSink::OnEvent, 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "a:2", "b:2", "b:1"}));
+}
+
+// A listener may end a dispatch with an exception (a screen that quits its
+// loop from inside an update): the source must stay usable behind it.
+TEST_F(EventSourceTest, ListenerThrowingMidDispatchLeavesTheLockFreeAndTheSourceCompactable) {
+    TestSource source(true);
+    RecordingSink d{"d", journal};
+    source.AddSink(&a);
+    source.AddSink(&b);
+    source.AddSink(&c);
+    b.action = [&] {
+        source.RemoveSink(&a);
+        throw std::runtime_error("quit");
+    };
+    EXPECT_THROW(source.Fire(&TestSink::OnEvent, 1), std::runtime_error);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "b:1"}));
+
+    // Another thread takes the lock, and outside a dispatch an addition compacts the empty slot.
+    auto adding = std::async(std::launch::async, [&] { source.AddSink(&d); });
+    ASSERT_EQ(adding.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(source.GetSinks(), (std::vector<TestSink*>{&b, &c, &d}));
+
+    b.action = nullptr;
+    journal.clear();
+    source.Fire(&TestSink::OnEvent, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:2", "c:2", "d:2"}));
+}
+
+TEST_F(EventSourceTest, ThrowFromANestedDispatchKeepsTheOuterDispatchInPlace) {
+    TestSource source;
+    source.AddSink(&a);
+    source.AddSink(&b);
+    bool innerThrown = false;
+    b.action = [&] {
+        if (!innerThrown) {
+            innerThrown = true;
+            throw std::runtime_error("inner");
+        }
+    };
+    bool nested = false;
+    a.action = [&] {
+        if (std::exchange(nested, true)) {
+            return;
+        }
+        EXPECT_THROW(source.Fire(&TestSink::OnEvent, 2), std::runtime_error);
+        // Still inside the outer dispatch: a removal and an addition must not shift b out of its place.
+        source.RemoveSink(&a);
+        source.AddSink(&c);
+    };
+    source.Fire(&TestSink::OnEvent, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "a:2", "b:2", "b:1"}));
+}
+
+TEST_F(EventSourceTest, ExclusiveSinkThrowingLeavesTheLockFree) {
+    TestSource source(true);
+    source.AddSink(&a);
+    source.SetExclusiveSink(&c);
+    c.action = [] { throw std::runtime_error("quit"); };
+    EXPECT_THROW(source.Fire(&TestSink::OnEvent, 1), std::runtime_error);
+    auto clearing = std::async(std::launch::async, [&] { source.ClearExclusiveSink(&c); });
+    ASSERT_EQ(clearing.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    source.Fire(&TestSink::OnEvent, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:1", "a:2"}));
+}
+
+TEST_F(EventSourceTest, SourceDestroyedByAThrowingHandlerIsFreedOnceTheThrowLeavesFire) {
+    auto* source = new TestSource(true);
+    source->AddSink(&a);
+    source->AddSink(&b);
+    a.action = [&] {
+        delete source;
+        throw std::runtime_error("quit");
+    };
+    // The dispatch held the shared data; AddressSanitizer reports a use after free or a leak
+    // if the throw skipped the release or released too early.
+    EXPECT_THROW(source->Fire(&TestSink::OnEvent, 1), std::runtime_error);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1"}));
 }
 
 TEST_F(EventSourceTest, MutedSourceCallsNobodyNotEvenTheExclusiveSink) {
