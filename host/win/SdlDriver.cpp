@@ -121,8 +121,11 @@ kol::IntRect GetSdlClientRect(SDL_Window* window) {
 }  // namespace
 
 SdlDriver::SdlDriver() {
-    // Signals keep their usual effect; SDL would turn them into a quit event nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL turns SIGINT and SIGTERM into a quit event, which asks every window to close, so
+    // that the game ends in order. The close button already asks its own window: closing the
+    // last one is no quit of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Whether a full-screen window makes way when it loses the focus is the engine's choice.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The desktop is X11's: without an X display SDL would quietly take another video
@@ -494,6 +497,11 @@ void SdlDriver::Translate(const SDL_Event& event) {
             break;
         case SDL_DISPLAYEVENT:
             BroadcastDisplayChange();
+            break;
+        case SDL_QUIT:
+            for (const auto& [window, sdlWindow] : windows_) {
+                QueueSentMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
             break;
         default:
             break;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ProgramRunner.h"
@@ -227,6 +231,34 @@ TEST_F(SdlDesktop, ThePointerMovesWhereItIsPut) {
     EXPECT_EQ(point, (Point{300, 400}));
     EXPECT_EQ(SetCursor(kNoCursor), LoadArrowCursor());
     EXPECT_EQ(SetCursor(LoadArrowCursor()), kNoCursor);
+}
+
+TEST_F(SdlDesktop, SigtermAndSigintAskEveryWindowToClose) {
+    const WindowHandle first = ShowWindowWithTitle("host-win first closed by a signal");
+    const WindowHandle second = ShowWindowWithTitle("host-win second closed by a signal");
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        struct sigaction current {};
+        ASSERT_EQ(sigaction(signalNumber, nullptr, &current), 0);
+        // Under the default action the signal would end this program instead.
+        ASSERT_NE(current.sa_handler, SIG_DFL);
+        ASSERT_NE(current.sa_handler, SIG_IGN);
+        recorder_.Clear();
+        // Both windows answer the close request themselves, so that they stay.
+        recorder_.SetHandler([](const RecordedMessage& message) -> std::optional<LResult> {
+            return message.message == WM_CLOSE ? std::optional<LResult>(0) : std::nullopt;
+        });
+        ASSERT_EQ(raise(signalNumber), 0);
+        ASSERT_TRUE(PumpUntilReceived(WM_CLOSE, 2));
+        std::vector<WindowHandle> closed;
+        for (const RecordedMessage& message : recorder_.MessagesOf(WM_CLOSE)) {
+            closed.push_back(message.window);
+        }
+        std::sort(closed.begin(), closed.end());
+        std::vector<WindowHandle> expected{first, second};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(closed, expected);
+    }
 }
 
 TEST(SdlMessageBox, WithoutADisplayOrOnCiTheTextGoesToStandardErrorAndTheLog) {
