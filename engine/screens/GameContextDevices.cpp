@@ -1,0 +1,20 @@
+#include "engine/screens/GameContextDevices.h"
+
+#include "engine/platform/Desktop.h"
+#include "engine/render/RendererFactory.h"
+
+namespace kol {
+
+RefCounterPtr<Window> DesktopDevices::CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
+                                                   bool cooperative) {
+    return Desktop::GetInstance()->CreateNewWindow(&monitor, mode, fullScreen, cooperative, std::string());
+}
+
+RefCounterPtr<Renderer> DesktopDevices::CreateRenderer(const RefCounterPtr<Window>& window,
+                                                       const std::set<int>& options) {
+    RefCounterPtr<Renderer> renderer;
+    RendererFactory::GetInstance()->CreateRenderer(window, options, renderer);
+    return renderer;
+}
+
+}  // namespace kol

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <set>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/platform/Monitor.h"
+#include "engine/platform/VideoMode.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+
+namespace kol {
+
+// Where a game context's window and renderer come from. The engine run's
+// context takes the desktop's window and the renderer factory's renderer;
+// tests hand in a window without a display and a renderer of their choice.
+// Everything else the context builds the same way for both.
+class GameContextDevices {
+public:
+    virtual ~GameContextDevices() = default;
+
+    // The game's window on the monitor in the mode; the window-mode controller
+    // asks, and asks again for a window when a full-screen one failed.
+    virtual RefCounterPtr<Window> CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
+                                               bool cooperative) = 0;
+    // The window's renderer for the requested options (RendererOption codes).
+    virtual RefCounterPtr<Renderer> CreateRenderer(const RefCounterPtr<Window>& window,
+                                                   const std::set<int>& options) = 0;
+};
+
+// The engine run's devices: a window of the desktop, a renderer of the
+// renderer factory (OpenGL when asked for and possible, else Direct3D 8).
+class DesktopDevices : public GameContextDevices {
+public:
+    RefCounterPtr<Window> CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
+                                       bool cooperative) override;
+    RefCounterPtr<Renderer> CreateRenderer(const RefCounterPtr<Window>& window,
+                                           const std::set<int>& options) override;
+};
+
+}  // namespace kol
