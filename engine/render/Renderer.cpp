@@ -112,6 +112,14 @@ void Renderer::EraseClock(const RendererClock* clock) {
     std::erase_if(clocks_, [clock](const RefCounterPtr<RendererClock>& held) { return held.Get() == clock; });
 }
 
+void Renderer::AdvanceClocks(float seconds) {
+    // A clock's tick handler may create or erase clocks: walk a copy.
+    const std::vector<RefCounterPtr<RendererClock>> clocks = clocks_;
+    for (const RefCounterPtr<RendererClock>& clock : clocks) {
+        clock->Advance(seconds);
+    }
+}
+
 void Renderer::RegisterTexture(const Texture& texture) {
     std::lock_guard<std::mutex> lock(textureLock_);
     const int64_t bytes = texture.GetInfo().memorySize;
@@ -150,11 +158,7 @@ void Renderer::CompletePresent() {
     }
     const float frameTime = sampler_->Sample();
     profiler_.NoteFrameTime(frameTime);
-    // A clock's tick handler may create or erase clocks: walk a copy.
-    const std::vector<RefCounterPtr<RendererClock>> clocks = clocks_;
-    for (const RefCounterPtr<RendererClock>& clock : clocks) {
-        clock->Advance(frameTime);
-    }
+    AdvanceClocks(frameTime);
     ++frameNumber_;
     layerCounter_ = 0;
     drawCounter_ = 0;

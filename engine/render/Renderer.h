@@ -108,6 +108,8 @@ public:
     int GetFrameNumber() const { return frameNumber_; }
     // A screen that renders starts a new layer.
     void AdvanceLayer();
+    // The layer of the screen that rendered last in this frame; 0 before any.
+    int GetLayer() const { return layerCounter_; }
     // A graphic that draws takes the next stamp. Inline: every sprite takes one.
     DrawStamp TakeDrawStamp() {
         ++drawCounter_;
@@ -118,6 +120,8 @@ public:
     RefCounterPtr<RendererClock> CreateClock();
     // The clock no longer advances with this renderer.
     void EraseClock(const RendererClock* clock);
+    // Advances every clock by the seconds, as a present does by the frame time.
+    void AdvanceClocks(float seconds);
     const RefCounterPtr<RendererClock>& GetDefaultClock() const { return defaultClock_; }
 
     // The objects that this renderer's users share by name.
