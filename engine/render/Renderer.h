@@ -118,10 +118,10 @@ public:
 
     // A new clock, advanced at every present from now on.
     RefCounterPtr<RendererClock> CreateClock();
-    // The clock no longer advances with this renderer.
-    void EraseClock(const RendererClock* clock);
     // Advances every clock by the seconds, as a present does by the frame time.
     void AdvanceClocks(float seconds);
+    // The clock no longer advances with this renderer.
+    void EraseClock(const RendererClock* clock);
     const RefCounterPtr<RendererClock>& GetDefaultClock() const { return defaultClock_; }
 
     // The objects that this renderer's users share by name.
