@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/testing/FakeClock.h"
@@ -414,7 +415,7 @@ TEST_F(ScreenTest, AHolderFollowsReplacementsAfterEveryWayOfAssigningIt) {
     };
     const Case cases[] = {
         {"the same screen again", [](auto& holder, const auto& screen) { holder = screen; }},
-        {"itself", [](auto& holder, const auto&) { holder = holder; }},
+        {"itself", [](auto& holder, const auto&) { holder = std::as_const(holder); }},
         {"a copy of another holder",
          [](auto& holder, const auto& screen) {
              const ScreenRefCounterPtr<ProbeScreen> other(screen);
