@@ -94,6 +94,21 @@ void RunEmptyFrames(benchmark::State& state, const RefCounterPtr<GameContext>& c
         (context->GetRenderer()->GetFrameNumber() - firstFrame - 1) / frames;
 }
 
+// A windowed 800 x 600 game on the software device.
+class WindowedSoftwareGame {
+public:
+    WindowedSoftwareGame() {
+        environment_.GetData().WriteFrameworkSettings(kWindowed);
+        context_ = environment_.CreateContext(TestRenderer::SoftwareDirect3D8);
+    }
+
+    const RefCounterPtr<GameContext>& GetContext() const { return context_; }
+
+private:
+    GameContextTestEnvironment environment_;
+    RefCounterPtr<GameContext> context_;
+};
+
 // The loop's own work in a frame over the software device: the root's
 // update, the draw and present calls and their bookkeeping, the profiler
 // record; the device clears and presents 16 x 16 pixels.
@@ -108,19 +123,15 @@ BENCHMARK(BM_LoopFrameEmptyRootSoftwareDevice)->Unit(benchmark::kMicrosecond);
 // The same over a context in a windowed 800 x 600 game, with the device's
 // pixel work: a frame's clear and present.
 void BM_LoopFrameEmptyRootSoftwareDevice800x600(benchmark::State& state) {
-    GameContextTestEnvironment environment;
-    environment.GetData().WriteFrameworkSettings(kWindowed);
-    const RefCounterPtr<GameContext> context = environment.CreateContext(TestRenderer::SoftwareDirect3D8);
-    RunEmptyFrames(state, context);
+    const WindowedSoftwareGame game;
+    RunEmptyFrames(state, game.GetContext());
 }
 BENCHMARK(BM_LoopFrameEmptyRootSoftwareDevice800x600)->Unit(benchmark::kMicrosecond);
 
 // A quad over the whole 800 x 600 window on the software device.
 void BM_LoopFrameBackgroundSoftwareDevice800x600(benchmark::State& state) {
-    GameContextTestEnvironment environment;
-    environment.GetData().WriteFrameworkSettings(kWindowed);
-    const RefCounterPtr<GameContext> context = environment.CreateContext(TestRenderer::SoftwareDirect3D8);
-    RunFrames(state, kol::MakeRef<kol::testing::BackgroundScreen>(context, kBackground));
+    const WindowedSoftwareGame game;
+    RunFrames(state, kol::MakeRef<kol::testing::BackgroundScreen>(game.GetContext(), kBackground));
 }
 BENCHMARK(BM_LoopFrameBackgroundSoftwareDevice800x600)->Unit(benchmark::kMicrosecond);
 

@@ -23,6 +23,7 @@
 namespace kol {
 namespace {
 
+using testing::CountingCondition;
 using testing::GameContextTestEnvironment;
 using testing::Journal;
 using testing::JournalingScreenSink;
@@ -118,16 +119,26 @@ public:
     static inline int dispatched = 0;
 };
 
-// Holds after a number of questions.
-class CountingCondition : public ModalLoopExitCondition {
-public:
-    explicit CountingCondition(int frames) : frames_(frames) {}
-    bool ShouldExit() override { return asked_++ >= frames_; }
-
-private:
-    int frames_;
-    int asked_ = 0;
-};
+// Runs frames over the root: a screen run, which the root ends by closing
+// itself in the update after the frames, or a run until the frames are over.
+void RunFrames(GameLoopRunner& runner, ProbeScreen& root, bool screenRun, int frames) {
+    if (!screenRun) {
+        testing::CountingCondition condition(frames);
+        runner.RunUntil(condition);
+        return;
+    }
+    const std::function<void()> action = root.onUpdate;
+    root.onUpdate = [&root, &action, frames] {
+        if (action) {
+            action();
+        }
+        if (root.updates == frames + 1) {
+            root.Close();
+        }
+    };
+    runner.RunScreen(nullptr, 0, 0.0);
+    root.onUpdate = action;
+}
 
 class MainLoopTest : public ::testing::Test {
 protected:
@@ -273,18 +284,8 @@ TEST_F(MainLoopTest, WhileTheWindowIsInactiveOnlyAScreenRunWaitsForOneMessagePer
         MessageProbe probe(journal);
         probe.Post(10);
         std::vector<int> dispatched;
-        root->onUpdate = [&] {
-            dispatched.push_back(MessageProbe::dispatched);
-            if (root->updates == 4) {
-                root->Close();
-            }
-        };
-        CountingCondition closed(3);
-        if (c.screenRun) {
-            runner->RunScreen(nullptr, 0, 0.0);
-        } else {
-            runner->RunUntil(closed);
-        }
+        root->onUpdate = [&] { dispatched.push_back(MessageProbe::dispatched); };
+        RunFrames(*runner, *root, c.screenRun, 3);
         EXPECT_EQ(dispatched, c.dispatched);
         devices->GetWindow()->SetActive(true);
         // The rest of the queue goes before the probe's window.
@@ -330,16 +331,8 @@ TEST_F(MainLoopTest, WithTheFrameRateLimitEveryFrameLastsASixtiethOfASecond) {
         root->onUpdate = [&] {
             clock.time += c.work;
             updateTimes.push_back(clock.time);
-            if (root->updates == 5) {
-                root->Close();
-            }
         };
-        CountingCondition closed(4);
-        if (c.screenRun) {
-            runner->RunScreen(nullptr, 0, 0.0);
-        } else {
-            runner->RunUntil(closed);
-        }
+        RunFrames(*runner, *root, c.screenRun, 4);
         ASSERT_EQ(updateTimes.size(), 5u);
         for (size_t i = 2; i < updateTimes.size() - 1; ++i) {
             EXPECT_NEAR(updateTimes[i + 1] - updateTimes[i], c.frameLength, 1e-9) << i;

@@ -16,6 +16,7 @@
 #include "engine/screens/GameLoopRunner.h"
 #include "engine/screens/testing/BackgroundScreen.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
+#include "engine/screens/tests/ScreenProbes.h"
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
 #include "host/win/Window.h"
@@ -29,17 +30,6 @@ using host::win::testing::XwdImage;
 using testing::BackgroundScreen;
 
 constexpr Color kBlue{0, 0, 255, 255};
-
-// Holds after a number of questions.
-class FrameCount : public ModalLoopExitCondition {
-public:
-    explicit FrameCount(int frames) : frames_(frames) {}
-    bool ShouldExit() override { return asked_++ >= frames_; }
-
-private:
-    int frames_;
-    int asked_ = 0;
-};
 
 // The engine's own window and renderer on a private Xvfb: a windowed game
 // that draws through OpenGL.
@@ -82,7 +72,7 @@ TEST_F(MainLoopXServerTest, AFrameThroughTheRealWindowAndOpenGLDrawsPumpsUpdates
     ASSERT_TRUE(host::win::PostMessage(handle, host::win::WM_KEYDOWN, 'A', keyA));
     const int firstFrame = renderer.GetFrameNumber();
 
-    FrameCount frames(5);
+    testing::CountingCondition frames(5);
     runner->RunUntil(frames);
     EXPECT_EQ(root->updates, 6);
     EXPECT_EQ(root->renders, 6);

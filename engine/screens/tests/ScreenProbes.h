@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/app/ProgressInfo.h"
+#include "engine/screens/ModalLoop.h"
 #include "engine/screens/Screen.h"
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/screens/ScreenTransition.h"
@@ -16,6 +17,18 @@ namespace kol::testing {
 class TestTransition : public ScreenTransition {
 public:
     explicit TestTransition(bool opening) : ScreenTransition(opening) {}
+};
+
+// Holds once it has been asked the number of frames times: a loop run over it
+// runs that many frames.
+class CountingCondition : public ModalLoopExitCondition {
+public:
+    explicit CountingCondition(int frames) : frames_(frames) {}
+    bool ShouldExit() override { return asked_++ >= frames_; }
+
+private:
+    int frames_;
+    int asked_ = 0;
 };
 
 // Lines of "name:event" written by the screens and listeners of one test, in order.
