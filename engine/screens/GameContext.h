@@ -15,6 +15,7 @@
 #include "engine/media/RendererSource.h"
 #include "engine/media/ScreenMusic.h"
 #include "engine/platform/FrameworkUserSettings.h"
+#include "engine/platform/InputAllowList.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowModeController.h"
 #include "engine/platform/WorldProjection.h"
@@ -84,6 +85,7 @@ public:
 class GameContext : public RefCounter,
                     public EventSourceT<GameContextEventSink>,
                     public RendererSource,
+                    public InputAllowListOwner,
                     public LocaleEventSink,
                     public PlayerManagerEventSink {
 public:
@@ -125,6 +127,13 @@ public:
     void SetRunning(bool running) { running_ = running; }
     // "Renderer/LimitFrameRate": screen loops sleep out the rest of 1/60 s.
     bool IsFrameRateLimited() const { return limitFrameRate_; }
+
+    // The screens' input allow-list, owned by this context; off at first.
+    InputAllowList& GetInputAllowList() { return inputAllowList_; }
+    const InputAllowList& GetInputAllowList() const { return inputAllowList_; }
+    // While set, the allow-list lets every object through.
+    bool IsPassingAllInput() const override { return passingAllInput_; }
+    void SetPassingAllInput(bool passAll) { passingAllInput_ = passAll; }
 
     bool IsPaused() const { return paused_; }
     // Stops (or lets run again) every clock of the renderer and logs "Game
@@ -180,6 +189,8 @@ private:
     bool limitFrameRate_ = false;
     bool paused_ = false;
     EffectsMode effectsMode_ = EffectsMode::Auto;
+    InputAllowList inputAllowList_{this, false, {}};
+    bool passingAllInput_ = false;
     EventSubscription localeSubscription_;
     EventSubscription playerSubscription_;
 };

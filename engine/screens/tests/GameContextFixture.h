@@ -16,6 +16,13 @@
 
 namespace kol::testing {
 
+// The window keys of a "framework/GameContext" section, with rules that accept
+// every mode of the environment's monitor.
+inline std::string WindowAcceptingEveryMode(const std::string& windowKeys) {
+    return "<Window>" + windowKeys +
+           "<Resolutions><RangeX>800x1280</RangeX><RangeY>600x1024</RangeY></Resolutions></Window>";
+}
+
 // The player's "framework" file as the player left it.
 inline void WritePlayerFile(const Player& player, const std::string& content) {
     std::filesystem::create_directories(GetPlayerFolderPath(player));

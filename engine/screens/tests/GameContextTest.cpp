@@ -27,12 +27,9 @@ using testing::HasPlayerFile;
 using testing::MakeActivePlayer;
 using testing::ReadPlayerSetting;
 using testing::RecordingRenderer;
+using testing::WindowAcceptingEveryMode;
 using testing::WritePlayerFile;
 using testing::WritePlayerSettings;
-
-// Rules that accept every mode of the environment's monitor.
-constexpr const char* kAllModes =
-    "<Window><Resolutions><RangeX>800x1280</RangeX><RangeY>600x1024</RangeY></Resolutions></Window>";
 
 class GameContextTest : public GameContextFixture {
 protected:
@@ -103,10 +100,8 @@ TEST(GameContextSettings, TheRulesTakeTheMonitorsColourDepthUnlessTheSectionGive
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colorBits);
         testing::GameContextTestEnvironment environment;
-        environment.GetData().WriteFrameworkSettings(
-            std::string("<GameContext><Window>") + c.colorBits +
-            "<Resolutions><RangeX>800x1280</RangeX><RangeY>600x1024</RangeY></Resolutions></Window>"
-            "</GameContext>");
+        environment.GetData().WriteFrameworkSettings("<GameContext>" + WindowAcceptingEveryMode(c.colorBits) +
+                                                     "</GameContext>");
         const RefCounterPtr<GameContext> context = environment.CreateContext();
         EXPECT_EQ(
             context->GetWindowModeController().GetAvailableVideoModes(),
@@ -137,9 +132,9 @@ TEST(GameContextSettings, ThePlayersStoredWindowChoiceWinsOverTheSection) {
         SCOPED_TRACE(c.what);
         testing::GameContextTestEnvironment environment;
         environment.GetData().WriteFrameworkSettings(
-            std::string("<GameContext><Window><Fullscreen>") + c.sectionFullScreen +
-            "</Fullscreen><Resolutions><RangeX>800x1280</RangeX><RangeY>600x1024</RangeY></Resolutions>"
-            "</Window></GameContext>");
+            "<GameContext>" +
+            WindowAcceptingEveryMode(std::string("<Fullscreen>") + c.sectionFullScreen + "</Fullscreen>") +
+            "</GameContext>");
         WritePlayerSettings(*MakeActivePlayer("Anna"), c.player);
         const RefCounterPtr<GameContext> context = environment.CreateContext();
         EXPECT_EQ(context->GetWindow()->IsFullScreen(), c.fullScreen);
@@ -155,7 +150,7 @@ TEST(GameContextSettings, AStoredMonitorOrModeThatIsNotThereFallsBack) {
     for (const char* mode : modes) {
         SCOPED_TRACE(mode);
         testing::GameContextTestEnvironment environment;
-        environment.GetData().WriteFrameworkSettings(std::string("<GameContext>") + kAllModes +
+        environment.GetData().WriteFrameworkSettings("<GameContext>" + WindowAcceptingEveryMode("") +
                                                      "</GameContext>");
         const RefCounterPtr<Player> anna = MakeActivePlayer("Anna");
         WritePlayerSettings(*anna,
@@ -390,6 +385,33 @@ TEST_F(GameContextTest, ACursorManagerIsClearedOnlyByItself) {
     EXPECT_EQ(context_->GetCursorManager(), &second);
     context_->ClearCursorManager(&second);
     EXPECT_EQ(context_->GetCursorManager(), nullptr);
+}
+
+class NamedObject : public TObjectIdentity {
+public:
+    explicit NamedObject(std::string id) : id_(std::move(id)) {}
+    std::string GetId() const override { return id_; }
+    bool IsPanel() const override { return false; }
+
+private:
+    std::string id_;
+};
+
+// A tutorial that points at one button locks every other control out, unless
+// the context lets all input through.
+TEST_F(GameContextTest, TheContextOwnsTheScreensInputAllowList) {
+    MakeContext();
+    InputAllowList& list = context_->GetInputAllowList();
+    const NamedObject play("Play");
+    const NamedObject quit("Quit");
+    EXPECT_FALSE(CheckTObjectAgainstExclusionList(quit, list));
+
+    list.enabled = true;
+    list.names = {"Play"};
+    EXPECT_FALSE(CheckTObjectAgainstExclusionList(play, list));
+    EXPECT_TRUE(CheckTObjectAgainstExclusionList(quit, list));
+    context_->SetPassingAllInput(true);
+    EXPECT_FALSE(CheckTObjectAgainstExclusionList(quit, list));
 }
 
 }  // namespace
