@@ -282,7 +282,7 @@ TEST_F(ScreenTransitionTest, AFadeDrawsTheScreenAtItsProgressAsAlpha) {
 // The colour goes over the screen with an opacity of 1 - (1 - covered) x
 // progress; at its end no quad is drawn.
 TEST_F(ScreenTransitionTest, AColourFadeCoversTheScreenByWhatIsLeftOfItsWay) {
-    screen_->color = Color{10, 20, 30, 255};
+    screen_->rects = {{screen_->GetBounds(), Color{10, 20, 30, 255}}};
     const RefCounterPtr<ScreenTransition> transition = Create("FadeWhite", true);
     auto& fade = dynamic_cast<ScreenTransitionColorFade&>(*transition);
     EXPECT_FALSE(fade.IsRunning());

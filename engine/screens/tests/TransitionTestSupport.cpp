@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/graphics/FillRect.h"
+#include "engine/screens/TransitionSequence.h"
 
 namespace kol::testing {
 namespace {
@@ -19,7 +20,7 @@ std::string NameOf(const Screen* screen) {
     if (const auto* traced = dynamic_cast<const TracedScreen*>(screen)) {
         return traced->GetName();
     }
-    return "?";
+    return dynamic_cast<const impl::TransitionSequence*>(screen) != nullptr ? "sequence" : "?";
 }
 
 TracedScreen::TracedScreen(const RefCounterPtr<GameContext>& context, std::string name, Trace& trace)
@@ -46,13 +47,13 @@ void TracedScreen::Render() {
     renderedAlpha = renderer.GetAlpha();
     renderedOrigin = renderer.GetOrigin();
     trace_.push_back(name_ + " render");
-    if (!color) {
-        return;
+    for (const ColoredRect& drawn : rects) {
+        const FloatRect& area = drawn.rect;
+        FillRect fill(GetContext().GetRenderer(), area.right - area.left, area.bottom - area.top,
+                      drawn.color);
+        fill.GetPlacement().positions[0] = {area.left, area.top};
+        fill.Draw();
     }
-    const FloatRect area = GetBounds();
-    FillRect fill(GetContext().GetRenderer(), area.right - area.left, area.bottom - area.top, *color);
-    fill.GetPlacement().positions[0] = {area.left, area.top};
-    fill.Draw();
 }
 
 void TracedScreen::Reload(ProgressInfo /*progress*/) {
@@ -98,7 +99,8 @@ void TransitionTest::TearDown() {
 
 GameContext& TransitionTest::MakeContext(TestRenderer renderer) {
     environment_.GetData().WriteFrameworkSettings(
-        "<GameContext><Window><Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
+        "<GameContext><Window><Fullscreen>false</Fullscreen>"
+        "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
         "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
     context_ = environment_.CreateContext(renderer);
     return *context_;

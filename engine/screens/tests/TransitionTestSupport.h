@@ -32,13 +32,19 @@ namespace kol::testing {
 // Lines such as "A render" or "B open finished", in the order things happened.
 using Trace = std::vector<std::string>;
 
-// The name a test gave a traced screen, "?" for others.
+// The name a test gave a traced screen, "sequence" for a transition sequence, "?" for others.
 std::string NameOf(const Screen* screen);
+
+// A rectangle of one colour, in world units.
+struct ColoredRect {
+    FloatRect rect;
+    Color color;
+};
 
 // A screen under a name that writes its updates, preparations, renders,
 // reloads and destruction into a trace. It remembers the renderer's alpha and
-// origin of its last render and may draw one colour over its bounds, which
-// are the window's unless a test sets them.
+// origin of its last render and draws its rectangles in order. Its bounds are
+// the window's unless a test sets them.
 class TracedScreen : public Screen {
 public:
     TracedScreen(const RefCounterPtr<GameContext>& context, std::string name, Trace& trace);
@@ -54,8 +60,7 @@ public:
 
     bool opaque = true;
     std::optional<FloatRect> bounds;
-    // Drawn over the bounds at each render when set.
-    std::optional<Color> color;
+    std::vector<ColoredRect> rects;
     float renderedAlpha = -1.0f;
     FloatPoint renderedOrigin{-1.0f, -1.0f};
     int updates = 0;
