@@ -12,10 +12,10 @@
 
 namespace kol::testing {
 
-// A transition that only tells whether it opens.
+// A transition of the screen that only tells whether it opens.
 class TestTransition : public ScreenTransition {
 public:
-    explicit TestTransition(bool opening) : ScreenTransition(opening) {}
+    TestTransition(const RefCounterPtr<Screen>& screen, bool opening) : ScreenTransition(screen, opening) {}
 };
 
 // Lines of "name:event" written by the screens and listeners of one test, in order.
