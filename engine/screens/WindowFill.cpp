@@ -1,40 +1,23 @@
 #include "engine/screens/WindowFill.h"
 
-#include <cstring>
-
 #include "engine/platform/WorldProjection.h"
-#include "engine/render/GraphicFactory.h"
 #include "engine/render/RenderTarget.h"
 
 namespace kol {
-namespace {
 
-constexpr int kVertexCount = 4;
-constexpr int kPositionVertexSize = 12;
-
-}  // namespace
-
-WindowFill::WindowFill(const RefCounterPtr<Renderer>& renderer) : renderer_(renderer) {
-    renderer_->GetGraphicFactory().CreatePrimitiveRenderer(kVertexCount, kPositionVertexSize, kVertexPosition,
-                                                           primitiveRenderer_);
+WindowFill::WindowFill(const RefCounterPtr<Renderer>& renderer)
+    : renderer_(renderer), fill_(MakeRef<FillRect>(renderer, 0.0f, 0.0f, Color{})) {
+    // The target's corners as they are: a corner snapped to a whole world
+    // unit could leave a line of the window uncovered.
+    fill_->GetPlacement().integerPositions = false;
 }
 
 void WindowFill::Draw(const Color& color) {
-    state_.color = color;
     const FloatRect rect = GetTargetWorldRect();
-    float vertices[kVertexCount][3] = {{rect.left, rect.bottom, 0.0f},
-                                       {rect.left, rect.top, 0.0f},
-                                       {rect.right, rect.top, 0.0f},
-                                       {rect.right, rect.bottom, 0.0f}};
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(vertices);
-    primitiveRenderer_->PrepareVertices(bytes, kVertexCount, state_, kColorOrderRGBA);
-    uint8_t* target = primitiveRenderer_->LockVertices(0, kVertexCount, false);
-    if (target == nullptr) {
-        return;
-    }
-    std::memcpy(target, vertices, sizeof(vertices));
-    primitiveRenderer_->UnlockVertices();
-    primitiveRenderer_->DrawPrimitives(0, kVertexCount, state_);
+    fill_->SetSize(rect.right - rect.left, rect.bottom - rect.top);
+    fill_->SetFillColor(color);
+    fill_->GetPlacement().positions[0] = {rect.left, rect.top};
+    fill_->Draw();
 }
 
 FloatRect WindowFill::GetTargetWorldRect() const {

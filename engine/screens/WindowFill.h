@@ -3,8 +3,7 @@
 #include "engine/core/base/Color.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/render/PrimitiveRenderer.h"
-#include "engine/render/PrimitiveState.h"
+#include "engine/graphics/FillRect.h"
 #include "engine/render/Renderer.h"
 
 namespace kol {
@@ -24,8 +23,7 @@ private:
     FloatRect GetTargetWorldRect() const;
 
     RefCounterPtr<Renderer> renderer_;
-    PrimitiveState state_;
-    RefCounterPtr<PrimitiveRenderer> primitiveRenderer_;
+    RefCounterPtr<FillRect> fill_;
 };
 
 }  // namespace kol

@@ -9,7 +9,6 @@
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/screens/ScreenTransitionCreation.h"
 #include "engine/screens/ScreenTransitionFade.h"
-#include "engine/screens/ScreenTransitionType.h"
 #include "engine/screens/tests/TransitionTestSupport.h"
 
 namespace kol {
@@ -93,10 +92,7 @@ protected:
 
     // A description as a screen's settings give it: "<CloseTransition><Type>name</Type>...".
     static ScreenTransitionDescription Describe(const std::string& typeName) {
-        ScreenTransitionDescription description;
-        description.typeName = typeName;
-        description.type = GetScreenTransitionType(typeName);
-        description.duration = 0.4f;
+        ScreenTransitionDescription description = testing::DescribeTransition(typeName, 0.4f);
         description.settings = MakeRef<SettingsNode>(std::vector<RefCounterPtr<XmlNode>>{testing::ParseXml(
                                                          "<Transition><Folds>3</Folds></Transition>")},
                                                      nullptr);

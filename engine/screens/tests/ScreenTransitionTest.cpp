@@ -15,7 +15,6 @@
 #include "engine/screens/ScreenTransitionCreation.h"
 #include "engine/screens/ScreenTransitionFade.h"
 #include "engine/screens/ScreenTransitionMove.h"
-#include "engine/screens/ScreenTransitionType.h"
 #include "engine/screens/tests/TransitionTestSupport.h"
 
 namespace kol {
@@ -24,14 +23,6 @@ namespace {
 using testing::Take;
 using testing::Trace;
 using testing::TracedScreen;
-
-ScreenTransitionDescription Describe(const std::string& typeName, float duration) {
-    ScreenTransitionDescription description;
-    description.typeName = typeName;
-    description.type = GetScreenTransitionType(typeName);
-    description.duration = duration;
-    return description;
-}
 
 class ScreenTransitionTest : public testing::TransitionTest {
 protected:
@@ -44,8 +35,8 @@ protected:
     // The frame in which the transition is made presents, so that its clock
     // advances from the transition's first update on.
     RefCounterPtr<ScreenTransition> Create(const std::string& typeName, bool opening, float duration = 1.0f) {
-        RefCounterPtr<ScreenTransition> transition =
-            CreateScreenTransition(screen_, Describe(typeName, duration), opening, nullptr);
+        RefCounterPtr<ScreenTransition> transition = CreateScreenTransition(
+            screen_, testing::DescribeTransition(typeName, duration), opening, nullptr);
         AdvanceClocks(0.0f);
         return transition;
     }

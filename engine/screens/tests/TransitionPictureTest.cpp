@@ -12,7 +12,6 @@
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/render/DXRenderer.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
-#include "engine/screens/ScreenTransitionType.h"
 #include "engine/screens/TransitionSequence.h"
 #include "engine/screens/tests/TransitionTestSupport.h"
 
@@ -27,34 +26,19 @@ constexpr Color kMeadow{40, 150, 60, 255};
 constexpr Color kIvory{250, 245, 225, 255};
 constexpr Color kCrimson{200, 30, 50, 255};
 
-ScreenTransitionDescription Describe(const std::string& typeName, float duration) {
-    ScreenTransitionDescription description;
-    description.typeName = typeName;
-    description.type = GetScreenTransitionType(typeName);
-    description.duration = duration;
-    return description;
-}
-
 class TransitionPictureTest : public testing::TransitionTest {
 protected:
     void SetUp() override { MakeContext(testing::TestRenderer::SoftwareDirect3D8); }
 
-    RefCounterPtr<TracedScreen> AddScreen(const std::string& name, const std::string& open,
-                                          const std::string& close) {
-        RefCounterPtr<TracedScreen> screen = MakeScreen(name);
-        screen->SetTransitionDescription(Screen::kOpenTransition, Describe(open, 1.0f));
-        screen->SetTransitionDescription(Screen::kCloseTransition, Describe(close, 1.0f));
-        return screen;
-    }
     // A: night blue with an orange square on the left.
     RefCounterPtr<TracedScreen> AddScreenA(const std::string& close) {
-        RefCounterPtr<TracedScreen> a = AddScreen("A", "None", close);
+        RefCounterPtr<TracedScreen> a = MakeScreen("A", "None", close, 1.0f);
         a->rects = {{{0, 0, 800, 600}, kNight}, {{80, 200, 280, 400}, kOrange}};
         return a;
     }
     // B: meadow green with an ivory bar on the right.
     RefCounterPtr<TracedScreen> AddScreenB(const std::string& open) {
-        RefCounterPtr<TracedScreen> b = AddScreen("B", open, "None");
+        RefCounterPtr<TracedScreen> b = MakeScreen("B", open, "None", 1.0f);
         b->rects = {{{0, 0, 800, 600}, kMeadow}, {{560, 60, 680, 540}, kIvory}};
         return b;
     }
@@ -108,7 +92,7 @@ TEST_F(TransitionPictureTest, FadeThroughBlack) {
 // right, over the main screen.
 TEST_F(TransitionPictureTest, PopupSlidingInFromTheRightAtHalfTime) {
     const auto main = MakeRef<TransitionSequence>(context_, AddScreenA("None"), nullptr);
-    RefCounterPtr<TracedScreen> popup = AddScreen("P", "MoveRight", "MoveRight");
+    RefCounterPtr<TracedScreen> popup = MakeScreen("P", "MoveRight", "MoveRight", 1.0f);
     popup->bounds = FloatRect{200, 150, 600, 450};
     popup->rects = {{*popup->bounds, kIvory}, {{220, 170, 580, 430}, kCrimson}};
     const auto popups = MakeRef<TransitionSequence>(context_, popup, nullptr);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
-#include "engine/screens/ScreenTransitionType.h"
 #include "engine/screens/SystemModalLoop.h"
 #include "engine/screens/tests/TransitionTestSupport.h"
 
@@ -17,14 +16,6 @@ namespace {
 using testing::Take;
 using testing::Trace;
 using testing::TracedScreen;
-
-ScreenTransitionDescription Describe(const std::string& typeName, float duration) {
-    ScreenTransitionDescription description;
-    description.typeName = typeName;
-    description.type = GetScreenTransitionType(typeName);
-    description.duration = duration;
-    return description;
-}
 
 // A trigger that a test releases.
 class Gate : public TransitionTrigger {
@@ -51,11 +42,8 @@ protected:
     // A screen with its own open and close transitions, not held by the test.
     TracedScreen& AddScreen(const std::string& name, const std::string& open, const std::string& close,
                             float duration = 0.5f) {
-        RefCounterPtr<TracedScreen> screen = MakeScreen(name);
-        screen->SetTransitionDescription(Screen::kOpenTransition, Describe(open, duration));
-        screen->SetTransitionDescription(Screen::kCloseTransition, Describe(close, duration));
-        screens_.push_back(screen);
-        return *screen;
+        screens_.push_back(MakeScreen(name, open, close, duration));
+        return *screens_.back();
     }
     void SetScreen(TracedScreen& screen, const RefCounterPtr<TransitionTrigger>& trigger = nullptr) {
         sequence_->SetScreen(RefCounterPtr<Screen>(&screen), nullptr, trigger);
@@ -125,10 +113,10 @@ TEST_F(TransitionSequenceTest, TheChainGrowsByOneCloseAndOneOpenPerChange) {
 // The description given to SetScreen or CloseCurrent wins over the screen's own.
 TEST_F(TransitionSequenceTest, AGivenDescriptionReplacesTheScreensOwn) {
     TracedScreen& a = AddScreen("A", "Fade", "Fade");
-    const ScreenTransitionDescription instant = Describe("None", 0);
+    const ScreenTransitionDescription instant = testing::DescribeTransition("None", 0);
     sequence_->SetScreen(RefCounterPtr<Screen>(&a), &instant, nullptr);
     EXPECT_TRUE(sequence_->GetNewestNode()->GetTransition()->IsFinished());
-    const ScreenTransitionDescription black = Describe("FadeBlack", 1);
+    const ScreenTransitionDescription black = testing::DescribeTransition("FadeBlack", 1);
     sequence_->CloseCurrent(&black, nullptr);
     EXPECT_TRUE(sequence_->GetNewestNode()->GetTransition()->IsFullCover());
 }

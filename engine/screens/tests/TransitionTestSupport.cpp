@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/graphics/FillRect.h"
+#include "engine/screens/ScreenTransitionType.h"
 #include "engine/screens/TransitionSequence.h"
 
 namespace kol::testing {
@@ -15,6 +16,14 @@ std::string FormatNumber(float value) {
 }
 
 }  // namespace
+
+ScreenTransitionDescription DescribeTransition(const std::string& typeName, float duration) {
+    ScreenTransitionDescription description;
+    description.typeName = typeName;
+    description.type = GetScreenTransitionType(typeName);
+    description.duration = duration;
+    return description;
+}
 
 std::string NameOf(const Screen* screen) {
     if (const auto* traced = dynamic_cast<const TracedScreen*>(screen)) {
@@ -108,6 +117,14 @@ GameContext& TransitionTest::MakeContext(TestRenderer renderer) {
 
 RefCounterPtr<TracedScreen> TransitionTest::MakeScreen(const std::string& name) {
     return MakeRef<TracedScreen>(context_, name, trace_);
+}
+
+RefCounterPtr<TracedScreen> TransitionTest::MakeScreen(const std::string& name, const std::string& open,
+                                                       const std::string& close, float duration) {
+    RefCounterPtr<TracedScreen> screen = MakeScreen(name);
+    screen->SetTransitionDescription(Screen::kOpenTransition, DescribeTransition(open, duration));
+    screen->SetTransitionDescription(Screen::kCloseTransition, DescribeTransition(close, duration));
+    return screen;
 }
 
 RecordingRenderer& TransitionTest::GetRecordingRenderer() const {

@@ -17,6 +17,7 @@
 #include "engine/screens/Screen.h"
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/screens/ScreenTransition.h"
+#include "engine/screens/ScreenTransitionDescription.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 
 namespace kol {
@@ -28,6 +29,9 @@ inline std::ostream& operator<<(std::ostream& out, const FloatPoint& point) {
 }  // namespace kol
 
 namespace kol::testing {
+
+// A transition description as a screen's settings give it.
+ScreenTransitionDescription DescribeTransition(const std::string& typeName, float duration);
 
 // Lines such as "A render" or "B open finished", in the order things happened.
 using Trace = std::vector<std::string>;
@@ -111,6 +115,9 @@ protected:
 
     GameContext& MakeContext(TestRenderer renderer = TestRenderer::Recording);
     RefCounterPtr<TracedScreen> MakeScreen(const std::string& name);
+    // A screen whose own open and close transitions are of the kinds named.
+    RefCounterPtr<TracedScreen> MakeScreen(const std::string& name, const std::string& open,
+                                           const std::string& close, float duration);
     // The recording renderer of a context made with it.
     RecordingRenderer& GetRecordingRenderer() const;
     // A present of the renderer: every clock advances by the seconds, except
