@@ -271,7 +271,8 @@ TEST_F(ScreenTransitionTest, AFadeDrawsTheScreenAtItsProgressAsAlpha) {
 }
 
 // The colour goes over the screen with an opacity of 1 - (1 - covered) x
-// progress; at its end no quad is drawn.
+// progress, never above opaque (a covered fraction comes from a shade's
+// settings); at its end no quad is drawn.
 TEST_F(ScreenTransitionTest, AColourFadeCoversTheScreenByWhatIsLeftOfItsWay) {
     screen_->rects = {{screen_->GetBounds(), Color{10, 20, 30, 255}}};
     const RefCounterPtr<ScreenTransition> transition = Create("FadeWhite", true);
@@ -280,7 +281,7 @@ TEST_F(ScreenTransitionTest, AColourFadeCoversTheScreenByWhatIsLeftOfItsWay) {
     const struct {
         float covered;
         uint8_t alpha;
-    } cases[] = {{0.0f, 127}, {0.5f, 191}, {1.0f, 255}};
+    } cases[] = {{0.0f, 127}, {0.5f, 191}, {1.0f, 255}, {3.0f, 255}};
     UpdateEvery(fade, 0.5f);
     for (const auto& c : cases) {
         fade.SetCoveredFraction(c.covered);
