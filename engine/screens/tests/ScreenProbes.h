@@ -13,10 +13,10 @@
 
 namespace kol::testing {
 
-// A transition that only tells whether it opens.
+// A transition of the screen that only tells whether it opens.
 class TestTransition : public ScreenTransition {
 public:
-    explicit TestTransition(bool opening) : ScreenTransition(opening) {}
+    TestTransition(const RefCounterPtr<Screen>& screen, bool opening) : ScreenTransition(screen, opening) {}
 };
 
 // Holds once it has been asked the number of frames times: a loop run over it

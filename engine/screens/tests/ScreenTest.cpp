@@ -317,8 +317,8 @@ TEST_F(ScreenTest, TheKeyboardFocusHearsTheScreensKeysUntilItsOwnerClearsIt) {
 
 TEST_F(ScreenTest, AnOpenTransitionActivatesWhenItFinishesAndACloseOneDeactivatesWhenItStarts) {
     RefCounterPtr<ProbeScreen> screen = MakeScreen("a");
-    const RefCounterPtr<TestTransition> open = MakeRef<TestTransition>(true);
-    const RefCounterPtr<TestTransition> close = MakeRef<TestTransition>(false);
+    const RefCounterPtr<TestTransition> open = MakeRef<TestTransition>(screen, true);
+    const RefCounterPtr<TestTransition> close = MakeRef<TestTransition>(screen, false);
     struct Step {
         const char* name;
         std::function<void()> action;
@@ -459,7 +459,7 @@ TEST_F(ScreenTest, ARelayPassesOnEveryEventButTheUpdateAndTheNotification) {
     relayJournal.Name(replacement.Get(), "b");
     JournalingScreenSink relaySink(relayJournal);
     const EventSubscription heard(relay, &relaySink);
-    const RefCounterPtr<TestTransition> open = MakeRef<TestTransition>(true);
+    const RefCounterPtr<TestTransition> open = MakeRef<TestTransition>(screen, true);
     EventSourceT<ScreenEventSink>& events = screen->GetEventSource();
     struct Case {
         std::function<void()> fire;
@@ -504,7 +504,7 @@ TEST_F(ScreenTest, ARelayHoldsTheTransitionWhileItsListenersHearOfIt) {
     const EventSubscription relayed(screen->GetEventSource(), &relay);
     TransitionReferenceProbe probe;
     const EventSubscription heard(relay, &probe);
-    const RefCounterPtr<TestTransition> open = MakeRef<TestTransition>(true);
+    const RefCounterPtr<TestTransition> open = MakeRef<TestTransition>(screen, true);
     screen->OnTransitionStarted(*open);
     EXPECT_EQ(probe.references, 2);
     EXPECT_EQ(open->GetRefCount(), 1);
