@@ -7,8 +7,6 @@ namespace kol {
 
 namespace {
 
-constexpr float kDefaultUserVolume = 0.7f;
-
 size_t FactorIndex(int factor, int channel) {
     if (factor < 0 || factor >= kSoundFactorCount || channel < 0 || channel >= kSoundChannelCount) {
         throw Exception("Invalid sound channel factor " + std::to_string(factor) + " of channel " +
@@ -19,14 +17,9 @@ size_t FactorIndex(int factor, int channel) {
 
 }  // namespace
 
-const char* GetSoundChannelName(int channel) {
-    static const char* const names[] = {"Effects", "Background", "Music"};
-    return channel >= 0 && channel < kSoundChannelCount ? names[channel] : "";
-}
-
 Sound::Sound() : device_(host::sound::Device::Acquire()), hardwarePresent_(device_ != nullptr) {
     for (int channel = 0; channel < kSoundChannelCount; ++channel) {
-        factors_[FactorIndex(0, channel)] = hardwarePresent_ ? kDefaultUserVolume : 0.0f;
+        factors_[FactorIndex(0, channel)] = hardwarePresent_ ? kDefaultSoundVolume : 0.0f;
         for (int factor = 1; factor < kSoundFactorCount; ++factor) {
             factors_[FactorIndex(factor, channel)] = 1.0f;
         }

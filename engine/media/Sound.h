@@ -6,20 +6,12 @@
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/media/SoundEventSink.h"
+#include "engine/platform/SoundChannels.h"
 #include "host/sound/Device.h"
 
 namespace kol {
 
-// The volume channels every sound belongs to; their names are the keys of the
-// player's stored volumes.
-enum SoundChannel : int {
-    SoundChannelEffects = 0,
-    SoundChannelBackground = 1,
-    SoundChannelMusic = 2,
-};
-inline constexpr int kSoundChannelCount = 3;
 inline constexpr int kSoundFactorCount = 4;
-const char* GetSoundChannelName(int channel);
 
 // Whether sound hardware exists, whether sound is switched on, and the volume
 // channels with four factors each; factor 0 is the user's volume. Holds the

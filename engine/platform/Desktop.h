@@ -20,7 +20,8 @@ public:
     virtual RefCounterPtr<Monitor> GetPrimaryMonitor() = 0;
     // One monitor object per display monitor, in the order the system lists them.
     virtual std::vector<RefCounterPtr<Monitor>> GetMonitors() = 0;
-    // The monitor nearest to the window.
+    // The monitor nearest to the window; the primary one for a window the
+    // system does not know.
     virtual RefCounterPtr<Monitor> GetWindowMonitor(const Window& window) = 0;
     // Opens and shows a window on a monitor of this desktop (null: the primary one).
     // Throws kol::Exception for a monitor of another kind and when the system refuses the window.

@@ -75,6 +75,11 @@ std::vector<RefCounterPtr<Monitor>> DesktopWin32::GetMonitors() {
 }
 
 RefCounterPtr<Monitor> DesktopWin32::GetWindowMonitor(const Window& window) {
+    // A window the system does not know, such as a test's window without a
+    // display, counts as shown on the primary monitor.
+    if (window.GetHandle() == host::win::kNoWindow) {
+        return GetPrimaryMonitor();
+    }
     return FindWindowMonitor(window.GetHandle());
 }
 

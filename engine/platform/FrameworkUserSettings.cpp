@@ -10,7 +10,6 @@ namespace kol {
 namespace {
 
 constexpr const char* kFileName = "framework";
-constexpr float kDefaultSoundVolume = 0.7f;
 
 std::string SoundVolumeKey(int32_t channel) {
     return "SoundVolume/" + GetSoundChannelName(channel);
@@ -36,17 +35,6 @@ std::string FormatThreeStateMode(ThreeStateMode mode) {
             return "on";
         default:
             return "auto";
-    }
-}
-
-std::string GetSoundChannelName(int32_t channel) {
-    switch (channel) {
-        case 0:
-            return "Effects";
-        case 1:
-            return "Background";
-        default:
-            return "Music";
     }
 }
 

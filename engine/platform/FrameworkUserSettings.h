@@ -7,6 +7,7 @@
 #include "engine/core/app/PlayerDataFile.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/Monitor.h"
+#include "engine/platform/SoundChannels.h"
 #include "engine/platform/VideoMode.h"
 
 namespace kol {
@@ -24,11 +25,6 @@ enum class ThreeStateMode : int32_t {
 ThreeStateMode ParseThreeStateMode(const std::string& text);
 // "off", "on", and "auto" for every other value.
 std::string FormatThreeStateMode(ThreeStateMode mode);
-
-// The sound channels, whose volumes a player keeps.
-inline constexpr int32_t kSoundChannelCount = 3;
-// 0 "Effects", 1 "Background", any other "Music".
-std::string GetSoundChannelName(int32_t channel);
 
 // The engine's choices that belong to a player rather than to the game: the
 // monitor, full screen, the video mode, effects, the custom cursor, the sound
@@ -53,7 +49,7 @@ public:
     bool GetFullscreen(bool defaultValue) const;
     ThreeStateMode GetEffects() const;
     ThreeStateMode GetCustomCursor() const;
-    // "SoundVolume/<channel name>", 0.7 when missing.
+    // "SoundVolume/<channel name>", kDefaultSoundVolume when missing.
     float GetSoundVolume(int32_t channel) const;
     // False when "VideoMode" is missing or is no valid mode.
     bool GetVideoMode(VideoMode& mode) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Log.h"
@@ -112,8 +113,10 @@ VideoMode FitModeInArea(const VideoMode& mode, const IntRect& area) {
 }
 
 WindowModeController::WindowModeController(const ResolutionRules& rules, const VideoMode& preferredMode,
-                                           Monitor& monitor, bool fullScreen, bool cooperative)
-    : rules_(rules),
+                                           Monitor& monitor, bool fullScreen, bool cooperative,
+                                           WindowFactory windowFactory)
+    : windowFactory_(std::move(windowFactory)),
+      rules_(rules),
       preferredMode_(preferredMode),
       windowedDisplayMode_(monitor.GetCurrentMode()),
       windowedArea_(monitor.GetMaxClientArea()) {
@@ -138,11 +141,16 @@ WindowModeController::WindowModeController(const ResolutionRules& rules, const V
 void WindowModeController::CreateWindow(Monitor& monitor, bool fullScreen, bool cooperative) {
     DetachWindow();
     const VideoMode best = GetBestMode(monitor, fullScreen);
-    window_ = Desktop::GetInstance()->CreateNewWindow(&monitor, best, fullScreen, cooperative, std::string());
+    window_ = windowFactory_(monitor, best, fullScreen, cooperative);
     GetDebugLog(LogSeverityInfo) << "WindowModeController create window."
                                  << " FullScreen: " << BoolToString(fullScreen)
                                  << " BestMode: " << FormatVideoMode(best);
     windowSubscription_ = EventSubscription(*window_, this);
+}
+
+RefCounterPtr<Window> WindowModeController::CreateDesktopWindow(Monitor& monitor, const VideoMode& mode,
+                                                                bool fullScreen, bool cooperative) {
+    return Desktop::GetInstance()->CreateNewWindow(&monitor, mode, fullScreen, cooperative, std::string());
 }
 
 void WindowModeController::DetachWindow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
@@ -22,11 +23,22 @@ namespace kol {
 // and the chosen mode is drawn stretched over it.
 class WindowModeController : public RefCounter, public WindowEventSink {
 public:
-    // Creates the window on the monitor; a full-screen window that cannot be
-    // made is tried once more as a window. Throws kol::Exception when the
-    // window cannot be made.
+    // Makes the game's window on a monitor in a mode; throws kol::Exception
+    // when it cannot.
+    using WindowFactory = std::function<RefCounterPtr<Window>(Monitor& monitor, const VideoMode& mode,
+                                                              bool fullScreen, bool cooperative)>;
+
+    // Creates the window on the monitor, through the factory (by default a
+    // new window of the desktop); a full-screen window that cannot be made is
+    // tried once more as a window. Throws kol::Exception when the window
+    // cannot be made.
     WindowModeController(const ResolutionRules& rules, const VideoMode& preferredMode, Monitor& monitor,
-                         bool fullScreen, bool cooperative);
+                         bool fullScreen, bool cooperative,
+                         WindowFactory windowFactory = CreateDesktopWindow);
+
+    // A new window of the desktop without a title.
+    static RefCounterPtr<Window> CreateDesktopWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
+                                                     bool cooperative);
 
     const RefCounterPtr<Window>& GetWindow() const { return window_; }
 
@@ -62,6 +74,7 @@ private:
     void CreateWindow(Monitor& monitor, bool fullScreen, bool cooperative);
     void DetachWindow();
 
+    WindowFactory windowFactory_;
     ResolutionRules rules_;
     VideoMode preferredMode_;
     RefCounterPtr<Window> window_;

@@ -74,6 +74,9 @@ WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, const 
         ThrowException(std::string("Failed to create system window."));
     }
     host::win::ShowWindow(handle_, host::win::SW_SHOW);
+    // Active from its first show until the system says the focus went: on a
+    // desktop without a window manager (Xvfb) the focus may never come.
+    systemActive_ = true;
     UpdateCursorClip();
 }
 

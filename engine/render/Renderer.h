@@ -123,6 +123,8 @@ public:
     // The clock no longer advances with this renderer.
     void EraseClock(const RendererClock* clock);
     const RefCounterPtr<RendererClock>& GetDefaultClock() const { return defaultClock_; }
+    // Every clock that advances with this renderer, the default one first.
+    const std::vector<RefCounterPtr<RendererClock>>& GetClocks() const { return clocks_; }
 
     // The objects that this renderer's users share by name.
     const RefCounterPtr<NamedObjectRegistry>& GetNamedObjects() const { return namedObjects_; }

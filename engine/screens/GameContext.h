@@ -8,6 +8,7 @@
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/resources/SettingsNode.h"
 #include "engine/graphics/BitmapFontImplManager.h"
 #include "engine/graphics/GraphicCache.h"
 #include "engine/media/CadiSoundEngine.h"
@@ -154,16 +155,17 @@ public:
     void OnPlayerCreated(PlayerManager& manager, const RefCounterPtr<Player>& player) override;
 
 private:
-    struct Settings;
-
-    void Construct(GameContextDevices& devices);
-    void CheckPlayerData(const Settings& settings);
-    void CreateWindow(GameContextDevices& devices, const Settings& settings);
-    void CreateRenderer(GameContextDevices& devices, const Settings& settings);
+    void CheckPlayerData(bool userSettingsReset);
+    void CreateWindow(GameContextDevices& devices, const SettingsNode& settings,
+                      const FrameworkUserSettings& userSettings);
+    void CreateRenderer(GameContextDevices& devices, const SettingsNode& settings);
     void UpdateWindowTitle();
-    void CreateSound(const Settings& settings);
-    void CreateWorldProjection(const Settings& settings);
+    void CreateSound();
+    void ApplySoundSwitch(const SettingsNode& settings);
+    void CreateWorldProjection(SettingsNode& settings);
     void CreateGraphics();
+    // Stores into the player's file; a failure is logged and swallowed.
+    void StoreIntoPlayer(const RefCounterPtr<Player>& player, bool writeDefaults);
 
     StartupProblem startupProblem_ = StartupProblem::None;
     RefCounterPtr<WorldProjection> worldProjection_;

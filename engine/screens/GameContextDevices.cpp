@@ -1,13 +1,13 @@
 #include "engine/screens/GameContextDevices.h"
 
-#include "engine/platform/Desktop.h"
+#include "engine/platform/WindowModeController.h"
 #include "engine/render/RendererFactory.h"
 
 namespace kol {
 
 RefCounterPtr<Window> DesktopDevices::CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
                                                    bool cooperative) {
-    return Desktop::GetInstance()->CreateNewWindow(&monitor, mode, fullScreen, cooperative, std::string());
+    return WindowModeController::CreateDesktopWindow(monitor, mode, fullScreen, cooperative);
 }
 
 RefCounterPtr<Renderer> DesktopDevices::CreateRenderer(const RefCounterPtr<Window>& window,

@@ -20,10 +20,24 @@ struct WorldSize {
     float height = 768.0f;
 };
 
+// The margins divide by the world's sizes and by a set's scale: a value that
+// is not above 0 is refused with a warning, and the default used.
+float ReadPositiveFloat(const SettingsNode& node, const std::string& key, float defaultValue,
+                        const std::string& owner) {
+    const float value = node.GetFloat(key, defaultValue);
+    if (value > 0.0f) {
+        return value;
+    }
+    GetDebugLog(LogSeverityWarning) << owner << ": \"" << key << "\" " << node.GetString(key)
+                                    << " is not above 0; " << FloatToString(defaultValue) << " is used.";
+    return defaultValue;
+}
+
 WorldSize ReadWorldSize() {
     const RefCounterPtr<SettingsNode> world = GetSettings("framework/GameContext/GameWorld");
     const WorldSize defaults;
-    return {world->GetFloat("Width", defaults.width), world->GetFloat("Height", defaults.height)};
+    return {ReadPositiveFloat(*world, "Width", defaults.width, "GameWorld"),
+            ReadPositiveFloat(*world, "Height", defaults.height, "GameWorld")};
 }
 
 EditionType ParseType(const std::string& text) {
@@ -65,7 +79,7 @@ GraphicsSet ReadGraphicsSet(const SettingsNode& node, const WorldSize& world) {
     GraphicsSet set;
     set.name = node.GetName();
     set.source = node.GetString("Source");
-    set.scale = node.GetFloat("Scale", 1.0f);
+    set.scale = ReadPositiveFloat(node, "Scale", 1.0f, "Graphics set \"" + set.name + "\"");
     set.resolution = ReadSize(node, "Resolution", kDefaultSetResolution);
     const std::vector<std::string> ranges = SplitString(node.GetString("Resolutions"), ',');
     if (ranges.size() == 2) {
@@ -195,6 +209,10 @@ std::vector<GraphicsSet> GameEdition::GetGraphicsSets() const {
 
 std::optional<GraphicsSet> GameEdition::GetNamedGraphicsSet() const {
     return GetField(&Descriptor::namedGraphicsSet);
+}
+
+GraphicsSet GameEdition::GetSelectedGraphicsSet() const {
+    return GetNamedGraphicsSet().value_or(GraphicsSet());
 }
 
 }  // namespace kol

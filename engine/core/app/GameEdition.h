@@ -63,6 +63,8 @@ public:
     std::vector<GraphicsSet> GetGraphicsSets() const override;
     // The set whose name is "GraphicsSet"; none when no set has that name.
     std::optional<GraphicsSet> GetNamedGraphicsSet() const override;
+    // The set that "GraphicsSet" names; an empty set of scale 1 when no set has that name.
+    GraphicsSet GetSelectedGraphicsSet() const;
 
 private:
     struct Descriptor {

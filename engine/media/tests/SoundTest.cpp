@@ -34,7 +34,7 @@ TEST(SoundTest, WithADeviceTheUserVolumesStartAtSevenTenths) {
             EXPECT_FLOAT_EQ(sound.GetChannelFactor(factor, channel), 1.0f);
         }
     }
-    EXPECT_STREQ(GetSoundChannelName(SoundChannelMusic), "Music");
+    EXPECT_EQ(GetSoundChannelName(SoundChannelMusic), "Music");
 }
 
 TEST(SoundTest, OnlyChangesAreAnnounced) {

@@ -13,6 +13,7 @@
 #include "engine/platform/DesktopWin32.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/WindowClassName.h"
+#include "engine/platform/testing/TestWindow.h"
 #include "engine/platform/tests/FakeDesktopFixture.h"
 #include "host/win/Desktop.h"
 #include "host/win/Messages.h"
@@ -86,6 +87,15 @@ TEST_F(DesktopTest, AFullScreenWindowCoversItsMonitorAndAWindowedOneIsCentredOnI
     // Centred in (1932, 32, 3956, 1524).
     EXPECT_EQ(PlatformWindow(*windowed).client, (IntRect{2544, 478, 3344, 1078}));
     EXPECT_EQ(desktop->GetWindowMonitor(*windowed)->GetId(), "Right");
+}
+
+// The game's code asks for the window's monitor everywhere; a test's window
+// without a display gets the primary monitor's modes and areas.
+TEST_F(DesktopTest, AWindowTheSystemDoesNotKnowIsOnThePrimaryMonitor) {
+    const RefCounterPtr<testing::TestWindow> window = MakeRef<testing::TestWindow>();
+    const RefCounterPtr<Monitor> monitor = Desktop::GetInstance()->GetWindowMonitor(*window);
+    EXPECT_EQ(monitor->GetId(), "Primary");
+    EXPECT_EQ(monitor->GetCurrentMode(), (VideoMode{1920, 1080, 32}));
 }
 
 TEST_F(DesktopTest, AFullScreenWindowKeepsAMonitorOfItsOwnAndNotTheOneItWasGiven) {

@@ -38,6 +38,8 @@ protected:
 };
 
 TEST_F(SdlInputTest, TypedKeysAndClicksArriveAsEngineKeyCodesAndMouseEvents) {
+    // The window takes input from its first show: the pointer waits outside it.
+    ASSERT_EQ(RunProgram({"xdotool", "mousemove", "0", "0"}), 0);
     const RefCounterPtr<Window> window =
         Desktop::GetInstance()->CreateNewWindow(nullptr, VideoMode{800, 600, 32}, false, false, kTitle);
     testing::WindowEventRecorder windowEvents(*window);

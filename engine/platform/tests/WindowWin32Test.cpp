@@ -199,8 +199,23 @@ TEST_F(WindowTest, PaintingIsReportedOnceUntilTheWindowNeedsItAgain) {
     EXPECT_EQ(Events(), std::vector<WindowEvent>{Event("Paint")});
 }
 
+TEST_F(WindowTest, AShownWindowIsActiveUntilTheDesktopTakesTheFocus) {
+    Open(false, false);
+    // No focus message has come, as on a desktop without a window manager.
+    EXPECT_TRUE(window_->IsActive());
+    EXPECT_TRUE(Events().empty());
+    Send(host::win::WM_ACTIVATE, host::win::WA_INACTIVE, 0);
+    EXPECT_FALSE(window_->IsActive());
+    Activate();
+    EXPECT_TRUE(window_->IsActive());
+    EXPECT_EQ(Events(),
+              (std::vector<WindowEvent>{Event("ActivityChanged inactive"), Event("ActivityChanged active")}));
+}
+
 TEST_F(WindowTest, TheWindowIsActiveWhileTheDesktopAndTheEngineBothSaySo) {
     Open(false, false);
+    Send(host::win::WM_ACTIVATE, host::win::WA_INACTIVE, 0);
+    events_->Clear();
     kol::testing::CapturingLogBackend log;
     EXPECT_FALSE(window_->IsActive());
     Activate();
@@ -274,8 +289,6 @@ TEST_F(WindowTest, HidingTheCursorAwayFromTheWindowWaitsUntilThePointerComesOver
 
 TEST_F(WindowTest, AFullScreenWindowConfinesThePointerWhileItIsActive) {
     Open(true, false);
-    EXPECT_EQ(fake_->GetCursorClip(), std::nullopt);
-    Activate();
     EXPECT_EQ(fake_->GetCursorClip(), kPrimaryBounds);
     Send(host::win::WM_ACTIVATE, host::win::WA_INACTIVE, 0);
     EXPECT_EQ(fake_->GetCursorClip(), std::nullopt);

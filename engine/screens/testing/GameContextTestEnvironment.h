@@ -47,8 +47,9 @@ private:
 // - a scripted desktop of one 1280x1024 monitor that offers 800x600, 1024x768
 //   and 1280x1024 (left out when the test starts a driver of its own, such as
 //   SDL on a private Xvfb);
-// - the resource loader over a temporary data folder that holds an empty
-//   "xml/sfx" and whatever settings and texts the test writes there;
+// - the resource loader over a temporary data folder in the language "EN",
+//   with an empty "xml/sfx", the text "GameTitle" "Ombrion Test", and whatever
+//   settings and texts the test writes there;
 // - the application data (players, the renderer's verdicts) in a temporary
 //   folder; sound on OpenAL Soft's null output.
 //

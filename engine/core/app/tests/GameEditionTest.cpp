@@ -171,12 +171,78 @@ TEST(GameEdition, MarginsAreTheWorldLeftOutsideTheSetsResolutionAtItsScale) {
     }
 }
 
+// A scale or world size that is not above 0 would divide by zero in the margins.
+TEST(GameEdition, AScaleOrWorldSizeNotAboveZeroIsRefusedWithAWarning) {
+    const struct {
+        const char* set;
+        const char* world;
+        float scale;
+        float marginX;
+        float marginY;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"<Set><Scale>0</Scale></Set>",
+         "",
+         1.0f,
+         0.0f,
+         0.0f,
+         {"Graphics set \"Set\": \"Scale\" 0 is not above 0; 1 is used."}},
+        {"<Set><Scale>-2</Scale><Resolution>512,384</Resolution></Set>",
+         "",
+         1.0f,
+         0.5f,
+         0.5f,
+         {"Graphics set \"Set\": \"Scale\" -2 is not above 0; 1 is used."}},
+        {"<Set><Resolution>512,384</Resolution></Set>",
+         "<Width>0</Width><Height>0</Height>",
+         1.0f,
+         0.5f,
+         0.5f,
+         {"GameWorld: \"Width\" 0 is not above 0; 1024 is used.",
+          "GameWorld: \"Height\" 0 is not above 0; 768 is used."}},
+        {"<Set><Scale>0.5</Scale><Resolution>256,192</Resolution></Set>",
+         "<Height>-1</Height>",
+         0.5f,
+         0.5f,
+         0.5f,
+         {"GameWorld: \"Height\" -1 is not above 0; 768 is used."}},
+    };
+    for (const auto& c : cases) {
+        testing::CapturingLogBackend log;
+        const GraphicsSet set = ReadOneSet(c.set, c.world);
+        EXPECT_FLOAT_EQ(set.scale, c.scale) << c.set << c.world;
+        EXPECT_FLOAT_EQ(set.marginX, c.marginX) << c.set << c.world;
+        EXPECT_FLOAT_EQ(set.marginY, c.marginY) << c.set << c.world;
+        std::vector<std::string> warnings;
+        for (const testing::CapturingLogBackend::Entry& entry : log.Entries()) {
+            if (entry.severity == LogSeverityWarning) {
+                warnings.push_back(entry.message);
+            }
+        }
+        EXPECT_EQ(warnings, c.warnings) << c.set << c.world;
+    }
+}
+
 TEST(GameEdition, ANameNoSetCarriesSelectsNone) {
     LoaderDataFolder data;
     WriteEdition(data, "<GraphicsSet>Huge</GraphicsSet><GraphicsSets><Small/><Large/></GraphicsSets>");
     const GameEdition edition;
     EXPECT_EQ(edition.GetGraphicsSets().size(), 2u);
     EXPECT_EQ(edition.GetNamedGraphicsSet(), std::nullopt);
+    // The selected set is then the empty one of scale 1.
+    EXPECT_EQ(edition.GetSelectedGraphicsSet(), GraphicsSet());
+    EXPECT_EQ(edition.GetSelectedGraphicsSet().scale, 1.0f);
+}
+
+TEST(GameEdition, TheSelectedSetIsTheNamedOne) {
+    LoaderDataFolder data;
+    WriteEdition(
+        data,
+        "<GraphicsSet>Large</GraphicsSet>"
+        "<GraphicsSets><Small><Scale>0.5</Scale></Small><Large><Scale>2</Scale></Large></GraphicsSets>");
+    const GameEdition edition;
+    EXPECT_EQ(edition.GetSelectedGraphicsSet().name, "Large");
+    EXPECT_FLOAT_EQ(edition.GetSelectedGraphicsSet().scale, 2.0f);
 }
 
 TEST(GameEdition, ExtensionPackagesAreTheListedNamesTheDataHoldsInTheirOrder) {
