@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/GameContext.h"
@@ -21,7 +23,7 @@ public:
 
 // A game context without a display (the recording renderer) and one screen
 // on it, for the T-object tests and benchmarks. The data folder is the
-// environment's: write settings documents there before the first read.
+// environment's, with an empty "framework" document.
 class TObjectTestBed {
 public:
     TObjectTestBed();
@@ -30,6 +32,9 @@ public:
     TObjectTestBed& operator=(const TObjectTestBed&) = delete;
 
     const GameContextTestEnvironment& GetEnvironment() const { return environment_; }
+    // Writes the settings document "project" (the elements go below its root)
+    // and drops what the resource loader read before.
+    void WriteProjectSettings(const std::string& elements) const;
     GameContext& GetContext() const { return *context_; }
     TestScreen& GetScreen() const { return *screen_; }
 

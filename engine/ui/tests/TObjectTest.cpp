@@ -38,10 +38,8 @@ protected:
     // An object of the element <id> in project/Screens/Menu/TTest.
     RefCounterPtr<TestTObject> MakeObject(const std::string& id, const std::string& keys,
                                           TParentObjectLink* parent = nullptr) {
-        bed.GetEnvironment().GetData().WriteGameData(
-            "xml/project.xml", "<project><Screens><Menu><TTest><" + id + ">" + keys + "</" + id +
-                                   "></TTest></Menu></Screens></project>");
-        ResourceLoader::GetInstance()->ClearCache();
+        bed.WriteProjectSettings("<Screens><Menu><TTest><" + id + ">" + keys + "</" + id +
+                                 "></TTest></Menu></Screens>");
         return MakeRef<TestTObject>(bed.GetScreen(), GetSettings("project/Screens/Menu/TTest/" + id), parent,
                                     &journal);
     }
