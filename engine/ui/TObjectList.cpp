@@ -9,6 +9,7 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/screens/Screen.h"
+#include "engine/ui/TControlList.h"
 #include "engine/ui/TObjectLoader.h"
 #include "engine/ui/TObjectProxy.h"
 #include "engine/ui/TObjectRegistry.h"
@@ -36,7 +37,15 @@ TObjectList::TObjectList(Screen& screen, const RefCounterPtr<SettingsNode>& node
 }
 
 TObjectList::~TObjectList() {
+    controlList_.reset();
     DestroyRefCounterPtrVector(objects_);
+}
+
+TControlList& TObjectList::GetControlList() {
+    if (!controlList_) {
+        controlList_ = std::make_unique<TControlList>(*this);
+    }
+    return *controlList_;
 }
 
 RefCounterPtr<TObjectList> TObjectList::CreateFromNode(Screen& screen,

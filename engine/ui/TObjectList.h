@@ -18,6 +18,7 @@
 
 namespace kol {
 
+class TControlList;
 class TObjectProxy;
 
 // The ordered T-objects of one screen, popup or panel, loaded from settings
@@ -52,6 +53,9 @@ public:
     const std::string& GetSettingsPath() const { return settingsPath_; }
     const TObjectVector& GetObjects() const { return objects_; }
     EventSourceT<TObjectListEventSink>& GetEvents() { return events_; }
+    // The control events of the list's objects, made on first use and kept
+    // as long as the list.
+    TControlList& GetControlList();
 
     // Updates, then draws, every active T-object in list order.
     void Update(float seconds);
@@ -120,6 +124,7 @@ private:
     EventSourceT<TObjectListEventSink> events_;
     WalkFrame* walk_ = nullptr;
     std::vector<DeferredEdit> deferredEdits_;
+    std::unique_ptr<TControlList> controlList_;
 };
 
 namespace impl {

@@ -34,7 +34,8 @@ private:
 inline constexpr const char* kTestObjectType = "TTestObject";
 
 // Registers the test types after the registry's own: "TTestObject" makes a
-// TestTObject that writes into the journal (none: nothing is written). The
+// TestTObject and "TTestControl" a TestControl, both writing into the journal
+// (none: nothing is written), and "TTestContainer" a TestContainer. The
 // journal must outlive the registry's use in the test; the registry goes
 // with the framework singletons.
 void RegisterTestTObjectTypes(TObjectJournal* journal);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/testing/TestControl.h"
 #include "engine/ui/testing/TestTObjectTypes.h"
 
 namespace kol {
@@ -27,9 +28,10 @@ TEST(TObjectRegistry, HoldsTheEighteenTypesInTheirFixedOrder) {
     };
     EXPECT_EQ(TypeNames(), expected);
     testing::RegisterTestTObjectTypes(nullptr);
-    const std::vector<std::string> names = TypeNames();
-    ASSERT_EQ(names.size(), expected.size() + 1);
-    EXPECT_EQ(names.back(), testing::kTestObjectType);
+    std::vector<std::string> withTestTypes = expected;
+    withTestTypes.insert(withTestTypes.end(),
+                         {testing::kTestObjectType, testing::kTestControlType, testing::kTestContainerType});
+    EXPECT_EQ(TypeNames(), withTestTypes);
 }
 
 TEST(TObjectRegistry, NamesAreComparedExactly) {
