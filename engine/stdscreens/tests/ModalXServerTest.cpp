@@ -41,8 +41,8 @@ protected:
         manager_ = MakeRef<ScreenManager>(context_);
         main_ = MakeRef<ScriptedScreen>(context_);
         manager_->ShowScreen(main_, false, 0.0);
-        popup_ = MakeRef<ScriptedPopup>(context_, ScreenDescription::Find("screens/Popup", ScreenKind::Popup, nullptr),
-                                        ProgressInfo());
+        popup_ = MakeRef<ScriptedPopup>(
+            context_, ScreenDescription::Find("screens/Popup", ScreenKind::Popup, nullptr), ProgressInfo());
     }
 
     void TearDown() override {
@@ -59,8 +59,8 @@ protected:
 
     // Gives the window the focus, as a player's click would.
     void FocusWindow() const {
-        ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Ombrion Test$", "windowfocus", "--sync",
-                              "%1"}),
+        ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Ombrion Test$", "windowfocus",
+                              "--sync", "%1"}),
                   0);
         ASSERT_TRUE(PumpUntil([&] { return context_->GetWindow()->IsActive(); }));
     }
