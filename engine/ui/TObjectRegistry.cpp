@@ -1,5 +1,8 @@
 #include "engine/ui/TObjectRegistry.h"
 
+#include "engine/ui/TImage.h"
+#include "engine/ui/TypedTObjectFactory.h"
+
 namespace kol {
 
 namespace {
@@ -16,6 +19,7 @@ TObjectRegistry::TObjectRegistry() {
     for (const char* name : kTypeNames) {
         entries_.push_back({name, nullptr});
     }
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
@@ -25,6 +29,15 @@ const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) 
         }
     }
     return nullptr;
+}
+
+void TObjectRegistry::PlaceFactory(std::unique_ptr<TObjectFactory> factory) {
+    for (Entry& entry : entries_) {
+        if (entry.typeName == factory->GetTypeName()) {
+            entry.factory = std::move(factory);
+            return;
+        }
+    }
 }
 
 void TObjectRegistry::AddFactory(std::unique_ptr<TObjectFactory> factory) {
