@@ -1,6 +1,7 @@
 #include "engine/ui/TObjectRegistry.h"
 
 #include "engine/ui/TImage.h"
+#include "engine/ui/TText.h"
 #include "engine/ui/TypedTObjectFactory.h"
 
 namespace kol {
@@ -20,6 +21,7 @@ TObjectRegistry::TObjectRegistry() {
         entries_.push_back({name, nullptr});
     }
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
