@@ -1,7 +1,9 @@
 #include "engine/ui/TObjectRegistry.h"
 
 #include "engine/ui/TImage.h"
+#include "engine/ui/TPackedImage.h"
 #include "engine/ui/TText.h"
+#include "engine/ui/TTiledImage.h"
 #include "engine/ui/TypedTObjectFactory.h"
 
 namespace kol {
@@ -21,6 +23,8 @@ TObjectRegistry::TObjectRegistry() {
         entries_.push_back({name, nullptr});
     }
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
 }
 
