@@ -2,6 +2,8 @@
 
 #include "engine/ui/TImage.h"
 #include "engine/ui/TPackedImage.h"
+#include "engine/ui/TPanel.h"
+#include "engine/ui/TScrollPanel.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
 #include "engine/ui/TypedTObjectFactory.h"
@@ -22,6 +24,8 @@ TObjectRegistry::TObjectRegistry() {
     for (const char* name : kTypeNames) {
         entries_.push_back({name, nullptr});
     }
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPanel>>("TPanel"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TScrollPanel>>("TScrollPanel"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/core/app/Locale.h"
 #include "engine/core/base/testing/ThrownMessage.h"
@@ -31,15 +30,7 @@ std::string TwoLanguageText(const std::string& id, const std::string& english, c
 // Texts in the font "Box": every character 10 wide, lines 10 high.
 class TTextTest : public testing::UiObjectTest {
 protected:
-    TTextTest() {
-        ResourceLoader::GetInstance()->SetLanguageId("EN");
-        std::vector<std::string> characters = testing::PrintableAsciiCharacters();
-        for (const char* extra : {"П", "р", "и", "в", "е", "т", "м", "€"}) {
-            characters.emplace_back(extra);
-        }
-        testing::WriteBoxFont(Data(), "Box", characters, 10, 10);
-        Data().WriteGameData("xml/text_project.xml", "<Texts/>");
-    }
+    TTextTest() { WriteBoxFontAndTexts(); }
 
     RefCounterPtr<TText> MakeText(const std::string& keys, const std::string& id = "Title") const {
         return Make<TText>("TText", id, "<Source>Box</Source>" + keys);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/io/testing/DataFolder.h"
@@ -10,6 +11,7 @@
 #include "engine/render/testing/RecordingRenderer.h"
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/testing/TObjectTestBed.h"
+#include "engine/ui/testing/TestArt.h"
 
 namespace kol::testing {
 
@@ -20,6 +22,19 @@ protected:
     const DataFolder& Data() const { return bed.GetEnvironment().GetData(); }
     RecordingRenderer& Renderer() const {
         return static_cast<RecordingRenderer&>(*bed.GetContext().GetRenderer());
+    }
+
+    // The font "Box" (printable ASCII and a few Cyrillic letters and the
+    // euro sign, every character 10 wide, lines 10 high) and an empty text
+    // table of the project in the language "EN".
+    void WriteBoxFontAndTexts() const {
+        ResourceLoader::GetInstance()->SetLanguageId("EN");
+        std::vector<std::string> characters = PrintableAsciiCharacters();
+        for (const char* extra : {"П", "р", "и", "в", "е", "т", "м", "€"}) {
+            characters.emplace_back(extra);
+        }
+        WriteBoxFont(Data(), "Box", characters, 10, 10);
+        Data().WriteGameData("xml/text_project.xml", "<Texts/>");
     }
 
     // The screen node with the elements (type groups).
