@@ -17,6 +17,12 @@ public:
     FillRect(const FillRect& other);
 
     FloatRect GetBounds(bool withTranslations) const override;
+    // The size and colour of the next draws.
+    void SetSize(float width, float height) {
+        width_ = width;
+        height_ = height;
+    }
+    void SetFillColor(const Color& color) { state_.color = color; }
     // Takes a draw stamp even when the colour is fully transparent.
     void Draw();
 

@@ -85,6 +85,7 @@ public:
 class GameContext : public RefCounter,
                     public EventSourceT<GameContextEventSink>,
                     public RendererSource,
+                    public InputAllowListOwner,
                     public LocaleEventSink,
                     public PlayerManagerEventSink {
 public:
@@ -116,10 +117,6 @@ public:
     // Clears the pointer only while it still names the manager.
     void ClearCursorManager(const impl::CursorManagerImpl* manager);
 
-    // While the list is enabled, only the T-objects it names (and panels) take input.
-    InputAllowList& GetInputAllowList() { return inputAllowList_; }
-    const InputAllowList& GetInputAllowList() const { return inputAllowList_; }
-
     CursorMode GetCursorMode() const { return cursorMode_; }
     void SetCursorMode(CursorMode mode) { cursorMode_ = mode; }
     EffectsMode GetEffectsMode() const { return effectsMode_; }
@@ -130,6 +127,13 @@ public:
     void SetRunning(bool running) { running_ = running; }
     // "Renderer/LimitFrameRate": screen loops sleep out the rest of 1/60 s.
     bool IsFrameRateLimited() const { return limitFrameRate_; }
+
+    // The screens' input allow-list, owned by this context; off at first.
+    InputAllowList& GetInputAllowList() { return inputAllowList_; }
+    const InputAllowList& GetInputAllowList() const { return inputAllowList_; }
+    // While set, the allow-list lets every object through.
+    bool IsPassingAllInput() const override { return passingAllInput_; }
+    void SetPassingAllInput(bool passAll) { passingAllInput_ = passAll; }
 
     bool IsPaused() const { return paused_; }
     // Stops (or lets run again) every clock of the renderer and logs "Game
@@ -180,12 +184,13 @@ private:
     std::unique_ptr<ScreenMusic> screenMusic_;
     RefCounterPtr<impl::BitmapFontImplManager> fontManager_;
     impl::CursorManagerImpl* cursorManager_ = nullptr;
-    InputAllowList inputAllowList_;
     CursorMode cursorMode_ = CursorMode::Auto;
     bool running_ = true;
     bool limitFrameRate_ = false;
     bool paused_ = false;
     EffectsMode effectsMode_ = EffectsMode::Auto;
+    InputAllowList inputAllowList_{this, false, {}};
+    bool passingAllInput_ = false;
     EventSubscription localeSubscription_;
     EventSubscription playerSubscription_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,5 +19,15 @@ struct ScreenTransitionDescription {
     // Kept only for a type that a custom factory makes, so that it can read further keys.
     RefCounterPtr<SettingsNode> settings;
 };
+
+// Reads a screen's open (index 0) or close (index 1) transition from its
+// settings: the child "OpenTransition" or "CloseTransition", else the child
+// "Transition" that serves both, each from the screen's own element or its
+// defaults. The child's "Type" (any letter case for the built-in kinds, see
+// ScreenTransitionType) and "Duration" in seconds replace the description;
+// the child itself is kept for a custom kind. Without either child the
+// description stays as it was.
+void ReadScreenTransitionSettings(SettingsNode& screenSettings, size_t index,
+                                  ScreenTransitionDescription& description);
 
 }  // namespace kol

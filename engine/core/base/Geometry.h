@@ -7,6 +7,8 @@ namespace kol {
 struct FloatPoint {
     float x = 0;
     float y = 0;
+
+    friend bool operator==(const FloatPoint&, const FloatPoint&) = default;
 };
 
 // Left, top, right, bottom; right and bottom are exclusive for point tests.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/AccelerometerInput.h"
 #include "engine/platform/AlienWindow.h"
@@ -33,9 +34,12 @@ public:
     void SetCursorPosition(int /*x*/, int /*y*/) override {}
     bool SetCursor(const std::string& /*name*/) override { return false; }
     void Hide() override {}
+    void SetTextInputActive(bool active) override { textInputSwitches.push_back(active); }
     AccelerometerInput& GetAccelerometerInput() override { return accelerometer_; }
 
     bool renderingSuspended = false;
+    // Every switch of the text input, in order.
+    std::vector<bool> textInputSwitches;
 
 private:
     VideoMode mode_;

@@ -64,7 +64,9 @@ GameContextTestEnvironment::~GameContextTestEnvironment() {
 RefCounterPtr<GameContext> GameContextTestEnvironment::CreateContext(TestRenderer renderer) {
     TestGameContextDevices devices(renderer);
     window_ = devices.GetWindow();
-    return MakeRef<GameContext>(devices);
+    RefCounterPtr<GameContext> context = MakeRef<GameContext>(devices);
+    rendererOptions_ = devices.GetRendererOptions();
+    return context;
 }
 
 }  // namespace kol::testing

@@ -76,6 +76,8 @@ public:
     RefCounterPtr<GameContext> CreateContext(TestRenderer renderer = TestRenderer::Recording);
     // The window of the last context made.
     const RefCounterPtr<TestWindow>& GetWindow() const { return window_; }
+    // The options the last context asked its renderer for.
+    const std::set<int>& GetRendererOptions() const { return rendererOptions_; }
 
 private:
     ScopedEnvironment environment_;
@@ -83,6 +85,7 @@ private:
     LoaderDataFolder data_;
     host::win::FakeDriver* desktop_ = nullptr;
     RefCounterPtr<TestWindow> window_;
+    std::set<int> rendererOptions_;
 };
 
 }  // namespace kol::testing

@@ -14,6 +14,7 @@
 #include "engine/graphics/FontCharacterList.h"
 #include "engine/graphics/FreeTypeFontLoader.h"
 #include "engine/graphics/LegacyFontLoader.h"
+#include "engine/platform/ResolutionRules.h"
 #include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion {
@@ -50,6 +51,21 @@ TEST_F(ShippedDataTest, EditionIsTheDesktopWithOneGraphicsSetItNames) {
 
 TEST_F(ShippedDataTest, TheGameDrawsThroughOpenGLWhereItCan) {
     EXPECT_TRUE(kol::GetSettings("framework/GameContext")->GetBool("Renderer/UseGL", false));
+}
+
+// A first start opens a 1024x768 window without vertical sync, at no more than 60 frames a second.
+TEST_F(ShippedDataTest, TheGameOpensInAWindowOfAnAcceptedModeAtALimitedFrameRate) {
+    const kol::RefCounterPtr<kol::SettingsNode> context = kol::GetSettings("framework/GameContext");
+    EXPECT_FALSE(context->GetBool("Window/Fullscreen", true));
+    EXPECT_TRUE(context->GetBool("Renderer/LimitFrameRate", false));
+    EXPECT_FALSE(context->GetBool("Renderer/VerticalSync", true));
+    const kol::ResolutionRules rules = kol::ParseResolutionSettings(
+        context->GetString("Window/Resolutions/RangeX"), context->GetString("Window/Resolutions/RangeY"),
+        context->GetString("Window/Resolutions/FixedModes"), 32);
+    EXPECT_LE(rules.minimumWidth, 1024);
+    EXPECT_GE(rules.maximumWidth, 1024);
+    EXPECT_LE(rules.minimumHeight, 768);
+    EXPECT_GE(rules.maximumHeight, 768);
 }
 
 TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {

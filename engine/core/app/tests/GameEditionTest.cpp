@@ -33,6 +33,16 @@ GraphicsSet ReadOneSet(const std::string& setElement, const std::string& world =
     return sets.empty() ? GraphicsSet() : sets.front();
 }
 
+std::vector<std::string> Warnings(const testing::CapturingLogBackend& log) {
+    std::vector<std::string> warnings;
+    for (const testing::CapturingLogBackend::Entry& entry : log.Entries()) {
+        if (entry.severity == LogSeverityWarning) {
+            warnings.push_back(entry.message);
+        }
+    }
+    return warnings;
+}
+
 TEST(GameEdition, TypeIsReadWithoutRegardToCase) {
     const struct {
         const char* type;
@@ -213,13 +223,7 @@ TEST(GameEdition, AScaleOrWorldSizeNotAboveZeroIsRefusedWithAWarning) {
         EXPECT_FLOAT_EQ(set.scale, c.scale) << c.set << c.world;
         EXPECT_FLOAT_EQ(set.marginX, c.marginX) << c.set << c.world;
         EXPECT_FLOAT_EQ(set.marginY, c.marginY) << c.set << c.world;
-        std::vector<std::string> warnings;
-        for (const testing::CapturingLogBackend::Entry& entry : log.Entries()) {
-            if (entry.severity == LogSeverityWarning) {
-                warnings.push_back(entry.message);
-            }
-        }
-        EXPECT_EQ(warnings, c.warnings) << c.set << c.world;
+        EXPECT_EQ(Warnings(log), c.warnings) << c.set << c.world;
     }
 }
 
@@ -254,18 +258,12 @@ TEST(GameEdition, ExtensionPackagesAreTheListedNamesTheDataHoldsInTheirOrder) {
     testing::CapturingLogBackend log;
 
     EXPECT_EQ(GameEdition().GetExtensionPackages(), (std::vector<std::string>{"bonus", "extra", "xml/more"}));
-    std::vector<std::string> warnings;
-    for (const testing::CapturingLogBackend::Entry& entry : log.Entries()) {
-        if (entry.severity == LogSeverityWarning) {
-            warnings.push_back(entry.message);
-        }
-    }
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "Extension package \"missing\" is not in the game data.",
-                            "Extension package \" extra\" is not in the game data.",
-                            "Extension package \"\" is not in the game data.",
-                            "Extension package \"..\" is not in the game data.",
-                        }));
+    EXPECT_EQ(Warnings(log), (std::vector<std::string>{
+                                 "Extension package \"missing\" is not in the game data.",
+                                 "Extension package \" extra\" is not in the game data.",
+                                 "Extension package \"\" is not in the game data.",
+                                 "Extension package \"..\" is not in the game data.",
+                             }));
 }
 
 TEST(GameEdition, WithoutADocumentEveryFieldHasItsDefault) {

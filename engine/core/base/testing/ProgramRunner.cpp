@@ -146,13 +146,14 @@ std::optional<std::string> BackgroundProgram::StartUntilReady(const std::vector<
     return line;
 }
 
-void BackgroundProgram::Stop() {
+int BackgroundProgram::Stop() {
     if (pid_ <= 0) {
-        return;
+        return -1;
     }
     kill(pid_, SIGTERM);
-    WaitForChildExit(pid_);
+    const int exitCode = WaitForChildExit(pid_);
     pid_ = -1;
+    return exitCode;
 }
 
 }  // namespace kol::testing

@@ -32,10 +32,11 @@ public:
     // could not start, ended, or said nothing in time, and then it is stopped.
     std::optional<std::string> StartUntilReady(const std::vector<std::string>& arguments,
                                                std::chrono::milliseconds timeout);
+    // Asks the program to end (SIGTERM) and waits for it. Answers its exit code, or -1 when none runs
+    // or it did not exit normally.
+    int Stop();
 
 private:
-    void Stop();
-
     pid_t pid_ = -1;
 };
 

@@ -69,5 +69,22 @@ TEST(BackgroundProgram, AReadyProgramRunsUntilItsObjectGoes) {
     EXPECT_FALSE(HasChildren());
 }
 
+TEST(BackgroundProgram, StopAnswersHowTheProgramEndedOnTheSignal) {
+    const struct {
+        const char* script;
+        int exitCode;
+    } cases[] = {
+        {"trap 'exit 7' TERM; echo >&3; while :; do sleep 0.01; done", 7},
+        {"echo >&3; exec sleep 60", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        BackgroundProgram program;
+        ASSERT_EQ(program.StartUntilReady({"sh", "-c", c.script}, 10s), "");
+        EXPECT_EQ(program.Stop(), c.exitCode);
+        EXPECT_EQ(program.Stop(), -1);
+    }
+}
+
 }  // namespace
 }  // namespace kol::testing
