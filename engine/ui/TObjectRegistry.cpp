@@ -1,6 +1,7 @@
 #include "engine/ui/TObjectRegistry.h"
 
 #include "engine/ui/TImage.h"
+#include "engine/ui/TMessage.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TScrollPanel.h"
@@ -30,6 +31,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
+    PlaceFactory(MakeTMessageFactory());
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
