@@ -258,36 +258,38 @@ void ScreenManager::Tick(float seconds) {
     }
 }
 
+namespace {
+
+// True when any was reloaded.
+bool ReloadActiveEntries(ScreenList& list) {
+    bool reloaded = false;
+    for (int32_t id : list.GetIds()) {
+        Screen* entry = list.Find(id);
+        if (entry != nullptr && entry->IsActive()) {
+            entry->Reload(ProgressInfo());
+            reloaded = true;
+        }
+    }
+    return reloaded;
+}
+
+}  // namespace
+
 void ScreenManager::ReloadScreens() {
-    bool reloadedOverlay = false;
-    ScreenList& overlays = overlayLayer_->GetScreenList();
-    for (int32_t id : overlays.GetIds()) {
-        Screen* overlay = overlays.Find(id);
-        if (overlay != nullptr && overlay->IsActive()) {
-            overlay->Reload(ProgressInfo());
-            reloadedOverlay = true;
-        }
-    }
-    if (reloadedOverlay) {
+    if (!runner_ || ReloadActiveEntries(overlayLayer_->GetScreenList())) {
         return;
     }
-    if (mainSequence_->IsActive()) {
-        if (cursorLayer_) {
-            cursorLayer_->Reload(ProgressInfo());
-        }
-        popupLayer_->GetScreenList().Clear();
-        mainSequence_->Reload(ProgressInfo());
-        mainSequence_->SetVisible(true);
-        mainSequence_->SetActive(true);
+    if (!mainSequence_->IsActive()) {
+        ReloadActiveEntries(popupLayer_->GetScreenList());
         return;
     }
-    ScreenList& popups = popupLayer_->GetScreenList();
-    for (int32_t id : popups.GetIds()) {
-        Screen* popup = popups.Find(id);
-        if (popup != nullptr && popup->IsActive()) {
-            popup->Reload(ProgressInfo());
-        }
+    if (cursorLayer_) {
+        cursorLayer_->Reload(ProgressInfo());
     }
+    popupLayer_->GetScreenList().Clear();
+    mainSequence_->Reload(ProgressInfo());
+    mainSequence_->SetVisible(true);
+    mainSequence_->SetActive(true);
 }
 
 void ScreenManager::ReleaseScreens() {

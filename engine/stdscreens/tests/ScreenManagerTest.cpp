@@ -369,6 +369,48 @@ TEST_F(ScreenManagerTest, TheManagerLogsItsEndAndDoesNothingOnceItsScreensAreRel
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ScreenManager was destroyed."), lines.end());
 }
 
+// The active overlays alone, else the main screen with the popups dropped,
+// else the active popups.
+TEST_F(ScreenManagerTest, ReloadingTakesTheTopmostActiveLayer) {
+    Step(1);
+    const auto overlay = MakeRef<ScriptedScreen>(context);
+    const int32_t overlayId = manager->GetOverlayLayer()->GetScreenList().Add(overlay);
+    overlay->SetActive(true);
+    const auto popup = MakeRef<ScriptedScreen>(context);
+    manager->AddToPopupLayer(popup);
+    Step(1);
+    manager->ReloadScreens();
+    EXPECT_EQ(overlay->reloads, 1);
+    EXPECT_EQ(main->reloads, 0);
+
+    manager->GetOverlayLayer()->GetScreenList().Remove(overlayId);
+    manager->ReloadScreens();
+    EXPECT_EQ(main->reloads, 1);
+    EXPECT_EQ(popup->reloads, 0);
+    EXPECT_EQ(manager->GetPopupLayer()->GetScreenList().GetCount(), 0u);
+
+    manager->AddToPopupLayer(popup);
+    Step(1);
+    manager->PushModalState();
+    popup->SetActive(true);
+    manager->ReloadScreens();
+    EXPECT_EQ(popup->reloads, 1);
+    EXPECT_EQ(main->reloads, 1);
+}
+
+// While no loop frame draws, the window's paint request draws the layers.
+TEST_F(ScreenManagerTest, APaintRequestOfAnInactiveWindowDrawsTheScreens) {
+    Step(1);
+    const int renders = main->renders;
+    Window& window = *context->GetWindow();
+    window.SetActive(true);
+    window.Fire(&WindowEventSink::OnPaint, &window);
+    EXPECT_EQ(main->renders, renders);
+    window.SetActive(false);
+    window.Fire(&WindowEventSink::OnPaint, &window);
+    EXPECT_EQ(main->renders, renders + 1);
+}
+
 TEST_F(ScreenManagerTest, TheManagersListenersHearTheEventsOfEveryLayer) {
     std::vector<std::string> heard;
     class Listener : public ScreenEventSink {

@@ -52,9 +52,11 @@ public:
         ++renders;
     }
     bool IsTransparent() const override { return !opaque; }
+    void Reload(ProgressInfo /*progress*/) override { ++reloads; }
 
     UpdateScript script;
     int renders = 0;
+    int reloads = 0;
     bool opaque = false;
 };
 
