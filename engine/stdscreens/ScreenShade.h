@@ -20,6 +20,8 @@ public:
 
     // The quad at the opacity times the alpha of the shade's own fade.
     void Render() override;
+    // The shade's own transitions, and those of the covered screen that it hears.
+    using Screen::OnTransitionStarted;
     void OnTransitionStarted(Screen* screen, ScreenTransition& transition) override;
 
     float GetOpacity() const { return opacity_; }
