@@ -1,5 +1,6 @@
 #include "engine/ui/TObjectRegistry.h"
 
+#include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
@@ -30,6 +31,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
