@@ -5,6 +5,7 @@
 #include "engine/screens/CursorManager.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
+#include "engine/ui/ControlHitDepth.h"
 #include "engine/ui/TControl.h"
 
 namespace kol::impl {
@@ -17,10 +18,6 @@ constexpr int kLeftButton = 0;
 
 float ReadLongPressTime() {
     return GetSettings("framework")->GetFloat("TButton/LongPress", 0.5f);
-}
-
-MouseHitDepth ToHitDepth(const DrawStamp& stamp) {
-    return {stamp.frame, stamp.layer, stamp.sequence};
 }
 
 MouseButtonEvent AsLeftButton(const TouchInputEvent& touch) {
@@ -100,7 +97,7 @@ void TButtonCore::ApplyState(int state) {
 }
 
 bool TButtonCore::IsOwnHit(const MouseHitDepth& hit) const {
-    return hit == ToHitDepth(animation_->GetDepth());
+    return hit == ToControlHitDepth(animation_->GetDepth());
 }
 
 bool TButtonCore::IsVisibleAndEnabled() const {
@@ -145,7 +142,7 @@ void TButtonCore::HandleRelease(const MouseButtonEvent& event) {
 
 void TButtonCore::ClaimIfHit(MouseInputEvent& event) const {
     if (HitTest(event.x, event.y)) {
-        event.ClaimHit(ToHitDepth(animation_->GetDepth()), hitName_, hitType_);
+        event.ClaimHit(ToControlHitDepth(animation_->GetDepth()), hitName_, hitType_);
     }
 }
 
