@@ -2,6 +2,7 @@
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TCheckBox.h"
+#include "engine/ui/TEdit.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
@@ -36,6 +37,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCheckBox>>("TCheckBox"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSlider>>("TSlider"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TEdit>>("TEdit"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
