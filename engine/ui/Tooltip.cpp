@@ -158,19 +158,29 @@ void Tooltip::OnScreenUpdate(Screen* /*screen*/, float seconds) {
     if (!panel_) {
         return;
     }
-    if (delayLeft_ > 0.0f) {
-        delayLeft_ -= seconds;
-    }
-    CapableGraphic& graphic = panel_->GetPanelGraphic();
-    if (delayLeft_ <= 0.0f) {
-        graphic.SetAlpha(
-            fadeInTime_ > 0.0f ? graphic.GetAlpha(kCombinedComponent) + seconds / fadeInTime_ : 1.0f, 0);
-    }
+    AdvanceDelayAndFade(seconds);
     panel_->Update(seconds);
     if (!HasText()) {
         panel_->SetEnabled(false);
         return;
     }
+    LayOut();
+}
+
+void Tooltip::AdvanceDelayAndFade(float seconds) {
+    if (delayLeft_ > 0.0f) {
+        delayLeft_ -= seconds;
+    }
+    if (delayLeft_ > 0.0f) {
+        return;
+    }
+    CapableGraphic& graphic = panel_->GetPanelGraphic();
+    graphic.SetAlpha(fadeInTime_ > 0.0f ? graphic.GetAlpha(kCombinedComponent) + seconds / fadeInTime_ : 1.0f,
+                     0);
+}
+
+// Sized to the texts, bound to the target and kept on the screen.
+void Tooltip::LayOut() {
     const FloatPoint area = MeasureTextArea();
     const FloatPoint outer{area.x + static_cast<float>(right_->GetSprite()->GetWidth()),
                            area.y + static_cast<float>(bottom_->GetSprite()->GetHeight())};
@@ -181,7 +191,7 @@ void Tooltip::OnScreenUpdate(Screen* /*screen*/, float seconds) {
         rect = ClampToScreen(rect);
     }
     FitParts(area.x, area.y);
-    graphic.GetPlacement().positions[0] = {rect.left, rect.top};
+    panel_->GetPanelGraphic().GetPlacement().positions[0] = {rect.left, rect.top};
 }
 
 bool Tooltip::HasText() const {

@@ -71,6 +71,8 @@ public:
 private:
     void LoadDescription(const std::string& settingsPath);
     void PlaceTexts(const std::string& text, const std::string& header);
+    void AdvanceDelayAndFade(float seconds);
+    void LayOut();
     bool HasText() const;
     // The size of the text area, in whole pixels.
     FloatPoint MeasureTextArea() const;
