@@ -4,7 +4,8 @@
 # targets are fuzz/*.cpp, one program each, named <module>_fuzz_<file name>,
 # and fuzz/seeds/*.cpp make the program <module>_seeds that writes their first
 # corpus files. Benchmarks and fuzz programs link the module's testing library
-# too, which is built with the tests or the fuzz programs.
+# too; without the tests, a testing library is built only when a benchmark or
+# fuzz program needs it.
 #
 # Test helpers that other modules' tests use live in the module's testing/
 # folder and form the library <module>_testing (namespace kol::testing). The
@@ -35,11 +36,15 @@ function(kol_module name)
   endif()
 
   set(testing_library "")
-  if((KOL_BUILD_TESTS OR KOL_BUILD_FUZZERS) AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+  if(KOL_BUILD_TESTING_LIBRARIES AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testing)
     set(testing_library ${name}_testing)
     file(GLOB testing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
+    set(only_when_needed "")
+    if(NOT KOL_BUILD_TESTS)
+      set(only_when_needed EXCLUDE_FROM_ALL)
+    endif()
     if(testing_sources)
-      add_library(${testing_library} STATIC ${testing_sources})
+      add_library(${testing_library} STATIC ${only_when_needed} ${testing_sources})
       target_link_libraries(${testing_library} PUBLIC ${name} ${ARG_TEST_DEPENDS} GTest::gtest)
     else()
       add_library(${testing_library} INTERFACE)

@@ -1,10 +1,14 @@
 #include "engine/ui/TObjectRegistry.h"
 
+#include "engine/ui/TButton.h"
+#include "engine/ui/TCheckBox.h"
+#include "engine/ui/TEdit.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TMessage.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TScrollPanel.h"
+#include "engine/ui/TSlider.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
 #include "engine/ui/TypedTObjectFactory.h"
@@ -32,6 +36,10 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
     PlaceFactory(MakeTMessageFactory());
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCheckBox>>("TCheckBox"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSlider>>("TSlider"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TEdit>>("TEdit"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
