@@ -3,7 +3,8 @@
 # benchmarks are bench/*.cpp, built into one benchmark program; libFuzzer
 # targets are fuzz/*.cpp, one program each, named <module>_fuzz_<file name>,
 # and fuzz/seeds/*.cpp make the program <module>_seeds that writes their first
-# corpus files.
+# corpus files. Benchmarks and fuzz programs link the module's testing library
+# too, when tests are built.
 #
 # Test helpers that other modules' tests use live in the module's testing/
 # folder and form the library <module>_testing (namespace kol::testing). The
@@ -71,7 +72,7 @@ function(kol_module name)
       get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
       set(fuzz_target ${name}_fuzz_${fuzz_name})
       add_executable(${fuzz_target} ${fuzz_source})
-      target_link_libraries(${fuzz_target} PRIVATE ${name} ${ARG_PRIVATE})
+      target_link_libraries(${fuzz_target} PRIVATE ${name} ${testing_library} ${ARG_PRIVATE})
       target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer)
       add_dependencies(fuzzers ${fuzz_target})
     endforeach()

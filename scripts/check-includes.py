@@ -8,9 +8,9 @@
    kol_module PUBLIC and PRIVATE lists, with whatever those link PUBLIC in turn (as CMake passes them on).
    The module's tests/, testing/, bench/ and fuzz/ files may include what their programs link (see
    cmake/Modules.cmake): the tests also TEST_DEPENDS and the module's own testing library, the benchmarks the
-   module's own testing library, the fuzz programs the fuzz/ headers of the modules they link. A module's tests/
-   and bench/ files are its own; its testing/ helpers serve tests only. CMakeLists.txt files that link a
-   module above their own are reported too.
+   module's own testing library, the fuzz programs that library and the fuzz/ headers of the modules they link. A
+   module's tests/ and bench/ files are its own; its testing/ helpers serve tests, benchmarks and fuzz programs
+   only. CMakeLists.txt files that link a module above their own are reported too.
 2. Each library in LIBRARIES is included only in the folders its entry names: SDL and X11 only in host/, each
    real third-party library only in the modules that call it, the test frameworks only in test folders.
 
@@ -49,8 +49,8 @@ LAYERS = [
     Layer("engine/render"),
     Layer("engine/graphics"),
     Layer("engine/media"),
-    Layer("engine/ui"),
     Layer("engine/screens"),
+    Layer("engine/ui"),
     Layer("engine/stdscreens"),
     Layer("game/rules"),
     Layer("game/board"),
@@ -201,8 +201,10 @@ class Graph:
         if part == "tests":
             return main | linked_all(module.test_depends) | self.linked(name + "_testing") | {name + "/tests"}
         if part == "fuzz":
-            # Fuzz programs share the header-only helpers of the fuzz/ folders of the modules they link.
-            return main | {target + "/fuzz" for target in main if target in self.modules}
+            # Fuzz programs share the header-only helpers of the fuzz/ folders of the modules they link, and
+            # build their fixtures with the module's own testing library, as the benchmarks do.
+            return (main | {target + "/fuzz" for target in main if target in self.modules}
+                    | self.linked(name + "_testing"))
         return main
 
     def locate(self, path):
@@ -292,10 +294,10 @@ def check_module_include(graph, where, path, included):
         yield f"{where}: includes {included}: a module's {used_part}/ files are for its own {used_part}/ only"
     elif used_part == "fuzz":
         yield f"{where}: includes {included}: fuzz helpers are for fuzz/ only"
-    elif used_part == "testing" and part in ("", "fuzz"):
-        yield f"{where}: includes {included}: test helpers are for tests/, testing/ and bench/ only"
+    elif used_part == "testing" and part == "":
+        yield f"{where}: includes {included}: test helpers are for tests/, testing/, bench/ and fuzz/ only"
     else:
-        lists = "TEST_DEPENDS" if part in ("tests", "testing") else "PUBLIC or PRIVATE"
+        lists = "TEST_DEPENDS" if part in ("tests", "testing", "fuzz") else "PUBLIC or PRIVATE"
         yield (
             f"{where}: includes {included}, but {module.cmake_file} does not link {target} "
             f"(kol_module {module.name} {lists})"

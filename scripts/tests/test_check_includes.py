@@ -9,8 +9,8 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-includes.py")
 
 # A tree that keeps every rule: lower modules reached through PUBLIC links, a test helper through TEST_DEPENDS,
-# a benchmark using its module's own test helpers, a fuzz program using a linked module's fuzz helper, zlib where the table allows it, SDL in host/, X11 in the one
-# test folder allowed to draw with Xlib.
+# a benchmark and a fuzz program using their module's own test helpers, a fuzz program using a linked module's fuzz
+# helper, zlib where the table allows it, SDL in host/, X11 in the one test folder allowed to draw with Xlib.
 CLEAN_TREE = {
     "engine/core/base/CMakeLists.txt": "kol_module(kol_core_base PUBLIC Threads::Threads)\n",
     "engine/core/base/Log.h": "#pragma once\n#include <string>\n",
@@ -34,6 +34,7 @@ CLEAN_TREE = {
         "#include <benchmark/benchmark.h>\n"
         '#include "engine/core/io/testing/StreamDoubles.h"\n'
     ),
+    "engine/core/io/fuzz/ReadStream.cpp": '#include "engine/core/io/testing/StreamDoubles.h"\n',
     "engine/core/resources/CMakeLists.txt": "kol_module(kol_core_resources PUBLIC kol_core_io)\n",
     "engine/core/resources/Loader.cpp": '#include "engine/core/base/Log.h"\n#include "engine/core/io/Stream.h"\n',
     "engine/core/io/fuzz/FuzzXml.h": '#pragma once\n#include "engine/core/io/Stream.h"\n',
@@ -91,13 +92,14 @@ BROKEN_TREES = [
         "a test helper in a module's own sources",
         {"engine/core/io/File.cpp": '#include "engine/core/base/testing/TemporaryFolder.h"\n'},
         "engine/core/io/File.cpp:1",
-        "test helpers are for tests/, testing/ and bench/ only",
+        "test helpers are for tests/, testing/, bench/ and fuzz/ only",
     ),
     (
-        "a test helper in a fuzz target",
-        {"engine/core/io/fuzz/ReadStream.cpp": '#include "engine/core/io/testing/StreamDoubles.h"\n'},
-        "engine/core/io/fuzz/ReadStream.cpp:1",
-        "test helpers are for tests/, testing/ and bench/ only",
+        "a test helper that the fuzz program's testing library does not link",
+        {"engine/core/resources/fuzz/ReadStream.cpp": '#include "engine/core/io/testing/StreamDoubles.h"\n'},
+        "engine/core/resources/fuzz/ReadStream.cpp:1",
+        "engine/core/resources/CMakeLists.txt does not link kol_core_io_testing (kol_module kol_core_resources "
+        "TEST_DEPENDS)",
     ),
     (
         "another module's tests/ file",
