@@ -117,10 +117,6 @@ public:
     // Clears the pointer only while it still names the manager.
     void ClearCursorManager(const impl::CursorManagerImpl* manager);
 
-    // While the list is enabled, only the T-objects it names (and panels) take input.
-    InputAllowList& GetInputAllowList() { return inputAllowList_; }
-    const InputAllowList& GetInputAllowList() const { return inputAllowList_; }
-
     CursorMode GetCursorMode() const { return cursorMode_; }
     void SetCursorMode(CursorMode mode) { cursorMode_ = mode; }
     EffectsMode GetEffectsMode() const { return effectsMode_; }
@@ -188,7 +184,6 @@ private:
     std::unique_ptr<ScreenMusic> screenMusic_;
     RefCounterPtr<impl::BitmapFontImplManager> fontManager_;
     impl::CursorManagerImpl* cursorManager_ = nullptr;
-    InputAllowList inputAllowList_;
     CursorMode cursorMode_ = CursorMode::Auto;
     bool running_ = true;
     bool limitFrameRate_ = false;
