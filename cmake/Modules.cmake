@@ -4,7 +4,7 @@
 # targets are fuzz/*.cpp, one program each, named <module>_fuzz_<file name>,
 # and fuzz/seeds/*.cpp make the program <module>_seeds that writes their first
 # corpus files. Benchmarks and fuzz programs link the module's testing library
-# too, when tests are built.
+# too, which is built with the tests or the fuzz programs.
 #
 # Test helpers that other modules' tests use live in the module's testing/
 # folder and form the library <module>_testing (namespace kol::testing). The
@@ -35,7 +35,7 @@ function(kol_module name)
   endif()
 
   set(testing_library "")
-  if(KOL_BUILD_TESTS AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+  if((KOL_BUILD_TESTS OR KOL_BUILD_FUZZERS) AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testing)
     set(testing_library ${name}_testing)
     file(GLOB testing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
     if(testing_sources)

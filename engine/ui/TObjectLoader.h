@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/RefCounter.h"

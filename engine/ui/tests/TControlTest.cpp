@@ -148,6 +148,9 @@ TEST_F(TControlTest, TheAllowListLetsOnlyListedControlsAndContainersTakeInput) {
     journal.Clear();
     SendMouseEvents();
     EXPECT_EQ(Recorded("MouseUp"), Entries{"MouseUp:Listed"});
+    // The context, the list's owner, may let every object through.
+    bed.GetContext().SetPassingAllInput(true);
+    EXPECT_TRUE(accepts("Other"));
 }
 
 TEST_F(TControlTest, AClickOnANestedControlReachesTheScreenThroughTheControlList) {
