@@ -70,6 +70,7 @@ public:
 
     // The own flag, and the parent link's answer when there is one.
     bool IsEnabled() const { return enabled_ && (parent_ == nullptr || parent_->IsEnabled()); }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool IsOptional() const { return optional_; }
 
     void OnLanguageChanged(Locale& locale, bool temporary) override;
