@@ -4,6 +4,7 @@
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TScrollPanel.h"
+#include "engine/ui/TSound.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
 #include "engine/ui/TypedTObjectFactory.h"
@@ -30,6 +31,8 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
