@@ -3,6 +3,7 @@
 #include "engine/ui/TImage.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
+#include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TScrollPanel.h"
 #include "engine/ui/TSound.h"
 #include "engine/ui/TText.h"
@@ -31,6 +32,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TParticleEmitter>>("TParticleEmitter"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));
 }
