@@ -1,5 +1,6 @@
 #include "engine/ui/TObjectRegistry.h"
 
+#include "engine/ui/TFlyingText.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
@@ -32,6 +33,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TFlyingText>>("TFlyingText"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TParticleEmitter>>("TParticleEmitter"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));
