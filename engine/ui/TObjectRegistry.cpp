@@ -2,11 +2,12 @@
 
 #include "engine/ui/TFlyingText.h"
 #include "engine/ui/TImage.h"
+#include "engine/ui/TMusic.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TScrollPanel.h"
-#include "engine/ui/TSound.h"
+#include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
 #include "engine/ui/TypedTObjectFactory.h"
@@ -32,6 +33,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSpriteAni>>("TSpriteAni"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TFlyingText>>("TFlyingText"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TParticleEmitter>>("TParticleEmitter"));

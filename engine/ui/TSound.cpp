@@ -1,8 +1,5 @@
 #include "engine/ui/TSound.h"
 
-#include "engine/media/CadiSoundEngine.h"
-#include "engine/media/ScreenMusic.h"
-#include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
 
 namespace kol {
@@ -10,7 +7,7 @@ namespace kol {
 namespace {
 
 std::string ReadEvent(const SettingsNode& settings) {
-    std::string event = settings.GetString("Event");
+    const std::string event = settings.GetString("Event");
     return event.empty() ? settings.GetString("") : event;
 }
 
@@ -24,8 +21,8 @@ TSound::TSound(Screen& screen, const RefCounterPtr<SettingsNode>& settings)
 
 TSound::TSound(const TSound& other)
     : TObjectBase(other),
-      ScreenEventSink(),
-      CadiSoundEventSink(),
+      ScreenEventSink(other),
+      CadiSoundEventSink(other),
       playOnLoad_(other.playOnLoad_),
       event_(other.event_),
       activeOnly_(other.activeOnly_),
@@ -33,12 +30,12 @@ TSound::TSound(const TSound& other)
 
 TSound::~TSound() {
     screenSubscription_.Reset();
-    StopNow();
+    Stop();
 }
 
 bool TSound::Play(bool activeOnly) {
     activeOnly_ = true;
-    if (IsPlaying() || (activeOnly && !GetScreen().IsActive())) {
+    if (playing_ || (activeOnly && !GetScreen().IsActive())) {
         return false;
     }
     CadiSound* sound = GetScreen().GetContext().GetSoundEngine().Play(event_);
@@ -47,8 +44,20 @@ bool TSound::Play(bool activeOnly) {
     }
     playing_ = RefCounterPtr<CadiSound>(sound);
     activeOnly_ = activeOnly;
-    soundSubscription_ = EventSubscription(*sound, this);
+    soundSubscription_ = EventSubscription(*playing_, this);
     return true;
+}
+
+void TSound::Stop() {
+    if (!playing_) {
+        return;
+    }
+    // Stopping tells this object, which then lets the sound go.
+    const RefCounterPtr<CadiSound> sound = playing_;
+    sound->SetFadingOut(false);
+    sound->Stop();
+    soundSubscription_.Reset();
+    playing_.Reset();
 }
 
 void TSound::OnScreenActivated(Screen* /*screen*/) {
@@ -59,33 +68,15 @@ void TSound::OnScreenActivated(Screen* /*screen*/) {
 
 void TSound::OnScreenDeactivated(Screen* /*screen*/) {
     if (activeOnly_) {
-        StopNow();
+        Stop();
     }
 }
 
 void TSound::OnCadiSoundStopped(CadiSound* sound) {
-    if (sound != playing_.Get()) {
-        return;
+    if (sound == playing_.Get()) {
+        soundSubscription_.Reset();
+        playing_.Reset();
     }
-    soundSubscription_.Reset();
-    playing_.Reset();
-}
-
-void TSound::StopNow() {
-    soundSubscription_.Reset();
-    const RefCounterPtr<CadiSound> sound = std::move(playing_);
-    if (sound) {
-        sound->SetFadingOut(false);
-        sound->Stop();
-    }
-}
-
-void TMusic::OnScreenShown(Screen* /*screen*/) {
-    GetScreen().GetContext().GetScreenMusic().Push(GetEvent());
-}
-
-void TMusic::OnScreenHidden(Screen* /*screen*/) {
-    GetScreen().GetContext().GetScreenMusic().Pop();
 }
 
 }  // namespace kol

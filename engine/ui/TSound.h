@@ -12,26 +12,27 @@
 
 namespace kol {
 
-// A named sound event on a screen; it draws nothing. Keys: "PlayOnLoad"
-// (false: start whenever the screen becomes active) and "Event" (else the
-// element's own text, so that a "Sound" child may simply hold the name). A
-// sound started for the active screen only stops at once when the screen
-// goes inactive.
+// A named sound event of a screen ("Event", or the element's own text): it
+// plays on request through the screen's sound engine, at most one instance
+// at a time. With "PlayOnLoad" it starts whenever the screen becomes active;
+// a sound started for the active screen only stops when the screen stops
+// being active. It draws nothing.
 class TSound : public TObjectBase, public ScreenEventSink, public CadiSoundEventSink {
 public:
     TSound(Screen& screen, const RefCounterPtr<SettingsNode>& settings);
-    // The same screen, settings and flags, not playing.
+    // The same screen, settings and event, not playing.
     TSound(const TSound& other);
-    TSound& operator=(const TSound&) = delete;
-    // Stops a playing sound at once.
+    // Stops its sound at once.
     ~TSound() override;
+    TSound& operator=(const TSound&) = delete;
 
-    // False while a sound of this object plays, when the event gives no
-    // sound, or when activeOnly is set and the screen is not active.
+    // Starts the event; false when a sound of it already plays, when the
+    // screen is not active and activeOnly is set, or when nothing plays.
     bool Play(bool activeOnly);
-    bool IsPlaying() const { return playing_.Get() != nullptr; }
+    // Stops the playing sound at once, without a fade.
+    void Stop();
+    bool IsPlaying() const { return static_cast<bool>(playing_); }
     const std::string& GetEvent() const { return event_; }
-    bool IsPlayOnLoad() const { return playOnLoad_; }
 
     void OnScreenActivated(Screen* screen) override;
     void OnScreenDeactivated(Screen* screen) override;
@@ -39,24 +40,12 @@ public:
     void OnCadiSoundStarted(CadiSound* /*sound*/) override {}
 
 private:
-    void StopNow();
-
     bool playOnLoad_;
     std::string event_;
-    bool activeOnly_ = true;
     RefCounterPtr<CadiSound> playing_;
+    bool activeOnly_ = true;
     EventSubscription soundSubscription_;
     EventSubscription screenSubscription_;
-};
-
-// A sound whose event is the screen music from the moment its screen is
-// shown until its close transition starts.
-class TMusic : public TSound {
-public:
-    using TSound::TSound;
-
-    void OnScreenShown(Screen* screen) override;
-    void OnScreenHidden(Screen* screen) override;
 };
 
 }  // namespace kol

@@ -18,7 +18,7 @@
 #include "engine/ui/TObjectRegistry.h"
 #include "engine/ui/testing/TObjectTestBed.h"
 #include "engine/ui/testing/TestTObjectTypes.h"
-#include "engine/ui/tests/TimelineTestObjects.h"
+#include "engine/ui/testing/TimelineTestObjects.h"
 #include "host/sound/testing/SoundFiles.h"
 
 namespace kol::testing {

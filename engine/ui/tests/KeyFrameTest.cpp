@@ -11,7 +11,7 @@
 #include "engine/core/resources/GraphicsSet.h"
 #include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/ui/KeyFrameKinds.h"
-#include "engine/ui/tests/TimelineTestObjects.h"
+#include "engine/ui/testing/TimelineTestObjects.h"
 
 namespace kol {
 namespace {

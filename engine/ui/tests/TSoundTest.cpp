@@ -1,4 +1,4 @@
-#include "engine/ui/TSound.h"
+#include "engine/ui/TMusic.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,6 @@ TEST_F(TSoundTest, ACopyIsIdleAndFollowsTheScreenOnItsOwn) {
     const RefCounterPtr<TSound> copy = MakeRef<TSound>(*source);
     EXPECT_FALSE(copy->IsPlaying());
     EXPECT_EQ(copy->GetEvent(), "Ding");
-    EXPECT_TRUE(copy->IsPlayOnLoad());
     screen->SetActive(false);
     screen->SetActive(true);
     EXPECT_TRUE(copy->IsPlaying());

@@ -9,7 +9,7 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/ui/KeyFrameKinds.h"
-#include "engine/ui/tests/TimelineTestObjects.h"
+#include "engine/ui/testing/TimelineTestObjects.h"
 
 namespace kol {
 namespace {
