@@ -1,5 +1,6 @@
 #include "engine/ui/TObjectRegistry.h"
 
+#include "engine/ui/TCursor.h"
 #include "engine/ui/TFlyingText.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TMusic.h"
@@ -36,6 +37,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSpriteAni>>("TSpriteAni"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TFlyingText>>("TFlyingText"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCursor>>("TCursor"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TParticleEmitter>>("TParticleEmitter"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));

@@ -1,4 +1,4 @@
-#include "engine/ui/FadingEffect.h"
+#include "engine/ui/FadingEffects.h"
 
 namespace kol {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/FadingEffect.h"
+#include "engine/ui/FadingEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 namespace kol {
 namespace {
 
-class FadingEffectTest : public testing::UiObjectTest {
+class FadingEffectsTest : public testing::UiObjectTest {
 protected:
-    FadingEffectTest() {
+    FadingEffectsTest() {
         WriteBoxFontAndTexts();
         testing::WriteParticleEffects(Data());
     }
@@ -39,7 +39,7 @@ void UseGraphicsSetScale(float scale) {
     testing::SetCurrentGraphicsSet(set);
 }
 
-TEST_F(FadingEffectTest, TheFlySpeedIsScaledByTheGraphicsSetAndMovesTheFlightSlot) {
+TEST_F(FadingEffectsTest, TheFlySpeedIsScaledByTheGraphicsSetAndMovesTheFlightSlot) {
     const struct {
         float scale;
         const char* flySpeed;
@@ -63,7 +63,7 @@ TEST_F(FadingEffectTest, TheFlySpeedIsScaledByTheGraphicsSetAndMovesTheFlightSlo
     }
 }
 
-TEST_F(FadingEffectTest, ResetPutsTheFlightBackAndACopyFliesOnItsOwn) {
+TEST_F(FadingEffectsTest, ResetPutsTheFlightBackAndACopyFliesOnItsOwn) {
     const RefCounterPtr<TFlyingText> text =
         MakeFlyingText("<FlySpeed>10,20</FlySpeed><FadeSpeed>0.5</FadeSpeed>");
     text->Update(1.0f);
@@ -80,7 +80,7 @@ TEST_F(FadingEffectTest, ResetPutsTheFlightBackAndACopyFliesOnItsOwn) {
     EXPECT_FLOAT_EQ(CombinedAlpha(*text), 1.0f);
 }
 
-TEST_F(FadingEffectTest, AFlyingTextIsDroppedByTheUpdateAfterTheOneInWhichItsAlphaReachedZero) {
+TEST_F(FadingEffectsTest, AFlyingTextIsDroppedByTheUpdateAfterTheOneInWhichItsAlphaReachedZero) {
     const RefCounterPtr<TFlyingText> text = MakeFlyingText("<FadeSpeed>2</FadeSpeed>");
     FadingEffectList list;
     AddFlyingTextFadingEffect(text, list);
@@ -94,7 +94,7 @@ TEST_F(FadingEffectTest, AFlyingTextIsDroppedByTheUpdateAfterTheOneInWhichItsAlp
     EXPECT_TRUE(list.empty());
 }
 
-TEST_F(FadingEffectTest, AFlyingTextWithoutFadeLivesOn) {
+TEST_F(FadingEffectsTest, AFlyingTextWithoutFadeLivesOn) {
     FadingEffectList list;
     AddFlyingTextFadingEffect(MakeFlyingText("<FlySpeed>0,-40</FlySpeed>"), list);
     for (int frame = 0; frame < 100; ++frame) {
@@ -103,7 +103,7 @@ TEST_F(FadingEffectTest, AFlyingTextWithoutFadeLivesOn) {
     EXPECT_EQ(list.size(), 1u);
 }
 
-TEST_F(FadingEffectTest, AStoppedParticleEffectIsDroppedWithoutAnotherUpdate) {
+TEST_F(FadingEffectsTest, AStoppedParticleEffectIsDroppedWithoutAnotherUpdate) {
     const RefCounterPtr<TParticleEmitter> emitter =
         Make<TParticleEmitter>("TParticleEmitter", "Burst", "<Source>fx/effects.pyro</Source>");
     const RefCounterPtr<TFlyingText> text = MakeFlyingText("<FlySpeed>10,0</FlySpeed>");
@@ -126,7 +126,7 @@ TEST_F(FadingEffectTest, AStoppedParticleEffectIsDroppedWithoutAnotherUpdate) {
     EXPECT_FLOAT_EQ(FlightOffset(*text).x, 2.0f);
 }
 
-TEST_F(FadingEffectTest, EveryEffectIsDrawnInListOrder) {
+TEST_F(FadingEffectsTest, EveryEffectIsDrawnInListOrder) {
     const RefCounterPtr<TFlyingText> first = MakeFlyingText("");
     const RefCounterPtr<TFlyingText> second = MakeFlyingText("");
     FadingEffectList list;

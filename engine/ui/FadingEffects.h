@@ -3,19 +3,11 @@
 #include <vector>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/screens/FadingEffect.h"
 #include "engine/ui/TFlyingText.h"
 #include "engine/ui/TParticleEmitter.h"
 
 namespace kol {
-
-// Keeps a short-lived T-object alive until it has faded or finished, so that
-// a screen can fire and forget it.
-class FadingEffect : public RefCounter {
-public:
-    virtual bool IsAlive() const = 0;
-    virtual void Update(float seconds) = 0;
-    virtual void Draw() = 0;
-};
 
 // A screen's fading effects, in drawing order.
 using FadingEffectList = std::vector<RefCounterPtr<FadingEffect>>;
@@ -42,6 +34,7 @@ public:
     bool IsAlive() const override { return emitter_->GetEmitter().IsPlaying(); }
     void Update(float seconds) override { emitter_->Update(seconds); }
     void Draw() override { emitter_->Draw(); }
+    TParticleEmitter& GetEmitter() const { return *emitter_; }
 
 private:
     RefCounterPtr<TParticleEmitter> emitter_;
