@@ -11,6 +11,7 @@
 #include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
+#include "engine/ui/TVideo.h"
 #include "engine/ui/TypedTObjectFactory.h"
 
 namespace kol {
@@ -41,6 +42,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TParticleEmitter>>("TParticleEmitter"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TVideo>>("TVideo"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
