@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/testing/FakeClock.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/ui/tests/TVideoFiles.h"
 #include "engine/ui/tests/UiObjectTestSupport.h"
@@ -23,11 +24,18 @@ protected:
                                     const std::string& source = "video/wide.ogv") const {
         return Make<TVideo>("TVideo", "Intro", "<Source>" + source + "</Source>" + keys);
     }
+    // Moves the clock by the step, then updates the video.
+    void Step(TVideo& video, float seconds) {
+        fakeClock.time += seconds;
+        video.Update(seconds);
+    }
     static IntSize ShownSize(const TVideo& video) {
         const FloatRect bounds = video.GetVideo().GetFrameSprite()->GetScaledBounds(false);
         return {static_cast<int>(bounds.right - bounds.left + 0.5f),
                 static_cast<int>(bounds.bottom - bounds.top + 0.5f)};
     }
+
+    testing::FakeClock fakeClock;
 };
 
 TEST_F(TVideoTest, TheSizeKeepsThePicturesAspectUnlessToldOtherwise) {
@@ -57,24 +65,24 @@ TEST_F(TVideoTest, TheVideoPausesAndResumesWithItsScreen) {
     const RefCounterPtr<TVideo> video = MakeVideo("");
     EXPECT_TRUE(video->GetVideo().IsPlaying());
     for (int frame = 0; frame < 3; ++frame) {
-        video->Update(0.05f);
+        Step(*video, 0.05f);
     }
     EXPECT_FLOAT_EQ(video->GetVideo().GetPosition(), 0.0f);  // shown but not yet active
 
     bed.GetScreen().SetActive(true);
-    video->Update(0.05f);
-    video->Update(0.05f);
+    Step(*video, 0.05f);
+    Step(*video, 0.05f);
     const float running = video->GetVideo().GetPosition();
-    EXPECT_GT(running, 0.0f);
+    EXPECT_NEAR(running, 0.1f, 1e-4f);
 
     bed.GetScreen().SetActive(false);
-    video->Update(0.05f);
-    video->Update(0.05f);
+    Step(*video, 0.05f);
+    Step(*video, 0.05f);
     EXPECT_FLOAT_EQ(video->GetVideo().GetPosition(), running);
     bed.GetScreen().SetActive(true);
-    video->Update(0.05f);
-    video->Update(0.05f);
-    EXPECT_GT(video->GetVideo().GetPosition(), running);
+    Step(*video, 0.05f);
+    Step(*video, 0.05f);
+    EXPECT_NEAR(video->GetVideo().GetPosition(), 0.2f, 1e-4f);
 }
 
 TEST_F(TVideoTest, OnlyASourceThatNamesTheLanguageIsOpenedAgain) {
@@ -92,7 +100,7 @@ TEST_F(TVideoTest, OnlyASourceThatNamesTheLanguageIsOpenedAgain) {
         SCOPED_TRACE(c.source);
         const RefCounterPtr<TVideo> video = MakeVideo("", c.source);
         for (int frame = 0; frame < 4; ++frame) {
-            video->Update(0.05f);
+            Step(*video, 0.05f);
         }
         ASSERT_GT(video->GetVideo().GetPosition(), 0.0f);
         video->Reload();
