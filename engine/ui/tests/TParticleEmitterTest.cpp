@@ -9,6 +9,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/tests/AnimationTestBed.h"
 #include "engine/ui/tests/ParticleEffectFiles.h"
 #include "engine/ui/tests/UiObjectTestSupport.h"
 
@@ -239,6 +240,28 @@ TEST_F(TParticleEmitterTest, TheRegistryMakesEmittersThatDrawOnceStarted) {
     list->Update(0.5f);
     EXPECT_TRUE(object->GetEmitter().IsStarted());
     EXPECT_TRUE(object->GetEmitter().IsPlaying());
+}
+
+TEST(TParticleEmitterSound, TheSoundPlaysWhenTheStartDelayRunsOutAndACopyHasItsOwn) {
+    testing::AnimationTestBed bed;
+    testing::WriteParticleEffects(bed.GetData());
+    const RefCounterPtr<TObjectList> list = bed.LoadObjects(
+        "<TParticleEmitter><E><Source>fx/effects.pyro</Source><StartDelay>0.5</StartDelay>"
+        "<Sound><Event>Ding</Event></Sound></E></TParticleEmitter>");
+    RefCounterPtr<TParticleEmitter> object;
+    ASSERT_TRUE(list->FindObject("E", object));
+    ASSERT_NE(object->GetSound(), nullptr);
+    object->Update(0.25f);
+    EXPECT_FALSE(bed.IsSoundPlaying("Ding"));
+    object->Update(0.5f);
+    EXPECT_TRUE(object->GetSound()->IsPlaying());
+
+    const RefCounterPtr<TParticleEmitter> copy = MakeRef<TParticleEmitter>(*object);
+    ASSERT_NE(copy->GetSound(), nullptr);
+    EXPECT_NE(copy->GetSound(), object->GetSound());
+    EXPECT_FALSE(copy->GetSound()->IsPlaying());
+    copy->Update(0.75f);
+    EXPECT_TRUE(copy->GetSound()->IsPlaying());
 }
 
 }  // namespace
