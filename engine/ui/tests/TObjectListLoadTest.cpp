@@ -49,12 +49,14 @@ TEST_F(TObjectListLoadTest, InsideTObjectsEveryElementIsWalked) {
     EXPECT_EQ(IdsOf(list->GetObjects()), (std::vector<std::string>{"A", "B", "C"}));
 }
 
-TEST_F(TObjectListLoadTest, TypeNamesWithoutAFactoryAreSkippedAndOtherNamesIgnored) {
+TEST_F(TObjectListLoadTest, TypeNamesMadeByTheRegistryAreLoadedAndOtherNamesIgnored) {
+    // The message reads its texts from the project's table.
+    bed.GetEnvironment().GetData().WriteGameData("xml/text_project.xml", "<Texts/>");
     const RefCounterPtr<TObjectList> list = Load(
-        "<TVideo><Clip/></TVideo><TImages><X/></TImages><Timage><Y/></Timage><TTestobject><Z/></"
+        "<TMessage><Clip/></TMessage><TImages><X/></TImages><Timage><Y/></Timage><TTestobject><Z/></"
         "TTestobject>"
         "<TTestObject><Kept/></TTestObject>");
-    EXPECT_EQ(IdsOf(list->GetObjects()), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(IdsOf(list->GetObjects()), (std::vector<std::string>{"Clip", "Kept"}));
 }
 
 TEST_F(TObjectListLoadTest, TheDefaultsElementSuppliesKeysAndIsNoObject) {
@@ -109,20 +111,21 @@ TEST_F(TObjectListLoadTest, OptionalObjectsAreNotMadeUnderTheLowPerformanceSwitc
 }
 
 TEST_F(TObjectListLoadTest, ASingleObjectNodeIsOneTypeGroup) {
+    bed.GetEnvironment().GetData().WriteGameData("xml/text_project.xml", "<Texts/>");
     bed.WriteProjectSettings(
-        "<Cursors><TTestObject><TTestObject/><Arrow/><Hand/></TTestObject><TVideo><Clip/></TVideo>"
+        "<Cursors><TTestObject><TTestObject/><Arrow/><Hand/></TTestObject><TMessage><Clip/></TMessage>"
         "<TUnknown><X/></TUnknown></Cursors>");
     ProgressInfo progress;
     const RefCounterPtr<TObjectList> list =
         TObjectList::CreateSingleFromPath("project/Cursors/TTestObject", bed.GetScreen(), progress);
     EXPECT_EQ(IdsOf(list->GetObjects()), (std::vector<std::string>{"Arrow", "Hand"}));
-    for (const std::string type : {"TVideo", "TUnknown"}) {
-        EXPECT_EQ(ThrownMessage([&] {
-                      TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/" + type),
-                                                progress);
-                  }),
-                  "T-object type is not registered: " + type + " (project/Cursors/" + type + ").");
-    }
+    EXPECT_EQ(IdsOf(TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/TMessage"), progress)
+                        ->GetObjects()),
+              std::vector<std::string>{"Clip"});
+    EXPECT_EQ(ThrownMessage([&] {
+                  TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/TUnknown"), progress);
+              }),
+              "T-object type is not registered: TUnknown (project/Cursors/TUnknown).");
     EXPECT_THAT(ThrownMessage([&] {
                     TObjectList::CreateSingleFromPath("project/Cursors/TMissing", bed.GetScreen(), progress);
                 }),
