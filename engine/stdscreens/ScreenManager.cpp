@@ -84,7 +84,7 @@ void SuperScreen::Render() {
     if (popups != nullptr && overlaysTransparent) {
         popups->Render();
     }
-    for (Screen* layer : {overlays, manager_.cursorLayer_.Get()}) {
+    for (Screen* layer : {overlays, static_cast<Screen*>(manager_.cursorLayer_.Get())}) {
         if (layer != nullptr) {
             layer->Render();
         }
@@ -96,6 +96,7 @@ void SuperScreen::Render() {
 ScreenManager::ScreenManager(const RefCounterPtr<GameContext>& context)
     : context_(context),
       mainSequence_(MakeRef<impl::TransitionSequence>(context, nullptr, nullptr)),
+      cursorLayer_(MakeRef<impl::CursorScreen>(context)),
       popupLayer_(MakeRef<CompositeScreen>(context)),
       overlayLayer_(MakeRef<CompositeScreen>(context)) {
     root_ = MakeRef<impl::SuperScreen>(context, *this);

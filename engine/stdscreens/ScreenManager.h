@@ -15,6 +15,7 @@
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/screens/ScreenList.h"
 #include "engine/screens/TransitionSequence.h"
+#include "engine/stdscreens/CursorScreen.h"
 #include "engine/stdscreens/ScreenShade.h"
 #include "engine/stdscreens/TModalScreen.h"
 
@@ -122,7 +123,7 @@ public:
     impl::TransitionSequence* GetMainSequence() const { return mainSequence_.Get(); }
     CompositeScreen* GetPopupLayer() const { return popupLayer_.Get(); }
     CompositeScreen* GetOverlayLayer() const { return overlayLayer_.Get(); }
-    Screen* GetCursorLayer() const { return cursorLayer_.Get(); }
+    impl::CursorScreen* GetCursorLayer() const { return cursorLayer_.Get(); }
     Screen* GetRootScreen() const { return root_.Get(); }
     // The screen of the main sequence's newest transition when it opens; else null.
     Screen* GetCurrentMainScreen() const;
@@ -145,7 +146,7 @@ private:
     RefCounterPtr<GameContext> context_;
     RefCounterPtr<GameLoopRunner> runner_;
     ScreenRefCounterPtr<impl::TransitionSequence> mainSequence_;
-    ScreenRefCounterPtr<Screen> cursorLayer_;
+    ScreenRefCounterPtr<impl::CursorScreen> cursorLayer_;
     ScreenRefCounterPtr<impl::SuperScreen> root_;
     RefCounterPtr<CompositeScreen> popupLayer_;
     RefCounterPtr<CompositeScreen> overlayLayer_;

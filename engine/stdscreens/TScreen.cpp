@@ -7,6 +7,7 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/screens/ScreenTransitionDescription.h"
+#include "engine/stdscreens/ProjectionScope.h"
 #include "engine/ui/PlacementSettings.h"
 #include "engine/ui/TControlList.h"
 
@@ -29,20 +30,6 @@ namespace {
 bool IsAllZero(const Color& color) {
     return color.red == 0 && color.green == 0 && color.blue == 0 && color.alpha == 0;
 }
-
-// Restores the renderer's world projection when the drawing ends.
-class ProjectionScope {
-public:
-    ProjectionScope(Renderer& renderer, const RefCounterPtr<WorldProjection>& projection)
-        : renderer_(renderer), previous_(renderer.SetWorldProjection(projection)) {}
-    ~ProjectionScope() { renderer_.SetWorldProjection(previous_); }
-    ProjectionScope(const ProjectionScope&) = delete;
-    ProjectionScope& operator=(const ProjectionScope&) = delete;
-
-private:
-    Renderer& renderer_;
-    RefCounterPtr<WorldProjection> previous_;
-};
 
 }  // namespace
 
@@ -133,7 +120,7 @@ void TScreen::Render() {
 }
 
 void TScreen::RenderContent() {
-    const ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
+    const impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
     DrawBackground();
     objects_->Draw();
 }

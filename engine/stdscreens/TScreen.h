@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Color.h"
 #include "engine/core/base/Geometry.h"
@@ -68,6 +70,8 @@ public:
     void Render() override;
     // The size (the window's where negative) at the placement's place.
     FloatRect GetBounds() const override;
+    // The path of the layout.
+    std::string GetSettingsPath() const override { return description_.GetPath(); }
 
     const ScreenDescription& GetDescription() const { return description_; }
     // The layout's "Properties", or an empty node whose reads give their defaults.

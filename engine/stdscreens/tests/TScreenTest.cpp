@@ -152,6 +152,10 @@ TEST_F(TScreenTest, ItsLifeIsLoggedUnderItsPath) {
     EXPECT_EQ(screenLines, expected);
 }
 
+TEST_F(TScreenTest, ItsSettingsPathIsThePathOfItsLayout) {
+    EXPECT_EQ(MakeScreen("")->GetSettingsPath(), "screens/Layout");
+}
+
 TEST_F(TScreenTest, ItsObjectsAreUpdatedAndDrawnInListOrder) {
     const RefCounterPtr<TScreen> screen = MakeScreen("<TTestObject><Back/><Front/></TTestObject>");
     objects.Clear();

@@ -133,5 +133,17 @@ TEST_F(ShippedDataTest, TheShippedFontsLoadIntoGlyphs) {
     EXPECT_GT(packed->GetLineHeight(), 20.0f);
 }
 
+// The cursor layer's frame-rate text of debug runs.
+TEST_F(ShippedDataTest, TheFrameRateFontIsTheShippedSansAtFourteenPoints) {
+    kol::ResourceLoader::GetInstance()->SetLanguageId("EN");
+    const kol::RefCounterPtr<kol::impl::FreeTypeFontLoader> sans =
+        kol::MakeRef<kol::impl::FreeTypeFontLoader>("Sans");
+    const kol::RefCounterPtr<kol::impl::FreeTypeFontLoader> frameRate =
+        kol::MakeRef<kol::impl::FreeTypeFontLoader>("FPS14");
+    EXPECT_EQ(frameRate->GetGlyphs().size(), sans->GetGlyphs().size());
+    EXPECT_GT(frameRate->GetLineHeight(), 14.0f);
+    EXPECT_LT(frameRate->GetLineHeight(), sans->GetLineHeight());
+}
+
 }  // namespace
 }  // namespace Ombrion
