@@ -42,6 +42,8 @@ public:
     virtual void OnAboutRequested(Window* /*sender*/) {}
     virtual void OnDisplayModeConfirmRequest(Window* /*sender*/) {}
     virtual void OnHostNotification(Window* /*sender*/, const std::string& /*notification*/) {}
+    // The host asks to free what can be made again; the desktop window never sends it.
+    virtual void OnReleaseResources(Window* /*sender*/) {}
 };
 
 }  // namespace kol

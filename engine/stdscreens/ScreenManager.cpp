@@ -6,6 +6,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/screens/ScreenTransition.h"
+#include "engine/ui/TextLookup.h"
 
 namespace kol {
 namespace {
@@ -166,6 +167,38 @@ void ScreenManager::ShowModal(const RefCounterPtr<TModalScreen>& popup, bool wit
     PopModalState();
 }
 
+StandardScreenFactory& ScreenManager::GetStandardScreens() {
+    if (!standardScreens_) {
+        standardScreens_ = std::make_unique<StandardScreenFactory>(*this);
+    }
+    return *standardScreens_;
+}
+
+int32_t ScreenManager::ShowMessage(const MessageDescription& message, double duration) {
+    RefCounterPtr<MessageScreen> pattern;
+    if (GetStandardScreens().CreateMessageScreen(pattern)) {
+        const RefCounterPtr<MessageScreen> box = pattern->Create(message);
+        ShowModal(box, true, duration);
+        return box->GetResult().kind;
+    }
+    switch (message.defaultButton) {
+        case kMessageButtonOk:
+            return ModalResult::kOk;
+        case kMessageButtonYes:
+            return ModalResult::kYes;
+        case kMessageButtonNo:
+            return ModalResult::kNo;
+        default:
+            return ModalResult::kNone;
+    }
+}
+
+void ScreenManager::ShowAttention(const std::string& text) {
+    ShowMessage(MessageDescription(GetTextByQualifiedId("Common/Attention"), text, {kMessageButtonOk},
+                                   kMessageButtonOk, std::string()),
+                0.0);
+}
+
 ScreenManager::ShadeTriggers ScreenManager::AddPauseShade(const RefCounterPtr<Screen>& popup) {
     Screen* covered = GetCurrentMainScreen();
     if (covered == nullptr || !popupLayer_) {
@@ -301,6 +334,7 @@ void ScreenManager::ReleaseScreens() {
     overlayLayer_.Reset();
     root_.Reset();
     runner_.Reset();
+    standardScreens_.reset();
 }
 
 void ScreenManager::OnPaint(Window* window) {
@@ -313,6 +347,12 @@ void ScreenManager::OnPaint(Window* window) {
         renderer.EndFrame();
         renderer.Present();
     }
+}
+
+void ScreenManager::OnReleaseResources(Window* /*window*/) {
+    context_->GetFontManager()->ReleaseUnused();
+    context_->GetGraphicCache()->ReleaseUnused(nullptr);
+    GetStandardScreens().ClearCache();
 }
 
 void ScreenManager::OnStepRequested(GameContext& /*context*/, float seconds) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/base/EventSource.h"
@@ -17,7 +19,9 @@
 #include "engine/screens/TransitionSequence.h"
 #include "engine/stdscreens/CursorScreen.h"
 #include "engine/stdscreens/ScreenShade.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/TModalScreen.h"
+#include "engine/ui/MessageDescription.h"
 
 namespace kol {
 
@@ -89,6 +93,15 @@ public:
     // result. While the game is not running, nothing is shown and the popup
     // answers none.
     void ShowModal(const RefCounterPtr<TModalScreen>& popup, bool withShade, double duration);
+    // Shows a message box of the standard "Message" layout for the message,
+    // shaded, and answers the kind of its result. Without that layout it
+    // answers at once what the default button would: OK 1, Yes 2, No 3,
+    // anything else 0.
+    int32_t ShowMessage(const MessageDescription& message, double duration);
+    // A message with the header "Common/Attention", the text and an OK button.
+    void ShowAttention(const std::string& text);
+    // Made on first use; gone after ReleaseScreens until asked for again.
+    StandardScreenFactory& GetStandardScreens();
 
     // Wraps the popup in a transition sequence that opens it, in the popup
     // layer; the entry's id.
@@ -113,6 +126,8 @@ public:
 
     // Paints the last state while no loop frame draws (the window is inactive).
     void OnPaint(Window* window) override;
+    // Lets go of unused fonts and graphics and of every cached standard screen.
+    void OnReleaseResources(Window* window) override;
     void OnStepRequested(GameContext& context, float seconds) override;
     void OnPumpRequested(GameContext& context) override;
 
@@ -151,6 +166,7 @@ private:
     RefCounterPtr<CompositeScreen> popupLayer_;
     RefCounterPtr<CompositeScreen> overlayLayer_;
     ScreenEventRelay relay_;
+    std::unique_ptr<StandardScreenFactory> standardScreens_;
     std::vector<std::vector<ScreenRefCounterPtr<Screen>>> modalStates_;
     bool firstSettled_ = false;
     std::vector<EventSubscription> relaySubscriptions_;

@@ -119,11 +119,13 @@ TEST_F(TObjectListLoadTest, ASingleObjectNodeIsOneTypeGroup) {
     const RefCounterPtr<TObjectList> list =
         TObjectList::CreateSingleFromPath("project/Cursors/TTestObject", bed.GetScreen(), progress);
     EXPECT_EQ(IdsOf(list->GetObjects()), (std::vector<std::string>{"Arrow", "Hand"}));
-    EXPECT_EQ(IdsOf(TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/TMessage"), progress)
-                        ->GetObjects()),
-              std::vector<std::string>{"Clip"});
+    EXPECT_EQ(
+        IdsOf(TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/TMessage"), progress)
+                  ->GetObjects()),
+        std::vector<std::string>{"Clip"});
     EXPECT_EQ(ThrownMessage([&] {
-                  TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/TUnknown"), progress);
+                  TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/TUnknown"),
+                                            progress);
               }),
               "T-object type is not registered: TUnknown (project/Cursors/TUnknown).");
     EXPECT_THAT(ThrownMessage([&] {

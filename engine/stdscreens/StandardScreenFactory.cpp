@@ -1,0 +1,111 @@
+#include "engine/stdscreens/StandardScreenFactory.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/stdscreens/ScreenManager.h"
+
+namespace kol {
+namespace {
+
+constexpr const char* kLayoutRoot = "framework";
+
+struct KindRow {
+    const char* name;
+    bool popup;
+};
+
+constexpr std::array<KindRow, StandardScreenFactory::kKindCount> kKinds = {{
+    {"Loading", false},
+    {"Language", false},
+    {"Language", true},
+    {"Menu", false},
+    {"Message", true},
+    {"HighScores", false},
+    {"Settings", true},
+    {"NewPlayer", true},
+    {"SelectPlayer", true},
+    {"Credits", false},
+}};
+
+bool HasNode(const std::string& path) {
+    RefCounterPtr<SettingsNode> node;
+    return ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, node);
+}
+
+size_t IndexOf(StandardScreenKind kind) {
+    return static_cast<size_t>(kind);
+}
+
+}  // namespace
+
+StandardScreenFactory::StandardScreenFactory(ScreenManager& manager) : manager_(manager) {}
+
+std::string StandardScreenFactory::GetKindFolder(StandardScreenKind kind) {
+    const KindRow& row = kKinds.at(IndexOf(kind));
+    return std::string(row.popup ? "Popups/" : "Screens/") + row.name;
+}
+
+bool StandardScreenFactory::FindScreenLayout(StandardScreenKind kind, std::string& path) const {
+    const std::string base = std::string(kLayoutRoot) + "/" + GetKindFolder(kind);
+    const int formFactor = PlatformSingleton::GetCurrentFormFactor();
+    std::vector<std::string> candidates = {base + "_" + PlatformSingleton::GetFormFactor(formFactor).name};
+    if (formFactor != 0) {
+        candidates.push_back(base + "_mobile");
+    }
+    candidates.push_back(base);
+    for (const std::string& candidate : candidates) {
+        if (HasNode(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    GetDebugLog(LogSeverityInfo) << "Standard screen is not found: " << base << ".";
+    return false;
+}
+
+bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo progress,
+                                         ScreenRefCounterPtr<Screen>& out) {
+    const ScreenRefCounterPtr<Screen>& cached = cache_.at(IndexOf(kind));
+    if (cached) {
+        out = cached.Hold();
+        return true;
+    }
+    std::string path;
+    if (!FindScreenLayout(kind, path)) {
+        return false;
+    }
+    const RefCounterPtr<GameContext> context(&manager_.GetContext());
+    switch (kind) {
+        case StandardScreenKind::Message:
+            out = MakeRef<MessageScreen>(context, path, std::move(progress));
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool StandardScreenFactory::CreateMessageScreen(RefCounterPtr<MessageScreen>& out) {
+    ScreenRefCounterPtr<Screen> screen;
+    if (!CreateScreen(StandardScreenKind::Message, ProgressInfo(), screen)) {
+        return false;
+    }
+    cache_[IndexOf(StandardScreenKind::Message)] = screen.Hold();
+    auto* message = dynamic_cast<MessageScreen*>(screen.Get());
+    if (message == nullptr) {
+        return false;
+    }
+    out = RefCounterPtr<MessageScreen>(message);
+    return true;
+}
+
+void StandardScreenFactory::ClearCache() {
+    for (ScreenRefCounterPtr<Screen>& screen : cache_) {
+        screen.Reset();
+    }
+}
+
+}  // namespace kol
