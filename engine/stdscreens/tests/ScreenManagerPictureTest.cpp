@@ -17,6 +17,7 @@
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/TScreen.h"
 #include "engine/stdscreens/tests/ScreenManagerTestSupport.h"
+#include "engine/ui/testing/TestArt.h"
 
 namespace kol {
 namespace {
@@ -25,8 +26,8 @@ using testing::FrameClock;
 using testing::ScriptedPopup;
 
 // A main screen of a steel blue background with a half-transparent yellow
-// band across its middle (a second XML screen it draws over itself), and an
-// ivory popup in the middle of the window.
+// band across its middle (a second XML screen it draws over itself), an
+// ivory popup in the middle of the window, and the drawn cursor.
 constexpr const char* kLayouts =
     "<Main><BackgroundColor>3C78B4FF</BackgroundColor></Main>"
     "<Band><BackgroundColor>F0C83280</BackgroundColor><Height>200</Height><Position>0,center</Position>"
@@ -60,9 +61,26 @@ class ScreenManagerPictureTest : public testing::StdScreensFixture {};
 
 // The popup is fully open and its shade half way in: the main screen shows
 // at three quarters of its brightness around the popup.
+// A white arrow with a black edge, its tip at the top-left corner.
+testing::Picture MakeArrow() {
+    return testing::MakePicture(16, 24, [](int x, int y) {
+        const int edge = y * 2 / 3;
+        if (y >= 22 || x > edge) {
+            return Color{0, 0, 0, 0};
+        }
+        const bool border = x == 0 || x == edge || y == 21;
+        return border ? Color{0, 0, 0, 255} : Color{255, 255, 255, 255};
+    });
+}
+
 TEST_F(ScreenManagerPictureTest, AShadedPopupHalfWayThroughItsShadesFadeIn) {
+    testing::WriteDataPicture(environment.GetData(), "gfx/arrow", MakeArrow());
+    WriteFramework(std::string(kWindowed800x600) +
+                   "<TCursor><CursorStd><Source>gfx/arrow</Source></CursorStd></TCursor>");
     WriteScreens(kLayouts);
     MakeContext(testing::TestRenderer::SoftwareDirect3D8);
+    // The pointer rests on the popup's lower right corner.
+    context->GetWindow()->GetInput().GetMouse().UpdateButtons({}, 530, 375);
     FrameClock frameClock(clock);
     const EventSubscription frameSubscription(*context->GetRenderer(), &frameClock);
     const auto manager = MakeRef<ScreenManager>(context);

@@ -56,6 +56,13 @@ protected:
         return lines;
     }
 
+    // A window of 800 x 600 over a world of the same size, as the picture
+    // tests want it: the device draws straight into its back buffer.
+    static constexpr const char* kWindowed800x600 =
+        "<GameContext><Window><Fullscreen>false</Fullscreen>"
+        "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
+        "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>";
+
     FakeClock clock;
     CapturingLogBackend log;
     GameContextTestEnvironment environment;
