@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -57,9 +58,17 @@ protected:
         SdlXServerTest::TearDown();
     }
 
-    // Gives the window the focus, as a player's click would.
+    // Gives the window the focus, as a player's click would; xdotool finds it
+    // by its whole title, read as a regular expression.
     void FocusWindow() const {
-        ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Ombrion Test$", "windowfocus",
+        std::string title;
+        for (const char character : context_->GetWindow()->GetTitle()) {
+            if (std::string_view(R"(\^$.|?*+()[]{})").find(character) != std::string_view::npos) {
+                title += '\\';
+            }
+            title += character;
+        }
+        ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowfocus",
                               "--sync", "%1"}),
                   0);
         ASSERT_TRUE(PumpUntil([&] { return context_->GetWindow()->IsActive(); }));
