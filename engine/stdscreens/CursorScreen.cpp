@@ -15,7 +15,6 @@
 namespace kol::impl {
 namespace {
 
-constexpr const char* kStandardCursor = "CursorStd";
 constexpr float kFrameRateLogPeriod = 10.0f;
 // Centred on its line, words wrapped.
 constexpr int kFrameRateLayout = 4;

@@ -15,6 +15,14 @@ namespace {
 
 using Buttons = std::vector<int32_t>;
 
+// Counts the closes of the screens it hears.
+class CloseCounter : public ScreenEventSink {
+public:
+    void OnScreenClose(Screen* /*screen*/) override { ++closes; }
+
+    int closes = 0;
+};
+
 class MessageScreenTest : public testing::MessageScreenFixture {
 protected:
     // A box made from the template for the message, shown and active.
@@ -183,22 +191,14 @@ TEST_F(MessageScreenTest, EscapeAndEnterAnswerWithTheFirstUsableButton) {
         RefCounterPtr<TButton> cancel;
         ASSERT_TRUE(box->GetObjects().FindObject("Cancel", cancel));
         cancel->GetCore().SetGrayed(c.grayCancel);
-        int closes = 0;
-        class CloseCounter : public ScreenEventSink {
-        public:
-            explicit CloseCounter(int& closes) : closes_(closes) {}
-            void OnScreenClose(Screen* /*screen*/) override { ++closes_; }
-
-        private:
-            int& closes_;
-        } counter(closes);
+        CloseCounter counter;
         const EventSubscription subscription(box->GetEventSource(), &counter);
         KeyboardInputEventSource keyboard;
         if (c.alt) {
             keyboard.PressKey(61, false);
         }
         context->GetWindow()->GetKeyboardRelay().OnKeyDown(&keyboard, c.key);
-        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(counter.closes, c.closes);
         EXPECT_EQ(box->GetResult(), (ModalResult{c.kind, ""}));
     }
 }
@@ -207,19 +207,11 @@ TEST_F(MessageScreenTest, EscapeAndEnterAnswerWithTheFirstUsableButton) {
 TEST_F(MessageScreenTest, KeypadEnterClosesABoxOnce) {
     WriteMessageLayout("");
     const RefCounterPtr<MessageScreen> box = MakeBox(MakeMessage("Done.", {kMessageButtonOk}));
-    int closes = 0;
-    class CloseCounter : public ScreenEventSink {
-    public:
-        explicit CloseCounter(int& closes) : closes_(closes) {}
-        void OnScreenClose(Screen* /*screen*/) override { ++closes_; }
-
-    private:
-        int& closes_;
-    } counter(closes);
+    CloseCounter counter;
     const EventSubscription subscription(box->GetEventSource(), &counter);
     context->GetWindow()->GetKeyboardRelay().OnKeyDown(nullptr, 89);
     context->GetWindow()->GetKeyboardRelay().OnKeyDown(nullptr, 93);
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(counter.closes, 1);
     EXPECT_EQ(box->GetResult(), (ModalResult{ModalResult::kOk, ""}));
 }
 
