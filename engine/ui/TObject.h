@@ -71,6 +71,8 @@ public:
     // The own flag, and the parent link's answer when there is one.
     bool IsEnabled() const { return enabled_ && (parent_ == nullptr || parent_->IsEnabled()); }
     bool IsOptional() const { return optional_; }
+    // The own flag; code shows and hides objects with it.
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
 
     void OnLanguageChanged(Locale& locale, bool temporary) override;
     // Adds the edges of the parent link's bounds (or the screen's) that the

@@ -1,5 +1,13 @@
 #include "engine/ui/TObjectRegistry.h"
 
+#include "engine/ui/TImage.h"
+#include "engine/ui/TPackedImage.h"
+#include "engine/ui/TPanel.h"
+#include "engine/ui/TScrollPanel.h"
+#include "engine/ui/TText.h"
+#include "engine/ui/TTiledImage.h"
+#include "engine/ui/TypedTObjectFactory.h"
+
 namespace kol {
 
 namespace {
@@ -16,6 +24,12 @@ TObjectRegistry::TObjectRegistry() {
     for (const char* name : kTypeNames) {
         entries_.push_back({name, nullptr});
     }
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPanel>>("TPanel"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TScrollPanel>>("TScrollPanel"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {
@@ -25,6 +39,15 @@ const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) 
         }
     }
     return nullptr;
+}
+
+void TObjectRegistry::PlaceFactory(std::unique_ptr<TObjectFactory> factory) {
+    for (Entry& entry : entries_) {
+        if (entry.typeName == factory->GetTypeName()) {
+            entry.factory = std::move(factory);
+            return;
+        }
+    }
 }
 
 void TObjectRegistry::AddFactory(std::unique_ptr<TObjectFactory> factory) {

@@ -37,6 +37,9 @@ public:
     void AddFactory(std::unique_ptr<TObjectFactory> factory);
 
 private:
+    // Gives the fixed entry of the factory's type name its factory.
+    void PlaceFactory(std::unique_ptr<TObjectFactory> factory);
+
     std::vector<Entry> entries_;
 };
 

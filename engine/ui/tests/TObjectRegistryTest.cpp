@@ -41,9 +41,8 @@ TEST(TObjectRegistry, NamesAreComparedExactly) {
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(factory->GetTypeName(), "TTestObject");
     EXPECT_EQ(registry.FindFactory("TTestObject"), factory);
-    // "TImage" is a type whose factory comes with its objects; "Timage" is no type.
-    for (const char* name :
-         {"TtestObject", "TTestObjects", "TTestObject ", "", "TTest", "TImage", "Timage"}) {
+    // "Timage" is no type.
+    for (const char* name : {"TtestObject", "TTestObjects", "TTestObject ", "", "TTest", "Timage"}) {
         EXPECT_EQ(registry.FindFactory(name), nullptr) << name;
     }
 }

@@ -1,6 +1,7 @@
 // Writes the first corpus files of the T-object list fuzzer: screens of the
 // test types with groups, defaults, filters, copies, objects loaded on demand
-// and nested containers.
+// and nested containers, and a screen of images, texts, panels and a scroll
+// panel.
 //
 //   kol_ui_seeds <corpus root>
 #include <cstdio>
@@ -33,5 +34,17 @@ int main(int argc, char** argv) {
                 "<TTestControl><Deep/></TTestControl></Inner></TTestContainer></Outer></TTestContainer>"
                 "<A><TTestContainer><X copy_contents='project/B'/></TTestContainer></A>"
                 "<B><TTestContainer><Y copy_contents='project/A'/></TTestContainer></B></project>");
+    seeds.Write(
+        program, "images_texts_panels.xml",
+        "<project><TImage><A><Source>gfx/a</Source><Frames>4</Frames><StartFrame>3</StartFrame>"
+        "<Scale>2,0.5</Scale><CenterXY>8,8</CenterXY></A><B><Source>gfx/b</Source><Sprite>s</Sprite></B>"
+        "</TImage><TTiledImage><C><Source>gfx/c</Source><MaxTileSize>64</MaxTileSize></C></TTiledImage>"
+        "<TPackedImage><D><Source>gfx/d</Source></D></TPackedImage>"
+        "<TText><E><Source>Font</Source><Text>a b{br}c</Text><Width>40</Width></E></TText>"
+        "<TPanel><F><Width>100</Width><Height>50</Height><ClickArea>true</ClickArea>"
+        "<BackgroundColor>FF000080</BackgroundColor><TImage><G><Source>gfx/a</Source></G></TImage></F>"
+        "</TPanel><TScrollPanel><H><Width>100</Width><Height>50</Height><ScrollSpeed>-30</ScrollSpeed>"
+        "<AutoArrange>true</AutoArrange><TPanel><I><TImage><J><Source>gfx/a</Source></J></TImage></I>"
+        "</TPanel></H></TScrollPanel></project>");
     return 0;
 }
