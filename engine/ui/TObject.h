@@ -70,8 +70,9 @@ public:
 
     // The own flag, and the parent link's answer when there is one.
     bool IsEnabled() const { return enabled_ && (parent_ == nullptr || parent_->IsEnabled()); }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool IsOptional() const { return optional_; }
+    // The own flag; code shows and hides objects with it.
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
 
     void OnLanguageChanged(Locale& locale, bool temporary) override;
     // Adds the edges of the parent link's bounds (or the screen's) that the

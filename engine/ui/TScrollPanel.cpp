@@ -41,12 +41,11 @@ void AddObjectsExtent(const TObjectList& list, VerticalExtent& extent) {
     }
 }
 
-float ReadRequiredSize(const SettingsNode& settings, const char* key) {
-    const float size = ReadFiniteSettingScaled(settings, key, 0.0f);
-    if (size == 0.0f) {
+// A size that is missing, 0 or not finite raises the missing-child error of its key.
+void RequireSize(const SettingsNode& settings, const char* key) {
+    if (ReadFiniteSettingScaled(settings, key, 0.0f) == 0.0f) {
         settings.RaiseMissingChild(key);
     }
-    return size;
 }
 
 // The height an object takes in a stack; see TScrollPanel::ArrangeObjects.
@@ -86,8 +85,8 @@ TScrollPanel::TScrollPanel(Screen& screen, const RefCounterPtr<SettingsNode>& se
                            TParentObjectLink* parent, ProgressInfo& progress)
     : TPanel(screen, settings, parent, progress) {
     const SettingsNode& node = *settings;
-    ReadRequiredSize(node, "Width{ff}");
-    ReadRequiredSize(node, "Height{ff}");
+    RequireSize(node, "Width{ff}");
+    RequireSize(node, "Height{ff}");
     speed_ = ReadFiniteSettingScaled(node, "ScrollSpeed{ff}", 0.0f);
     autoOffset_ = ReadFiniteSettingScaled(node, "ObjectsAutoOffset{ff}", 10.0f);
     if (node.GetBool("AutoArrange", false)) {

@@ -53,6 +53,8 @@ public:
     // beginning of whole characters, from all but three bytes down to the
     // first character, that fits with "..." after it.
     void SetTextFitted(const std::string& text);
+    // Shows the text as it is, laid out again only when it changed.
+    void ShowText(const std::string& text);
     // The text of the set text id; else "Text{ff}"; else the text of GetTextId.
     std::string GetDisplayText() const;
     // "TextId{ff}" as a qualified id: a value beginning with "framework/" as
@@ -70,8 +72,6 @@ public:
 
 private:
     RefCounterPtr<BitmapFont> CreateFont() const;
-    // Gives the text graphic the text and lays it out, unless it shows it already.
-    void ShowText(const std::string& text);
 
     RefCounterPtr<Text> text_;
     RefCounterPtr<FillRect> background_;

@@ -399,9 +399,8 @@ TEST_F(TScrollPanelTest, NestedPanelsStackTheirChildrenAndSpritesCountScaled) {
     const RefCounterPtr<TScrollPanel> roll = MakeScroll(
         "<Width>100</Width><Height>100</Height><ObjectsAutoOffset>4</ObjectsAutoOffset>"
         "<TImage><Dot><Source>gfx/dot</Source><Scale>1,-3</Scale></Dot></TImage>"
-        "<TPanel><Group><TImage><A><Source>gfx/dot</Source></A><B><Source>gfx/dot</Source></B></TImage></"
-        "Group>"
-        "</TPanel>");
+        "<TPanel><Group><TImage><A><Source>gfx/dot</Source></A><B><Source>gfx/dot</Source></B></TImage>"
+        "</Group></TPanel>");
     // 30 for the dot, 4, then the group of 10, 4 and 10.
     EXPECT_FLOAT_EQ(TScrollPanel::ArrangeObjects(*roll, *roll), 58.0f);
     RefCounterPtr<TPanel> group;

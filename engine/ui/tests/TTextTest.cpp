@@ -279,17 +279,28 @@ TEST_F(TTextTest, SetTextLaysOutOnlyAChangedText) {
     EXPECT_EQ(text->GetTextGraphic().GetText(), "?Story/Missing?");
 }
 
-TEST_F(TTextTest, UpdatingAndDrawingAnUnchangedTextLaysItOutOnce) {
-    const RefCounterPtr<TText> text = MakeText("<Text>one two three</Text><Width>60</Width>");
+// The player's name is read when the text is laid out: a name changed
+// behind the text's back shows only once the text is laid out again.
+TEST_F(TTextTest, UpdatingAndDrawingAnUnchangedTextDoesNotLayItOutAgain) {
+    const auto writeName = [this](const std::string& name) {
+        Data().WriteFrameworkTexts(testing::EnglishText("DefaultPlayerName", name));
+        ResourceLoader::GetInstance()->ClearCache();
+    };
+    writeName("Ann");
+    const RefCounterPtr<TText> text = MakeText("<Text>{PlayerName}</Text><Width>200</Width>");
     text->Update(0.0f);
     text->Draw();
-    const TextLayout* layout = &text->GetTextGraphic().GetLayout();
+    EXPECT_FLOAT_EQ(text->GetTextGraphic().GetLayout().GetWidth(), 30.0f);
+
+    writeName("Annabel");
     for (int frame = 0; frame < 3; ++frame) {
         text->Update(1.0f / 60.0f);
         text->Draw();
     }
     Renderer().EndFrame();
-    EXPECT_EQ(&text->GetTextGraphic().GetLayout(), layout);
+    EXPECT_FLOAT_EQ(text->GetTextGraphic().GetLayout().GetWidth(), 30.0f);
+    text->GetTextGraphic().UpdateLayout();
+    EXPECT_FLOAT_EQ(text->GetTextGraphic().GetLayout().GetWidth(), 70.0f);
 }
 
 TEST_F(TTextTest, TheRegistryMakesTextsFromTheirElements) {

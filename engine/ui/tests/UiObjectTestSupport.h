@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/app/ProgressInfo.h"
-#include "engine/core/io/testing/DataFolder.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/render/testing/RecordingRenderer.h"
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/testing/TObjectTestBed.h"
@@ -19,7 +19,7 @@ namespace kol::testing {
 // "project/Screens/Test" over the recording back end.
 class UiObjectTest : public ::testing::Test {
 protected:
-    const DataFolder& Data() const { return bed.GetEnvironment().GetData(); }
+    const LoaderDataFolder& Data() const { return bed.GetEnvironment().GetData(); }
     RecordingRenderer& Renderer() const {
         return static_cast<RecordingRenderer&>(*bed.GetContext().GetRenderer());
     }

@@ -1,7 +1,8 @@
 // Writes the first corpus files of the T-object list fuzzer (screens of the
 // test types with groups, defaults, filters, copies, objects loaded on demand
-// and nested containers) and of the screen animation fuzzer (a screen's
-// entry and a library entry).
+// and nested containers, and a screen of images, texts, panels and a scroll
+// panel) and of the screen animation fuzzer (a screen's entry and a library
+// entry).
 //
 //   kol_ui_seeds <corpus root>
 #include <cstdio>
@@ -34,6 +35,18 @@ int main(int argc, char** argv) {
                 "<TTestControl><Deep/></TTestControl></Inner></TTestContainer></Outer></TTestContainer>"
                 "<A><TTestContainer><X copy_contents='project/B'/></TTestContainer></A>"
                 "<B><TTestContainer><Y copy_contents='project/A'/></TTestContainer></B></project>");
+    seeds.Write(
+        program, "images_texts_panels.xml",
+        "<project><TImage><A><Source>gfx/a</Source><Frames>4</Frames><StartFrame>3</StartFrame>"
+        "<Scale>2,0.5</Scale><CenterXY>8,8</CenterXY></A><B><Source>gfx/b</Source><Sprite>s</Sprite></B>"
+        "</TImage><TTiledImage><C><Source>gfx/c</Source><MaxTileSize>64</MaxTileSize></C></TTiledImage>"
+        "<TPackedImage><D><Source>gfx/d</Source></D></TPackedImage>"
+        "<TText><E><Source>Font</Source><Text>a b{br}c</Text><Width>40</Width></E></TText>"
+        "<TPanel><F><Width>100</Width><Height>50</Height><ClickArea>true</ClickArea>"
+        "<BackgroundColor>FF000080</BackgroundColor><TImage><G><Source>gfx/a</Source></G></TImage></F>"
+        "</TPanel><TScrollPanel><H><Width>100</Width><Height>50</Height><ScrollSpeed>-30</ScrollSpeed>"
+        "<AutoArrange>true</AutoArrange><TPanel><I><TImage><J><Source>gfx/a</Source></J></TImage></I>"
+        "</TPanel></H></TScrollPanel></project>");
     const char* animations = "kol_ui_fuzz_ScreenAnimations";
     seeds.Write(
         animations, "screen.xml",
@@ -41,9 +54,9 @@ int main(int argc, char** argv) {
         "<Animation><Name>Glow_PC</Name><Object>Star</Object><StartCondition>OnScreenShow</StartCondition>"
         "<StartDelay>0.2</StartDelay><EarlyBinding>true</EarlyBinding><TimelineAnimation><FrameCount>4"
         "</FrameCount><Loop>true</Loop><WaitAfterPlayMin>0.1</WaitAfterPlayMin><WaitAfterPlayMax>0.3"
-        "</WaitAfterPlayMax><ObjectAnimation><ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>rotation</"
-        "Type>"
-        "<Frame>0</Frame><RotationAngle>0</RotationAngle></KeyFrame><KeyFrame><Type>position</Type><Frame>2"
+        "</WaitAfterPlayMax><ObjectAnimation><ObjectId>TimelineSprite</ObjectId><KeyFrame>"
+        "<Type>rotation</Type><Frame>0</Frame><RotationAngle>0</RotationAngle></KeyFrame>"
+        "<KeyFrame><Type>position</Type><Frame>2"
         "</Frame><Position>10,5</Position></KeyFrame></ObjectAnimation><ObjectAnimation><ObjectId>"
         "TimelineEffect</ObjectId><KeyFrame><Type>effect</Type><Frame>1</Frame><Effects><Effect><EffectType>"
         "particle</EffectType><EffectString>Inner</EffectString></Effect></Effects></KeyFrame>"
