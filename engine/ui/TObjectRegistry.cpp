@@ -4,6 +4,7 @@
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TScrollPanel.h"
+#include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
 #include "engine/ui/TypedTObjectFactory.h"
@@ -29,6 +30,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSpriteAni>>("TSpriteAni"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
 }
 
