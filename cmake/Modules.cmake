@@ -7,9 +7,10 @@
 #
 # Test helpers that other modules' tests use live in the module's testing/
 # folder and form the library <module>_testing (namespace kol::testing). The
-# module's own test and benchmark programs link it; another module's tests name
-# it under TEST_DEPENDS. Every test program links kol_core_base_testing, whose main
-# resets the process-wide state after each test.
+# module's own test and benchmark programs link it (it is built when either
+# is); another module's tests name it under TEST_DEPENDS. Every test program
+# links kol_core_base_testing, whose main resets the process-wide state after
+# each test.
 #
 #   kol_module(kol_core_io
 #              PUBLIC  <modules whose types the module's headers use>
@@ -34,7 +35,7 @@ function(kol_module name)
   endif()
 
   set(testing_library "")
-  if(KOL_BUILD_TESTS AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+  if((KOL_BUILD_TESTS OR KOL_BUILD_BENCHMARKS) AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testing)
     set(testing_library ${name}_testing)
     file(GLOB testing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
     if(testing_sources)
