@@ -651,7 +651,8 @@ HRESULT IDirect3DDevice8::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const
     std::array<Sampler, kMaxStages> samplers;
     const PixelProgram program = BuildProgram(samplers);
     const TargetView target{renderTarget_->GetPixels32(), renderTarget_->GetWidth(),
-                            renderTarget_->GetHeight(), static_cast<std::size_t>(renderTarget_->GetWidth())};
+                            renderTarget_->GetHeight(), static_cast<std::size_t>(renderTarget_->GetWidth()),
+                            renderTarget_->GetFormat() != D3DFMT_X8R8G8B8};
     rasterizer_.Begin(program, target, static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
                       static_cast<int>(viewport_.X + viewport_.Width),
                       static_cast<int>(viewport_.Y + viewport_.Height));

@@ -150,6 +150,25 @@ std::uint32_t ModulateChain::Shade(std::uint32_t texel) const {
     return result;
 }
 
+ModulateChain ModulateChain::Reduced(bool alphaSeen) const {
+    constexpr std::array<std::uint16_t, 4> kUnchanged = {255, 255, 255, 255};
+    ModulateChain reduced;
+    reduced.constants = constants;
+    if (!alphaSeen) {
+        reduced.constants[3] = 0;
+    }
+    for (int step = 0; step < steps; ++step) {
+        std::array<std::uint16_t, 4> stepFactors = factors[step];
+        if (!alphaSeen) {
+            stepFactors[3] = 255;
+        }
+        if (stepFactors != kUnchanged) {
+            reduced.factors[reduced.steps++] = stepFactors;
+        }
+    }
+    return reduced;
+}
+
 std::optional<ModulateChain> PixelProgram::FindModulateChain(std::uint32_t diffuse) const {
     std::array<ChannelTerm, 4> terms;
     ModulateChain chain;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <type_traits>
+
+#include "host/d3d8/Rounding.h"
 
 namespace host::d3d8 {
 
@@ -26,7 +27,7 @@ std::int64_t CeilDivide(std::int64_t value, std::int64_t divisor) {
 }
 
 std::int64_t ToFixed(double value, double scale) {
-    return std::llround(value * scale);
+    return RoundHalfAwayFromZero(value * scale);
 }
 
 template <typename Blender>
@@ -38,31 +39,50 @@ void ForEachPixel(std::uint32_t* row, int count, Blender blend) {
 
 }  // namespace
 
+// An edge walked down the rows from a first row. The bound it sets on a row is the floor
+// of its edge function at the row's pixel 0 over |dy| x kSubpixels, kept as a quotient and
+// a remainder that change by exact integer steps from row to row.
 struct Rasterizer::Edge {
-    std::int64_t ax = 0;
-    std::int64_t ay = 0;
-    std::int64_t dx = 0;
     std::int64_t dy = 0;
-    std::int64_t bias = 0;  // 0 on top and left edges, where a centre on the edge is inside
+    std::int64_t divisor = 1;
+    std::int64_t quotient = 0;
+    std::int64_t remainder = 0;
+    std::int64_t quotientStep = 0;
+    std::int64_t remainderStep = 0;
 
-    Edge(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY)
-        : ax(fromX), ay(fromY), dx(toX - fromX), dy(toY - fromY) {
-        const bool topOrLeft = dy < 0 || (dy == 0 && dx > 0);
-        bias = topOrLeft ? 0 : -1;
+    Edge(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY, std::int64_t firstRow)
+        : dy(toY - fromY) {
+        const std::int64_t dx = toX - fromX;
+        // 0 on top and left edges, where a centre on the edge is inside.
+        const std::int64_t bias = dy < 0 || (dy == 0 && dx > 0) ? 0 : -1;
+        const std::int64_t atFirstRow = dx * (firstRow * kSubpixels - fromY) + dy * fromX + bias;
+        const std::int64_t perRow = dx * kSubpixels;
+        divisor = dy == 0 ? 1 : (dy < 0 ? -dy : dy) * kSubpixels;
+        quotient = FloorDivide(atFirstRow, divisor);
+        remainder = atFirstRow - quotient * divisor;
+        quotientStep = FloorDivide(perRow, divisor);
+        remainderStep = perRow - quotientStep * divisor;
     }
 
-    // Narrows [left, right] to the pixels of row y on the inner side of the edge.
-    void Clip(int y, std::int64_t& left, std::int64_t& right) const {
-        const std::int64_t rowY = static_cast<std::int64_t>(y) * kSubpixels;
-        const std::int64_t atZero = dx * (rowY - ay) + dy * ax + bias;
+    // Narrows [left, right] to the pixels of the current row on the inner side of the edge.
+    void Clip(std::int64_t& left, std::int64_t& right) const {
         if (dy == 0) {
-            if (atZero < 0) {
+            if (quotient < 0) {
                 right = left - 1;
             }
         } else if (dy < 0) {
-            left = std::max(left, CeilDivide(-atZero, -dy * kSubpixels));
+            left = std::max(left, -quotient);
         } else {
-            right = std::min(right, FloorDivide(atZero, dy * kSubpixels));
+            right = std::min(right, quotient);
+        }
+    }
+
+    void NextRow() {
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
         }
     }
 };
@@ -81,6 +101,8 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
     clipTop_ = std::max(top, 0);
     clipRight_ = std::min(right, target.width);
     clipBottom_ = std::min(bottom, target.height);
+    fill_ = target.hasAlpha ? 0 : 0xFF000000;
+    kernels_ = &GetSpanKernels(kol::GetSimdPath());
     texturedStage_ = -1;
     for (int stage = 0; stage < program.stageCount; ++stage) {
         if (program.stages[stage].sampler != nullptr) {
@@ -98,8 +120,8 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
         if (!(std::fabs(v[i]->x) < kGuardBand && std::fabs(v[i]->y) < kGuardBand)) {
             return;
         }
-        x[i] = std::llround(static_cast<double>(v[i]->x) * kSubpixels);
-        y[i] = std::llround(static_cast<double>(v[i]->y) * kSubpixels);
+        x[i] = ToFixed(v[i]->x, kSubpixels);
+        y[i] = ToFixed(v[i]->y, kSubpixels);
     }
     const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
     if (area == 0) {
@@ -110,8 +132,17 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
         std::swap(x[1], x[2]);
         std::swap(y[1], y[2]);
     }
-    Setup setup{
-        {Edge(x[0], y[0], x[1], y[1]), Edge(x[1], y[1], x[2], y[2]), Edge(x[2], y[2], x[0], y[0])}, {}, {}};
+    const std::int64_t top =
+        std::max<std::int64_t>(CeilDivide(std::min({y[0], y[1], y[2]}), kSubpixels), clipTop_);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(FloorDivide(std::max({y[0], y[1], y[2]}), kSubpixels), clipBottom_ - 1);
+    if (top > bottom) {
+        return;
+    }
+    Setup setup{{Edge(x[0], y[0], x[1], y[1], top), Edge(x[1], y[1], x[2], y[2], top),
+                 Edge(x[2], y[2], x[0], y[0], top)},
+                {},
+                {}};
 
     // Plane equations through the snapped positions.
     const double x0 = static_cast<double>(x[0]) / kSubpixels;
@@ -141,15 +172,12 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
     }
 
     painter_ = ChoosePainter(*v[0], *v[1], *v[2]);
-    const std::int64_t top =
-        std::max<std::int64_t>(CeilDivide(std::min({y[0], y[1], y[2]}), kSubpixels), clipTop_);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(FloorDivide(std::max({y[0], y[1], y[2]}), kSubpixels), clipBottom_ - 1);
     for (auto row = static_cast<int>(top); row <= bottom; ++row) {
         std::int64_t left = clipLeft_;
         std::int64_t right = clipRight_ - 1;
-        for (const Edge& edge : setup.edges) {
-            edge.Clip(row, left, right);
+        for (Edge& edge : setup.edges) {
+            edge.Clip(left, right);
+            edge.NextRow();
         }
         if (left <= right) {
             PaintSpan(setup, row, static_cast<int>(left), static_cast<int>(right));
@@ -183,6 +211,7 @@ void Rasterizer::PrepareShading(std::uint32_t diffuse) {
     tablesValid_ = true;
     chain_ = program_->FindModulateChain(diffuse);
     if (chain_) {
+        PrepareChain();
         return;
     }
     tablesIdentity_ = true;
@@ -213,13 +242,16 @@ void Rasterizer::PaintSpan(const Setup& setup, int y, int left, int right) {
 
 void Rasterizer::PaintFlat(std::uint32_t* row, int count) const {
     const std::uint32_t color = flatColor_;
+    const std::uint32_t fill = fill_;
     if (!program_->blend.enabled) {
-        std::fill(row, row + count, color);
+        std::fill(row, row + count, color | fill);
     } else if (program_->blend.IsAlphaOver()) {
-        ForEachPixel(row, count, [color](std::uint32_t old, int) { return BlendAlphaOver(color, old); });
-    } else {
         ForEachPixel(row, count,
-                     [this, color](std::uint32_t old, int) { return program_->Blend(color, old); });
+                     [color, fill](std::uint32_t old, int) { return BlendAlphaOver(color, old) | fill; });
+    } else {
+        ForEachPixel(row, count, [this, color, fill](std::uint32_t old, int) {
+            return program_->Blend(color, old) | fill;
+        });
     }
 }
 
@@ -305,107 +337,20 @@ struct ShadingTables {
     }
 };
 
-// Two pixels at a time, a 16-bit lane for each channel.
-using TwoPixelBytes = std::uint8_t __attribute__((vector_size(8)));
-using TwoPixelLanes = std::uint16_t __attribute__((vector_size(16)));
-
-TwoPixelLanes Widen(const std::uint32_t* pixels) {
-    TwoPixelBytes bytes;
-    std::memcpy(&bytes, pixels, sizeof bytes);
-    return __builtin_convertvector(bytes, TwoPixelLanes);
-}
-
-void Narrow(TwoPixelLanes lanes, std::uint32_t* pixels) {
-    const auto bytes = __builtin_convertvector(lanes, TwoPixelBytes);
-    std::memcpy(pixels, &bytes, sizeof bytes);
-}
-
-// Divide255 on every lane; exact for lanes up to 255 x 255.
-TwoPixelLanes Divide255(TwoPixelLanes lanes) {
-    lanes += 128;
-    return (lanes + (lanes >> 8)) >> 8;
-}
-
-TwoPixelLanes Repeat(const std::array<std::uint16_t, 4>& channels) {
-    TwoPixelLanes lanes;
-    for (int i = 0; i < 8; ++i) {
-        lanes[i] = channels[i % 4];
-    }
-    return lanes;
-}
-
-// Shades and blends a span by a ModulateChain with the arithmetic of
-// ModulateChain::Shade and BlendAlphaOver, lane by lane.
-class ChainSpan {
-public:
-    ChainSpan(const ModulateChain& chain, const PixelProgram& program)
-        : program_(program), steps_(chain.steps), constants_(Repeat(chain.constants)) {
-        for (int step = 0; step < steps_; ++step) {
-            factors_[step] = Repeat(chain.factors[step]);
-        }
-    }
-
-    void Paint(const std::uint32_t* texels, std::uint32_t* row, int count) const {
-        if (!program_.blend.enabled) {
-            PaintPairs(texels, row, count,
-                       [](TwoPixelLanes color, std::uint32_t* pixels) { Narrow(color, pixels); });
-        } else if (program_.blend.IsAlphaOver()) {
-            PaintPairs(texels, row, count, [](TwoPixelLanes color, std::uint32_t* pixels) {
-                const TwoPixelLanes alpha = __builtin_shufflevector(color, color, 3, 3, 3, 3, 7, 7, 7, 7);
-                Narrow(Divide255(color * alpha + Widen(pixels) * (255 - alpha)), pixels);
-            });
-        } else {
-            PaintPairs(texels, row, count, [this](TwoPixelLanes color, std::uint32_t* pixels) {
-                std::array<std::uint32_t, 2> shaded;
-                Narrow(color, shaded.data());
-                pixels[0] = program_.Blend(shaded[0], pixels[0]);
-                pixels[1] = program_.Blend(shaded[1], pixels[1]);
-            });
-        }
-    }
-
-private:
-    TwoPixelLanes Shade(const std::uint32_t* texels) const {
-        TwoPixelLanes color = Widen(texels);
-        for (int step = 0; step < steps_; ++step) {
-            color = Divide255(color * factors_[step]);
-        }
-        return color + constants_;
-    }
-
-    template <typename Store>
-    void PaintPairs(const std::uint32_t* texels, std::uint32_t* row, int count, Store store) const {
-        int i = 0;
-        for (; i + 2 <= count; i += 2) {
-            store(Shade(texels + i), row + i);
-        }
-        if (i < count) {  // the last pixel of an odd span, painted as a pair with a dummy
-            std::array<std::uint32_t, 2> texelPair = {texels[i], 0};
-            std::array<std::uint32_t, 2> rowPair = {row[i], 0};
-            store(Shade(texelPair.data()), rowPair.data());
-            row[i] = rowPair[0];
-        }
-    }
-
-    const PixelProgram& program_;
-    int steps_;
-    std::array<TwoPixelLanes, kMaxStages> factors_ = {};
-    TwoPixelLanes constants_;
-};
-
 template <typename Walk, typename Shade>
-void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const PixelProgram& program) {
+void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const PixelProgram& program,
+               std::uint32_t fill) {
     if (!program.blend.enabled) {
         for (int i = 0; i < count; ++i) {
-            row[i] = shade(walk.Next());
+            row[i] = shade(walk.Next()) | fill;
         }
     } else if (program.blend.IsAlphaOver()) {
         for (int i = 0; i < count; ++i) {
-            row[i] = BlendAlphaOver(shade(walk.Next()), row[i]);
+            row[i] = BlendAlphaOver(shade(walk.Next()), row[i]) | fill;
         }
     } else {
         for (int i = 0; i < count; ++i) {
-            row[i] = program.Blend(shade(walk.Next()), row[i]);
+            row[i] = program.Blend(shade(walk.Next()), row[i]) | fill;
         }
     }
 }
@@ -429,13 +374,27 @@ void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int 
     }
 }
 
+// Where a stage cannot change what reaches the target, it drops out of the chain: a
+// chain with nothing left copies or plainly blends the texels.
+void Rasterizer::PrepareChain() {
+    const bool alphaSeen = target_.hasAlpha || program_->blend.enabled;
+    *chain_ = chain_->Reduced(alphaSeen);
+    shading_ = MakeSpanShading(*chain_, fill_);
+    if (!program_->blend.enabled) {
+        spanKernel_ = kernels_->Write(shading_);
+    } else if (program_->blend.IsAlphaOver()) {
+        spanKernel_ = kernels_->AlphaOver(shading_);
+    } else {
+        spanKernel_ = nullptr;
+    }
+}
+
 template <typename Walk>
 void Rasterizer::PaintTexels(std::uint32_t* row, int count, Walk walk) const {
     if (chain_) {
-        const ChainSpan span(*chain_, *program_);
         if constexpr (std::is_same_v<Walk, PointWalk>) {
             if (walk.step == 1) {
-                span.Paint(walk.texel, row, count);
+                PaintShadedTexels(walk.texel, row, count);
                 return;
             }
         }
@@ -445,13 +404,32 @@ void Rasterizer::PaintTexels(std::uint32_t* row, int count, Walk walk) const {
             for (int i = 0; i < part; ++i) {
                 texels[i] = walk.Next();
             }
-            span.Paint(texels.data(), row + done, part);
+            PaintShadedTexels(texels.data(), row + done, part);
         }
     } else if (tablesIdentity_) {
         PaintWalk(
-            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
+            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_, fill_);
     } else {
-        PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_);
+        PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_, fill_);
+    }
+}
+
+void Rasterizer::PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const {
+    if (spanKernel_ != nullptr) {
+        spanKernel_(shading_, texels, row, count);
+        return;
+    }
+    // Other blends: shaded by the kernel, then blended a pixel at a time.
+    SpanShading unfilled = shading_;
+    unfilled.fill = 0;
+    const SpanKernel write = kernels_->Write(unfilled);
+    std::array<std::uint32_t, 64> shaded;
+    for (int done = 0; done < count; done += static_cast<int>(shaded.size())) {
+        const int part = std::min(count - done, static_cast<int>(shaded.size()));
+        write(unfilled, texels + done, shaded.data(), part);
+        for (int i = 0; i < part; ++i) {
+            row[done + i] = program_->Blend(shaded[i], row[done + i]) | fill_;
+        }
     }
 }
 
@@ -489,7 +467,7 @@ void Rasterizer::PaintGeneral(const Setup& setup, std::uint32_t* row, int left, 
                 texels[stage] = walks[stage].Next();
             }
         }
-        row[i] = program_->Blend(program_->Shade(color, texels.data()), row[i]);
+        row[i] = program_->Blend(program_->Shade(color, texels.data()), row[i]) | fill_;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/d3d8/PixelPipeline.h"
+#include "host/d3d8/SpanKernels.h"
 
 namespace host::d3d8 {
 
@@ -20,12 +21,14 @@ struct ScreenVertex {
     std::array<std::array<float, 2>, kMaxCoordinateSets> coordinates = {};
 };
 
-// 32-bit pixels 0xAARRGGBB; rows stride values apart.
+// 32-bit pixels 0xAARRGGBB; rows stride values apart. A target without alpha
+// (X8R8G8B8) gets 255 in the alpha byte of every pixel drawn, which is what it reads as.
 struct TargetView {
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     std::size_t stride = 0;
+    bool hasAlpha = true;
 };
 
 // Fills triangles by the platform's rules: a pixel is covered when its centre lies
@@ -53,11 +56,13 @@ private:
 
     Painter ChoosePainter(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void PrepareShading(std::uint32_t diffuse);
+    void PrepareChain();
     void PaintSpan(const Setup& setup, int y, int left, int right);
     void PaintFlat(std::uint32_t* row, int count) const;
     void PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
     template <typename Walk>
     void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
+    void PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const;
     void PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
 
     const PixelProgram* program_ = nullptr;
@@ -68,11 +73,15 @@ private:
     int clipBottom_ = 0;
     Painter painter_ = Painter::General;
     std::uint32_t flatColor_ = 0;
+    std::uint32_t fill_ = 0;  // the bits every pixel drawn gets: the alpha of a target without one
     int texturedStage_ = -1;
-    // The shading as a chain of modulations when it is one (painted four pixels at a
-    // time), else per-channel tables of the shaded value for each texel value (B, G, R,
-    // A); both kept while the diffuse colour stays the same.
+    const SpanKernels* kernels_ = nullptr;
+    // The shading as a chain of modulations when it is one (painted by a span kernel,
+    // none for blends other than alpha-over), else per-channel tables of the shaded value
+    // for each texel value (B, G, R, A); both kept while the diffuse colour stays the same.
     std::optional<ModulateChain> chain_;
+    SpanShading shading_;
+    SpanKernel spanKernel_ = nullptr;
     std::array<std::array<std::uint8_t, 256>, 4> tables_ = {};
     bool tablesIdentity_ = false;
     bool tablesValid_ = false;

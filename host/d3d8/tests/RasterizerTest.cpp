@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
+#include "engine/core/base/SimdPath.h"
+#include "engine/core/base/testing/SimdPaths.h"
 #include "host/d3d8/PixelPipeline.h"
 #include "host/d3d8/testing/DeviceFixture.h"
 
@@ -136,22 +139,29 @@ TEST(RasterizerTest, AlphaBlendingWithAModulatedTextureMixesByTheShadedAlpha) {
     EXPECT_EQ(fixture.Pixel(1, 1) & 0xFFFFFF, 0x80007Fu);
 }
 
-// A tinted sprite, drawn texel for texel or stretched, over odd span lengths and with
-// each kind of blending, gives what the general pipeline gives pixel by pixel.
+// A tinted sprite, drawn texel for texel or stretched, over odd span lengths, with each
+// kind of blending and a texture factor after the tint (a modulation by white drops out,
+// as does a factor on the alpha alone where nothing blends on a target without alpha),
+// gives what the general pipeline gives pixel by pixel, on every path.
 TEST(RasterizerTest, TintedSpritesPaintAsTheGeneralPipeline) {
     struct Case {
         int scale;
         bool blend;
         DWORD source, destination;
+        D3DCOLOR tint, factor;
     };
-    const Case cases[] = {{1, false, D3DBLEND_ONE, D3DBLEND_ZERO},
-                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-                          {2, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-                          {1, true, D3DBLEND_ONE, D3DBLEND_ONE},
-                          {3, true, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR}};
+    const Case cases[] = {{1, false, D3DBLEND_ONE, D3DBLEND_ZERO, 0xB0C08040, 0xFFFFFFFF},
+                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xB0C08040, 0xFFFFFFFF},
+                          {2, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xB0C08040, 0xFFFFFFFF},
+                          {1, true, D3DBLEND_ONE, D3DBLEND_ONE, 0xB0C08040, 0xFFFFFFFF},
+                          {3, true, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, 0xB0C08040, 0xFFFFFFFF},
+                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFFFFFFFF, 0xFFFFFFFF},
+                          {1, false, D3DBLEND_ONE, D3DBLEND_ZERO, 0xFFFFFFFF, 0xF0FFFFFF},
+                          {1, false, D3DBLEND_ONE, D3DBLEND_ZERO, 0xB0C08040, 0x80FFFFFF},
+                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xC040FF80, 0xF0FFFFFF},
+                          {2, true, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA, 0xC040FF80, 0xF0FFFFFF}};
     constexpr int kSide = 21;
     constexpr int kTexels = 7;
-    constexpr D3DCOLOR kTint = 0xB0C08040;
     std::mt19937 random(3);
     std::vector<std::uint32_t> backgroundTexels(kSide * kSide);
     std::vector<std::uint32_t> spriteTexels(kTexels * kTexels);
@@ -163,32 +173,101 @@ TEST(RasterizerTest, TintedSpritesPaintAsTheGeneralPipeline) {
     }
     Sampler sampler;
     PixelProgram expected;
-    expected.stageCount = 1;
+    expected.stageCount = 2;
     expected.stages[0] = {
         D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0,
         &sampler};
-    for (const Case& c : cases) {
-        DeviceFixture fixture(kSide, kSide);
-        fixture.UseTexture(fixture.MakeTexture(kSide, kSide, backgroundTexels), true);
-        fixture.DrawQuad(0, 0, kSide, kSide, 0xFFFFFFFF);
-        fixture.UseTexture(fixture.MakeTexture(kTexels, kTexels, spriteTexels), false);
-        fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
-        fixture.Device().SetRenderState(D3DRS_SRCBLEND, c.source);
-        fixture.Device().SetRenderState(D3DRS_DESTBLEND, c.destination);
-        const int side = kTexels * c.scale;
-        fixture.DrawQuad(0, 0, static_cast<float>(side), static_cast<float>(side), kTint);
-        expected.blend = {c.blend, D3DBLENDOP_ADD, c.source, c.destination};
-        const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                std::uint32_t pixel = backgroundTexels[y * kSide + x];
-                if (x < side && y < side) {
-                    const std::uint32_t texels[kMaxStages] = {
-                        spriteTexels[y / c.scale * kTexels + x / c.scale]};
-                    pixel = expected.Blend(expected.Shade(kTint, texels), pixel);
+    expected.stages[1] = {
+        D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR, 0,
+        nullptr};
+    // The back buffer has no alpha: every pixel drawn gets 255 there.
+    constexpr std::uint32_t kNoAlpha = 0xFF000000;
+    for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+        const kol::ScopedSimdPath forced(path);
+        for (const Case& c : cases) {
+            DeviceFixture fixture(kSide, kSide);
+            fixture.UseTexture(fixture.MakeTexture(kSide, kSide, backgroundTexels), true);
+            fixture.DrawQuad(0, 0, kSide, kSide, 0xFFFFFFFF);
+            fixture.UseTexture(fixture.MakeTexture(kTexels, kTexels, spriteTexels), false);
+            fixture.UseTextureFactor(c.factor);
+            fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+            fixture.Device().SetRenderState(D3DRS_SRCBLEND, c.source);
+            fixture.Device().SetRenderState(D3DRS_DESTBLEND, c.destination);
+            const int side = kTexels * c.scale;
+            fixture.DrawQuad(0, 0, static_cast<float>(side), static_cast<float>(side), c.tint);
+            expected.textureFactor = c.factor;
+            expected.blend = {c.blend, D3DBLENDOP_ADD, c.source, c.destination};
+            const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
+            for (int y = 0; y < kSide; ++y) {
+                for (int x = 0; x < kSide; ++x) {
+                    std::uint32_t pixel = backgroundTexels[y * kSide + x] | kNoAlpha;
+                    if (x < side && y < side) {
+                        const std::uint32_t texels[kMaxStages] = {
+                            spriteTexels[y / c.scale * kTexels + x / c.scale]};
+                        pixel = expected.Blend(expected.Shade(c.tint, texels), pixel) | kNoAlpha;
+                    }
+                    ASSERT_EQ(pixels[y * kSide + x], pixel)
+                        << kol::testing::SimdPathName(path) << " scale " << c.scale << " blend " << c.source
+                        << ", " << c.destination << std::hex << " tint " << c.tint << " factor " << c.factor
+                        << std::dec << " at " << x << ", " << y;
                 }
-                ASSERT_EQ(pixels[y * kSide + x], pixel) << "scale " << c.scale << " blend " << c.source
-                                                        << ", " << c.destination << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A target without alpha reads 255 there, and every way of painting writes it so; a
+// target with alpha keeps the shaded alpha.
+TEST(RasterizerTest, PixelsDrawnOnATargetWithoutAlphaGetAlpha255) {
+    struct Case {
+        const char* name;
+        DWORD colorOp;        // of stage 0, texture and diffuse; none: no texture
+        D3DCOLOR corner;      // the colour of one corner, the others 0x80FFFFFF
+        std::uint32_t alpha;  // the shaded alpha
+    };
+    const Case cases[] = {{"flat", D3DTOP_DISABLE, 0x80FFFFFF, 0x80},
+                          {"modulate chain", D3DTOP_MODULATE, 0x80FFFFFF, 0x60},
+                          {"channel tables", D3DTOP_ADD, 0x80FFFFFF, 0x60},
+                          {"gouraud", D3DTOP_MODULATE, 0x80102030, 0x60}};
+    for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+        const kol::ScopedSimdPath forced(path);
+        for (const Case& c : cases) {
+            for (const bool withAlpha : {false, true}) {
+                DeviceFixture fixture(8, 8);
+                IDirect3DTexture8* target = nullptr;
+                IDirect3DSurface8* surface = nullptr;
+                if (withAlpha) {
+                    fixture.Device().CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                                   D3DPOOL_DEFAULT, &target);
+                    target->GetSurfaceLevel(0, &surface);
+                    fixture.Device().SetRenderTarget(surface, nullptr);
+                }
+                if (c.colorOp != D3DTOP_DISABLE) {
+                    fixture.UseTexture(fixture.MakeTexture(2, 2, std::vector<std::uint32_t>(4, 0xC0304050)),
+                                       false);
+                    fixture.Device().SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+                }
+                fixture.DrawTriangles({{-0.5f, -0.5f, 0, c.corner, 0, 0},
+                                       {7.5f, -0.5f, 0, 0x80FFFFFF, 1, 0},
+                                       {-0.5f, 7.5f, 0, 0x80FFFFFF, 0, 1}});
+                std::uint32_t pixel = 0;
+                if (withAlpha) {
+                    D3DLOCKED_RECT locked;
+                    surface->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+                    std::memcpy(&pixel, static_cast<std::uint8_t*>(locked.pBits) + locked.Pitch + 4, 4);
+                    surface->UnlockRect();
+                    IDirect3DSurface8* back = nullptr;
+                    fixture.Device().GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+                    fixture.Device().SetRenderTarget(back, nullptr);
+                    back->Release();
+                    surface->Release();
+                    target->Release();
+                } else {
+                    pixel = fixture.Pixel(1, 1);
+                }
+                EXPECT_EQ(pixel >> 24, withAlpha ? c.alpha : 0xFF)
+                    << kol::testing::SimdPathName(path) << " " << c.name << (withAlpha ? " with" : " without")
+                    << " alpha";
             }
         }
     }
