@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -16,6 +17,8 @@ constexpr std::int64_t kSubpixels = 1 << kSubpixelBits;
 // Triangles reaching further than this from the origin are not drawn; it keeps
 // the edge arithmetic inside 64 bits.
 constexpr float kGuardBand = 1 << 20;
+// Targets up to this size in pixels may walk textures in whole numbers.
+constexpr int kWholeCoordinates = 1 << 21;
 
 std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
@@ -91,6 +94,24 @@ struct Rasterizer::Setup {
     std::array<Edge, 3> edges;
     std::array<Plane, 4> diffuse;  // channels B, G, R, A
     std::array<std::array<Plane, 2>, kMaxCoordinateSets> coordinates;
+    int top = 0;  // the rows covered inside the clip rectangle
+    int bottom = 0;
+
+    // Narrows [left, right] to the pixels of the next row down from the top; false when
+    // none are left.
+    bool NextSpan(std::int64_t& left, std::int64_t& right) {
+        for (Edge& edge : edges) {
+            edge.Clip(left, right);
+            edge.NextRow();
+        }
+        return left <= right;
+    }
+
+    // Whether every pixel's attributes come out the same from both.
+    bool HasThePlanesOf(const Setup& other) const {
+        return std::memcmp(&diffuse, &other.diffuse, sizeof diffuse) == 0 &&
+               std::memcmp(&coordinates, &other.coordinates, sizeof coordinates) == 0;
+    }
 };
 
 void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, int left, int top, int right,
@@ -112,20 +133,19 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
     tablesValid_ = false;
 }
 
-void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    const ScreenVertex* v[3] = {&a, &b, &c};
+std::optional<Rasterizer::Setup> Rasterizer::SetUp(std::array<const ScreenVertex*, 3> v) const {
     std::int64_t x[3];
     std::int64_t y[3];
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(v[i]->x) < kGuardBand && std::fabs(v[i]->y) < kGuardBand)) {
-            return;
+            return std::nullopt;
         }
         x[i] = ToFixed(v[i]->x, kSubpixels);
         y[i] = ToFixed(v[i]->y, kSubpixels);
     }
     const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
     if (area == 0) {
-        return;
+        return std::nullopt;
     }
     if (area < 0) {
         std::swap(v[1], v[2]);
@@ -137,12 +157,14 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
     const std::int64_t bottom =
         std::min<std::int64_t>(FloorDivide(std::max({y[0], y[1], y[2]}), kSubpixels), clipBottom_ - 1);
     if (top > bottom) {
-        return;
+        return std::nullopt;
     }
     Setup setup{{Edge(x[0], y[0], x[1], y[1], top), Edge(x[1], y[1], x[2], y[2], top),
                  Edge(x[2], y[2], x[0], y[0], top)},
                 {},
-                {}};
+                {},
+                static_cast<int>(top),
+                static_cast<int>(bottom)};
 
     // Plane equations through the snapped positions.
     const double x0 = static_cast<double>(x[0]) / kSubpixels;
@@ -170,18 +192,93 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
                                                  v[2]->coordinates[set][axis]);
         }
     }
+    return setup;
+}
 
-    painter_ = ChoosePainter(*v[0], *v[1], *v[2]);
-    for (auto row = static_cast<int>(top); row <= bottom; ++row) {
+void Rasterizer::Prepare(const Setup& setup, const ScreenVertex& a, const ScreenVertex& b,
+                         const ScreenVertex& c) {
+    painter_ = ChoosePainter(a, b, c);
+    if (painter_ == Painter::TableTextured) {
+        PrepareTextureWalk(setup);
+    }
+}
+
+void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    std::optional<Setup> setup = SetUp({&a, &b, &c});
+    if (!setup) {
+        return;
+    }
+    Prepare(*setup, a, b, c);
+    for (int row = setup->top; row <= setup->bottom; ++row) {
         std::int64_t left = clipLeft_;
         std::int64_t right = clipRight_ - 1;
-        for (Edge& edge : setup.edges) {
-            edge.Clip(left, right);
-            edge.NextRow();
+        if (setup->NextSpan(left, right)) {
+            PaintSpan(*setup, row, static_cast<int>(left), static_cast<int>(right));
         }
-        if (left <= right) {
-            PaintSpan(setup, row, static_cast<int>(left), static_cast<int>(right));
+    }
+}
+
+void Rasterizer::DrawTrianglePair(const std::array<const ScreenVertex*, 3>& first,
+                                  const std::array<const ScreenVertex*, 3>& second) {
+    const std::uint32_t diffuse = first[0]->diffuse;
+    auto hasTheDiffuse = [diffuse](const ScreenVertex* vertex) { return vertex->diffuse == diffuse; };
+    const bool oneDiffuse = std::all_of(first.begin(), first.end(), hasTheDiffuse) &&
+                            std::all_of(second.begin(), second.end(), hasTheDiffuse);
+    std::optional<Setup> one = oneDiffuse ? SetUp(first) : std::nullopt;
+    std::optional<Setup> two = one ? SetUp(second) : std::nullopt;
+    if (!two || !one->HasThePlanesOf(*two)) {
+        DrawTriangle(*first[0], *first[1], *first[2]);
+        DrawTriangle(*second[0], *second[1], *second[2]);
+        return;
+    }
+    Prepare(*one, *first[0], *first[1], *first[2]);
+    // Row by row, the first triangle's span before the second's, so every pixel sees them
+    // in the order given; spans that meet are painted as one where that paints the same.
+    for (int row = std::min(one->top, two->top); row <= std::max(one->bottom, two->bottom); ++row) {
+        std::int64_t left1 = clipLeft_;
+        std::int64_t right1 = clipRight_ - 1;
+        std::int64_t left2 = clipLeft_;
+        std::int64_t right2 = clipRight_ - 1;
+        const bool has1 = row >= one->top && row <= one->bottom && one->NextSpan(left1, right1);
+        const bool has2 = row >= two->top && row <= two->bottom && two->NextSpan(left2, right2);
+        const auto l1 = static_cast<int>(left1);
+        const auto r1 = static_cast<int>(right1);
+        const auto l2 = static_cast<int>(left2);
+        const auto r2 = static_cast<int>(right2);
+        if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
+            PaintMeetingSpans(*one, row, std::min(l1, l2), std::max(l1, l2), std::max(r1, r2));
+        } else {
+            if (has1) {
+                PaintSpan(*one, row, l1, r1);
+            }
+            if (has2) {
+                PaintSpan(*one, row, l2, r2);
+            }
         }
+    }
+}
+
+// Two spans that meet at joint (their pixels apart, so either may go first) are one where
+// a walk from the left reaches the joint where the right span's walk starts.
+void Rasterizer::PaintMeetingSpans(const Setup& setup, int y, int left, int joint, int right) {
+    if (painter_ == Painter::Flat) {
+        PaintSpan(setup, y, left, right);
+        return;
+    }
+    if (painter_ != Painter::TableTextured) {
+        PaintSpan(setup, y, left, joint - 1);
+        PaintSpan(setup, y, joint, right);
+        return;
+    }
+    std::uint32_t* row = RowAt(y, left);
+    const TexturePosition start = TextureStart(setup, left, y);
+    const TexturePosition atJoint = TextureStart(setup, joint, y);
+    const std::int64_t steps = joint - left;
+    if (atJoint.u == start.u + steps * textureStepU_ && atJoint.v == start.v + steps * textureStepV_) {
+        PaintTableTextured(start, row, right - left + 1);
+    } else {
+        PaintTableTextured(start, row, joint - left);
+        PaintTableTextured(atJoint, row + steps, right - joint + 1);
     }
 }
 
@@ -224,15 +321,19 @@ void Rasterizer::PrepareShading(std::uint32_t diffuse) {
     }
 }
 
+std::uint32_t* Rasterizer::RowAt(int y, int x) const {
+    return target_.pixels + static_cast<std::size_t>(y) * target_.stride + x;
+}
+
 void Rasterizer::PaintSpan(const Setup& setup, int y, int left, int right) {
-    std::uint32_t* row = target_.pixels + static_cast<std::size_t>(y) * target_.stride + left;
+    std::uint32_t* row = RowAt(y, left);
     const int count = right - left + 1;
     switch (painter_) {
         case Painter::Flat:
             PaintFlat(row, count);
             break;
         case Painter::TableTextured:
-            PaintTableTextured(setup, row, left, y, count);
+            PaintTableTextured(TextureStart(setup, left, y), row, count);
             break;
         case Painter::General:
             PaintGeneral(setup, row, left, y, count);
@@ -357,21 +458,72 @@ void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const Pixe
 
 }  // namespace
 
-void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y,
-                                    int count) const {
+void Rasterizer::PrepareTextureWalk(const Setup& setup) {
     const StageSetup& stage = program_->stages[texturedStage_];
-    const Sampler& sampler = *stage.sampler;
     const auto& planes = setup.coordinates[stage.coordinateSet];
-    const double scaleU = static_cast<double>(sampler.width) * 65536.0;
-    const double scaleV = static_cast<double>(sampler.height) * 65536.0;
-    const TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU),
-                           ToFixed(planes[1].At(left, y), scaleV), ToFixed(planes[0].stepX, scaleU),
-                           ToFixed(planes[1].stepX, scaleV)};
+    textureScaleU_ = static_cast<double>(stage.sampler->width) * 65536.0;
+    textureScaleV_ = static_cast<double>(stage.sampler->height) * 65536.0;
+    textureStepU_ = ToFixed(planes[0].stepX, textureScaleU_);
+    textureStepV_ = ToFixed(planes[1].stepX, textureScaleV_);
+    const std::optional<WholePlane> u = ToWholePlane(planes[0], textureScaleU_);
+    const std::optional<WholePlane> v = ToWholePlane(planes[1], textureScaleV_);
+    wholeWalk_ = u && v && clipRight_ < kWholeCoordinates && clipBottom_ < kWholeCoordinates;
+    if (wholeWalk_) {
+        wholePlanes_ = {*u, *v};
+    }
+}
+
+// Sprites drawn at their size on textures whose sides are powers of two: each term of
+// Plane::At is then a multiple of 1 / scale (a power of two) below 2^51 / scale, for pixel
+// coordinates below kWholeCoordinates, so At and its product by the scale are exact and
+// ToFixed gives the whole number that integer arithmetic gives.
+std::optional<Rasterizer::WholePlane> Rasterizer::ToWholePlane(const Plane& plane, double scale) {
+    int exponent = 0;
+    if (std::frexp(scale, &exponent) != 0.5) {
+        return std::nullopt;
+    }
+    constexpr double kOriginLimit = 1ll << 50;
+    constexpr double kStepLimit = 1ll << 29;
+    auto whole = [](double value, double limit) {
+        return std::fabs(value) < limit && value == std::trunc(value);
+    };
+    const double origin = plane.atOrigin * scale;
+    const double stepX = plane.stepX * scale;
+    const double stepY = plane.stepY * scale;
+    if (!whole(origin, kOriginLimit) || !whole(stepX, kStepLimit) || !whole(stepY, kStepLimit)) {
+        return std::nullopt;
+    }
+    return WholePlane{static_cast<std::int64_t>(origin), static_cast<std::int64_t>(stepX),
+                      static_cast<std::int64_t>(stepY)};
+}
+
+Rasterizer::TexturePosition Rasterizer::TextureStart(const Setup& setup, int x, int y) const {
+    if (wholeWalk_) {
+        auto at = [x, y](const WholePlane& plane) {
+            return plane.origin + plane.stepX * x + plane.stepY * y;
+        };
+        return {at(wholePlanes_[0]), at(wholePlanes_[1])};
+    }
+    const auto& planes = setup.coordinates[program_->stages[texturedStage_].coordinateSet];
+    return {ToFixed(planes[0].At(x, y), textureScaleU_), ToFixed(planes[1].At(x, y), textureScaleV_)};
+}
+
+void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) const {
+    const TextureWalk walk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
+                           textureStepV_};
     if (const std::optional<PointWalk> straight = StraightWalk(walk, count)) {
         PaintTexels(row, count, *straight);
     } else {
-        PaintTexels(row, count, walk);
+        PaintFilteredTexels(start, row, count);
     }
+}
+
+// Kept apart from the straight walks of sprites, whose every row passes through the
+// function above.
+void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) const {
+    PaintTexels(row, count,
+                TextureWalk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
+                            textureStepV_});
 }
 
 // Where a stage cannot change what reaches the target, it drops out of the chain: a
