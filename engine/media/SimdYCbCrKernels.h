@@ -6,9 +6,9 @@
 //   LoadBytes          2 x kLanes bytes
 //   WidenLow, WidenHigh  the first and second half of the bytes, within each 128-bit half,
 //                      as 16-bit lanes
-//   LoadChroma         see ChromaTerms
-//   And, MulLow16, MultiplyAdd (pairs of 16-bit lanes into 32), Add32, Sub32,
-//   ShiftLeft32, ShiftRightArithmetic32, Set32, SetPairs
+//   LoadChroma         see ConvertBlocks
+//   And, ShiftLeft16, MultiplyAdd (pairs of 16-bit lanes into 32), Add32, Sub32,
+//   ShiftLeft32, ShiftRight32, Set32, SetPairs
 //   JoinHalves         the low halves of the first vector's 32-bit lanes with the high
 //                      halves of the second's
 //   PackBytes          two vectors of 16-bit lanes clamped to bytes, in order
@@ -18,13 +18,12 @@
 // for that set, so everything here is a template over Lanes.
 //
 // Each channel is the tables' sum, (38142 y + Q) >> 15 clamped, where Q holds the chroma
-// terms and the luma offset. Q is odd whatever the samples, and 38142 y even, so the
-// channel is also (19071 y + q) >> 14 with q = (Q - 1) / 2, or (76284 y + 4q) >> 16: a
-// 32-bit sum with the channel in its high half. Each chroma sample serves a pair of
-// pixels, the two 16-bit halves of a 32-bit lane of widened luma, so one multiply-add
-// gives the even pixels' 19071 y and another, with the odd luma taken four times, the
-// odd pixels' 76284 y; their sums with q and 4q put the channels of a pair in the low
-// and high half of one lane.
+// terms and the luma offset. Q is odd whatever the samples and 38142 y is even, so the
+// channel is also (76284 y + 4q) >> 16 with q = (Q - 1) / 2: the high half of a 32-bit sum.
+// Each chroma sample serves a pair of pixels, the two 16-bit halves of a 32-bit lane of
+// widened luma, so a multiply-add by (19071, 0) of the luma taken four times gives the
+// even pixels' 76284 y, one by (0, 19071) the odd pixels'; with 4q added, the even sums
+// shifted down join the odd ones, a pair's channels in the low and high half of a lane.
 
 #include <cstdint>
 
@@ -105,8 +104,10 @@ template <typename Lanes>
     Lanes::StoreBGRA(bgra, blue, green, red);
 }
 
-// Blocks of 2 x kLanes pixels, their chroma terms worked out once for both rows. The
-// rows are copied first: the stores, of bytes, could otherwise be taken to change them.
+// Blocks of 2 x kLanes pixels, their chroma terms worked out once for both rows. LoadChroma
+// gives kLanes Cb and Cr samples as pairs in 32-bit lanes, Cb in the low half, in the order
+// of the pixel pairs of WidenLow's and WidenHigh's luma. The rows are copied first: the
+// stores, of bytes, could otherwise be taken to change them.
 template <typename Lanes>
 int ConvertBlocks(const YCbCrRows& given, int pixels) {
     const YCbCrRows rows = given;

@@ -21,7 +21,7 @@ struct Avx2Lanes {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
     }
     // Sixteen samples of each as pairs: samples 0-3 and 8-11 first, 4-7 and 12-15 second,
-    // as the luma terms of the even (and odd) pixels of a block come.
+    // as WidenLow holds pixels 0-7 and 16-23 of the block, WidenHigh 8-15 and 24-31.
     static void LoadChroma(const uint8_t* cb, const uint8_t* cr, Vector& first, Vector& second) {
         const __m256i u = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)));
         const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)));
