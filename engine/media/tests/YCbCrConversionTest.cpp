@@ -10,6 +10,7 @@
 
 #include "engine/core/base/SimdPath.h"
 #include "engine/core/base/testing/SimdPaths.h"
+#include "engine/media/YCbCrKernels.h"
 
 namespace kol::impl {
 namespace {
@@ -204,6 +205,14 @@ TEST(YCbCrConversionTest, PictureRegionsConvertExactly) {
             EXPECT_EQ(mismatches, 0) << testing::SimdPathName(path) << " " << c.width << "x" << c.height
                                      << " at " << c.x << "," << c.y;
         }
+    }
+}
+
+// A processor that runs AVX2 gets the AVX2 kernel: a build without it would test the
+// SSE2 path twice in its place.
+TEST(YCbCrConversionTest, TheAvx2KernelIsBuiltWhereTheProcessorRunsIt) {
+    if (IsSimdPathSupported(SimdPath::Avx2)) {
+        EXPECT_NE(FindAvx2YCbCrKernel(), nullptr);
     }
 }
 

@@ -87,6 +87,18 @@ TEST(SpanKernelsTest, EveryPathPaintsAsTheScalarFormulas) {
     }
 }
 
+// A processor that runs SSE2 or AVX2 gets kernels of its own for them: a build without
+// them would test a narrower path twice in their place.
+TEST(SpanKernelsTest, EveryPathTheProcessorRunsIsBuilt) {
+    if (kol::IsSimdPathSupported(kol::SimdPath::Avx2)) {
+        ASSERT_NE(FindAvx2SpanKernels(), nullptr);
+        EXPECT_EQ(&GetSpanKernels(kol::SimdPath::Avx2), FindAvx2SpanKernels());
+    }
+    if (kol::IsSimdPathSupported(kol::SimdPath::Sse2)) {
+        EXPECT_NE(&GetSpanKernels(kol::SimdPath::Portable), &GetSpanKernels(kol::SimdPath::Sse2));
+    }
+}
+
 // Pixels beside the span stay as they were, whatever its length.
 TEST(SpanKernelsTest, NoPathWritesOutsideTheSpan) {
     const ModulateChain chain = MakeChain(1, {{{0x80, 0xFF, 0x40, 0xC0}}}, {});

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kol {
 namespace {
@@ -52,6 +54,22 @@ TEST(SimdPathTest, AForcedPathHoldsWhileItsScopeLasts) {
         EXPECT_EQ(GetSimdPath(), SimdPath::Portable);
     }
     EXPECT_EQ(GetSimdPath(), chosen);
+}
+
+// Drawing threads ask for the path together; the first answer is found once and every
+// thread sees the same one.
+TEST(SimdPathTest, ThreadsAskingTogetherSeeOnePath) {
+    std::vector<SimdPath> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] { seen[i] = GetSimdPath(); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (SimdPath path : seen) {
+        EXPECT_EQ(path, GetSimdPath());
+    }
 }
 
 }  // namespace
