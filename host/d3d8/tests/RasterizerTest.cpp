@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "engine/core/base/SimdPath.h"
@@ -417,7 +416,12 @@ TEST(RasterizerTest, ASingleTextureWalksAsTheGeneralPainter) {
     }
     const float scales[] = {1, 2, 0.5f, 3, 1.0f / 3, 0.25f, 1.0f + 1.0f / 65536, 7.0f / 16};
     std::uniform_real_distribution<float> offset(-2, 2);
-    for (const auto& [width, height] : {std::pair{16, 16}, std::pair{12, 10}}) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{16, 16}, Size{12, 10}}) {
+        const int width = size.width;
+        const int height = size.height;
         for (const bool linear : {false, true}) {
             const Sampler sampler{texels.data(), width, height, linear, false, false};
             PixelProgram program;
