@@ -3,33 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/d3d8/D3DX.h"
-
 namespace host::d3d8::bench {
 
 namespace {
 
-struct Vertex {
-    float x, y, z;
-    D3DCOLOR color;
-    float u, v;
-};
-constexpr DWORD kFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-IDirect3DTexture8* MakeTexture(IDirect3DDevice8& device, int width, int height, bool round) {
-    IDirect3DTexture8* texture = nullptr;
-    device.CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0, D3DFMT_A8R8G8B8,
-                         D3DPOOL_MANAGED, &texture);
-    const std::vector<std::uint32_t> texels = MakeTexels(width, height, round);
-    D3DLOCKED_RECT locked;
-    texture->LockRect(0, &locked, nullptr, 0);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch,
-                    texels.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width) * 4);
-    }
-    texture->UnlockRect(0);
-    return texture;
-}
+using testing::kSpriteFormat;
+using Vertex = testing::SpriteVertex;
 
 void AddQuad(std::vector<Vertex>& vertices, float left, float top, float width, float height,
              D3DCOLOR color) {
@@ -82,17 +61,9 @@ double FrameBytes() {
     return background + sprites;
 }
 
-DeviceBoard::DeviceBoard() {
-    direct3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, host::win::kNoWindow, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                            &parameters, &device_);
-    background_ = MakeTexture(*device_, kWidth, kHeight, false);
-    sprite_ = MakeTexture(*device_, kSpriteSide, kSpriteSide, true);
-
+DeviceBoard::DeviceBoard()
+    : background_(fixture_.MakeTexture(kWidth, kHeight, MakeTexels(kWidth, kHeight, false))),
+      sprite_(fixture_.MakeTexture(kSpriteSide, kSpriteSide, MakeTexels(kSpriteSide, kSpriteSide, true))) {
     std::vector<Vertex> vertices;
     AddQuad(vertices, 0, 0, kWidth, kHeight, 0xFFFFFFFF);
     for (int i = 0; i < kSprites; ++i) {
@@ -100,8 +71,8 @@ DeviceBoard::DeviceBoard() {
         AddQuad(vertices, static_cast<float>(place.left), static_cast<float>(place.top), kSpriteSide,
                 kSpriteSide, place.color);
     }
-    device_->CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY,
-                                kFormat, D3DPOOL_MANAGED, &vertices_);
+    device_.CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY,
+                               kSpriteFormat, D3DPOOL_MANAGED, &vertices_);
     Fill(*vertices_, vertices.data(), vertices.size() * sizeof(Vertex));
     std::vector<std::uint16_t> quadIndices;
     for (std::uint16_t quad = 0; quad <= kSprites; ++quad) {
@@ -110,78 +81,38 @@ DeviceBoard::DeviceBoard() {
                            {first, std::uint16_t(first + 1), std::uint16_t(first + 2),
                             std::uint16_t(first + 1), std::uint16_t(first + 3), std::uint16_t(first + 2)});
     }
-    device_->CreateIndexBuffer(static_cast<UINT>(quadIndices.size() * 2), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                               D3DPOOL_MANAGED, &indices_);
+    device_.CreateIndexBuffer(static_cast<UINT>(quadIndices.size() * 2), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                              D3DPOOL_MANAGED, &indices_);
     Fill(*indices_, quadIndices.data(), quadIndices.size() * 2);
 
-    D3DMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, 0, kWidth, kHeight, 0, -1, 1);
-    device_->SetTransform(D3DTS_PROJECTION, &projection);
-    device_->SetRenderState(D3DRS_LIGHTING, 0);
-    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device_->SetRenderState(D3DRS_TEXTUREFACTOR, kTextureFactor);
-    device_->SetStreamSource(0, vertices_, sizeof(Vertex));
-    device_->SetVertexShader(kFormat);
-    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
-    device_->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TFACTOR);
-    device_->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device_->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-    device_->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
-    for (DWORD type : {D3DTSS_MAGFILTER, D3DTSS_MINFILTER}) {
-        device_->SetTextureStageState(0, static_cast<D3DTEXTURESTAGESTATETYPE>(type), D3DTEXF_LINEAR);
-    }
-    device_->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    device_->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    // The fixture's projection covers the pixels; lighting and culling are off.
+    device_.SetStreamSource(0, vertices_, sizeof(Vertex));
+    device_.SetVertexShader(kSpriteFormat);
+    // The texture modulated by the vertex colour, then by the texture factor; linear filtering.
+    fixture_.UseTexture(background_, true);
+    fixture_.UseTextureFactor(kTextureFactor);
 }
 
 DeviceBoard::~DeviceBoard() {
-    device_->SetTexture(0, nullptr);
-    device_->SetStreamSource(0, nullptr, 0);
-    device_->SetIndices(nullptr, 0);
+    device_.SetStreamSource(0, nullptr, 0);
+    device_.SetIndices(nullptr, 0);
     indices_->Release();
     vertices_->Release();
-    sprite_->Release();
-    background_->Release();
-    device_->Release();
-    direct3d_->Release();
 }
 
 void DeviceBoard::DrawFrame() {
-    device_->BeginScene();
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    device_->SetTexture(0, background_);
-    device_->SetIndices(indices_, 0);
-    device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device_->SetTexture(0, sprite_);
-    device_->SetIndices(indices_, 4);
-    device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, kSprites * 4, 0, kSprites * 2);
-    device_->EndScene();
-}
-
-std::vector<std::uint32_t> DeviceBoard::Pixels() {
-    IDirect3DSurface8* back = nullptr;
-    device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
-    D3DLOCKED_RECT locked;
-    back->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * kWidth,
-                    static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch,
-                    static_cast<std::size_t>(kWidth) * 4);
-    }
-    back->UnlockRect();
-    back->Release();
-    return pixels;
+    device_.BeginScene();
+    device_.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device_.SetTexture(0, background_);
+    device_.SetIndices(indices_, 0);
+    device_.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
+    device_.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device_.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device_.SetTexture(0, sprite_);
+    device_.SetIndices(indices_, 4);
+    device_.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, kSprites * 4, 0, kSprites * 2);
+    device_.EndScene();
 }
 
 }  // namespace host::d3d8::bench

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/d3d8/Direct3D.h"
+#include "host/d3d8/testing/DeviceFixture.h"
 
 namespace host::d3d8::bench {
 
@@ -44,11 +45,11 @@ public:
 
     void DrawFrame();
     // The back buffer as 0xXXRRGGBB values.
-    std::vector<std::uint32_t> Pixels();
+    std::vector<std::uint32_t> Pixels() { return fixture_.ReadBackBuffer(); }
 
 private:
-    IDirect3D8* direct3d_ = nullptr;
-    IDirect3DDevice8* device_ = nullptr;
+    testing::DeviceFixture fixture_{kWidth, kHeight};
+    IDirect3DDevice8& device_ = fixture_.Device();
     IDirect3DTexture8* background_ = nullptr;
     IDirect3DTexture8* sprite_ = nullptr;
     IDirect3DVertexBuffer8* vertices_ = nullptr;

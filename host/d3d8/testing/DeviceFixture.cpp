@@ -87,6 +87,13 @@ void DeviceFixture::UseAlphaBlending() {
     device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
 
+void DeviceFixture::UseBackBuffer() {
+    IDirect3DSurface8* back = nullptr;
+    device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    device_->SetRenderTarget(back, nullptr);
+    back->Release();
+}
+
 void DeviceFixture::UseTextureFactor(D3DCOLOR factor) {
     device_->SetRenderState(D3DRS_TEXTUREFACTOR, factor);
     device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);

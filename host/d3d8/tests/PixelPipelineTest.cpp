@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/core/base/testing/SimdPaths.h"
@@ -14,6 +15,21 @@
 namespace host::d3d8 {
 namespace {
 
+// A stage of random operations and arguments, drawn in a fixed order.
+StageSetup RandomStage(std::mt19937& random, std::span<const DWORD> colorOps, std::span<const DWORD> alphaOps,
+                       const Sampler* sampler) {
+    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
+    StageSetup setup;
+    setup.colorOp = colorOps[random() % colorOps.size()];
+    setup.alphaOp = alphaOps[random() % alphaOps.size()];
+    setup.colorArg1 = arguments[random() % 4];
+    setup.colorArg2 = arguments[random() % 4];
+    setup.alphaArg1 = arguments[random() % 4];
+    setup.alphaArg2 = arguments[random() % 4];
+    setup.sampler = sampler;
+    return setup;
+}
+
 // The specialised spans rely on these identities: shading a pixel equals shading its
 // channels one by one (and the tables made from them), and the two-channels-at-once alpha blend equals the
 // general one.
@@ -21,7 +37,6 @@ TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms)
     std::mt19937 random(11);
     const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD,
                          D3DTOP_BLENDFACTORALPHA};
-    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
     Sampler sampler;
     PixelProgram alphaOver;
     alphaOver.blend = {true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
@@ -30,14 +45,7 @@ TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms)
         program.stageCount = 1 + static_cast<int>(random() % 2);
         program.textureFactor = random();
         for (int stage = 0; stage < program.stageCount; ++stage) {
-            StageSetup& setup = program.stages[stage];
-            setup.colorOp = ops[random() % 5];
-            setup.alphaOp = ops[random() % 5];
-            setup.colorArg1 = arguments[random() % 4];
-            setup.colorArg2 = arguments[random() % 4];
-            setup.alphaArg1 = arguments[random() % 4];
-            setup.alphaArg2 = arguments[random() % 4];
-            setup.sampler = stage == 0 ? &sampler : nullptr;
+            program.stages[stage] = RandomStage(random, ops, ops, stage == 0 ? &sampler : nullptr);
         }
         const std::uint32_t diffuse = random();
         const std::uint32_t texel = random();
@@ -65,22 +73,15 @@ struct ChainProgram {
 };
 
 ChainProgram MakeChainProgram(std::mt19937& random, const Sampler& sampler) {
+    // DISABLE only for alpha: a stage whose colour is disabled ends the stages.
     const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_DISABLE};
-    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
     ChainProgram made;
     PixelProgram& program = made.program;
     program.stageCount = 1 + static_cast<int>(random() % kMaxStages);
     const std::uint32_t extremes[] = {0, 0xFFFFFFFF, static_cast<std::uint32_t>(random())};
     program.textureFactor = extremes[random() % 3];
     for (int stage = 0; stage < program.stageCount; ++stage) {
-        StageSetup& setup = program.stages[stage];
-        setup.colorOp = ops[random() % 4];
-        setup.alphaOp = ops[random() % 5];
-        setup.colorArg1 = arguments[random() % 4];
-        setup.colorArg2 = arguments[random() % 4];
-        setup.alphaArg1 = arguments[random() % 4];
-        setup.alphaArg2 = arguments[random() % 4];
-        setup.sampler = stage == 0 ? &sampler : nullptr;
+        program.stages[stage] = RandomStage(random, std::span(ops, 4), ops, stage == 0 ? &sampler : nullptr);
     }
     made.diffuse = extremes[random() % 3];
     return made;

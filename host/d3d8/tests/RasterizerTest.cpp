@@ -262,10 +262,7 @@ TEST(RasterizerTest, PixelsDrawnOnATargetWithoutAlphaGetAlpha255) {
                     surface->LockRect(&locked, nullptr, D3DLOCK_READONLY);
                     std::memcpy(&pixel, static_cast<std::uint8_t*>(locked.pBits) + locked.Pitch + 4, 4);
                     surface->UnlockRect();
-                    IDirect3DSurface8* back = nullptr;
-                    fixture.Device().GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
-                    fixture.Device().SetRenderTarget(back, nullptr);
-                    back->Release();
+                    fixture.UseBackBuffer();
                     surface->Release();
                     target->Release();
                 } else {
