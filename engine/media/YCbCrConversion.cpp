@@ -149,8 +149,9 @@ struct Sse2Lanes {
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb)), _mm_setzero_si128());
         const __m128i v =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr)), _mm_setzero_si128());
-        first = _mm_unpacklo_epi16(u, v);
-        second = _mm_unpackhi_epi16(u, v);
+        const __m128i twiceV = _mm_add_epi16(v, v);
+        first = _mm_unpacklo_epi16(u, twiceV);
+        second = _mm_unpackhi_epi16(u, twiceV);
     }
     static Vector PackBytes(Vector low, Vector high) { return _mm_packus_epi16(low, high); }
     static void StoreBGRA(uint8_t* bgra, Vector blue, Vector green, Vector red) {
@@ -172,7 +173,6 @@ struct Sse2Lanes {
     static Vector ShiftLeft16(Vector a, int bits) { return _mm_slli_epi16(a, bits); }
     static Vector MultiplyAdd(Vector a, Vector b) { return _mm_madd_epi16(a, b); }
     static Vector Add32(Vector a, Vector b) { return _mm_add_epi32(a, b); }
-    static Vector Sub32(Vector a, Vector b) { return _mm_sub_epi32(a, b); }
     static Vector ShiftLeft32(Vector a, int bits) { return _mm_slli_epi32(a, bits); }
     static Vector ShiftRight32(Vector a, int bits) { return _mm_srli_epi32(a, bits); }
     static Vector Set32(int32_t value) { return _mm_set1_epi32(value); }

@@ -25,8 +25,9 @@ struct Avx2Lanes {
     static void LoadChroma(const uint8_t* cb, const uint8_t* cr, Vector& first, Vector& second) {
         const __m256i u = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)));
         const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)));
-        first = _mm256_unpacklo_epi16(u, v);
-        second = _mm256_unpackhi_epi16(u, v);
+        const __m256i twiceV = _mm256_add_epi16(v, v);
+        first = _mm256_unpacklo_epi16(u, twiceV);
+        second = _mm256_unpackhi_epi16(u, twiceV);
     }
     static Vector PackBytes(Vector low, Vector high) { return _mm256_packus_epi16(low, high); }
     static void StoreBGRA(uint8_t* bgra, Vector blue, Vector green, Vector red) {
@@ -52,7 +53,6 @@ struct Avx2Lanes {
     static Vector ShiftLeft16(Vector a, int bits) { return _mm256_slli_epi16(a, bits); }
     static Vector MultiplyAdd(Vector a, Vector b) { return _mm256_madd_epi16(a, b); }
     static Vector Add32(Vector a, Vector b) { return _mm256_add_epi32(a, b); }
-    static Vector Sub32(Vector a, Vector b) { return _mm256_sub_epi32(a, b); }
     static Vector ShiftLeft32(Vector a, int bits) { return _mm256_slli_epi32(a, bits); }
     static Vector ShiftRight32(Vector a, int bits) { return _mm256_srli_epi32(a, bits); }
     static Vector Set32(int32_t value) { return _mm256_set1_epi32(value); }
