@@ -15,7 +15,8 @@
 //   StoreBGRA          blue, green and red bytes of the block, with alpha 255
 //
 // A file that includes this one for a wider instruction set than the build's is compiled
-// for that set, so everything here is a template over Lanes.
+// for that set, so everything here is a template over Lanes, and each file's Lanes is its
+// own: no function of this header is shared between files built for different sets.
 //
 // Each channel is the tables' sum, (38142 y + Q) >> 15 clamped, where Q holds the chroma
 // terms and the luma offset. Q is odd whatever the samples and 38142 y is even, so the

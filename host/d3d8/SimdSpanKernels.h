@@ -9,8 +9,8 @@
 //   Add, Sub, MulLow, MulHigh, Splat, RepeatChannels (four 16-bit lanes), BroadcastAlpha
 //
 // A file that includes this one for a wider instruction set than the build's is compiled
-// for that set, so everything here is a template over Lanes: no function of it is ever
-// shared with code that runs on any processor.
+// for that set, so everything here is a template over Lanes, and each file's Lanes is its
+// own: no function of this header is shared between files built for different sets.
 
 #include <cstdint>
 
