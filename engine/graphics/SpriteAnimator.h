@@ -31,6 +31,11 @@ public:
     void Update(Sprite& sprite, float dt) override;
 
     void SetSpeed(float speed) { speed_ = speed; }
+    void SetRepeat(bool repeat) { repeat_ = repeat; }
+    void SetPauses(float minimumPause, float maximumPause) {
+        minimumPause_ = minimumPause;
+        maximumPause_ = maximumPause;
+    }
 
 private:
     // True while the pause lasts.
@@ -55,6 +60,8 @@ public:
     bool IsFinished() const override { return true; }
     void Update(Sprite& sprite, float dt) override;
 
+    void SetSpeed(float speed) { speed_ = speed; }
+
 private:
     float speed_;
     float angle_ = 0.0f;
@@ -69,6 +76,8 @@ public:
     void Reset(Sprite& sprite) override { sprite.SetAlpha(alpha_, 0); }
     bool IsFinished() const override { return true; }
     void Update(Sprite& sprite, float dt) override { sprite.SetAlpha(sprite.GetAlpha(0) + speed_ * dt, 0); }
+
+    void SetSpeed(float speed) { speed_ = speed; }
 
 private:
     float speed_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/EventSource.h"
@@ -112,6 +113,9 @@ public:
     virtual void ReplaceWith(const RefCounterPtr<Screen>& replacement);
     // A composite passes the value to its children.
     virtual void Notify(int /*value*/) {}
+    // The path of the settings node that describes the screen, by which data
+    // such as its animations find it; empty for a screen without one.
+    virtual std::string GetSettingsPath() const { return {}; }
 
     // Mutes or unmutes the screen's relays: a muted screen and its controls get no input.
     void SetInputMuted(bool muted);

@@ -8,6 +8,7 @@
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TScrollPanel.h"
 #include "engine/ui/TSlider.h"
+#include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
 #include "engine/ui/TypedTObjectFactory.h"
@@ -33,6 +34,7 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TImage>>("TImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TPackedImage>>("TPackedImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSpriteAni>>("TSpriteAni"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCheckBox>>("TCheckBox"));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/base/Geometry.h"
+
+namespace kol {
+
+// "x,y": true only for exactly two parts that both read as numbers in the
+// "C" locale; out is left alone otherwise.
+bool ParseFloatPair(const std::string& text, FloatPoint& out);
+// "x, y", each number written in the "C" locale.
+std::string FloatPairToText(const FloatPoint& pair);
+
+}  // namespace kol
