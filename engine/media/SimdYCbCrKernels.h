@@ -7,7 +7,7 @@
 //   WidenLow, WidenHigh  the first and second half of the bytes, within each 128-bit half,
 //                      as 16-bit lanes
 //   LoadChroma         see ConvertBlocks
-//   And, ShiftLeft16, MultiplyAdd (pairs of 16-bit lanes into 32), Add32,
+//   ShiftLeft16, MultiplyAdd (pairs of 16-bit lanes into 32), Add32,
 //   ShiftLeft32, ShiftRight32, Set32, SetPairs
 //   JoinHalves         the low halves of the first vector's 32-bit lanes with the high
 //                      halves of the second's
@@ -32,9 +32,9 @@
 
 namespace kol::impl::simd {
 
-// 4q for each channel from 32-bit lanes of Cb (low half) and twice Cr (high half):
-// 132252 u - 18148788 = (u << 17) + 1180 u - 18148788 for blue, 8879180 - 25624 u - 26640 x 2v
-// for green, and 104596 v - 14608820 = (2v << 16) - 13238 x 2v - 14608820 for red.
+// 4q for each channel from 32-bit lanes of Cb (low half) and four times Cr (high half):
+// 132252 u - 18148788 = (u << 17) + 1180 u - 18148788 for blue, 8879180 - 25624 u - 13320 x 4v
+// for green, and 104596 v - 14608820 = 26149 x 4v - 14608820 for red.
 template <typename Lanes>
 struct ChromaTerms {
     using Vector = typename Lanes::Vector;
@@ -52,13 +52,11 @@ private:
             Lanes::Add32(Lanes::MultiplyAdd(pairs, Lanes::SetPairs(1180, 0)), Lanes::Set32(-18148788)));
     }
     static Vector Green(Vector pairs) {
-        return Lanes::Add32(Lanes::MultiplyAdd(pairs, Lanes::SetPairs(-25624, -26640)),
+        return Lanes::Add32(Lanes::MultiplyAdd(pairs, Lanes::SetPairs(-25624, -13320)),
                             Lanes::Set32(8879180));
     }
     static Vector Red(Vector pairs) {
-        return Lanes::Add32(
-            Lanes::And(pairs, Lanes::Set32(static_cast<int32_t>(0xFFFF0000))),
-            Lanes::Add32(Lanes::MultiplyAdd(pairs, Lanes::SetPairs(0, -13238)), Lanes::Set32(-14608820)));
+        return Lanes::Add32(Lanes::MultiplyAdd(pairs, Lanes::SetPairs(0, 26149)), Lanes::Set32(-14608820));
     }
 };
 
@@ -101,8 +99,8 @@ template <typename Lanes>
 }
 
 // Blocks of 2 x kLanes pixels, their chroma terms worked out once for both rows. LoadChroma
-// gives kLanes Cb and Cr samples as pairs in 32-bit lanes, Cb in the low half and twice Cr in
-// the high half, in the order of the pixel pairs of WidenLow's and WidenHigh's luma. The rows are copied
+// gives kLanes Cb and Cr samples as pairs in 32-bit lanes, Cb in the low half and four times Cr
+// in the high half, in the order of the pixel pairs of WidenLow's and WidenHigh's luma. The rows are copied
 // first: the stores, of bytes, could otherwise be taken to change them.
 template <typename Lanes>
 int ConvertBlocks(const YCbCrRows& given, int pixels) {

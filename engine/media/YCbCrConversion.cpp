@@ -149,9 +149,9 @@ struct Sse2Lanes {
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb)), _mm_setzero_si128());
         const __m128i v =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr)), _mm_setzero_si128());
-        const __m128i twiceV = _mm_add_epi16(v, v);
-        first = _mm_unpacklo_epi16(u, twiceV);
-        second = _mm_unpackhi_epi16(u, twiceV);
+        const __m128i fourTimesV = _mm_slli_epi16(v, 2);
+        first = _mm_unpacklo_epi16(u, fourTimesV);
+        second = _mm_unpackhi_epi16(u, fourTimesV);
     }
     static Vector PackBytes(Vector low, Vector high) { return _mm_packus_epi16(low, high); }
     static void StoreBGRA(uint8_t* bgra, Vector blue, Vector green, Vector red) {
@@ -169,7 +169,6 @@ struct Sse2Lanes {
 
     static Vector WidenLow(Vector bytes) { return _mm_unpacklo_epi8(bytes, _mm_setzero_si128()); }
     static Vector WidenHigh(Vector bytes) { return _mm_unpackhi_epi8(bytes, _mm_setzero_si128()); }
-    static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
     static Vector ShiftLeft16(Vector a, int bits) { return _mm_slli_epi16(a, bits); }
     static Vector MultiplyAdd(Vector a, Vector b) { return _mm_madd_epi16(a, b); }
     static Vector Add32(Vector a, Vector b) { return _mm_add_epi32(a, b); }

@@ -25,9 +25,9 @@ struct Avx2Lanes {
     static void LoadChroma(const uint8_t* cb, const uint8_t* cr, Vector& first, Vector& second) {
         const __m256i u = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)));
         const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)));
-        const __m256i twiceV = _mm256_add_epi16(v, v);
-        first = _mm256_unpacklo_epi16(u, twiceV);
-        second = _mm256_unpackhi_epi16(u, twiceV);
+        const __m256i fourTimesV = _mm256_slli_epi16(v, 2);
+        first = _mm256_unpacklo_epi16(u, fourTimesV);
+        second = _mm256_unpackhi_epi16(u, fourTimesV);
     }
     static Vector PackBytes(Vector low, Vector high) { return _mm256_packus_epi16(low, high); }
     static void StoreBGRA(uint8_t* bgra, Vector blue, Vector green, Vector red) {
@@ -49,7 +49,6 @@ struct Avx2Lanes {
 
     static Vector WidenLow(Vector bytes) { return _mm256_unpacklo_epi8(bytes, _mm256_setzero_si256()); }
     static Vector WidenHigh(Vector bytes) { return _mm256_unpackhi_epi8(bytes, _mm256_setzero_si256()); }
-    static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
     static Vector ShiftLeft16(Vector a, int bits) { return _mm256_slli_epi16(a, bits); }
     static Vector MultiplyAdd(Vector a, Vector b) { return _mm256_madd_epi16(a, b); }
     static Vector Add32(Vector a, Vector b) { return _mm256_add_epi32(a, b); }
