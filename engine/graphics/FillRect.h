@@ -23,6 +23,7 @@ public:
         height_ = height;
     }
     void SetFillColor(const Color& color) { state_.color = color; }
+    Color GetFillColor() const { return state_.color; }
     // Takes a draw stamp even when the colour is fully transparent.
     void Draw();
 

@@ -102,6 +102,12 @@ void Text::UpdateLayout() {
     BuildLayout();
 }
 
+void Text::SetBoxSize(float width, float height) {
+    boxWidth_ = width;
+    boxHeight_ = height;
+    UpdateLayout();
+}
+
 void Text::BuildLayout() const {
     std::string text = text_;
     if (!raw_) {

@@ -38,6 +38,8 @@ public:
     // uses this font.
     void SetFont(const RefCounterPtr<BitmapFont>& font);
     void UpdateLayout();
+    // A new box (height as in the constructor); the text is laid out again.
+    void SetBoxSize(float width, float height);
     // The box height when above 0, else the laid-out height.
     float GetHeight() const;
     // Gives the text's integer-position switch to every glyph sprite.

@@ -43,6 +43,9 @@ public:
 protected:
     // A derived control clears the flag to refuse input.
     void SetInputFlag(bool accepts) { inputFlag_ = accepts; }
+    // The control's own input, after its filter: for parts that listen with it.
+    MouseInputEventRelay& GetMouseRelay() { return mouseRelay_; }
+    TouchInputEventRelay& GetTouchRelay() { return touchRelay_; }
 
 private:
     bool inputFlag_ = true;

@@ -1,6 +1,9 @@
 #include "engine/ui/TObjectRegistry.h"
 
+#include "engine/ui/TButton.h"
+#include "engine/ui/TCheckBox.h"
 #include "engine/ui/TCursor.h"
+#include "engine/ui/TEdit.h"
 #include "engine/ui/TFlyingText.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TMusic.h"
@@ -8,6 +11,7 @@
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TScrollPanel.h"
+#include "engine/ui/TSlider.h"
 #include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
@@ -43,6 +47,10 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TVideo>>("TVideo"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCheckBox>>("TCheckBox"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSlider>>("TSlider"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TEdit>>("TEdit"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {

@@ -94,6 +94,8 @@ private:
             BuildSpriteAtlas(item.GetAttribute("Folder"));
         } else if (item.GetName() == "Packed") {
             BuildPackedImages(item.GetAttribute("Folder"));
+        } else if (item.GetName() == "Image") {
+            BuildImage(item.GetAttribute("Recipe"), item.GetAttribute("Name"));
         } else if (item.GetName() == "Font") {
             BuildFont(item.GetAttribute("Name"), item.GetAttribute("File"), item.GetIntAttribute("Size", 0));
         } else {
@@ -121,6 +123,21 @@ private:
         Keep(std::move(images));
     }
 
+    void BuildImage(const std::string& recipe, const std::string& name) {
+        const size_t slash = recipe.find('/');
+        if (slash == std::string::npos || !IsPlainName(name)) {
+            throw Exception("art.xml: an image needs a Recipe \"<folder>/<file>.svg\" and a plain Name.");
+        }
+        const fs::path file = Recipes(recipe.substr(0, slash)) / recipe.substr(slash + 1);
+        if (!IsPlainName(recipe.substr(slash + 1)) || file.extension() != ".svg") {
+            throw Exception("art.xml: \"" + recipe + "\" is not a recipe.");
+        }
+        ArtImage image = RenderSvg(file.string(), options_.scale);
+        fs::create_directories(gfx_);
+        WritePng(image, (gfx_ / (name + ".png")).string());
+        set_.images.push_back({name, std::move(image)});
+    }
+
     void BuildFont(const std::string& name, const std::string& file, int32_t size) {
         if (name.empty() || size <= 0) {
             throw Exception("art.xml: a font needs a Name and a Size above 0.");
@@ -134,9 +151,12 @@ private:
         set_.fontStrips.push_back({name, std::move(font.strip)});
     }
 
+    static bool IsPlainName(const std::string& name) {
+        return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+    }
+
     fs::path Recipes(const std::string& folder) const {
-        if (folder.empty() || folder.find('/') != std::string::npos ||
-            folder.find("..") != std::string::npos) {
+        if (!IsPlainName(folder)) {
             throw Exception("art.xml: \"" + folder + "\" is not a folder of the recipes.");
         }
         return fs::path(options_.recipeFolder) / folder;

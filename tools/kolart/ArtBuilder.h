@@ -27,6 +27,8 @@ struct ArtBuildOptions {
 //                              named after its file, on the pages
 //                              gfx_packed/<set>/screens000.png, ..., listed in
 //                              gfx_packed/<set>/quads.xml
+//   <Image Recipe="ui/button_normal.svg" Name="button_s"/>
+//                              one recipe rendered alone as gfx/<set>/button_s.png
 //   <Font Name="text" File="DejaVuSans.ttf" Size="20"/>
 //                              the legacy font gfx/<set>/fonts/text.txt and its
 //                              strip text_.png, Size pixels high at scale 1

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "engine/core/base/Exception.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/io/XmlFactory.h"
 #include "tools/kolart/ArtBuilder.h"
@@ -168,6 +170,56 @@ TEST_F(ArtSetTest, WritesTheFontThePackedBackgroundAndTheContactSheet) {
     const IntSize sheet = ReadPngSize(folder_->File("sheet.png"));
     EXPECT_GT(sheet.width, 1000);
     EXPECT_GT(sheet.height, 700);
+}
+
+TEST_F(ArtSetTest, ControlLooksAreImagesOfTheirOwnNamedForTheThemes) {
+    const struct {
+        const char* image;
+        const char* recipe;
+    } cases[] = {
+        {"button_s", "ui/button_normal.svg"},
+        {"button_m", "ui/button_hover.svg"},
+        {"button_p", "ui/button_pressed.svg"},
+        {"button_g", "ui/button_disabled.svg"},
+        {"checkbox_true_s", "ui/checkbox_on.svg"},
+        {"checkbox_false_m", "controls/checkbox_off_hover.svg"},
+        {"slider_knob_p", "controls/slider_knob_pressed.svg"},
+        {"edit_caret", "controls/edit_caret.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        const ArtImage written = ReadPng(Output(std::string("gfx/desktop/") + c.image + ".png"));
+        const ArtImage recipe = Render(c.recipe);
+        ASSERT_EQ(written.Size(), recipe.Size());
+        for (int32_t y = 0; y < recipe.height; ++y) {
+            for (int32_t x = 0; x < recipe.width; ++x) {
+                ASSERT_EQ(written.Pixel(x, y)[3], recipe.Pixel(x, y)[3]) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(ArtManifest, AnImageNeedsARecipeInAFolderAndAPlainName) {
+    const char* const items[] = {
+        "<Image Recipe=\"ui/button_normal.svg\"/>",
+        "<Image Recipe=\"button_normal.svg\" Name=\"b\"/>",
+        "<Image Recipe=\"ui/button_normal.svg\" Name=\"../b\"/>",
+        "<Image Recipe=\"ui/../ui/button_normal.svg\" Name=\"b\"/>",
+        "<Image Recipe=\"ui/button_normal.png\" Name=\"b\"/>",
+    };
+    for (const char* item : items) {
+        SCOPED_TRACE(item);
+        testing::TemporaryFolder folder;
+        std::filesystem::create_directories(folder.File("recipes"));
+        std::filesystem::copy(kRecipes + "/ui", folder.File("recipes/ui"));
+        {
+            std::ofstream manifest(folder.File("recipes/art.xml"));
+            manifest << "<Art>" << item << "</Art>";
+        }
+        EXPECT_THROW(
+            BuildArt({folder.File("recipes"), folder.File("out"), "desktop", 1.0, KOL_FONT_FOLDER, ""}),
+            Exception);
+    }
 }
 
 }  // namespace

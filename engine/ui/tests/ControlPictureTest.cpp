@@ -1,0 +1,117 @@
+// Draws buttons in their four looks with captions, a check box each way, a
+// slider at 0.3 and a focused edit field with its caret through the Direct3D
+// 8 back end over the software device, with the art set that kolart makes of
+// data/art, and compares the picture byte for byte with the reference in
+// tests/data. After a change to the drawing on purpose, rewrite it, look at
+// it, and commit it with the change:
+//
+//   KOL_UPDATE_GOLDEN=1 build/check/engine/ui/kol_ui_tests --gtest_filter='ControlPictureTest.*'
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/app/ProgressInfo.h"
+#include "engine/core/base/testing/ProgramRunner.h"
+#include "engine/core/base/testing/ReferencePicture.h"
+#include "engine/core/resources/GraphicsSet.h"
+#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/testing/CurrentGraphicsSet.h"
+#include "engine/render/DXRenderer.h"
+#include "engine/render/testing/SoftwareDXRenderer.h"
+#include "engine/screens/testing/GameContextTestEnvironment.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TCheckBox.h"
+#include "engine/ui/TEdit.h"
+#include "engine/ui/TObjectList.h"
+#include "engine/ui/TSlider.h"
+#include "engine/ui/testing/TObjectTestBed.h"
+
+namespace kol {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+std::string Button(const std::string& id, int y, const std::string& keys) {
+    return "<" + id + "><Source>gfx/button</Source><Fade>false</Fade><Position>40," + std::to_string(y) +
+           "</Position>" + keys + "<Caption><Source>DejaVuSans20</Source><Text>" + id +
+           "</Text><HAlignment>center</HAlignment><PressedPosition>2,2</PressedPosition></Caption></" + id +
+           ">";
+}
+
+std::string Screen() {
+    return "<Screens><Picture>"
+           "<TButton>" +
+           Button("Normal", 40, "") + Button("Hover", 110, "") +
+           Button("Pressed", 180, "<Depressed>true</Depressed>") +
+           Button("Grayed", 250, "<Grayed>true</Grayed>") +
+           "</TButton>"
+           "<TCheckBox>"
+           "<On><Source>gfx/checkbox</Source><Position>300,40</Position></On>"
+           "<Off><Source>gfx/checkbox</Source><Position>350,40</Position></Off>"
+           "</TCheckBox>"
+           "<TImage><Groove><Source>gfx/slider_track</Source><Position>300,120</Position></Groove></TImage>"
+           "<TSlider><Volume><Source>gfx/slider_knob</Source><Position>300,114</Position>"
+           "<Width>240</Width><Height>28</Height></Volume></TSlider>"
+           "<TPanel><Field><Position>296,198</Position><Width>308</Width><Height>34</Height>"
+           "<BackgroundColor>F4F0E6</BackgroundColor></Field></TPanel>"
+           "<TEdit><Name><Source>DejaVuSans20,14507A</Source><Position>300,200</Position>"
+           "<Width>300</Width><Height>30</Height>"
+           "<Cursor><Source>gfx/edit_caret</Source></Cursor></Name></TEdit>"
+           "</Picture></Screens>";
+}
+
+TEST(ControlPictureTest, ButtonsCheckBoxesASliderAndAnEditField) {
+    testing::GameContextTestEnvironment environment;
+    const testing::LoaderDataFolder& data = environment.GetData();
+    data.WriteFrameworkSettings(
+        "<GameContext><Window><Fullscreen>false</Fullscreen>"
+        "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
+        "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
+    data.WriteGameData("xml/project.xml", "<project>" + Screen() + "</project>");
+    ASSERT_EQ(testing::RunProgram({KOLART_PROGRAM, "--set", "desktop", "--font-folder", KOL_FONT_FOLDER,
+                                   KOL_ART_RECIPES, data.Root() + "/GameData"}),
+              0);
+    PlatformSingleton::GetInstance()->DetectFromEditionOnce();
+    GraphicsSet desktop;
+    desktop.name = "Desktop";
+    desktop.source = "desktop";
+    testing::SetCurrentGraphicsSet(desktop);
+
+    RefCounterPtr<GameContext> context = environment.CreateContext(testing::TestRenderer::SoftwareDirect3D8);
+    {
+        const auto screen = MakeRef<testing::TestScreen>(context);
+        screen->bounds = {0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+        ProgressInfo progress;
+        const RefCounterPtr<TObjectList> list =
+            TObjectList::CreateFromNode(*screen, GetSettings("project/Screens/Picture"), nullptr, progress);
+        RefCounterPtr<TButton> hover;
+        ASSERT_TRUE(list->FindObject("Hover", hover));
+        hover->GetCore().GetAnimation().SetState(kButtonStateMouseOver);
+        hover->OnCoreStateChanged(hover->GetCore(), kButtonStateMouseOver);
+        RefCounterPtr<TCheckBox> on;
+        ASSERT_TRUE(list->FindObject("On", on));
+        on->SetChecked(true);
+        RefCounterPtr<TSlider> volume;
+        ASSERT_TRUE(list->FindObject("Volume", volume));
+        volume->SetValue(0.3f);
+        RefCounterPtr<TEdit> name;
+        ASSERT_TRUE(list->FindObject("Name", name));
+        name->SetText("Ombrion");
+        name->Focus();
+        list->Update(0.01f);
+
+        auto& renderer = static_cast<impl::DXRenderer&>(*context->GetRenderer());
+        ASSERT_TRUE(renderer.BeginFrame());
+        renderer.Clear({36, 40, 52, 255});
+        list->Draw();
+        renderer.EndFrame();
+        testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/ui_controls.png",
+                                        testing::ReadDXBackBuffer(renderer));
+    }
+    context.Reset();
+}
+
+}  // namespace
+}  // namespace kol
