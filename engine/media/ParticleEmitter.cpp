@@ -28,9 +28,6 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
       maximumDuration_(other.maximumDuration_),
       duration_(other.duration_),
       restartDelay_(other.restartDelay_),
-      started_(other.started_),
-      elapsedTime_(other.elapsedTime_),
-      idleTime_(other.idleTime_),
       remainingDelay_(other.startDelay_) {
     Graphic::SetSharedPlacement(other.GetSharedPlacement());
 }

@@ -73,8 +73,8 @@ public:
 
 protected:
     ParticleEmitter(const RefCounterPtr<ParticleEffectsFile>& file, std::string name);
-    // Shares the source's file and placement; the copy has no sinks and waits
-    // the full start delay, however far the source has run.
+    // Shares the source's file and placement; the copy has no sinks, has not
+    // started and waits the full start delay, however far the source has run.
     ParticleEmitter(const ParticleEmitter& other);
 
 private:

@@ -2,15 +2,20 @@
 
 #include "engine/ui/TButton.h"
 #include "engine/ui/TCheckBox.h"
+#include "engine/ui/TCursor.h"
 #include "engine/ui/TEdit.h"
+#include "engine/ui/TFlyingText.h"
 #include "engine/ui/TImage.h"
+#include "engine/ui/TMusic.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
+#include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TScrollPanel.h"
 #include "engine/ui/TSlider.h"
 #include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TTiledImage.h"
+#include "engine/ui/TVideo.h"
 #include "engine/ui/TypedTObjectFactory.h"
 
 namespace kol {
@@ -36,6 +41,12 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TTiledImage>>("TTiledImage"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSpriteAni>>("TSpriteAni"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TText>>("TText"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TFlyingText>>("TFlyingText"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCursor>>("TCursor"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TParticleEmitter>>("TParticleEmitter"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TVideo>>("TVideo"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCheckBox>>("TCheckBox"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSlider>>("TSlider"));

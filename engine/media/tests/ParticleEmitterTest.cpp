@@ -161,6 +161,30 @@ TEST_F(ParticleEmitterTest, ACopyWaitsItsFullStartDelayAndHasNoSinks) {
     EXPECT_EQ(events.started, 0);  // the copy tells nobody
 }
 
+TEST_F(ParticleEmitterTest, ACopyOfARunningEmitterWaitsItsStartDelayAndTellsItsOwnSinks) {
+    const RefCounterPtr<ScriptedEmitter> source = MakeEmitter();
+    source->SetStartDelay(1.0f);
+    source->SetRestartDelay(2.0f);
+    ASSERT_FALSE(source->Update(0.75f));
+    ASSERT_TRUE(source->Update(0.75f));
+    source->playing = false;
+    source->Update(0.5f);
+    ASSERT_TRUE(source->IsStarted());
+    ASSERT_GT(source->GetElapsedTime(), 0.0f);
+
+    const RefCounterPtr<ScriptedEmitter> copy = MakeRef<ScriptedEmitter>(*source);
+    EventCounter copyEvents;
+    copy->AddSink(&copyEvents);
+    EXPECT_FALSE(copy->IsStarted());
+    EXPECT_FLOAT_EQ(copy->GetElapsedTime(), 0.0f);
+    EXPECT_FLOAT_EQ(copy->GetIdleTime(), 0.0f);
+    EXPECT_FALSE(copy->Update(0.75f));
+    EXPECT_EQ(copyEvents.started, 0);
+    EXPECT_TRUE(copy->Update(0.25f));
+    EXPECT_EQ(copyEvents.started, 1);
+    EXPECT_EQ(copyEvents.restarted, 0);
+}
+
 TEST_F(ParticleEmitterTest, BoundsAreAnEmptyRectangleAtThePlacement) {
     const RefCounterPtr<ScriptedEmitter> emitter = MakeEmitter();
     emitter->GetPlacement().positions[0] = {10.0f, 20.0f};

@@ -51,7 +51,7 @@ TEST_F(TObjectListLoadTest, InsideTObjectsEveryElementIsWalked) {
 
 TEST_F(TObjectListLoadTest, TypeNamesWithoutAFactoryAreSkippedAndOtherNamesIgnored) {
     const RefCounterPtr<TObjectList> list = Load(
-        "<TVideo><Clip/></TVideo><TImages><X/></TImages><Timage><Y/></Timage><TTestobject><Z/></"
+        "<TMessage><Clip/></TMessage><TImages><X/></TImages><Timage><Y/></Timage><TTestobject><Z/></"
         "TTestobject>"
         "<TTestObject><Kept/></TTestObject>");
     EXPECT_EQ(IdsOf(list->GetObjects()), std::vector<std::string>{"Kept"});
@@ -110,13 +110,13 @@ TEST_F(TObjectListLoadTest, OptionalObjectsAreNotMadeUnderTheLowPerformanceSwitc
 
 TEST_F(TObjectListLoadTest, ASingleObjectNodeIsOneTypeGroup) {
     bed.WriteProjectSettings(
-        "<Cursors><TTestObject><TTestObject/><Arrow/><Hand/></TTestObject><TVideo><Clip/></TVideo>"
+        "<Cursors><TTestObject><TTestObject/><Arrow/><Hand/></TTestObject><TMessage><Clip/></TMessage>"
         "<TUnknown><X/></TUnknown></Cursors>");
     ProgressInfo progress;
     const RefCounterPtr<TObjectList> list =
         TObjectList::CreateSingleFromPath("project/Cursors/TTestObject", bed.GetScreen(), progress);
     EXPECT_EQ(IdsOf(list->GetObjects()), (std::vector<std::string>{"Arrow", "Hand"}));
-    for (const std::string type : {"TVideo", "TUnknown"}) {
+    for (const std::string type : {"TMessage", "TUnknown"}) {
         EXPECT_EQ(ThrownMessage([&] {
                       TObjectList::CreateSingle(bed.GetScreen(), GetSettings("project/Cursors/" + type),
                                                 progress);
