@@ -19,6 +19,15 @@ TSound::TSound(Screen& screen, const RefCounterPtr<SettingsNode>& settings)
       event_(ReadEvent(*settings)),
       screenSubscription_(screen.GetEventSource(), this) {}
 
+TSound::TSound(const TSound& other)
+    : TObjectBase(other),
+      ScreenEventSink(other),
+      CadiSoundEventSink(other),
+      playOnLoad_(other.playOnLoad_),
+      event_(other.event_),
+      activeOnly_(other.activeOnly_),
+      screenSubscription_(GetScreen().GetEventSource(), this) {}
+
 TSound::~TSound() {
     screenSubscription_.Reset();
     Stop();

@@ -20,9 +20,10 @@ namespace kol {
 class TSound : public TObjectBase, public ScreenEventSink, public CadiSoundEventSink {
 public:
     TSound(Screen& screen, const RefCounterPtr<SettingsNode>& settings);
+    // The same screen, settings and event, not playing.
+    TSound(const TSound& other);
     // Stops its sound at once.
     ~TSound() override;
-    TSound(const TSound&) = delete;
     TSound& operator=(const TSound&) = delete;
 
     // Starts the event; false when a sound of it already plays, when the
