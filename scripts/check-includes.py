@@ -90,6 +90,8 @@ LIBRARIES = [
     Library("cairo", r"cairo(-\w+)?\.h$|cairo/", ("tools/kolart/*",)),
     Library("libpgf", r"libpgf/|PGF\w*\.h$", ("engine/render/*",)),
     Library("uuid", r"uuid/", ("engine/core/app/*",)),
+    Library("pixman", r"pixman(-1/|\.h$)", ("host/d3d8/bench/*",)),
+    Library("libyuv", r"libyuv(/|\.h$)", ("engine/media/bench/*",)),
     Library("GoogleTest", r"gtest/|gmock/", ("*/tests/*", "*/testing/*")),
     Library("Google Benchmark", r"benchmark/", ("*/bench/*",)),
     Library("libFuzzer", r"fuzzer/", ("*/fuzz/*",)),

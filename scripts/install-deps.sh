@@ -20,7 +20,7 @@ packages=(
   # peers that two benchmarks measure the software renderer and the colour conversion against
   libpixman-1-dev libyuv-dev
   # whole-program tests under a virtual X server; Xlib for the tests that draw into windows
-  xvfb xauth x11-utils x11-apps xdotool libx11-dev
+  xvfb xauth x11-utils x11-apps x11-xkb-utils xdotool libx11-dev
   # fonts the game uses
   fonts-dejavu-core
   # programs the game starts to open web pages and folders and to write mail

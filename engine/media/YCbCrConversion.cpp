@@ -4,8 +4,13 @@
 #include <array>
 #include <cstring>
 
+#include "engine/core/base/SimdPath.h"
+#include "engine/media/YCbCrKernels.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "engine/media/SimdYCbCrKernels.h"
 #endif
 
 namespace kol::impl {
@@ -117,48 +122,6 @@ inline __m128i CoefficientPair(int16_t first, int16_t second) {
     return _mm_set1_epi32(int32_t(uint32_t(uint16_t(second)) << 16 | uint16_t(first)));
 }
 
-// The eight sums shifted down by 15 and clamped to 0..255, in the low 8 bytes.
-inline __m128i ToChannels(__m128i lumaLow, __m128i lumaHigh, __m128i termLow, __m128i termHigh) {
-    const __m128i low = _mm_srai_epi32(_mm_add_epi32(lumaLow, termLow), 15);
-    const __m128i high = _mm_srai_epi32(_mm_add_epi32(lumaHigh, termHigh), 15);
-    const __m128i words = _mm_packs_epi32(low, high);
-    return _mm_packus_epi16(words, words);
-}
-
-// The same integer sums as the tables, in 32-bit lanes, so the same bytes:
-// 38142 x y as an unsigned 16-bit product, and each chroma term as a sum of
-// 16-bit products whose coefficients add up to the table's (66126 = 3 x 22042,
-// 52298 = 2 x 26149).
-inline void ConvertBlockToBGRA(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out) {
-    const __m128i y = LoadLuma(luma);
-    const __m128i lumaGain = _mm_set1_epi16(int16_t(38142 - 65536));
-    const __m128i productLow = _mm_mullo_epi16(y, lumaGain);
-    const __m128i productHigh = _mm_mulhi_epu16(y, lumaGain);
-    const __m128i lumaOffset = _mm_set1_epi32(-610265);
-    const __m128i lumaLow = _mm_add_epi32(_mm_unpacklo_epi16(productLow, productHigh), lumaOffset);
-    const __m128i lumaHigh = _mm_add_epi32(_mm_unpackhi_epi16(productLow, productHigh), lumaOffset);
-
-    const __m128i offset = _mm_set1_epi16(128);
-    const __m128i u = _mm_sub_epi16(LoadChromaPairs(cb), offset);
-    const __m128i v = _mm_sub_epi16(LoadChromaPairs(cr), offset);
-    const __m128i u2 = _mm_add_epi16(u, u);
-    const __m128i blueGain = _mm_set1_epi16(22042);
-    const __m128i redGain = _mm_set1_epi16(26149);
-    const __m128i greenGains = CoefficientPair(-26640, -12812);
-
-    const __m128i blue = ToChannels(lumaLow, lumaHigh, _mm_madd_epi16(_mm_unpacklo_epi16(u, u2), blueGain),
-                                    _mm_madd_epi16(_mm_unpackhi_epi16(u, u2), blueGain));
-    const __m128i green = ToChannels(lumaLow, lumaHigh, _mm_madd_epi16(_mm_unpacklo_epi16(v, u), greenGains),
-                                     _mm_madd_epi16(_mm_unpackhi_epi16(v, u), greenGains));
-    const __m128i red = ToChannels(lumaLow, lumaHigh, _mm_madd_epi16(_mm_unpacklo_epi16(v, v), redGain),
-                                   _mm_madd_epi16(_mm_unpackhi_epi16(v, v), redGain));
-
-    const __m128i blueGreen = _mm_unpacklo_epi8(blue, green);
-    const __m128i redAlpha = _mm_unpacklo_epi8(red, _mm_set1_epi8(-1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(blueGreen, redAlpha));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(blueGreen, redAlpha));
-}
-
 // (298 x y) >> 8 as the high half of (y << 8) x 298; 409 x v - 56992 as
 // 409 x v + 1781 x -32.
 inline void ConvertBlockToLuminance(const uint8_t* luma, const uint8_t* cr, uint8_t* out) {
@@ -172,43 +135,123 @@ inline void ConvertBlockToLuminance(const uint8_t* luma, const uint8_t* cr, uint
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
 }
 
+// Eight 16-bit lanes a vector, a block of 16 pixels, for SimdYCbCrKernels.h.
+struct Sse2Lanes {
+    static constexpr int kLanes = 8;
+    using Vector = __m128i;
+
+    static Vector LoadBytes(const uint8_t* bytes) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
+    // Eight samples of each as pairs: 0-3 first, 4-7 second.
+    static void LoadChroma(const uint8_t* cb, const uint8_t* cr, Vector& first, Vector& second) {
+        const __m128i u =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb)), _mm_setzero_si128());
+        const __m128i v =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr)), _mm_setzero_si128());
+        const __m128i fourTimesV = _mm_slli_epi16(v, 2);
+        first = _mm_unpacklo_epi16(u, fourTimesV);
+        second = _mm_unpackhi_epi16(u, fourTimesV);
+    }
+    static Vector PackBytes(Vector low, Vector high) { return _mm_packus_epi16(low, high); }
+    static void StoreBGRA(uint8_t* bgra, Vector blue, Vector green, Vector red) {
+        const __m128i alpha = _mm_set1_epi8(-1);
+        const __m128i blueGreenLow = _mm_unpacklo_epi8(blue, green);
+        const __m128i blueGreenHigh = _mm_unpackhi_epi8(blue, green);
+        const __m128i redAlphaLow = _mm_unpacklo_epi8(red, alpha);
+        const __m128i redAlphaHigh = _mm_unpackhi_epi8(red, alpha);
+        auto* out = reinterpret_cast<__m128i*>(bgra);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(blueGreenLow, redAlphaLow));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(blueGreenLow, redAlphaLow));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(blueGreenHigh, redAlphaHigh));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(blueGreenHigh, redAlphaHigh));
+    }
+
+    static Vector WidenLow(Vector bytes) { return _mm_unpacklo_epi8(bytes, _mm_setzero_si128()); }
+    static Vector WidenHigh(Vector bytes) { return _mm_unpackhi_epi8(bytes, _mm_setzero_si128()); }
+    static Vector ShiftLeft16(Vector a, int bits) { return _mm_slli_epi16(a, bits); }
+    static Vector MultiplyAdd(Vector a, Vector b) { return _mm_madd_epi16(a, b); }
+    static Vector Add32(Vector a, Vector b) { return _mm_add_epi32(a, b); }
+    static Vector ShiftLeft32(Vector a, int bits) { return _mm_slli_epi32(a, bits); }
+    static Vector ShiftRight32(Vector a, int bits) { return _mm_srli_epi32(a, bits); }
+    static Vector Set32(int32_t value) { return _mm_set1_epi32(value); }
+    static Vector SetPairs(int16_t low, int16_t high) { return CoefficientPair(low, high); }
+    // SSE2 has no 16-bit blend: the halves masked and joined.
+    static Vector JoinHalves(Vector low, Vector high) {
+        const __m128i highHalves = _mm_set1_epi32(static_cast<int>(0xFFFF0000));
+        return _mm_or_si128(_mm_andnot_si128(highHalves, low), _mm_and_si128(high, highHalves));
+    }
+};
+
 #endif
+
+// The block kernel of the path, or of the widest path built into this program below it;
+// the portable path converts pixel by pixel.
+YCbCrBlockKernel GetBlockKernel(SimdPath path) {
+    if (path == SimdPath::Avx2) {
+        if (const YCbCrBlockKernel avx2 = FindAvx2YCbCrKernel()) {
+            return avx2;
+        }
+    }
+#if defined(__SSE2__)
+    if (path != SimdPath::Portable) {
+        return &simd::ConvertBlocks<Sse2Lanes>;
+    }
+#endif
+    return nullptr;
+}
+
+// The rows (one, or two that share a chroma row) from picture column x: a lone first pixel
+// on an odd column, then whole blocks, then the rest pixel by pixel.
+void ConvertRowsToBGRA(const YCbCrRows& rows, int x, int width, YCbCrBlockKernel kernel) {
+    const ConversionTables& tables = GetTables();
+    const auto pixels = [&](int from, int to) {
+        for (int row = 0; row < rows.count; ++row) {
+            for (int i = from; i < to; ++i) {
+                const int chroma = (x + i) / 2 - x / 2;
+                const int32_t y = tables.luma[rows.luma[row][i]];
+                uint8_t* bgra = rows.bgra[row] + 4 * i;
+                bgra[0] = ToChannel(y + tables.cbToBlue[rows.cb[chroma]]);
+                bgra[1] =
+                    ToChannel(y + tables.crToGreen[rows.cr[chroma]] + tables.cbToGreen[rows.cb[chroma]]);
+                bgra[2] = ToChannel(y + tables.crToRed[rows.cr[chroma]]);
+                bgra[3] = 255;
+            }
+        }
+    };
+    const int first = x % 2;
+    pixels(0, first);
+    int done = first;
+    if (kernel != nullptr) {
+        YCbCrRows even = rows;
+        for (int row = 0; row < rows.count; ++row) {
+            even.luma[row] += first;
+            even.bgra[row] += 4 * first;
+        }
+        even.cb += first;
+        even.cr += first;
+        done += kernel(even, width - first);
+    }
+    pixels(done, width);
+}
 
 }  // namespace
 
 void ConvertYCbCrToBGRA(const YCbCrPicture& picture, uint8_t* destination, ptrdiff_t destinationStride) {
-    const ConversionTables& tables = GetTables();
-    const int32_t* const lumaTable = tables.luma.data();
-    const int32_t* const crToRed = tables.crToRed.data();
-    const int32_t* const crToGreen = tables.crToGreen.data();
-    const int32_t* const cbToGreen = tables.cbToGreen.data();
-    const int32_t* const cbToBlue = tables.cbToBlue.data();
-    for (int r = 0; r < picture.height; ++r) {
+    const YCbCrBlockKernel kernel = GetBlockKernel(GetSimdPath());
+    for (int r = 0; r < picture.height;) {
         const int lumaRow = picture.y + r;
-        const uint8_t* __restrict luma = Row(picture.luma, lumaRow) + picture.x;
-        const uint8_t* __restrict cb = Row(picture.cb, lumaRow / 2);
-        const uint8_t* __restrict cr = Row(picture.cr, lumaRow / 2);
-        uint8_t* __restrict out = destination + destinationStride * r;
-        const auto pixel = [&](int i, int chroma) {
-            const int32_t y = lumaTable[luma[i]];
-            uint8_t* bgra = out + 4 * i;
-            bgra[0] = ToChannel(y + cbToBlue[cb[chroma]]);
-            bgra[1] = ToChannel(y + crToGreen[cr[chroma]] + cbToGreen[cb[chroma]]);
-            bgra[2] = ToChannel(y + crToRed[cr[chroma]]);
-            bgra[3] = 255;
-        };
-#if defined(__SSE2__)
-        const auto block = [&](int i, int chroma) {
-            ConvertBlockToBGRA(luma + i, cb + chroma, cr + chroma, out + 4 * i);
-        };
-#else
-        const auto block = [&](int i, int chroma) {
-            for (int k = 0; k < kBlockPixels; ++k) {
-                pixel(i + k, chroma + k / 2);
-            }
-        };
-#endif
-        ForEachPixelOfRow(picture.x, picture.width, block, pixel);
+        YCbCrRows rows;
+        // A row on an even line shares its chroma row with the next.
+        rows.count = lumaRow % 2 == 0 && r + 1 < picture.height ? 2 : 1;
+        for (int row = 0; row < rows.count; ++row) {
+            rows.luma[row] = Row(picture.luma, lumaRow + row) + picture.x;
+            rows.bgra[row] = destination + destinationStride * (r + row);
+        }
+        rows.cb = Row(picture.cb, lumaRow / 2) + picture.x / 2;
+        rows.cr = Row(picture.cr, lumaRow / 2) + picture.x / 2;
+        ConvertRowsToBGRA(rows, picture.x, picture.width, kernel);
+        r += rows.count;
     }
 }
 

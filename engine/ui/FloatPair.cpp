@@ -16,6 +16,19 @@ bool ParseFloatPair(const std::string& text, FloatPoint& out) {
     return true;
 }
 
+FloatPoint ParseFloatPairOr(const std::string& text, float defaultValue) {
+    const std::vector<std::string> parts = SplitString(text, ',');
+    if (parts.empty()) {
+        return {defaultValue, defaultValue};
+    }
+    const auto readOr = [defaultValue](const std::string& part) {
+        float value = defaultValue;
+        return StringToFloat(part, value) ? value : defaultValue;
+    };
+    const float x = readOr(parts[0]);
+    return {x, parts.size() >= 2 ? readOr(parts[1]) : x};
+}
+
 std::string FloatPairToText(const FloatPoint& pair) {
     return FloatToString(pair.x) + ", " + FloatToString(pair.y);
 }

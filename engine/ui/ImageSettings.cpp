@@ -11,16 +11,12 @@
 #include "engine/graphics/SpriteAtlas.h"
 #include "engine/render/TexturePieces.h"
 #include "engine/screens/Screen.h"
+#include "engine/ui/FloatPair.h"
 #include "engine/ui/PlacementSettings.h"
 
 namespace kol {
 
 namespace {
-
-float ReadFloatOr(const std::string& text, float defaultValue) {
-    float value = defaultValue;
-    return StringToFloat(text, value) ? value : defaultValue;
-}
 
 // "Frames{ff}": the number of frames side by side in the image.
 uint32_t ReadFrameCount(const SettingsNode& settings) {
@@ -65,16 +61,6 @@ int ReadTextureFlags(const SettingsNode& settings) {
     return flags;
 }
 
-FloatPoint ParseFloatPair(const std::string& text, float defaultValue) {
-    const std::vector<std::string> parts = SplitString(text, ',');
-    if (parts.empty()) {
-        return {defaultValue, defaultValue};
-    }
-    const float x = ReadFloatOr(parts[0], defaultValue);
-    const float y = parts.size() >= 2 ? ReadFloatOr(parts[1], defaultValue) : x;
-    return {x, y};
-}
-
 std::string ReadImageSource(const SettingsNode& settings, const std::string& source) {
     if (!source.empty()) {
         return source;
@@ -98,7 +84,7 @@ void ReadImageSettings(const SettingsNode& settings, SpriteBase& graphic) {
     ApplyChangeCenter(settings, graphic);
     graphic.SetColor(settings.GetColor("Color{ff}", Color{}), kColorModulate);
     graphic.SetAlpha(settings.GetFloat("Alpha", 1.0f), 0);
-    const FloatPoint scale = ParseFloatPair(settings.GetString("Scale{ff}"), 1.0f);
+    const FloatPoint scale = ParseFloatPairOr(settings.GetString("Scale{ff}"), 1.0f);
     graphic.SetScale(scale.x, scale.y, 0);
     FloatPoint rotationCenter;
     ParseCenter(settings.GetString("RotationCenter", "0.5,0.5"), rotationCenter);

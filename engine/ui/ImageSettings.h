@@ -19,11 +19,6 @@ class Screen;
 // "WithOpaqueMask" (each false by default).
 int ReadTextureFlags(const SettingsNode& settings);
 
-// "x,y" as two plain floats; one part serves both, and an empty text or a part
-// that is no number (in the "C" locale) gives the default. No anchor words and
-// no graphics-set scaling.
-FloatPoint ParseFloatPair(const std::string& text, float defaultValue);
-
 // The given source, else "Source{ff}"; neither throws the node's missing-child
 // error for "Source{ff}".
 std::string ReadImageSource(const SettingsNode& settings, const std::string& source);

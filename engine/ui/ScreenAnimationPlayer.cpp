@@ -119,18 +119,19 @@ void ScreenAnimationPlayer::Update(float seconds, bool alwaysActive) {
 std::vector<RefCounterPtr<ScreenAnimation>> ScreenAnimationPlayer::AdvancePlaying(float seconds,
                                                                                   bool alwaysActive) {
     std::vector<RefCounterPtr<ScreenAnimation>> finished;
-    std::erase_if(playing_, [&](const RefCounterPtr<ScreenAnimation>& animation) {
-        if (animation->HasFlag(ScreenAnimation::kAlwaysActive) != alwaysActive) {
-            return false;
+    // The effects an advance plays may reach code that stops animations.
+    const std::vector<RefCounterPtr<ScreenAnimation>> playing = playing_;
+    for (const RefCounterPtr<ScreenAnimation>& animation : playing) {
+        if (animation->HasFlag(ScreenAnimation::kAlwaysActive) != alwaysActive || !IsPlaying(*animation)) {
+            continue;
         }
         TimelineAnimation& timeline = animation->GetTimelineAnimation();
         timeline.Update(seconds * timeline.GetSpeedFactor());
-        if (!timeline.IsFinished()) {
-            return false;
+        if (timeline.IsFinished()) {
+            std::erase(playing_, animation);
+            finished.push_back(animation);
         }
-        finished.push_back(animation);
-        return true;
-    });
+    }
     return finished;
 }
 

@@ -91,6 +91,7 @@ TButton::TButton(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TP
     if (grayed || depressed) {
         core_->UpdateStateAtCursor();
     }
+    core_->SetSounds(impl::ReadButtonSounds(settings, screen));
     coreSubscription_ = EventSubscription(*core_, static_cast<impl::TButtonCoreEventSink*>(this));
     RefCounterPtr<SettingsNode> captionSettings;
     if (settings->GetChild("Caption", false, captionSettings)) {

@@ -24,7 +24,21 @@ MouseButtonEvent AsLeftButton(const TouchInputEvent& touch) {
     return {kLeftButton, touch};
 }
 
+// The sound of the child element, or none without it.
+RefCounterPtr<TSound> ReadSound(const RefCounterPtr<SettingsNode>& settings, const std::string& key,
+                                Screen& screen) {
+    RefCounterPtr<SettingsNode> element;
+    if (!settings->GetChild(key, false, element)) {
+        return {};
+    }
+    return MakeRef<TSound>(screen, element);
+}
+
 }  // namespace
+
+ButtonSounds ReadButtonSounds(const RefCounterPtr<SettingsNode>& settings, Screen& screen) {
+    return {ReadSound(settings, "SoundMouseover", screen), ReadSound(settings, "SoundPressed", screen)};
+}
 
 TButtonCore::TButtonCore(const std::string& hitName, const std::string& hitType, Screen& screen,
                          TControl& owner, MouseInputEventRelay& mouse, TouchInputEventRelay& touch,
@@ -94,6 +108,18 @@ void TButtonCore::ApplyState(int state) {
     animation_->SetState(state);
     const RefCounterPtr<TButtonCore> keepAlive(this);
     Fire(&TButtonCoreEventSink::OnCoreStateChanged, *this, state);
+    PlayHoverSound(state);
+}
+
+void TButtonCore::PlayHoverSound(int state) {
+    if (!sounds_.mouseOver) {
+        return;
+    }
+    if (state == kButtonStateMouseOver) {
+        sounds_.mouseOver->Play(true);
+    } else if (sounds_.mouseOver->IsPlaying()) {
+        sounds_.mouseOver->Stop();
+    }
 }
 
 bool TButtonCore::IsOwnHit(const MouseHitDepth& hit) const {
@@ -123,6 +149,14 @@ void TButtonCore::HandlePress(const MouseButtonEvent& event) {
         return;
     }
     UpdateState(event.event.hitDepth);
+    if (!sounds_.pressed || !IsOwnHit(event.event.hitDepth)) {
+        return;
+    }
+    if (animation_->GetState() == kButtonStatePressed) {
+        sounds_.pressed->Play(false);
+    } else {
+        sounds_.pressed->Stop();
+    }
 }
 
 void TButtonCore::HandleRelease(const MouseButtonEvent& event) {

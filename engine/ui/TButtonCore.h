@@ -10,6 +10,7 @@
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/ui/TButtonAnimation.h"
 #include "engine/ui/TButtonTheme.h"
+#include "engine/ui/TSound.h"
 
 namespace kol {
 
@@ -31,6 +32,15 @@ public:
     // Repeats every long-press time while the control is held pressed.
     virtual void OnCoreLongPress(TButtonCore& /*core*/) {}
 };
+
+// The hover and press sounds of a control: its elements "SoundMouseover" and
+// "SoundPressed"; each may be absent.
+struct ButtonSounds {
+    RefCounterPtr<TSound> mouseOver;
+    RefCounterPtr<TSound> pressed;
+};
+
+ButtonSounds ReadButtonSounds(const RefCounterPtr<SettingsNode>& settings, Screen& screen);
 
 // The input of a button-like control: it turns the control's mouse and touch
 // events into a visual state, clicks and long presses, and answers the hit
@@ -60,6 +70,9 @@ public:
     void SetDepressed(bool depressed) { depressed_ = depressed; }
     bool IsDepressed() const { return depressed_; }
     void SetDefaultMask(const RefCounterPtr<TControlMask>& mask) { defaultMask_ = mask; }
+    // The hover sound plays while the state is mouse over (on the active
+    // screen only); the press sound starts when a press makes the state pressed.
+    void SetSounds(const ButtonSounds& sounds) { sounds_ = sounds; }
     TButtonAnimation& GetAnimation() const { return *animation_; }
     float GetLongPressTime() const { return longPressTime_; }
 
@@ -81,6 +94,7 @@ private:
     // The state from the flags alone, as when the pointer is elsewhere.
     int GetRestingState() const;
     void ApplyState(int state);
+    void PlayHoverSound(int state);
     bool IsOwnHit(const MouseHitDepth& hit) const;
     bool IsVisibleAndEnabled() const;
     void HandlePress(const MouseButtonEvent& event);
@@ -96,6 +110,7 @@ private:
     float longPressTime_;
     RefCounterPtr<TButtonAnimation> animation_;
     RefCounterPtr<TControlMask> defaultMask_;
+    ButtonSounds sounds_;
     EventSubscription screenSubscription_;
     EventSubscription mouseSubscription_;
     EventSubscription touchSubscription_;

@@ -21,6 +21,7 @@ TCheckBox::TCheckBox(Screen& screen, const RefCounterPtr<SettingsNode>& settings
     ApplyChangeCenter(*settings, animation);
     animation.GetPlacement().anchorProvider = this;
     animation.Rebuild(false);
+    core_->SetSounds(impl::ReadButtonSounds(settings, screen));
     coreSubscription_ = EventSubscription(*core_, static_cast<impl::TButtonCoreEventSink*>(this));
 }
 

@@ -45,14 +45,14 @@ TObjectRegistry::TObjectRegistry() {
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TFlyingText>>("TFlyingText"));
     PlaceFactory(MakeTMessageFactory());
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCursor>>("TCursor"));
-    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
-    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCheckBox>>("TCheckBox"));
-    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSlider>>("TSlider"));
-    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TEdit>>("TEdit"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TParticleEmitter>>("TParticleEmitter"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSound>>("TSound"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TMusic>>("TMusic"));
     PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TVideo>>("TVideo"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TButton>>("TButton"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TCheckBox>>("TCheckBox"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TSlider>>("TSlider"));
+    PlaceFactory(std::make_unique<impl::TypedTObjectFactory<TEdit>>("TEdit"));
 }
 
 const TObjectFactory* TObjectRegistry::FindFactory(const std::string& typeName) const {

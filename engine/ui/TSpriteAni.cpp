@@ -1,5 +1,6 @@
 #include "engine/ui/TSpriteAni.h"
 
+#include "engine/ui/FloatPair.h"
 #include "engine/ui/RangeSetting.h"
 
 namespace kol {
@@ -9,7 +10,7 @@ namespace {
 // "a,b" as the range of the pause; one number, or b 0, is a fixed pause, and
 // the bounds may come in either order.
 FloatRange ReadLoopDelay(const SettingsNode& settings) {
-    const FloatPoint bounds = ParseFloatPair(settings.GetString("LoopDelay"), 0.0f);
+    const FloatPoint bounds = ParseFloatPairOr(settings.GetString("LoopDelay"), 0.0f);
     if (bounds.y == 0.0f) {
         return {bounds.x, bounds.x};
     }

@@ -8,6 +8,7 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/screens/Screen.h"
+#include "engine/ui/FloatPair.h"
 #include "engine/ui/ImageSettings.h"
 
 namespace kol {
@@ -75,7 +76,7 @@ void Tooltip::LoadDescription(const std::string& settingsPath) {
     right_ = FindRequired<TSpriteBase>(children, "Right");
     bottom_ = FindRequired<TSpriteBase>(children, "Bottom");
     corner_ = FindRequired<TSpriteBase>(children, "Corner");
-    bindingPos_ = ParseFloatPair(node->GetString("BindingPos"), 0.0f);
+    bindingPos_ = ParseFloatPairOr(node->GetString("BindingPos"), 0.0f);
     showDelay_ = node->GetFloat("Properties/ShowDelay", 0.0f);
     fadeInTime_ = node->GetFloat("Properties/FadeInTime", 0.0f);
 }

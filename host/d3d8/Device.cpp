@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "host/d3d8/Formats.h"
 #include "host/win/Window.h"
@@ -651,11 +652,14 @@ HRESULT IDirect3DDevice8::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const
     std::array<Sampler, kMaxStages> samplers;
     const PixelProgram program = BuildProgram(samplers);
     const TargetView target{renderTarget_->GetPixels32(), renderTarget_->GetWidth(),
-                            renderTarget_->GetHeight(), static_cast<std::size_t>(renderTarget_->GetWidth())};
+                            renderTarget_->GetHeight(), static_cast<std::size_t>(renderTarget_->GetWidth()),
+                            renderTarget_->GetFormat() != D3DFMT_X8R8G8B8};
     rasterizer_.Begin(program, target, static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
                       static_cast<int>(viewport_.X + viewport_.Width),
                       static_cast<int>(viewport_.Y + viewport_.Height));
     const DWORD cull = renderStates_[D3DRS_CULLMODE];
+    // Drawn in pairs, which the rasterizer paints together where they are a quad's halves.
+    std::optional<std::array<const ScreenVertex*, 3>> pending;
     for (UINT triangle = 0; triangle < count; ++triangle) {
         UINT corners[3];
         if (type == D3DPT_TRIANGLELIST) {
@@ -683,7 +687,15 @@ HRESULT IDirect3DDevice8::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const
         if ((cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0)) {
             continue;
         }
-        rasterizer_.DrawTriangle(a, b, c);
+        if (pending) {
+            rasterizer_.DrawTrianglePair(*pending, {&a, &b, &c});
+            pending.reset();
+        } else {
+            pending = {&a, &b, &c};
+        }
+    }
+    if (pending) {
+        rasterizer_.DrawTriangle(*(*pending)[0], *(*pending)[1], *(*pending)[2]);
     }
     renderTarget_->MarkChanged();
     return D3D_OK;

@@ -63,47 +63,58 @@ struct ChannelTerm {
     int steps = 0;
 };
 
-std::optional<ChannelTerm> CombineTerms(DWORD op, const ChannelTerm& a, const ChannelTerm& b,
-                                        std::uint32_t factorAlpha) {
+// The term op makes of a and b, into result; false where it is not a chain's. Terms are
+// passed and filled in place: this runs for every new diffuse colour of a draw.
+bool CombineTerms(DWORD op, const ChannelTerm& a, const ChannelTerm& b, std::uint32_t factorAlpha,
+                  ChannelTerm& result) {
     if (!a.texture && !b.texture) {
-        return ChannelTerm{false, Combine(op, a.value, b.value, factorAlpha), {}, 0};
+        result = ChannelTerm{false, Combine(op, a.value, b.value, factorAlpha), {}, 0};
+        return true;
     }
     switch (op) {
         case D3DTOP_SELECTARG2:
-            return b;
+            result = b;
+            return true;
         case D3DTOP_MODULATE: {
             if (a.texture == b.texture) {
-                return std::nullopt;
+                return false;
             }
-            ChannelTerm result = a.texture ? a : b;
-            if (result.steps == kMaxStages) {
-                return std::nullopt;
+            const ChannelTerm& textured = a.texture ? a : b;
+            if (textured.steps == kMaxStages) {
+                return false;
             }
-            result.factors[result.steps++] = a.texture ? b.value : a.value;
-            return result;
+            const std::uint32_t factor = a.texture ? b.value : a.value;
+            result = textured;
+            result.factors[result.steps++] = factor;
+            return true;
         }
         case D3DTOP_ADD:
             if (!a.texture && a.value == 0) {
-                return b;
+                result = b;
+                return true;
             }
             if (!b.texture && b.value == 0) {
-                return a;
+                result = a;
+                return true;
             }
-            return std::nullopt;
+            return false;
         case D3DTOP_BLENDFACTORALPHA:
-            return std::nullopt;
+            return false;
         default:
-            return a;
+            result = a;
+            return true;
     }
 }
 
-// What ShadeWithTexels does to one channel, followed with the texel left unknown.
-std::optional<ChannelTerm> FollowChannel(const PixelProgram& program, int shift,
-                                         std::uint32_t diffuseChannel) {
+// What ShadeWithTexels does to one channel, followed with the texel left unknown, into
+// term; false where it is not a chain's.
+bool FollowChannel(const PixelProgram& program, int shift, std::uint32_t diffuseChannel, ChannelTerm& term) {
     const bool alpha = shift == 24;
     const ChannelTerm factor{false, ChannelOf(program.textureFactor, shift), {}, 0};
     const std::uint32_t factorAlpha = program.textureFactor >> 24;
     const ChannelTerm diffuse{false, diffuseChannel, {}, 0};
+    const ChannelTerm texel{true, 0, {}, 0};
+    const ChannelTerm white{false, 255, {}, 0};
     ChannelTerm current = diffuse;
     for (int stage = 0; stage < program.stageCount; ++stage) {
         const StageSetup& setup = program.stages[stage];
@@ -111,9 +122,8 @@ std::optional<ChannelTerm> FollowChannel(const PixelProgram& program, int shift,
         if (op == D3DTOP_DISABLE) {
             continue;
         }
-        const ChannelTerm texture =
-            setup.sampler != nullptr ? ChannelTerm{true, 0, {}, 0} : ChannelTerm{false, 255, {}, 0};
-        auto argument = [&](DWORD which) {
+        const ChannelTerm& texture = setup.sampler != nullptr ? texel : white;
+        auto argument = [&](DWORD which) -> const ChannelTerm& {
             switch (which & D3DTA_SELECTMASK) {
                 case D3DTA_DIFFUSE:
                     return diffuse;
@@ -125,15 +135,15 @@ std::optional<ChannelTerm> FollowChannel(const PixelProgram& program, int shift,
                     return current;
             }
         };
-        const std::optional<ChannelTerm> next =
-            CombineTerms(op, argument(alpha ? setup.alphaArg1 : setup.colorArg1),
-                         argument(alpha ? setup.alphaArg2 : setup.colorArg2), factorAlpha);
-        if (!next) {
-            return std::nullopt;
+        ChannelTerm next;
+        if (!CombineTerms(op, argument(alpha ? setup.alphaArg1 : setup.colorArg1),
+                          argument(alpha ? setup.alphaArg2 : setup.colorArg2), factorAlpha, next)) {
+            return false;
         }
-        current = *next;
+        current = next;
     }
-    return current;
+    term = current;
+    return true;
 }
 
 }  // namespace
@@ -150,17 +160,34 @@ std::uint32_t ModulateChain::Shade(std::uint32_t texel) const {
     return result;
 }
 
+ModulateChain ModulateChain::Reduced(bool alphaSeen) const {
+    constexpr std::array<std::uint16_t, 4> kUnchanged = {255, 255, 255, 255};
+    ModulateChain reduced;
+    reduced.constants = constants;
+    if (!alphaSeen) {
+        reduced.constants[3] = 0;
+    }
+    for (int step = 0; step < steps; ++step) {
+        std::array<std::uint16_t, 4> stepFactors = factors[step];
+        if (!alphaSeen) {
+            stepFactors[3] = 255;
+        }
+        if (stepFactors != kUnchanged) {
+            reduced.factors[reduced.steps++] = stepFactors;
+        }
+    }
+    return reduced;
+}
+
 std::optional<ModulateChain> PixelProgram::FindModulateChain(std::uint32_t diffuse) const {
     std::array<ChannelTerm, 4> terms;
     ModulateChain chain;
     for (int channel = 0; channel < 4; ++channel) {
-        const std::optional<ChannelTerm> term =
-            FollowChannel(*this, channel * 8, ChannelOf(diffuse, channel * 8));
-        if (!term) {
+        ChannelTerm& term = terms[channel];
+        if (!FollowChannel(*this, channel * 8, ChannelOf(diffuse, channel * 8), term)) {
             return std::nullopt;
         }
-        terms[channel] = *term;
-        chain.steps = std::max(chain.steps, term->texture ? term->steps : 1);
+        chain.steps = std::max(chain.steps, term.texture ? term.steps : 1);
     }
     for (int channel = 0; channel < 4; ++channel) {
         const ChannelTerm& term = terms[channel];

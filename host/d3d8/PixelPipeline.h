@@ -109,6 +109,10 @@ struct ModulateChain {
     std::array<std::uint16_t, 4> constants = {};
 
     std::uint32_t Shade(std::uint32_t texel) const;
+    // The same shading without the steps that change nothing (every factor 255). Where
+    // the shaded alpha is never seen (written to a target without alpha), it is left as
+    // the texel's, so that steps on the alpha alone drop out too.
+    ModulateChain Reduced(bool alphaSeen) const;
 };
 
 // The texture stages, the texture factor and the blending of one draw call.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <type_traits>
 
+#include "host/d3d8/Rounding.h"
+
 namespace host::d3d8 {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr std::int64_t kSubpixels = 1 << kSubpixelBits;
 // Triangles reaching further than this from the origin are not drawn; it keeps
 // the edge arithmetic inside 64 bits.
 constexpr float kGuardBand = 1 << 20;
+// Targets up to this size in pixels may walk textures in whole numbers.
+constexpr int kWholeCoordinates = 1 << 21;
 
 std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
@@ -26,7 +30,7 @@ std::int64_t CeilDivide(std::int64_t value, std::int64_t divisor) {
 }
 
 std::int64_t ToFixed(double value, double scale) {
-    return std::llround(value * scale);
+    return RoundHalfAwayFromZero(value * scale);
 }
 
 template <typename Blender>
@@ -38,31 +42,50 @@ void ForEachPixel(std::uint32_t* row, int count, Blender blend) {
 
 }  // namespace
 
+// An edge walked down the rows from a first row. The bound it sets on a row is the floor
+// of its edge function at the row's pixel 0 over |dy| x kSubpixels, kept as a quotient and
+// a remainder that change by exact integer steps from row to row.
 struct Rasterizer::Edge {
-    std::int64_t ax = 0;
-    std::int64_t ay = 0;
-    std::int64_t dx = 0;
     std::int64_t dy = 0;
-    std::int64_t bias = 0;  // 0 on top and left edges, where a centre on the edge is inside
+    std::int64_t divisor = 1;
+    std::int64_t quotient = 0;
+    std::int64_t remainder = 0;
+    std::int64_t quotientStep = 0;
+    std::int64_t remainderStep = 0;
 
-    Edge(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY)
-        : ax(fromX), ay(fromY), dx(toX - fromX), dy(toY - fromY) {
-        const bool topOrLeft = dy < 0 || (dy == 0 && dx > 0);
-        bias = topOrLeft ? 0 : -1;
+    Edge(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY, std::int64_t firstRow)
+        : dy(toY - fromY) {
+        const std::int64_t dx = toX - fromX;
+        // 0 on top and left edges, where a centre on the edge is inside.
+        const std::int64_t bias = dy < 0 || (dy == 0 && dx > 0) ? 0 : -1;
+        const std::int64_t atFirstRow = dx * (firstRow * kSubpixels - fromY) + dy * fromX + bias;
+        const std::int64_t perRow = dx * kSubpixels;
+        divisor = dy == 0 ? 1 : (dy < 0 ? -dy : dy) * kSubpixels;
+        quotient = FloorDivide(atFirstRow, divisor);
+        remainder = atFirstRow - quotient * divisor;
+        quotientStep = FloorDivide(perRow, divisor);
+        remainderStep = perRow - quotientStep * divisor;
     }
 
-    // Narrows [left, right] to the pixels of row y on the inner side of the edge.
-    void Clip(int y, std::int64_t& left, std::int64_t& right) const {
-        const std::int64_t rowY = static_cast<std::int64_t>(y) * kSubpixels;
-        const std::int64_t atZero = dx * (rowY - ay) + dy * ax + bias;
+    // Narrows [left, right] to the pixels of the current row on the inner side of the edge.
+    void Clip(std::int64_t& left, std::int64_t& right) const {
         if (dy == 0) {
-            if (atZero < 0) {
+            if (quotient < 0) {
                 right = left - 1;
             }
         } else if (dy < 0) {
-            left = std::max(left, CeilDivide(-atZero, -dy * kSubpixels));
+            left = std::max(left, -quotient);
         } else {
-            right = std::min(right, FloorDivide(atZero, dy * kSubpixels));
+            right = std::min(right, quotient);
+        }
+    }
+
+    void NextRow() {
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
         }
     }
 };
@@ -71,6 +94,24 @@ struct Rasterizer::Setup {
     std::array<Edge, 3> edges;
     std::array<Plane, 4> diffuse;  // channels B, G, R, A
     std::array<std::array<Plane, 2>, kMaxCoordinateSets> coordinates;
+    int top = 0;  // the rows covered inside the clip rectangle
+    int bottom = 0;
+
+    // Narrows [left, right] to the pixels of the next row down from the top; false when
+    // none are left.
+    bool NextSpan(std::int64_t& left, std::int64_t& right) {
+        for (Edge& edge : edges) {
+            edge.Clip(left, right);
+            edge.NextRow();
+        }
+        return left <= right;
+    }
+
+    // Whether every pixel's attributes come out the same from both.
+    bool HasThePlanesOf(const Setup& other) const {
+        return std::memcmp(&diffuse, &other.diffuse, sizeof diffuse) == 0 &&
+               std::memcmp(&coordinates, &other.coordinates, sizeof coordinates) == 0;
+    }
 };
 
 void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, int left, int top, int right,
@@ -81,6 +122,8 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
     clipTop_ = std::max(top, 0);
     clipRight_ = std::min(right, target.width);
     clipBottom_ = std::min(bottom, target.height);
+    fill_ = target.hasAlpha ? 0 : 0xFF000000;
+    kernels_ = &GetSpanKernels(kol::GetSimdPath());
     texturedStage_ = -1;
     for (int stage = 0; stage < program.stageCount; ++stage) {
         if (program.stages[stage].sampler != nullptr) {
@@ -90,28 +133,38 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
     tablesValid_ = false;
 }
 
-void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    const ScreenVertex* v[3] = {&a, &b, &c};
+std::optional<Rasterizer::Setup> Rasterizer::SetUp(std::array<const ScreenVertex*, 3> v) const {
     std::int64_t x[3];
     std::int64_t y[3];
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(v[i]->x) < kGuardBand && std::fabs(v[i]->y) < kGuardBand)) {
-            return;
+            return std::nullopt;
         }
-        x[i] = std::llround(static_cast<double>(v[i]->x) * kSubpixels);
-        y[i] = std::llround(static_cast<double>(v[i]->y) * kSubpixels);
+        x[i] = ToFixed(v[i]->x, kSubpixels);
+        y[i] = ToFixed(v[i]->y, kSubpixels);
     }
     const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
     if (area == 0) {
-        return;
+        return std::nullopt;
     }
     if (area < 0) {
         std::swap(v[1], v[2]);
         std::swap(x[1], x[2]);
         std::swap(y[1], y[2]);
     }
-    Setup setup{
-        {Edge(x[0], y[0], x[1], y[1]), Edge(x[1], y[1], x[2], y[2]), Edge(x[2], y[2], x[0], y[0])}, {}, {}};
+    const std::int64_t top =
+        std::max<std::int64_t>(CeilDivide(std::min({y[0], y[1], y[2]}), kSubpixels), clipTop_);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(FloorDivide(std::max({y[0], y[1], y[2]}), kSubpixels), clipBottom_ - 1);
+    if (top > bottom) {
+        return std::nullopt;
+    }
+    Setup setup{{Edge(x[0], y[0], x[1], y[1], top), Edge(x[1], y[1], x[2], y[2], top),
+                 Edge(x[2], y[2], x[0], y[0], top)},
+                {},
+                {},
+                static_cast<int>(top),
+                static_cast<int>(bottom)};
 
     // Plane equations through the snapped positions.
     const double x0 = static_cast<double>(x[0]) / kSubpixels;
@@ -139,21 +192,93 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
                                                  v[2]->coordinates[set][axis]);
         }
     }
+    return setup;
+}
 
-    painter_ = ChoosePainter(*v[0], *v[1], *v[2]);
-    const std::int64_t top =
-        std::max<std::int64_t>(CeilDivide(std::min({y[0], y[1], y[2]}), kSubpixels), clipTop_);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(FloorDivide(std::max({y[0], y[1], y[2]}), kSubpixels), clipBottom_ - 1);
-    for (auto row = static_cast<int>(top); row <= bottom; ++row) {
+void Rasterizer::Prepare(const Setup& setup, const ScreenVertex& a, const ScreenVertex& b,
+                         const ScreenVertex& c) {
+    painter_ = ChoosePainter(a, b, c);
+    if (painter_ == Painter::TableTextured) {
+        PrepareTextureWalk(setup);
+    }
+}
+
+void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    std::optional<Setup> setup = SetUp({&a, &b, &c});
+    if (!setup) {
+        return;
+    }
+    Prepare(*setup, a, b, c);
+    for (int row = setup->top; row <= setup->bottom; ++row) {
         std::int64_t left = clipLeft_;
         std::int64_t right = clipRight_ - 1;
-        for (const Edge& edge : setup.edges) {
-            edge.Clip(row, left, right);
+        if (setup->NextSpan(left, right)) {
+            PaintSpan(*setup, row, static_cast<int>(left), static_cast<int>(right));
         }
-        if (left <= right) {
-            PaintSpan(setup, row, static_cast<int>(left), static_cast<int>(right));
+    }
+}
+
+void Rasterizer::DrawTrianglePair(const std::array<const ScreenVertex*, 3>& first,
+                                  const std::array<const ScreenVertex*, 3>& second) {
+    const std::uint32_t diffuse = first[0]->diffuse;
+    auto hasTheDiffuse = [diffuse](const ScreenVertex* vertex) { return vertex->diffuse == diffuse; };
+    const bool oneDiffuse = std::all_of(first.begin(), first.end(), hasTheDiffuse) &&
+                            std::all_of(second.begin(), second.end(), hasTheDiffuse);
+    std::optional<Setup> one = oneDiffuse ? SetUp(first) : std::nullopt;
+    std::optional<Setup> two = one ? SetUp(second) : std::nullopt;
+    if (!two || !one->HasThePlanesOf(*two)) {
+        DrawTriangle(*first[0], *first[1], *first[2]);
+        DrawTriangle(*second[0], *second[1], *second[2]);
+        return;
+    }
+    Prepare(*one, *first[0], *first[1], *first[2]);
+    // Row by row, the first triangle's span before the second's, so every pixel sees them
+    // in the order given; spans that meet are painted as one where that paints the same.
+    for (int row = std::min(one->top, two->top); row <= std::max(one->bottom, two->bottom); ++row) {
+        std::int64_t left1 = clipLeft_;
+        std::int64_t right1 = clipRight_ - 1;
+        std::int64_t left2 = clipLeft_;
+        std::int64_t right2 = clipRight_ - 1;
+        const bool has1 = row >= one->top && row <= one->bottom && one->NextSpan(left1, right1);
+        const bool has2 = row >= two->top && row <= two->bottom && two->NextSpan(left2, right2);
+        const auto l1 = static_cast<int>(left1);
+        const auto r1 = static_cast<int>(right1);
+        const auto l2 = static_cast<int>(left2);
+        const auto r2 = static_cast<int>(right2);
+        if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
+            PaintMeetingSpans(*one, row, std::min(l1, l2), std::max(l1, l2), std::max(r1, r2));
+        } else {
+            if (has1) {
+                PaintSpan(*one, row, l1, r1);
+            }
+            if (has2) {
+                PaintSpan(*one, row, l2, r2);
+            }
         }
+    }
+}
+
+// Two spans that meet at joint (their pixels apart, so either may go first) are one where
+// a walk from the left reaches the joint where the right span's walk starts.
+void Rasterizer::PaintMeetingSpans(const Setup& setup, int y, int left, int joint, int right) {
+    if (painter_ == Painter::Flat) {
+        PaintSpan(setup, y, left, right);
+        return;
+    }
+    if (painter_ != Painter::TableTextured) {
+        PaintSpan(setup, y, left, joint - 1);
+        PaintSpan(setup, y, joint, right);
+        return;
+    }
+    std::uint32_t* row = RowAt(y, left);
+    const TexturePosition start = TextureStart(setup, left, y);
+    const TexturePosition atJoint = TextureStart(setup, joint, y);
+    const std::int64_t steps = joint - left;
+    if (atJoint.u == start.u + steps * textureStepU_ && atJoint.v == start.v + steps * textureStepV_) {
+        PaintTableTextured(start, row, right - left + 1);
+    } else {
+        PaintTableTextured(start, row, joint - left);
+        PaintTableTextured(atJoint, row + steps, right - joint + 1);
     }
 }
 
@@ -183,6 +308,7 @@ void Rasterizer::PrepareShading(std::uint32_t diffuse) {
     tablesValid_ = true;
     chain_ = program_->FindModulateChain(diffuse);
     if (chain_) {
+        PrepareChain();
         return;
     }
     tablesIdentity_ = true;
@@ -195,15 +321,19 @@ void Rasterizer::PrepareShading(std::uint32_t diffuse) {
     }
 }
 
+std::uint32_t* Rasterizer::RowAt(int y, int x) const {
+    return target_.pixels + static_cast<std::size_t>(y) * target_.stride + x;
+}
+
 void Rasterizer::PaintSpan(const Setup& setup, int y, int left, int right) {
-    std::uint32_t* row = target_.pixels + static_cast<std::size_t>(y) * target_.stride + left;
+    std::uint32_t* row = RowAt(y, left);
     const int count = right - left + 1;
     switch (painter_) {
         case Painter::Flat:
             PaintFlat(row, count);
             break;
         case Painter::TableTextured:
-            PaintTableTextured(setup, row, left, y, count);
+            PaintTableTextured(TextureStart(setup, left, y), row, count);
             break;
         case Painter::General:
             PaintGeneral(setup, row, left, y, count);
@@ -213,13 +343,16 @@ void Rasterizer::PaintSpan(const Setup& setup, int y, int left, int right) {
 
 void Rasterizer::PaintFlat(std::uint32_t* row, int count) const {
     const std::uint32_t color = flatColor_;
+    const std::uint32_t fill = fill_;
     if (!program_->blend.enabled) {
-        std::fill(row, row + count, color);
+        std::fill(row, row + count, color | fill);
     } else if (program_->blend.IsAlphaOver()) {
-        ForEachPixel(row, count, [color](std::uint32_t old, int) { return BlendAlphaOver(color, old); });
-    } else {
         ForEachPixel(row, count,
-                     [this, color](std::uint32_t old, int) { return program_->Blend(color, old); });
+                     [color, fill](std::uint32_t old, int) { return BlendAlphaOver(color, old) | fill; });
+    } else {
+        ForEachPixel(row, count, [this, color, fill](std::uint32_t old, int) {
+            return program_->Blend(color, old) | fill;
+        });
     }
 }
 
@@ -305,137 +438,115 @@ struct ShadingTables {
     }
 };
 
-// Two pixels at a time, a 16-bit lane for each channel.
-using TwoPixelBytes = std::uint8_t __attribute__((vector_size(8)));
-using TwoPixelLanes = std::uint16_t __attribute__((vector_size(16)));
-
-TwoPixelLanes Widen(const std::uint32_t* pixels) {
-    TwoPixelBytes bytes;
-    std::memcpy(&bytes, pixels, sizeof bytes);
-    return __builtin_convertvector(bytes, TwoPixelLanes);
-}
-
-void Narrow(TwoPixelLanes lanes, std::uint32_t* pixels) {
-    const auto bytes = __builtin_convertvector(lanes, TwoPixelBytes);
-    std::memcpy(pixels, &bytes, sizeof bytes);
-}
-
-// Divide255 on every lane; exact for lanes up to 255 x 255.
-TwoPixelLanes Divide255(TwoPixelLanes lanes) {
-    lanes += 128;
-    return (lanes + (lanes >> 8)) >> 8;
-}
-
-TwoPixelLanes Repeat(const std::array<std::uint16_t, 4>& channels) {
-    TwoPixelLanes lanes;
-    for (int i = 0; i < 8; ++i) {
-        lanes[i] = channels[i % 4];
-    }
-    return lanes;
-}
-
-// Shades and blends a span by a ModulateChain with the arithmetic of
-// ModulateChain::Shade and BlendAlphaOver, lane by lane.
-class ChainSpan {
-public:
-    ChainSpan(const ModulateChain& chain, const PixelProgram& program)
-        : program_(program), steps_(chain.steps), constants_(Repeat(chain.constants)) {
-        for (int step = 0; step < steps_; ++step) {
-            factors_[step] = Repeat(chain.factors[step]);
-        }
-    }
-
-    void Paint(const std::uint32_t* texels, std::uint32_t* row, int count) const {
-        if (!program_.blend.enabled) {
-            PaintPairs(texels, row, count,
-                       [](TwoPixelLanes color, std::uint32_t* pixels) { Narrow(color, pixels); });
-        } else if (program_.blend.IsAlphaOver()) {
-            PaintPairs(texels, row, count, [](TwoPixelLanes color, std::uint32_t* pixels) {
-                const TwoPixelLanes alpha = __builtin_shufflevector(color, color, 3, 3, 3, 3, 7, 7, 7, 7);
-                Narrow(Divide255(color * alpha + Widen(pixels) * (255 - alpha)), pixels);
-            });
-        } else {
-            PaintPairs(texels, row, count, [this](TwoPixelLanes color, std::uint32_t* pixels) {
-                std::array<std::uint32_t, 2> shaded;
-                Narrow(color, shaded.data());
-                pixels[0] = program_.Blend(shaded[0], pixels[0]);
-                pixels[1] = program_.Blend(shaded[1], pixels[1]);
-            });
-        }
-    }
-
-private:
-    TwoPixelLanes Shade(const std::uint32_t* texels) const {
-        TwoPixelLanes color = Widen(texels);
-        for (int step = 0; step < steps_; ++step) {
-            color = Divide255(color * factors_[step]);
-        }
-        return color + constants_;
-    }
-
-    template <typename Store>
-    void PaintPairs(const std::uint32_t* texels, std::uint32_t* row, int count, Store store) const {
-        int i = 0;
-        for (; i + 2 <= count; i += 2) {
-            store(Shade(texels + i), row + i);
-        }
-        if (i < count) {  // the last pixel of an odd span, painted as a pair with a dummy
-            std::array<std::uint32_t, 2> texelPair = {texels[i], 0};
-            std::array<std::uint32_t, 2> rowPair = {row[i], 0};
-            store(Shade(texelPair.data()), rowPair.data());
-            row[i] = rowPair[0];
-        }
-    }
-
-    const PixelProgram& program_;
-    int steps_;
-    std::array<TwoPixelLanes, kMaxStages> factors_ = {};
-    TwoPixelLanes constants_;
-};
-
 template <typename Walk, typename Shade>
-void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const PixelProgram& program) {
+void PaintWalk(std::uint32_t* row, int count, Walk walk, Shade shade, const PixelProgram& program,
+               std::uint32_t fill) {
     if (!program.blend.enabled) {
         for (int i = 0; i < count; ++i) {
-            row[i] = shade(walk.Next());
+            row[i] = shade(walk.Next()) | fill;
         }
     } else if (program.blend.IsAlphaOver()) {
         for (int i = 0; i < count; ++i) {
-            row[i] = BlendAlphaOver(shade(walk.Next()), row[i]);
+            row[i] = BlendAlphaOver(shade(walk.Next()), row[i]) | fill;
         }
     } else {
         for (int i = 0; i < count; ++i) {
-            row[i] = program.Blend(shade(walk.Next()), row[i]);
+            row[i] = program.Blend(shade(walk.Next()), row[i]) | fill;
         }
     }
 }
 
 }  // namespace
 
-void Rasterizer::PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y,
-                                    int count) const {
+void Rasterizer::PrepareTextureWalk(const Setup& setup) {
     const StageSetup& stage = program_->stages[texturedStage_];
-    const Sampler& sampler = *stage.sampler;
     const auto& planes = setup.coordinates[stage.coordinateSet];
-    const double scaleU = static_cast<double>(sampler.width) * 65536.0;
-    const double scaleV = static_cast<double>(sampler.height) * 65536.0;
-    const TextureWalk walk{&sampler, ToFixed(planes[0].At(left, y), scaleU),
-                           ToFixed(planes[1].At(left, y), scaleV), ToFixed(planes[0].stepX, scaleU),
-                           ToFixed(planes[1].stepX, scaleV)};
+    textureScaleU_ = static_cast<double>(stage.sampler->width) * 65536.0;
+    textureScaleV_ = static_cast<double>(stage.sampler->height) * 65536.0;
+    textureStepU_ = ToFixed(planes[0].stepX, textureScaleU_);
+    textureStepV_ = ToFixed(planes[1].stepX, textureScaleV_);
+    const std::optional<WholePlane> u = ToWholePlane(planes[0], textureScaleU_);
+    const std::optional<WholePlane> v = ToWholePlane(planes[1], textureScaleV_);
+    wholeWalk_ = u && v && clipRight_ < kWholeCoordinates && clipBottom_ < kWholeCoordinates;
+    if (wholeWalk_) {
+        wholePlanes_ = {*u, *v};
+    }
+}
+
+// Sprites drawn at their size on textures whose sides are powers of two: each term of
+// Plane::At is then a multiple of 1 / scale (a power of two) below 2^51 / scale, for pixel
+// coordinates below kWholeCoordinates, so At and its product by the scale are exact and
+// ToFixed gives the whole number that integer arithmetic gives.
+std::optional<Rasterizer::WholePlane> Rasterizer::ToWholePlane(const Plane& plane, double scale) {
+    int exponent = 0;
+    if (std::frexp(scale, &exponent) != 0.5) {
+        return std::nullopt;
+    }
+    constexpr double kOriginLimit = 1ll << 50;
+    constexpr double kStepLimit = 1ll << 29;
+    auto whole = [](double value, double limit) {
+        return std::fabs(value) < limit && value == std::trunc(value);
+    };
+    const double origin = plane.atOrigin * scale;
+    const double stepX = plane.stepX * scale;
+    const double stepY = plane.stepY * scale;
+    if (!whole(origin, kOriginLimit) || !whole(stepX, kStepLimit) || !whole(stepY, kStepLimit)) {
+        return std::nullopt;
+    }
+    return WholePlane{static_cast<std::int64_t>(origin), static_cast<std::int64_t>(stepX),
+                      static_cast<std::int64_t>(stepY)};
+}
+
+Rasterizer::TexturePosition Rasterizer::TextureStart(const Setup& setup, int x, int y) const {
+    if (wholeWalk_) {
+        auto at = [x, y](const WholePlane& plane) {
+            return plane.origin + plane.stepX * x + plane.stepY * y;
+        };
+        return {at(wholePlanes_[0]), at(wholePlanes_[1])};
+    }
+    const auto& planes = setup.coordinates[program_->stages[texturedStage_].coordinateSet];
+    return {ToFixed(planes[0].At(x, y), textureScaleU_), ToFixed(planes[1].At(x, y), textureScaleV_)};
+}
+
+void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) const {
+    const TextureWalk walk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
+                           textureStepV_};
     if (const std::optional<PointWalk> straight = StraightWalk(walk, count)) {
         PaintTexels(row, count, *straight);
     } else {
-        PaintTexels(row, count, walk);
+        PaintFilteredTexels(start, row, count);
+    }
+}
+
+// Kept apart from the straight walks of sprites, whose every row passes through the
+// function above.
+void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) const {
+    PaintTexels(row, count,
+                TextureWalk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
+                            textureStepV_});
+}
+
+// Where a stage cannot change what reaches the target, it drops out of the chain: a
+// chain with nothing left copies or plainly blends the texels.
+void Rasterizer::PrepareChain() {
+    const bool alphaSeen = target_.hasAlpha || program_->blend.enabled;
+    *chain_ = chain_->Reduced(alphaSeen);
+    shading_ = MakeSpanShading(*chain_, fill_);
+    if (!program_->blend.enabled) {
+        spanKernel_ = kernels_->Write(shading_);
+    } else if (program_->blend.IsAlphaOver()) {
+        spanKernel_ = kernels_->AlphaOver(shading_);
+    } else {
+        spanKernel_ = nullptr;
     }
 }
 
 template <typename Walk>
 void Rasterizer::PaintTexels(std::uint32_t* row, int count, Walk walk) const {
     if (chain_) {
-        const ChainSpan span(*chain_, *program_);
         if constexpr (std::is_same_v<Walk, PointWalk>) {
             if (walk.step == 1) {
-                span.Paint(walk.texel, row, count);
+                PaintShadedTexels(walk.texel, row, count);
                 return;
             }
         }
@@ -445,13 +556,32 @@ void Rasterizer::PaintTexels(std::uint32_t* row, int count, Walk walk) const {
             for (int i = 0; i < part; ++i) {
                 texels[i] = walk.Next();
             }
-            span.Paint(texels.data(), row + done, part);
+            PaintShadedTexels(texels.data(), row + done, part);
         }
     } else if (tablesIdentity_) {
         PaintWalk(
-            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_);
+            row, count, walk, [](std::uint32_t texel) { return texel; }, *program_, fill_);
     } else {
-        PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_);
+        PaintWalk(row, count, walk, ShadingTables{&tables_}, *program_, fill_);
+    }
+}
+
+void Rasterizer::PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const {
+    if (spanKernel_ != nullptr) {
+        spanKernel_(shading_, texels, row, count);
+        return;
+    }
+    // Other blends: shaded by the kernel, then blended a pixel at a time.
+    SpanShading unfilled = shading_;
+    unfilled.fill = 0;
+    const SpanKernel write = kernels_->Write(unfilled);
+    std::array<std::uint32_t, 64> shaded;
+    for (int done = 0; done < count; done += static_cast<int>(shaded.size())) {
+        const int part = std::min(count - done, static_cast<int>(shaded.size()));
+        write(unfilled, texels + done, shaded.data(), part);
+        for (int i = 0; i < part; ++i) {
+            row[done + i] = program_->Blend(shaded[i], row[done + i]) | fill_;
+        }
     }
 }
 
@@ -489,7 +619,7 @@ void Rasterizer::PaintGeneral(const Setup& setup, std::uint32_t* row, int left, 
                 texels[stage] = walks[stage].Next();
             }
         }
-        row[i] = program_->Blend(program_->Shade(color, texels.data()), row[i]);
+        row[i] = program_->Blend(program_->Shade(color, texels.data()), row[i]) | fill_;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/d3d8/PixelPipeline.h"
+#include "host/d3d8/SpanKernels.h"
 
 namespace host::d3d8 {
 
@@ -20,12 +21,14 @@ struct ScreenVertex {
     std::array<std::array<float, 2>, kMaxCoordinateSets> coordinates = {};
 };
 
-// 32-bit pixels 0xAARRGGBB; rows stride values apart.
+// 32-bit pixels 0xAARRGGBB; rows stride values apart. A target without alpha
+// (X8R8G8B8) gets 255 in the alpha byte of every pixel drawn, which is what it reads as.
 struct TargetView {
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     std::size_t stride = 0;
+    bool hasAlpha = true;
 };
 
 // Fills triangles by the platform's rules: a pixel is covered when its centre lies
@@ -39,6 +42,11 @@ public:
     void Begin(const PixelProgram& program, const TargetView& target, int left, int top, int right,
                int bottom);
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    // Draws the first triangle, then the second: the same pixels as two DrawTriangle
+    // calls. Where the two share their shading and their attributes' planes (the two
+    // halves of a sprite's quad), each row of both is painted as one span.
+    void DrawTrianglePair(const std::array<const ScreenVertex*, 3>& first,
+                          const std::array<const ScreenVertex*, 3>& second);
 
 private:
     struct Edge;
@@ -50,14 +58,35 @@ private:
     };
     struct Setup;
     enum class Painter { Flat, TableTextured, General };
+    // A plane whose values at every pixel are whole numbers: origin + stepX x + stepY y.
+    struct WholePlane {
+        std::int64_t origin = 0;
+        std::int64_t stepX = 0;
+        std::int64_t stepY = 0;
+    };
+    static std::optional<WholePlane> ToWholePlane(const Plane& plane, double scale);
 
+    std::optional<Setup> SetUp(std::array<const ScreenVertex*, 3> v) const;
+    void Prepare(const Setup& setup, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    void PaintMeetingSpans(const Setup& setup, int y, int left, int joint, int right);
     Painter ChoosePainter(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void PrepareShading(std::uint32_t diffuse);
+    void PrepareChain();
+    void PrepareTextureWalk(const Setup& setup);
+    std::uint32_t* RowAt(int y, int x) const;
     void PaintSpan(const Setup& setup, int y, int left, int right);
     void PaintFlat(std::uint32_t* row, int count) const;
-    void PaintTableTextured(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
+    // Where the textured stage's walk starts, in 16.16 fixed point texel units.
+    struct TexturePosition {
+        std::int64_t u = 0;
+        std::int64_t v = 0;
+    };
+    TexturePosition TextureStart(const Setup& setup, int x, int y) const;
+    void PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) const;
+    [[gnu::noinline]] void PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) const;
     template <typename Walk>
     void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
+    void PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const;
     void PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
 
     const PixelProgram* program_ = nullptr;
@@ -68,11 +97,24 @@ private:
     int clipBottom_ = 0;
     Painter painter_ = Painter::General;
     std::uint32_t flatColor_ = 0;
+    std::uint32_t fill_ = 0;  // the bits every pixel drawn gets: the alpha of a target without one
     int texturedStage_ = -1;
-    // The shading as a chain of modulations when it is one (painted four pixels at a
-    // time), else per-channel tables of the shaded value for each texel value (B, G, R,
-    // A); both kept while the diffuse colour stays the same.
+    // For the table-textured painter: the texture's size in 16.16 fixed point and the
+    // walk's steps along a row in those units, the same for every row of a triangle; and
+    // the coordinates as whole numbers in those units where they are (wholeWalk_).
+    double textureScaleU_ = 0;
+    double textureScaleV_ = 0;
+    std::int64_t textureStepU_ = 0;
+    std::int64_t textureStepV_ = 0;
+    bool wholeWalk_ = false;
+    std::array<WholePlane, 2> wholePlanes_;  // u, v
+    const SpanKernels* kernels_ = nullptr;
+    // The shading as a chain of modulations when it is one (painted by a span kernel,
+    // none for blends other than alpha-over), else per-channel tables of the shaded value
+    // for each texel value (B, G, R, A); both kept while the diffuse colour stays the same.
     std::optional<ModulateChain> chain_;
+    SpanShading shading_;
+    SpanKernel spanKernel_ = nullptr;
     std::array<std::array<std::uint8_t, 256>, 4> tables_ = {};
     bool tablesIdentity_ = false;
     bool tablesValid_ = false;

@@ -1,7 +1,14 @@
-// The colour conversion of one 1024x768 video frame, on one core.
+// The colour conversion of one 1024x768 video frame, on one core, with libyuv's conversion of the
+// same frame beside ours. Run them side by side on one pinned core with the rounds interleaved:
+//
+//   taskset -c 3 build/rel/engine/media/kol_media_bench --benchmark_filter=BGRA --benchmark_repetitions=7
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <libyuv/convert_argb.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/media/YCbCrConversion.h"
@@ -31,6 +38,12 @@ public:
 
     const kol::impl::YCbCrPicture& Picture() const { return picture_; }
 
+    // libyuv's BT.601 studio-range conversion; its ARGB is our BGRA byte order.
+    void ConvertWithLibyuv(uint8_t* destination) const {
+        libyuv::I420ToARGB(luma_.data(), kWidth, cb_.data(), kWidth / 2, cr_.data(), kWidth / 2, destination,
+                           kWidth * 4, kWidth, kHeight);
+    }
+
 private:
     std::vector<uint8_t> luma_;
     std::vector<uint8_t> cb_;
@@ -47,6 +60,23 @@ void BM_ConvertFrameToBGRA(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertFrameToBGRA)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertFrameToBGRALibyuv(benchmark::State& state) {
+    const Frame frame;
+    std::vector<uint8_t> out(Frame::kWidth * Frame::kHeight * 4);
+    for (auto _ : state) {
+        frame.ConvertWithLibyuv(out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    std::vector<uint8_t> ours(out.size());
+    kol::impl::ConvertYCbCrToBGRA(frame.Picture(), ours.data(), Frame::kWidth * 4);
+    int largest = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        largest = std::max(largest, std::abs(int(out[i]) - int(ours[i])));
+    }
+    state.counters["largest_difference"] = largest;
+}
+BENCHMARK(BM_ConvertFrameToBGRALibyuv)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertFrameToLuminance(benchmark::State& state) {
     const Frame frame;

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/base/SimdPath.h"
+#include "engine/core/base/testing/SimdPaths.h"
+#include "engine/media/YCbCrKernels.h"
+
 namespace kol::impl {
 namespace {
 
@@ -122,7 +126,8 @@ TEST(YCbCrConversionTest, LuminanceOfGreyIsTheScaledLumaNotTheRawValue) {
 }
 
 // Every combination of Y, Cb and Cr appears once: each 2x2 block shares one
-// chroma pair and holds four consecutive luma values.
+// chroma pair and holds four consecutive luma values. Every path gives the formula's
+// bytes.
 TEST(YCbCrConversionTest, EveryInputMatchesTheConversionFormula) {
     constexpr int kSide = 4096;
     constexpr int kChromaSide = kSide / 2;
@@ -131,64 +136,83 @@ TEST(YCbCrConversionTest, EveryInputMatchesTheConversionFormula) {
     planes.Fill([&](int x, int y) { return uint8_t((block(x / 2, y / 2) % 64) * 4 + (y % 2) * 2 + x % 2); },
                 [&](int x, int y) { return uint8_t(block(x, y) / 64 % 256); },
                 [&](int x, int y) { return uint8_t(block(x, y) / 64 / 256); });
-    std::vector<uint8_t> bgra(size_t(kSide) * kSide * 4);
     std::vector<uint8_t> luminance(size_t(kSide) * kSide);
-    ConvertYCbCrToBGRA(planes.Picture(), bgra.data(), kSide * 4);
     ConvertYCbCrToLuminance(planes.Picture(), luminance.data(), kSide);
-
-    int mismatches = 0;
+    std::vector<uint8_t> expected(size_t(kSide) * kSide * 4);
+    int luminanceMismatches = 0;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const int u = planes.Cb(x / 2, y / 2);
             const int v = planes.Cr(x / 2, y / 2);
             const int luma = planes.Luma(x, y);
             const size_t pixel = size_t(y) * kSide + size_t(x);
-            const std::array<uint8_t, 4> expected = ReferenceBGRA(luma, u, v);
-            if (std::memcmp(expected.data(), &bgra[pixel * 4], 4) != 0 ||
-                luminance[pixel] != ReferenceLuminance(luma, v)) {
-                ++mismatches;
-            }
+            const std::array<uint8_t, 4> bgra = ReferenceBGRA(luma, u, v);
+            std::copy(bgra.begin(), bgra.end(), expected.begin() + ptrdiff_t(pixel * 4));
+            luminanceMismatches += luminance[pixel] != ReferenceLuminance(luma, v) ? 1 : 0;
         }
     }
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(luminanceMismatches, 0);
+    std::vector<uint8_t> bgra(expected.size());
+    for (SimdPath path : testing::SupportedSimdPaths()) {
+        const ScopedSimdPath forced(path);
+        std::fill(bgra.begin(), bgra.end(), uint8_t{0});
+        ConvertYCbCrToBGRA(planes.Picture(), bgra.data(), kSide * 4);
+        int mismatches = 0;
+        for (size_t pixel = 0; pixel < bgra.size() / 4; ++pixel) {
+            mismatches += std::memcmp(&expected[pixel * 4], &bgra[pixel * 4], 4) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(mismatches, 0) << testing::SimdPathName(path);
+    }
 }
 
 // The picture region at an offset takes its chroma from the coded position, and
-// odd sizes convert every pixel.
+// odd sizes (and a region narrower than a few blocks) convert every pixel, on every path.
 TEST(YCbCrConversionTest, PictureRegionsConvertExactly) {
     struct Case {
         int codedWidth, codedHeight, x, y, width, height;
     };
-    const Case cases[] = {{640, 368, 0, 0, 640, 360}, {320, 240, 1, 3, 317, 235}};
-    for (const Case& c : cases) {
-        Planes planes(c.codedWidth, c.codedHeight);
-        planes.Fill([](int x, int y) { return uint8_t(x * 7 + y * 13); },
-                    [](int x, int y) { return uint8_t(x * 11 + y * 3 + 40); },
-                    [](int x, int y) { return uint8_t(x * 5 + y * 17 + 90); });
-        const YCbCrPicture picture = planes.Picture(c.x, c.y, c.width, c.height);
-        ASSERT_TRUE(IsConvertible(picture));
-        const ptrdiff_t stride = ptrdiff_t(c.width) * 4 + 12;  // rows padded to show the stride is used
-        std::vector<uint8_t> bgra(size_t(stride) * size_t(c.height), 0xEE);
-        std::vector<uint8_t> luminance(size_t(c.width) * size_t(c.height));
-        ConvertYCbCrToBGRA(picture, bgra.data(), stride);
-        ConvertYCbCrToLuminance(picture, luminance.data(), c.width);
-        int mismatches = 0;
-        for (int r = 0; r < c.height; ++r) {
-            for (int i = 0; i < c.width; ++i) {
-                const int luma = planes.Luma(c.x + i, c.y + r);
-                const int u = planes.Cb((c.x + i) / 2, (c.y + r) / 2);
-                const int v = planes.Cr((c.x + i) / 2, (c.y + r) / 2);
-                const std::array<uint8_t, 4> expected = ReferenceBGRA(luma, u, v);
-                const uint8_t* got = &bgra[size_t(r * stride + i * 4)];
-                if (!std::equal(expected.begin(), expected.end(), got) ||
-                    luminance[size_t(r * c.width + i)] != ReferenceLuminance(luma, v)) {
-                    ++mismatches;
+    const Case cases[] = {{640, 368, 0, 0, 640, 360}, {320, 240, 1, 3, 317, 235}, {96, 64, 3, 2, 67, 61}};
+    for (SimdPath path : testing::SupportedSimdPaths()) {
+        const ScopedSimdPath forced(path);
+        for (const Case& c : cases) {
+            Planes planes(c.codedWidth, c.codedHeight);
+            planes.Fill([](int x, int y) { return uint8_t(x * 7 + y * 13); },
+                        [](int x, int y) { return uint8_t(x * 11 + y * 3 + 40); },
+                        [](int x, int y) { return uint8_t(x * 5 + y * 17 + 90); });
+            const YCbCrPicture picture = planes.Picture(c.x, c.y, c.width, c.height);
+            ASSERT_TRUE(IsConvertible(picture));
+            const ptrdiff_t stride = ptrdiff_t(c.width) * 4 + 12;  // rows padded to show the stride is used
+            std::vector<uint8_t> bgra(size_t(stride) * size_t(c.height), 0xEE);
+            std::vector<uint8_t> luminance(size_t(c.width) * size_t(c.height));
+            ConvertYCbCrToBGRA(picture, bgra.data(), stride);
+            ConvertYCbCrToLuminance(picture, luminance.data(), c.width);
+            int mismatches = 0;
+            for (int r = 0; r < c.height; ++r) {
+                for (int i = 0; i < c.width; ++i) {
+                    const int luma = planes.Luma(c.x + i, c.y + r);
+                    const int u = planes.Cb((c.x + i) / 2, (c.y + r) / 2);
+                    const int v = planes.Cr((c.x + i) / 2, (c.y + r) / 2);
+                    const std::array<uint8_t, 4> expected = ReferenceBGRA(luma, u, v);
+                    const uint8_t* got = &bgra[size_t(r * stride + i * 4)];
+                    if (!std::equal(expected.begin(), expected.end(), got) ||
+                        luminance[size_t(r * c.width + i)] != ReferenceLuminance(luma, v)) {
+                        ++mismatches;
+                    }
                 }
+                EXPECT_EQ(bgra[size_t(r * stride + c.width * 4)], 0xEE)
+                    << "row " << r << " wrote past the picture";
             }
-            EXPECT_EQ(bgra[size_t(r * stride + c.width * 4)], 0xEE)
-                << "row " << r << " wrote past the picture";
+            EXPECT_EQ(mismatches, 0) << testing::SimdPathName(path) << " " << c.width << "x" << c.height
+                                     << " at " << c.x << "," << c.y;
         }
-        EXPECT_EQ(mismatches, 0) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+    }
+}
+
+// A processor that runs AVX2 gets the AVX2 kernel: a build without it would test the
+// SSE2 path twice in its place.
+TEST(YCbCrConversionTest, TheAvx2KernelIsBuiltWhereTheProcessorRunsIt) {
+    if (IsSimdPathSupported(SimdPath::Avx2)) {
+        EXPECT_NE(FindAvx2YCbCrKernel(), nullptr);
     }
 }
 

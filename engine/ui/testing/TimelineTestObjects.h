@@ -6,28 +6,17 @@
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/graphics/Graphic.h"
-#include "engine/graphics/GraphicCapabilities.h"
+#include "engine/graphics/StoredCapabilities.h"
 #include "engine/ui/TimelineObject.h"
 
 namespace kol::testing {
 
-// A capable graphic that keeps what it is given: its capabilities in five
-// components, and bounds of a fixed size at its placement.
-class ValueGraphic : public CapableGraphic {
+// A capable graphic that keeps what it is given, with bounds of a fixed size
+// at its placement.
+class ValueGraphic : public StoredCapabilities<CapableGraphic> {
 public:
-    explicit ValueGraphic(const FloatPoint& size = {}) : size_(size) {}
+    explicit ValueGraphic(const FloatPoint& size = {}) : StoredCapabilities(FloatPoint{}), size_(size) {}
 
-    void SetScale(float x, float y, int index) override { values.SetScale({x, y}, index); }
-    FloatPoint GetScale(int index) const override { return values.GetScale(index); }
-    void SetRotationCenter(float x, float y) override { rotationCenter_ = {x, y}; }
-    FloatPoint GetRotationCenter() const override { return rotationCenter_; }
-    void SetRotation(float angle, int index) override { values.SetRotation(angle, index); }
-    float GetRotation(int index) const override { return values.GetRotation(index); }
-    void SetAlpha(float alpha, int index) override { values.SetAlpha(alpha, index); }
-    float GetAlpha(int index) const override { return values.GetAlpha(index); }
-    void SetColor(const Color& color, int /*colorMode*/) override { values.SetColor(color); }
-    Color GetColor() const override { return values.GetColor(); }
-    int GetColorMode() const override { return kColorModulate; }
     void SetBlending(int /*operation*/, int /*sourceFactor*/, int /*destinationFactor*/) override {}
     void GetBlending(int* operation, int* sourceFactor, int* destinationFactor) const override {
         WriteBlending({}, operation, sourceFactor, destinationFactor);
@@ -40,11 +29,8 @@ public:
         return {topLeft.x, topLeft.y, topLeft.x + size_.x, topLeft.y + size_.y};
     }
 
-    GraphicCapabilities values;
-
 private:
     FloatPoint size_;
-    FloatPoint rotationCenter_;
 };
 
 // A timeline sprite of a number of frames over a value graphic, keeping the

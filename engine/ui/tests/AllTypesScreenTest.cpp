@@ -18,8 +18,8 @@
 namespace kol {
 namespace {
 
-// One object of every registered T-object type, with the pictures, font,
-// effects, sounds and video their looks need.
+// One object of every registered T-object type (the message type has no
+// factory), with the pictures, font, effects, sounds and video their looks need.
 const char* const kScreen =
     "<TPanel><Box><Width>200</Width><Height>80</Height>"
     "<TImage><Inner><Source>gfx/pic</Source></Inner></TImage></Box></TPanel>"
@@ -40,10 +40,19 @@ const char* const kScreen =
     "<ClickParticleEffect><Source>fx/effects.pyro</Source></ClickParticleEffect></Arrow></TCursor>"
     "<TSound><Click><Event>Ding</Event><PlayOnLoad>true</PlayOnLoad></Click></TSound>"
     "<TMusic><Theme>Hum</Theme></TMusic>"
-    "<TVideo><Clip><Source>video/clip.ogv</Source><Width>320</Width><Height>240</Height></Clip></TVideo>";
+    "<TVideo><Clip><Source>video/clip.ogv</Source><Width>320</Width><Height>240</Height></Clip></TVideo>"
+    "<TButton><Play><Source>gfx/button</Source><Position>300,300</Position>"
+    "<Caption><Source>Box</Source><Text>Go</Text></Caption></Play></TButton>"
+    "<TCheckBox><Music><Source>gfx/box</Source><Frames>2</Frames><Frames_false>1</Frames_false>"
+    "<Position>300,340</Position></Music></TCheckBox>"
+    "<TSlider><Volume><Source>gfx/thumb</Source><Position>300,380</Position><Width>200</Width>"
+    "<Height>20</Height></Volume></TSlider>"
+    "<TEdit><Name><Source>Box</Source><Width>200</Width><Position>300,420</Position>"
+    "<Cursor><Source>gfx/caret</Source></Cursor></Name></TEdit>";
 
-const std::vector<std::string> kIds = {"Box",   "List",   "Pic",   "Back",  "Tiles", "Anim", "Sparks",
-                                       "Title", "Points", "Arrow", "Click", "Theme", "Clip"};
+const std::vector<std::string> kIds = {"Box",    "List",  "Pic",    "Back",   "Tiles", "Anim",
+                                       "Sparks", "Title", "Points", "Arrow",  "Click", "Theme",
+                                       "Clip",   "Play",  "Music",  "Volume", "Name"};
 
 class AllTypesScreenTest : public ::testing::Test {
 protected:
@@ -53,6 +62,19 @@ protected:
         testing::WriteDataPicture(data, "gfx/strip", testing::MakeFilledPicture(40, 10, {255, 0, 0, 255}));
         testing::WriteDataPicture(data, "gfx/cursor",
                                   testing::MakeFilledPicture(16, 16, {255, 255, 255, 255}));
+        testing::WriteDataPicture(data, "gfx/caret", testing::MakeFilledPicture(2, 10, {255, 255, 255, 255}));
+        const struct {
+            const char* path;
+            int frames;
+        } looks[] = {
+            {"gfx/button_s", 1},   {"gfx/button_m", 1},   {"gfx/button_p", 1},    {"gfx/button_g", 1},
+            {"gfx/box_true_s", 2}, {"gfx/box_true_m", 2}, {"gfx/box_false_s", 1}, {"gfx/box_false_m", 1},
+            {"gfx/thumb_s", 1},    {"gfx/thumb_m", 1},    {"gfx/thumb_p", 1},
+        };
+        for (const auto& look : looks) {
+            testing::WriteDataPicture(data, look.path,
+                                      testing::MakeFilledPicture(40 * look.frames, 20, {0, 0, 255, 255}));
+        }
         testing::WriteBoxFont(data, "Box", testing::PrintableAsciiCharacters(), 10, 10);
         data.WriteGameData("xml/text_project.xml", "<Texts/>");
         testing::WriteParticleEffects(data);

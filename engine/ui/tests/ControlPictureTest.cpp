@@ -12,13 +12,7 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/testing/ProgramRunner.h"
-#include "engine/core/base/testing/ReferencePicture.h"
-#include "engine/core/resources/GraphicsSet.h"
-#include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/testing/CurrentGraphicsSet.h"
-#include "engine/render/DXRenderer.h"
-#include "engine/render/testing/SoftwareDXRenderer.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TCheckBox.h"
@@ -26,12 +20,10 @@
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TSlider.h"
 #include "engine/ui/testing/TObjectTestBed.h"
+#include "engine/ui/tests/PictureTestSupport.h"
 
 namespace kol {
 namespace {
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 
 std::string Button(const std::string& id, int y, const std::string& keys) {
     return "<" + id + "><Source>gfx/button</Source><Fade>false</Fade><Position>40," + std::to_string(y) +
@@ -65,24 +57,16 @@ std::string Screen() {
 TEST(ControlPictureTest, ButtonsCheckBoxesASliderAndAnEditField) {
     testing::GameContextTestEnvironment environment;
     const testing::LoaderDataFolder& data = environment.GetData();
-    data.WriteFrameworkSettings(
-        "<GameContext><Window><Fullscreen>false</Fullscreen>"
-        "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-        "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
+    testing::WritePictureWindowSettings(data);
     data.WriteGameData("xml/project.xml", "<project>" + Screen() + "</project>");
     ASSERT_EQ(testing::RunProgram({KOLART_PROGRAM, "--set", "desktop", "--font-folder", KOL_FONT_FOLDER,
                                    KOL_ART_RECIPES, data.Root() + "/GameData"}),
               0);
-    PlatformSingleton::GetInstance()->DetectFromEditionOnce();
-    GraphicsSet desktop;
-    desktop.name = "Desktop";
-    desktop.source = "desktop";
-    testing::SetCurrentGraphicsSet(desktop);
+    testing::UseDesktopGraphicsSet();
 
     RefCounterPtr<GameContext> context = environment.CreateContext(testing::TestRenderer::SoftwareDirect3D8);
     {
-        const auto screen = MakeRef<testing::TestScreen>(context);
-        screen->bounds = {0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+        const auto screen = testing::MakePictureScreen(context);
         ProgressInfo progress;
         const RefCounterPtr<TObjectList> list =
             TObjectList::CreateFromNode(*screen, GetSettings("project/Screens/Picture"), nullptr, progress);
@@ -102,13 +86,7 @@ TEST(ControlPictureTest, ButtonsCheckBoxesASliderAndAnEditField) {
         name->Focus();
         list->Update(0.01f);
 
-        auto& renderer = static_cast<impl::DXRenderer&>(*context->GetRenderer());
-        ASSERT_TRUE(renderer.BeginFrame());
-        renderer.Clear({36, 40, 52, 255});
-        list->Draw();
-        renderer.EndFrame();
-        testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/ui_controls.png",
-                                        testing::ReadDXBackBuffer(renderer));
+        testing::ExpectListPicture(*context, *list, std::string(KOL_TEST_DATA_DIR) + "/ui_controls.png");
     }
     context.Reset();
 }

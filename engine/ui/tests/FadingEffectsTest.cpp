@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/core/resources/GraphicsSet.h"
 #include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/ui/TFlyingText.h"
 #include "engine/ui/TParticleEmitter.h"
@@ -32,13 +31,6 @@ protected:
     }
 };
 
-void UseGraphicsSetScale(float scale) {
-    GraphicsSet set;
-    set.name = "Scaled";
-    set.scale = scale;
-    testing::SetCurrentGraphicsSet(set);
-}
-
 TEST_F(FadingEffectsTest, TheFlySpeedIsScaledByTheGraphicsSetAndMovesTheFlightSlot) {
     const struct {
         float scale;
@@ -50,7 +42,7 @@ TEST_F(FadingEffectsTest, TheFlySpeedIsScaledByTheGraphicsSetAndMovesTheFlightSl
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flySpeed);
-        UseGraphicsSetScale(c.scale);
+        testing::SetCurrentGraphicsSetScale(c.scale);
         const RefCounterPtr<TFlyingText> text = MakeFlyingText(
             std::string("<Position>100,200</Position><FlySpeed>") + c.flySpeed + "</FlySpeed>");
         for (int frame = 0; frame < 4; ++frame) {

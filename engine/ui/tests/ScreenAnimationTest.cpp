@@ -387,6 +387,43 @@ TEST_F(ScreenAnimationTest, StopByNameEndsAndRemovesEveryVariantButLetsDelayedSt
     EXPECT_EQ(StarRotation(), 0.0f);
 }
 
+// Stops the named animations of a player when the screen's list gains an object.
+class StopOnObjectAdded : public TObjectListEventSink {
+public:
+    StopOnObjectAdded(ScreenAnimationPlayer& player, std::vector<std::string> names)
+        : player_(player), names_(std::move(names)) {}
+
+    void OnObjectAdded(TObjectList& /*list*/, const TObjectVector& /*objects*/) override {
+        for (const std::string& name : names_) {
+            player_.StopByName(name);
+        }
+    }
+
+private:
+    ScreenAnimationPlayer& player_;
+    std::vector<std::string> names_;
+};
+
+TEST_F(ScreenAnimationTest, AnEffectMayStopAnimationsWhileThePlayerAdvancesThem) {
+    objects = bed.LoadObjects("<TTestGraphic><Star/></TTestGraphic><TTestEmitter><Sparks/></TTestEmitter>");
+    const std::string burst =
+        "<TimelineAnimation><FrameCount>4</FrameCount><ObjectAnimation><ObjectId>TimelineEffect</ObjectId>"
+        "<KeyFrame><Type>effect</Type><Frame>1</Frame><Effects><Effect><EffectType>particle</EffectType>"
+        "<EffectString>Sparks</EffectString></Effect></Effects></KeyFrame></ObjectAnimation></"
+        "TimelineAnimation>";
+    Play(Animation("First", Turning(4)) + Animation("Burst", burst) + Animation("Last", Turning(4)));
+    player->StartByCondition(ScreenAnimation::kStartByCode, "");
+    StopOnObjectAdded stopper(*player, {"First", "Burst", "Last"});
+    const EventSubscription listening(objects->GetEvents(), &stopper);
+    UpdateScreen(2.0f);
+    EXPECT_TRUE(player->GetList().GetAnimations().empty());
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"+First", "+Burst", "+Last"}));
+    // The animation stopped before its turn did not move.
+    EXPECT_EQ(StarRotation(), 45.0f);
+    UpdateScreen(2.0f);
+    EXPECT_EQ(StarRotation(), 45.0f);
+}
+
 TEST(AnimationLibrary, AMissingEntryOrResourceFails) {
     testing::AnimationTestBed bed;
     EXPECT_NE(ThrownMessage([] { AnimationLibrary library("Board"); }).find("xml/animations.xml"),

@@ -6,7 +6,11 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/ui/TButton.h"
+#include "engine/ui/TCheckBox.h"
+#include "engine/ui/TControlList.h"
+#include "engine/ui/TEdit.h"
 #include "engine/ui/TPanel.h"
+#include "engine/ui/TSlider.h"
 #include "engine/ui/tests/ButtonTestSupport.h"
 
 namespace kol {
@@ -185,6 +189,29 @@ TEST_F(TButtonTest, LeavingOrDeactivatingReturnsToTheRestingState) {
     button->GetCore().SetDepressed(true);
     button->GetCore().UpdateStateAtCursor();
     EXPECT_EQ(button->GetCore().GetAnimation().GetState(), kButtonStatePressed);
+}
+
+TEST_F(TButtonTest, TheControlTypesLoadThroughTheRegistryAndReportThroughTheList) {
+    WriteLooks("box_true", {"s"});
+    WriteLooks("box_false", {"s"});
+    const RefCounterPtr<TObjectList> list = Load(
+        "<TButton><Play><Source>gfx/button</Source></Play></TButton>"
+        "<TCheckBox><Sound><Source>gfx/box</Source><Position>0,100</Position></Sound></TCheckBox>"
+        "<TSlider><Volume><Source>gfx/button</Source><Position>0,200</Position><Width>100</Width>"
+        "<Height>20</Height></Volume></TSlider>"
+        "<TEdit><Name><Source>Box</Source></Name></TEdit>");
+    EXPECT_TRUE(Find<TButton>(*list, "Play"));
+    EXPECT_TRUE(Find<TCheckBox>(*list, "Sound"));
+    EXPECT_TRUE(Find<TSlider>(*list, "Volume"));
+    EXPECT_TRUE(Find<TEdit>(*list, "Name"));
+    const EventSubscription listSubscription(list->GetControlList().GetControlEvents(),
+                                             static_cast<TControlListEventSink*>(&journal));
+    Renderer().Present();
+    list->Draw();
+    EnterAt(10, 10);
+    Mouse().SendButtonDown(0);
+    Mouse().SendButtonUp(0);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"State3", "MouseClick0", "Click", "State1"}));
 }
 
 TEST_F(TButtonTest, AButtonInADisabledPanelFiresNothing) {

@@ -125,6 +125,12 @@ TEST_F(TButtonThemeTest, WithoutAMaskImageAnOptionalMaskIsAbsentUnlessItIsMoved)
     EXPECT_TRUE(moved->HitTest(40, 0));
 }
 
+TEST_F(TButtonThemeTest, AMaskImageMustBeALuminanceImage) {
+    WriteLooks("plain", {"s"});
+    testing::WriteDataPicture(Data(), "gfx/plain_mask", testing::MakeFilledPicture(40, 20, {0, 0, 0, 255}));
+    EXPECT_THROW(ReadTheme("<Source>gfx/plain</Source>"), Exception);
+}
+
 TEST_F(TButtonThemeTest, ACrossFadeRunsOnlyBetweenNormalAndMouseOverAndReversesFromWhereItIs) {
     WriteLooks("fade", {"s", "m", "p"});
     impl::TButtonAnimation animation(ReadTheme("<Source>gfx/fade</Source>"), bed.GetContext().GetRenderer());

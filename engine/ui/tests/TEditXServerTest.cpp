@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -17,6 +18,18 @@ namespace kol {
 namespace {
 
 using testing::RunProgram;
+
+// The title as a regular expression that matches exactly it.
+std::string ExactTitlePattern(const std::string& title) {
+    std::string pattern = "^";
+    for (const char character : title) {
+        if (std::string_view(".^$*+?()[]{}|\\").find(character) != std::string_view::npos) {
+            pattern += '\\';
+        }
+        pattern += character;
+    }
+    return pattern + "$";
+}
 
 // Characters typed with xdotool into the game's own window on a private Xvfb
 // reach the focused edit field, Cyrillic letters included.
@@ -68,12 +81,13 @@ TEST_F(TEditXServerTest, TypedTextReachesTheFocusedField) {
     const auto edit = MakeRef<TEdit>(*screen_, GetSettings("project/Screens/Test/TEdit/Name"), nullptr);
     edit->Focus();
     const std::string title = context_->GetWindow()->GetTitle();
-    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync",
-                          "%1"}),
+    // Bounded: a search that finds nothing would wait for ever.
+    ASSERT_EQ(RunProgram({"timeout", "20", "xdotool", "search", "--sync", "--name", ExactTitlePattern(title),
+                          "windowfocus", "--sync", "%1"}),
               0);
     ASSERT_TRUE(PumpUntil([&] { return context_->GetWindow()->IsActive(); }));
 
-    ASSERT_EQ(RunProgram({"xdotool", "type", "--delay", "30", "Hi Привет"}), 0);
+    ASSERT_EQ(RunProgram({"timeout", "20", "xdotool", "type", "--delay", "30", "Hi Привет"}), 0);
     EXPECT_TRUE(PumpUntil([&] { return edit->GetText() == "Hi Привет"; })) << edit->GetText();
 }
 

@@ -150,14 +150,15 @@ TEST_F(TParticleEmitterTest, RangesThatDoNotParseFallBackToNoDelayAndNoLimit) {
 }
 
 TEST_F(TParticleEmitterTest, OddNumbersNeverGiveAPositionThatIsNotFinite) {
-    const char* cases[] = {
-        "<SpeedMult>nan</SpeedMult><TravelPath>100,50</TravelPath><TravelSpeed>inf</TravelSpeed>"
-        "<Scale>nan</Scale><RestartNotAliveDelay>nan</RestartNotAliveDelay>",
+    const std::string cases[] = {
+        std::string(
+            "<SpeedMult>nan</SpeedMult><TravelPath>100,50</TravelPath><TravelSpeed>inf</TravelSpeed>") +
+            "<Scale>nan</Scale><RestartNotAliveDelay>nan</RestartNotAliveDelay>",
         "<TravelPath>0,0</TravelPath><TravelSpeed>40</TravelSpeed><TravelMode>twowaycycle</TravelMode>",
         "<TravelPath>0,0,0,0</TravelPath><TravelSpeed>-40</TravelSpeed><TravelMode>cycle</TravelMode>",
         "<TravelPath>1e60,5</TravelPath><TravelSpeed>1e60</TravelSpeed><SpeedMult>1e60</SpeedMult>",
     };
-    for (const char* keys : cases) {
+    for (const std::string& keys : cases) {
         SCOPED_TRACE(keys);
         const RefCounterPtr<TParticleEmitter> object = MakeEmitter(keys);
         EXPECT_TRUE(std::isfinite(object->GetSpeedMultiplier()));

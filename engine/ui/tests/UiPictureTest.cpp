@@ -16,24 +16,16 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/testing/ProgramRunner.h"
-#include "engine/core/base/testing/ReferencePicture.h"
-#include "engine/core/resources/GraphicsSet.h"
-#include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/testing/CurrentGraphicsSet.h"
-#include "engine/render/DXRenderer.h"
-#include "engine/render/testing/SoftwareDXRenderer.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TScrollPanel.h"
 #include "engine/ui/testing/TObjectTestBed.h"
 #include "engine/ui/testing/TestArt.h"
+#include "engine/ui/tests/PictureTestSupport.h"
 
 namespace kol {
 namespace {
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 
 // Runs kolart over the UI recipes and the legacy font "DejaVuSans20" and
 // writes its output below the data folder's plain files for the set "desktop".
@@ -122,26 +114,16 @@ const char* const kScreen =
 TEST(UiPictureTest, AScreenOfImagesTextsAndAScrollPanel) {
     testing::GameContextTestEnvironment environment;
     const testing::LoaderDataFolder& data = environment.GetData();
-    data.WriteFrameworkSettings(
-        "<GameContext><Window><Fullscreen>false</Fullscreen>"
-        "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-        "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
+    testing::WritePictureWindowSettings(data);
     data.WriteGameData("xml/project.xml", std::string("<project>") + kScreen + "</project>");
     ASSERT_EQ(GenerateArt(data), 0);
     WriteWideStrip(data);
     WritePackedBadge(data);
-    // The first settings read chooses the edition's graphics set once; it
-    // happens here, before the set of the generated art is made current.
-    PlatformSingleton::GetInstance()->DetectFromEditionOnce();
-    GraphicsSet desktop;
-    desktop.name = "Desktop";
-    desktop.source = "desktop";
-    testing::SetCurrentGraphicsSet(desktop);
+    testing::UseDesktopGraphicsSet();
 
     RefCounterPtr<GameContext> context = environment.CreateContext(testing::TestRenderer::SoftwareDirect3D8);
     {
-        const auto screen = MakeRef<testing::TestScreen>(context);
-        screen->bounds = {0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+        const auto screen = testing::MakePictureScreen(context);
         ProgressInfo progress;
         const RefCounterPtr<TObjectList> list =
             TObjectList::CreateFromNode(*screen, GetSettings("project/Screens/Picture"), nullptr, progress);
@@ -151,13 +133,7 @@ TEST(UiPictureTest, AScreenOfImagesTextsAndAScrollPanel) {
         // own height and the panel's.
         list->Update((roll->GetContentHeight() + roll->GetHeight()) / 2.0f / 40.0f);
 
-        auto& renderer = static_cast<impl::DXRenderer&>(*context->GetRenderer());
-        ASSERT_TRUE(renderer.BeginFrame());
-        renderer.Clear({36, 40, 52, 255});
-        list->Draw();
-        renderer.EndFrame();
-        testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/ui_screen.png",
-                                        testing::ReadDXBackBuffer(renderer));
+        testing::ExpectListPicture(*context, *list, std::string(KOL_TEST_DATA_DIR) + "/ui_screen.png");
     }
     context.Reset();
 }

@@ -87,6 +87,23 @@ void DeviceFixture::UseAlphaBlending() {
     device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
 
+void DeviceFixture::UseBackBuffer() {
+    IDirect3DSurface8* back = nullptr;
+    device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    device_->SetRenderTarget(back, nullptr);
+    back->Release();
+}
+
+void DeviceFixture::UseTextureFactor(D3DCOLOR factor) {
+    device_->SetRenderState(D3DRS_TEXTUREFACTOR, factor);
+    device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    device_->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+    device_->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    device_->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+}
+
 void DeviceFixture::DrawQuad(float left, float top, float right, float bottom, D3DCOLOR color) {
     left -= 0.5f;
     top -= 0.5f;

@@ -38,6 +38,10 @@ public:
     // Sets the sprite states: stage 0 texture x diffuse, clamped, point or linear filtering.
     void UseTexture(IDirect3DTexture8* texture, bool linear);
     void UseAlphaBlending();
+    // Makes the back buffer the render target again, after a test drew elsewhere.
+    void UseBackBuffer();
+    // Sets stage 1 to modulate what stage 0 gives by the texture factor, as the engine's sprites do.
+    void UseTextureFactor(D3DCOLOR factor);
 
 private:
     IDirect3D8* direct3d_ = nullptr;

@@ -39,10 +39,7 @@ TEST(DeviceTest, ClearWritesTheColourAsBlueGreenRedAlphaBytes) {
     EXPECT_EQ(std::vector<int>(bytes + 4 * 9, bytes + 4 * 10), (std::vector<int>{0x30, 0x20, 0x10, 0xFF}));
     surface->UnlockRect();
 
-    IDirect3DSurface8* back = nullptr;
-    fixture.Device().GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
-    fixture.Device().SetRenderTarget(back, nullptr);
-    back->Release();
+    fixture.UseBackBuffer();
     surface->Release();
     target->Release();
 }

@@ -2,11 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <random>
+#include <span>
+#include <vector>
+
+#include "engine/core/base/testing/SimdPaths.h"
+#include "host/d3d8/SpanKernels.h"
 
 namespace host::d3d8 {
 namespace {
+
+// A stage of random operations and arguments, drawn in a fixed order.
+StageSetup RandomStage(std::mt19937& random, std::span<const DWORD> colorOps, std::span<const DWORD> alphaOps,
+                       const Sampler* sampler) {
+    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
+    StageSetup setup;
+    setup.colorOp = colorOps[random() % colorOps.size()];
+    setup.alphaOp = alphaOps[random() % alphaOps.size()];
+    setup.colorArg1 = arguments[random() % 4];
+    setup.colorArg2 = arguments[random() % 4];
+    setup.alphaArg1 = arguments[random() % 4];
+    setup.alphaArg2 = arguments[random() % 4];
+    setup.sampler = sampler;
+    return setup;
+}
 
 // The specialised spans rely on these identities: shading a pixel equals shading its
 // channels one by one (and the tables made from them), and the two-channels-at-once alpha blend equals the
@@ -15,7 +37,6 @@ TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms)
     std::mt19937 random(11);
     const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD,
                          D3DTOP_BLENDFACTORALPHA};
-    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
     Sampler sampler;
     PixelProgram alphaOver;
     alphaOver.blend = {true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
@@ -24,14 +45,7 @@ TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms)
         program.stageCount = 1 + static_cast<int>(random() % 2);
         program.textureFactor = random();
         for (int stage = 0; stage < program.stageCount; ++stage) {
-            StageSetup& setup = program.stages[stage];
-            setup.colorOp = ops[random() % 5];
-            setup.alphaOp = ops[random() % 5];
-            setup.colorArg1 = arguments[random() % 4];
-            setup.colorArg2 = arguments[random() % 4];
-            setup.alphaArg1 = arguments[random() % 4];
-            setup.alphaArg2 = arguments[random() % 4];
-            setup.sampler = stage == 0 ? &sampler : nullptr;
+            program.stages[stage] = RandomStage(random, ops, ops, stage == 0 ? &sampler : nullptr);
         }
         const std::uint32_t diffuse = random();
         const std::uint32_t texel = random();
@@ -51,31 +65,36 @@ TEST(PixelPipelineTest, TheFastFormsAgreeWithTheGeneralPipelineOnRandomPrograms)
     }
 }
 
+// A random program of one to three stages, the first textured, whose factors and
+// colours of 0 and 255 make additions that keep a chain; and its diffuse colour.
+struct ChainProgram {
+    PixelProgram program;
+    std::uint32_t diffuse = 0;
+};
+
+ChainProgram MakeChainProgram(std::mt19937& random, const Sampler& sampler) {
+    // DISABLE only for alpha: a stage whose colour is disabled ends the stages.
+    const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_DISABLE};
+    ChainProgram made;
+    PixelProgram& program = made.program;
+    program.stageCount = 1 + static_cast<int>(random() % kMaxStages);
+    const std::uint32_t extremes[] = {0, 0xFFFFFFFF, static_cast<std::uint32_t>(random())};
+    program.textureFactor = extremes[random() % 3];
+    for (int stage = 0; stage < program.stageCount; ++stage) {
+        program.stages[stage] = RandomStage(random, std::span(ops, 4), ops, stage == 0 ? &sampler : nullptr);
+    }
+    made.diffuse = extremes[random() % 3];
+    return made;
+}
+
 // Where a program comes to a chain of modulations, the chain shades every texel value
 // of every channel as the general pipeline does.
 TEST(PixelPipelineTest, AModulateChainShadesAsTheGeneralPipeline) {
     std::mt19937 random(5);
-    const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_DISABLE};
-    const DWORD arguments[] = {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_TFACTOR};
     Sampler sampler;
     int chains = 0;
     for (int round = 0; round < 2000; ++round) {
-        PixelProgram program;
-        program.stageCount = 1 + static_cast<int>(random() % kMaxStages);
-        // Factors and colours of 0 and 255 make additions that keep a chain.
-        const std::uint32_t extremes[] = {0, 0xFFFFFFFF, static_cast<std::uint32_t>(random())};
-        program.textureFactor = extremes[random() % 3];
-        for (int stage = 0; stage < program.stageCount; ++stage) {
-            StageSetup& setup = program.stages[stage];
-            setup.colorOp = ops[random() % 4];
-            setup.alphaOp = ops[random() % 5];
-            setup.colorArg1 = arguments[random() % 4];
-            setup.colorArg2 = arguments[random() % 4];
-            setup.alphaArg1 = arguments[random() % 4];
-            setup.alphaArg2 = arguments[random() % 4];
-            setup.sampler = stage == 0 ? &sampler : nullptr;
-        }
-        const std::uint32_t diffuse = extremes[random() % 3];
+        const auto [program, diffuse] = MakeChainProgram(random, sampler);
         const std::optional<ModulateChain> chain = program.FindModulateChain(diffuse);
         if (!chain) {
             continue;
@@ -89,6 +108,77 @@ TEST(PixelPipelineTest, AModulateChainShadesAsTheGeneralPipeline) {
         }
     }
     EXPECT_GT(chains, 500);
+}
+
+// The span kernels of every path shade every texel value of every channel as the general
+// pipeline does, from the chain as it is and from the chain reduced for a target without
+// alpha (whose pixels all get alpha 255).
+TEST(PixelPipelineTest, EveryPathShadesAModulateChainAsTheGeneralPipeline) {
+    std::mt19937 random(5);
+    Sampler sampler;
+    std::vector<std::uint32_t> texels(256);
+    for (std::uint32_t value = 0; value < 256; ++value) {
+        texels[value] = value * 0x01010101;
+    }
+    for (int round = 0; round < 2000; ++round) {
+        const auto [program, diffuse] = MakeChainProgram(random, sampler);
+        const std::optional<ModulateChain> chain = program.FindModulateChain(diffuse);
+        if (!chain) {
+            continue;
+        }
+        for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+            for (const bool alphaSeen : {true, false}) {
+                const std::uint32_t fill = alphaSeen ? 0 : 0xFF000000;
+                const SpanShading shading = MakeSpanShading(chain->Reduced(alphaSeen), fill);
+                std::vector<std::uint32_t> row(256);
+                GetSpanKernels(path).Write(shading)(shading, texels.data(), row.data(), 256);
+                for (std::uint32_t value = 0; value < 256; ++value) {
+                    const std::uint32_t stageTexels[kMaxStages] = {texels[value], texels[value],
+                                                                   texels[value]};
+                    ASSERT_EQ(row[value], program.Shade(diffuse, stageTexels) | fill)
+                        << kol::testing::SimdPathName(path) << " round " << round << " alpha seen "
+                        << alphaSeen << " texel " << std::hex << texels[value];
+                }
+            }
+        }
+    }
+}
+
+// Steps that change nothing drop out; where the alpha is not seen, so do factors and
+// constants on it alone.
+TEST(PixelPipelineTest, AReducedChainKeepsOnlyTheStepsThatChangeWhatIsSeen) {
+    using Factors = std::array<std::uint16_t, 4>;
+    const Factors tint = {0x80, 0xFF, 0x40, 0xC0};
+    const Factors white = {0xFF, 0xFF, 0xFF, 0xFF};
+    const Factors alphaOnly = {0xFF, 0xFF, 0xFF, 0xF0};
+    struct Case {
+        const char* name;
+        std::vector<Factors> steps;
+        std::uint16_t alphaConstant;
+        bool alphaSeen;
+        std::vector<Factors> reduced;
+        std::uint16_t reducedAlphaConstant;
+    };
+    const Case cases[] = {
+        {"tint and factor alpha, blended", {tint, alphaOnly}, 0, true, {tint, alphaOnly}, 0},
+        {"tint and factor alpha, no alpha", {tint, alphaOnly}, 0, false, {{0x80, 0xFF, 0x40, 0xFF}}, 0},
+        {"white and factor alpha, no alpha", {white, alphaOnly}, 0, false, {}, 0},
+        {"white and factor alpha, blended", {white, alphaOnly}, 0, true, {alphaOnly}, 0},
+        {"white twice", {white, white}, 0, true, {}, 0},
+        {"a constant alpha, not seen", {{0x80, 0xFF, 0x40, 0}}, 0xC0, false, {{0x80, 0xFF, 0x40, 0xFF}}, 0},
+        {"a constant alpha, seen", {{0x80, 0xFF, 0x40, 0}}, 0xC0, true, {{0x80, 0xFF, 0x40, 0}}, 0xC0},
+    };
+    for (const Case& c : cases) {
+        ModulateChain chain;
+        chain.steps = static_cast<int>(c.steps.size());
+        std::copy(c.steps.begin(), c.steps.end(), chain.factors.begin());
+        chain.constants[3] = c.alphaConstant;
+        const ModulateChain reduced = chain.Reduced(c.alphaSeen);
+        EXPECT_EQ(std::vector<Factors>(reduced.factors.begin(), reduced.factors.begin() + reduced.steps),
+                  c.reduced)
+            << c.name;
+        EXPECT_EQ(reduced.constants[3], c.reducedAlphaConstant) << c.name;
+    }
 }
 
 TEST(PixelPipelineTest, TheSpriteProgramIsAModulateChain) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
+#include "engine/core/base/SimdPath.h"
+#include "engine/core/base/testing/SimdPaths.h"
 #include "host/d3d8/PixelPipeline.h"
+#include "host/d3d8/Rasterizer.h"
 #include "host/d3d8/testing/DeviceFixture.h"
 
 namespace host::d3d8 {
@@ -136,25 +141,31 @@ TEST(RasterizerTest, AlphaBlendingWithAModulatedTextureMixesByTheShadedAlpha) {
     EXPECT_EQ(fixture.Pixel(1, 1) & 0xFFFFFF, 0x80007Fu);
 }
 
-// A tinted sprite, drawn texel for texel or stretched, over odd span lengths and with
-// each kind of blending, gives what the general pipeline gives pixel by pixel.
+// A tinted sprite, drawn texel for texel or stretched, over odd span lengths, with each
+// kind of blending and a texture factor after the tint (a modulation by white drops out,
+// as does a factor on the alpha alone where nothing blends on a target without alpha),
+// gives what the general pipeline gives pixel by pixel, on every path.
 TEST(RasterizerTest, TintedSpritesPaintAsTheGeneralPipeline) {
     struct Case {
         int scale;
         bool blend;
         DWORD source, destination;
+        D3DCOLOR tint, factor;
     };
-    const Case cases[] = {{1, false, D3DBLEND_ONE, D3DBLEND_ZERO},
-                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-                          {2, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-                          {1, true, D3DBLEND_ONE, D3DBLEND_ONE},
-                          {3, true, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR}};
+    const Case cases[] = {{1, false, D3DBLEND_ONE, D3DBLEND_ZERO, 0xB0C08040, 0xFFFFFFFF},
+                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xB0C08040, 0xFFFFFFFF},
+                          {2, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xB0C08040, 0xFFFFFFFF},
+                          {1, true, D3DBLEND_ONE, D3DBLEND_ONE, 0xB0C08040, 0xFFFFFFFF},
+                          {3, true, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, 0xB0C08040, 0xFFFFFFFF},
+                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFFFFFFFF, 0xFFFFFFFF},
+                          {1, false, D3DBLEND_ONE, D3DBLEND_ZERO, 0xFFFFFFFF, 0xF0FFFFFF},
+                          {1, false, D3DBLEND_ONE, D3DBLEND_ZERO, 0xB0C08040, 0x80FFFFFF},
+                          {1, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xC040FF80, 0xF0FFFFFF},
+                          {2, true, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA, 0xC040FF80, 0xF0FFFFFF}};
     constexpr int kSide = 21;
-    constexpr int kTexels = 7;
-    constexpr D3DCOLOR kTint = 0xB0C08040;
     std::mt19937 random(3);
     std::vector<std::uint32_t> backgroundTexels(kSide * kSide);
-    std::vector<std::uint32_t> spriteTexels(kTexels * kTexels);
+    std::vector<std::uint32_t> spriteTexels(8 * 8);
     for (std::uint32_t& texel : backgroundTexels) {
         texel = random();
     }
@@ -163,32 +174,285 @@ TEST(RasterizerTest, TintedSpritesPaintAsTheGeneralPipeline) {
     }
     Sampler sampler;
     PixelProgram expected;
-    expected.stageCount = 1;
+    expected.stageCount = 2;
     expected.stages[0] = {
         D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0,
         &sampler};
-    for (const Case& c : cases) {
-        DeviceFixture fixture(kSide, kSide);
-        fixture.UseTexture(fixture.MakeTexture(kSide, kSide, backgroundTexels), true);
-        fixture.DrawQuad(0, 0, kSide, kSide, 0xFFFFFFFF);
-        fixture.UseTexture(fixture.MakeTexture(kTexels, kTexels, spriteTexels), false);
-        fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
-        fixture.Device().SetRenderState(D3DRS_SRCBLEND, c.source);
-        fixture.Device().SetRenderState(D3DRS_DESTBLEND, c.destination);
-        const int side = kTexels * c.scale;
-        fixture.DrawQuad(0, 0, static_cast<float>(side), static_cast<float>(side), kTint);
-        expected.blend = {c.blend, D3DBLENDOP_ADD, c.source, c.destination};
-        const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                std::uint32_t pixel = backgroundTexels[y * kSide + x];
-                if (x < side && y < side) {
-                    const std::uint32_t texels[kMaxStages] = {
-                        spriteTexels[y / c.scale * kTexels + x / c.scale]};
-                    pixel = expected.Blend(expected.Shade(kTint, texels), pixel);
+    expected.stages[1] = {
+        D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR, 0,
+        nullptr};
+    // The back buffer has no alpha: every pixel drawn gets 255 there.
+    constexpr std::uint32_t kNoAlpha = 0xFF000000;
+    // Sprites 7 texels across are walked in fixed point from floating point planes, 8 across
+    // (a power of two) in whole numbers.
+    for (const int texelsAcross : {7, 8}) {
+        for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+            const kol::ScopedSimdPath forced(path);
+            for (const Case& c : cases) {
+                DeviceFixture fixture(kSide, kSide);
+                fixture.UseTexture(fixture.MakeTexture(kSide, kSide, backgroundTexels), true);
+                fixture.DrawQuad(0, 0, kSide, kSide, 0xFFFFFFFF);
+                fixture.UseTexture(fixture.MakeTexture(texelsAcross, texelsAcross, spriteTexels), false);
+                fixture.UseTextureFactor(c.factor);
+                fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+                fixture.Device().SetRenderState(D3DRS_SRCBLEND, c.source);
+                fixture.Device().SetRenderState(D3DRS_DESTBLEND, c.destination);
+                const int side = texelsAcross * c.scale;
+                fixture.DrawQuad(0, 0, static_cast<float>(side), static_cast<float>(side), c.tint);
+                expected.textureFactor = c.factor;
+                expected.blend = {c.blend, D3DBLENDOP_ADD, c.source, c.destination};
+                const std::vector<std::uint32_t> pixels = fixture.ReadBackBuffer();
+                for (int y = 0; y < kSide; ++y) {
+                    for (int x = 0; x < kSide; ++x) {
+                        std::uint32_t pixel = backgroundTexels[y * kSide + x] | kNoAlpha;
+                        if (x < side && y < side) {
+                            const std::uint32_t texels[kMaxStages] = {
+                                spriteTexels[y / c.scale * texelsAcross + x / c.scale]};
+                            pixel = expected.Blend(expected.Shade(c.tint, texels), pixel) | kNoAlpha;
+                        }
+                        ASSERT_EQ(pixels[y * kSide + x], pixel)
+                            << kol::testing::SimdPathName(path) << " " << texelsAcross
+                            << " texels across, scale " << c.scale << " blend " << c.source << ", "
+                            << c.destination << std::hex << " tint " << c.tint << " factor " << c.factor
+                            << std::dec << " at " << x << ", " << y;
+                    }
                 }
-                ASSERT_EQ(pixels[y * kSide + x], pixel) << "scale " << c.scale << " blend " << c.source
-                                                        << ", " << c.destination << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A target without alpha reads 255 there, and every way of painting writes it so; a
+// target with alpha keeps the shaded alpha.
+TEST(RasterizerTest, PixelsDrawnOnATargetWithoutAlphaGetAlpha255) {
+    struct Case {
+        const char* name;
+        DWORD colorOp;        // of stage 0, texture and diffuse; none: no texture
+        D3DCOLOR corner;      // the colour of one corner, the others 0x80FFFFFF
+        std::uint32_t alpha;  // the shaded alpha
+    };
+    const Case cases[] = {{"flat", D3DTOP_DISABLE, 0x80FFFFFF, 0x80},
+                          {"modulate chain", D3DTOP_MODULATE, 0x80FFFFFF, 0x60},
+                          {"channel tables", D3DTOP_ADD, 0x80FFFFFF, 0x60},
+                          {"gouraud", D3DTOP_MODULATE, 0x80102030, 0x60}};
+    for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+        const kol::ScopedSimdPath forced(path);
+        for (const Case& c : cases) {
+            for (const bool withAlpha : {false, true}) {
+                DeviceFixture fixture(8, 8);
+                IDirect3DTexture8* target = nullptr;
+                IDirect3DSurface8* surface = nullptr;
+                if (withAlpha) {
+                    fixture.Device().CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                                   D3DPOOL_DEFAULT, &target);
+                    target->GetSurfaceLevel(0, &surface);
+                    fixture.Device().SetRenderTarget(surface, nullptr);
+                }
+                if (c.colorOp != D3DTOP_DISABLE) {
+                    fixture.UseTexture(fixture.MakeTexture(2, 2, std::vector<std::uint32_t>(4, 0xC0304050)),
+                                       false);
+                    fixture.Device().SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+                }
+                fixture.DrawTriangles({{-0.5f, -0.5f, 0, c.corner, 0, 0},
+                                       {7.5f, -0.5f, 0, 0x80FFFFFF, 1, 0},
+                                       {-0.5f, 7.5f, 0, 0x80FFFFFF, 0, 1}});
+                std::uint32_t pixel = 0;
+                if (withAlpha) {
+                    D3DLOCKED_RECT locked;
+                    surface->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+                    std::memcpy(&pixel, static_cast<std::uint8_t*>(locked.pBits) + locked.Pitch + 4, 4);
+                    surface->UnlockRect();
+                    fixture.UseBackBuffer();
+                    surface->Release();
+                    target->Release();
+                } else {
+                    pixel = fixture.Pixel(1, 1);
+                }
+                EXPECT_EQ(pixel >> 24, withAlpha ? c.alpha : 0xFF)
+                    << kol::testing::SimdPathName(path) << " " << c.name << (withAlpha ? " with" : " without")
+                    << " alpha";
+            }
+        }
+    }
+}
+
+// Two triangles drawn as a pair paint what they paint one after the other: the halves of
+// quads at their texture's size (painted a row at a time), stretched and skewed quads,
+// a quad of two colours, triangles that overlap and triangles anywhere, textured and
+// flat, with and without blending, on every path.
+TEST(RasterizerTest, ATrianglePairPaintsAsItsTrianglesOneAfterTheOther) {
+    constexpr int kWidth = 48;
+    constexpr int kHeight = 40;
+    std::mt19937 random(29);
+    auto texels = [&](int count) {
+        std::vector<std::uint32_t> values(static_cast<std::size_t>(count));
+        for (std::uint32_t& value : values) {
+            value = random();
+        }
+        return values;
+    };
+    const std::vector<std::uint32_t> square = texels(16 * 16);
+    const std::vector<std::uint32_t> oblong = texels(12 * 10);
+    const Sampler samplers[] = {{square.data(), 16, 16, true, true, true},
+                                {oblong.data(), 12, 10, false, true, true}};
+
+    struct Program {
+        const char* name;
+        DWORD colorOp;  // of stage 0 on texture and diffuse; DISABLE: the diffuse colour alone
+        BlendSetup blend;
+    };
+    const Program programs[] = {
+        {"flat", D3DTOP_DISABLE, {}},
+        {"modulated", D3DTOP_MODULATE, {}},
+        {"modulated, blended",
+         D3DTOP_MODULATE,
+         {true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}},
+        {"added, added", D3DTOP_ADD, {true, D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE}},
+    };
+    auto vertex = [](float x, float y, D3DCOLOR color, float u, float v) {
+        ScreenVertex made;
+        made.x = x;
+        made.y = y;
+        made.diffuse = color;
+        made.coordinates[0] = {u, v};
+        return made;
+    };
+    // Quads from (left, top), side by side, texture coordinates 0 to 1 over width x height.
+    auto quad = [&](float left, float top, float width, float height, D3DCOLOR color, float skew) {
+        const float x0 = left - 0.5f;
+        const float y0 = top - 0.5f;
+        return std::vector<ScreenVertex>{vertex(x0, y0, color, 0, 0),
+                                         vertex(x0 + width, y0 + skew, color, 1, 0),
+                                         vertex(x0, y0 + height, color, 0, 1),
+                                         vertex(x0 + width, y0 + skew, color, 1, 0),
+                                         vertex(x0 + width, y0 + height + skew, color, 1, 1),
+                                         vertex(x0, y0 + height, color, 0, 1)};
+    };
+    struct Shape {
+        const char* name;
+        std::vector<ScreenVertex> corners;  // six: the first triangle, then the second
+    };
+    std::vector<Shape> shapes = {
+        {"square quad at size", quad(3, 5, 16, 16, 0xC0FF8040, 0)},
+        {"oblong quad at size", quad(20, 2, 12, 10, 0x80FFFFFF, 0)},
+        {"stretched quad", quad(1, 1, 37.5f, 23.25f, 0xFFFFFFFF, 0)},
+        {"skewed quad", quad(4, 6, 30, 20, 0xA0408020, 7.3f)},
+    };
+    std::vector<ScreenVertex> twoColours = quad(5, 5, 16, 16, 0xFF00FF00, 0);
+    for (int i = 3; i < 6; ++i) {
+        twoColours[i].diffuse = 0x8000FFFF;
+    }
+    shapes.push_back({"two colours", twoColours});
+    // Triangles of one texture mapping, so that their planes are the same: the same
+    // triangle twice, and two that overlap.
+    auto mapped = [&](float x, float y) { return vertex(x - 0.5f, y - 0.5f, 0xB0FFC080, x / 16, y / 16); };
+    shapes.push_back(
+        {"one triangle twice",
+         {mapped(2, 3), mapped(30, 5), mapped(9, 33), mapped(2, 3), mapped(30, 5), mapped(9, 33)}});
+    shapes.push_back(
+        {"overlapping triangles of one mapping",
+         {mapped(2, 3), mapped(30, 5), mapped(9, 33), mapped(12, 1), mapped(40, 20), mapped(6, 36)}});
+    std::uniform_real_distribution<float> anywhere(-4, 50);
+    for (int i = 0; i < 6; ++i) {
+        std::vector<ScreenVertex> corners;
+        for (int corner = 0; corner < 6; ++corner) {
+            corners.push_back(vertex(anywhere(random), anywhere(random), 0x90C0E0FF, anywhere(random) / 40,
+                                     anywhere(random) / 40));
+        }
+        shapes.push_back({"triangles anywhere", corners});
+    }
+    std::vector<std::uint32_t> background(kWidth * kHeight);
+    for (std::uint32_t& pixel : background) {
+        pixel = random();
+    }
+    for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+        const kol::ScopedSimdPath forced(path);
+        for (const Sampler& sampler : samplers) {
+            for (const Program& p : programs) {
+                PixelProgram program;
+                program.stageCount = 1;
+                program.blend = p.blend;
+                program.stages[0] = {p.colorOp == D3DTOP_DISABLE ? D3DTOP_SELECTARG2 : p.colorOp,
+                                     D3DTA_TEXTURE,
+                                     D3DTA_DIFFUSE,
+                                     D3DTOP_MODULATE,
+                                     D3DTA_TEXTURE,
+                                     D3DTA_DIFFUSE,
+                                     0,
+                                     p.colorOp == D3DTOP_DISABLE ? nullptr : &sampler};
+                for (const Shape& shape : shapes) {
+                    std::vector<std::uint32_t> pair = background;
+                    std::vector<std::uint32_t> oneByOne = background;
+                    Rasterizer rasterizer;
+                    const auto& v = shape.corners;
+                    rasterizer.Begin(program, {pair.data(), kWidth, kHeight, kWidth, false}, 0, 0, kWidth,
+                                     kHeight);
+                    rasterizer.DrawTrianglePair({&v[0], &v[1], &v[2]}, {&v[3], &v[4], &v[5]});
+                    rasterizer.Begin(program, {oneByOne.data(), kWidth, kHeight, kWidth, false}, 0, 0, kWidth,
+                                     kHeight);
+                    rasterizer.DrawTriangle(v[0], v[1], v[2]);
+                    rasterizer.DrawTriangle(v[3], v[4], v[5]);
+                    ASSERT_EQ(pair, oneByOne) << kol::testing::SimdPathName(path) << " " << p.name << " on "
+                                              << sampler.width << "x" << sampler.height << ": " << shape.name;
+                }
+            }
+        }
+    }
+}
+
+// The texture walk of a triangle of one colour (which may run in whole numbers) samples
+// what the general painter samples, which starts each span from the planes in floating
+// point: textures whose sides are powers of two or not, at and beside whole steps, point
+// sampled and filtered.
+TEST(RasterizerTest, ASingleTextureWalksAsTheGeneralPainter) {
+    constexpr int kSide = 40;
+    std::mt19937 random(31);
+    std::vector<std::uint32_t> texels(16 * 16);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    const float scales[] = {1, 2, 0.5f, 3, 1.0f / 3, 0.25f, 1.0f + 1.0f / 65536, 7.0f / 16};
+    std::uniform_real_distribution<float> offset(-2, 2);
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{16, 16}, Size{12, 10}}) {
+        const int width = size.width;
+        const int height = size.height;
+        for (const bool linear : {false, true}) {
+            const Sampler sampler{texels.data(), width, height, linear, false, false};
+            PixelProgram program;
+            program.stageCount = 1;
+            program.stages[0] = {D3DTOP_SELECTARG1,
+                                 D3DTA_TEXTURE,
+                                 D3DTA_DIFFUSE,
+                                 D3DTOP_SELECTARG1,
+                                 D3DTA_TEXTURE,
+                                 D3DTA_DIFFUSE,
+                                 0,
+                                 &sampler};
+            for (const float scale : scales) {
+                const float u0 = std::round(offset(random) * 4) / 4;
+                const float v0 = offset(random);
+                auto corner = [&](float x, float y, D3DCOLOR color) {
+                    ScreenVertex made;
+                    made.x = x - 0.5f;
+                    made.y = y - 0.5f;
+                    made.diffuse = color;
+                    made.coordinates[0] = {u0 + x * scale / width, v0 + y * scale / height};
+                    return made;
+                };
+                std::vector<std::uint32_t> walked(kSide * kSide);
+                std::vector<std::uint32_t> general(kSide * kSide);
+                Rasterizer rasterizer;
+                rasterizer.Begin(program, {walked.data(), kSide, kSide, kSide, true}, 0, 0, kSide, kSide);
+                rasterizer.DrawTriangle(corner(1, 2, 0xFFFFFFFF), corner(38, 5, 0xFFFFFFFF),
+                                        corner(4, 39, 0xFFFFFFFF));
+                rasterizer.Begin(program, {general.data(), kSide, kSide, kSide, true}, 0, 0, kSide, kSide);
+                rasterizer.DrawTriangle(corner(1, 2, 0xFF000000), corner(38, 5, 0xFFFFFFFF),
+                                        corner(4, 39, 0xFFFFFFFF));
+                ASSERT_EQ(walked, general)
+                    << width << " texels across, scale " << scale << (linear ? ", filtered" : "");
             }
         }
     }

@@ -32,4 +32,12 @@ inline void SetCurrentGraphicsSet(const GraphicsSet& set) {
     PlatformSingleton::GetInstance()->SelectGraphicsSet();
 }
 
+// A current graphics set "Scaled" of the scale.
+inline void SetCurrentGraphicsSetScale(float scale) {
+    GraphicsSet set;
+    set.name = "Scaled";
+    set.scale = scale;
+    SetCurrentGraphicsSet(set);
+}
+
 }  // namespace kol::testing

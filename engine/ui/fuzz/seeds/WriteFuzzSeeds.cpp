@@ -1,7 +1,8 @@
-// Writes the first corpus files of the T-object list fuzzer: screens of the
+// Writes the first corpus files of the T-object list fuzzer (screens of the
 // test types with groups, defaults, filters, copies, objects loaded on demand
 // and nested containers, and a screen of images, texts, panels and a scroll
-// panel.
+// panel) and of the screen animation fuzzer (a screen's entry and a library
+// entry).
 //
 //   kol_ui_seeds <corpus root>
 #include <cstdio>
@@ -46,5 +47,31 @@ int main(int argc, char** argv) {
         "</TPanel><TScrollPanel><H><Width>100</Width><Height>50</Height><ScrollSpeed>-30</ScrollSpeed>"
         "<AutoArrange>true</AutoArrange><TPanel><I><TImage><J><Source>gfx/a</Source></J></TImage></I>"
         "</TPanel></H></TScrollPanel></project>");
+    const char* animations = "kol_ui_fuzz_ScreenAnimations";
+    seeds.Write(
+        animations, "screen.xml",
+        "<Animations><Entry><ScreenName>project/Screens/Fuzz</ScreenName><SpeedMultiplier>2</SpeedMultiplier>"
+        "<Animation><Name>Glow_PC</Name><Object>Star</Object><StartCondition>OnScreenShow</StartCondition>"
+        "<StartDelay>0.2</StartDelay><EarlyBinding>true</EarlyBinding><TimelineAnimation><FrameCount>4"
+        "</FrameCount><Loop>true</Loop><WaitAfterPlayMin>0.1</WaitAfterPlayMin><WaitAfterPlayMax>0.3"
+        "</WaitAfterPlayMax><ObjectAnimation><ObjectId>TimelineSprite</ObjectId><KeyFrame>"
+        "<Type>rotation</Type><Frame>0</Frame><RotationAngle>0</RotationAngle></KeyFrame>"
+        "<KeyFrame><Type>position</Type><Frame>2"
+        "</Frame><Position>10,5</Position></KeyFrame></ObjectAnimation><ObjectAnimation><ObjectId>"
+        "TimelineEffect</ObjectId><KeyFrame><Type>effect</Type><Frame>1</Frame><Effects><Effect><EffectType>"
+        "particle</EffectType><EffectString>Inner</EffectString></Effect></Effects></KeyFrame>"
+        "</ObjectAnimation></TimelineAnimation></Animation><Animation><Name>After</Name><Object>Missing"
+        "</Object><StartCondition>OnAnimationOver</StartCondition><StartConditionParam>Glow"
+        "</StartConditionParam><TimelineClone>Glow</TimelineClone><PlayOnce>true</PlayOnce></Animation>"
+        "</Entry></Animations>");
+    seeds.Write(
+        animations, "library.xml",
+        "<Animations><Board><ScreenName>Board</ScreenName><Animation><Name>Pop</Name><TimelineAnimation>"
+        "<FrameCount>0.000001</FrameCount><Loop>1</Loop><ObjectAnimation><ObjectId>TimelineSpeed</ObjectId>"
+        "<KeyFrame><Type>speed</Type><Frame>0</Frame><FrameTime>0</FrameTime></KeyFrame></ObjectAnimation>"
+        "<ObjectAnimation><ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>spriteframe</Type><Frame>0"
+        "</Frame><FrameIndex>3</FrameIndex></KeyFrame><KeyFrame><Type>pivot</Type><Frame>0</Frame>"
+        "<PivotOffset>1,1</PivotOffset></KeyFrame></ObjectAnimation></TimelineAnimation></Animation>"
+        "</Board></Animations>");
     return 0;
 }
