@@ -10,6 +10,7 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/screens/Screen.h"
 #include "engine/ui/TControlList.h"
+#include "engine/ui/TMessage.h"
 #include "engine/ui/TObjectLoader.h"
 #include "engine/ui/TObjectProxy.h"
 #include "engine/ui/TObjectRegistry.h"
@@ -205,6 +206,15 @@ void TObjectList::MoveBefore(TObjectBase& object, TObjectBase& other) {
     if (objectPlace != objects_.end() && otherPlace != objects_.end() && otherPlace < objectPlace) {
         std::iter_swap(objectPlace, otherPlace);
     }
+}
+
+bool TObjectList::GetMessageDescription(const std::string& name, MessageDescription& out) const {
+    RefCounterPtr<TMessage> message;
+    if (FindObject(name, message)) {
+        out = message->GetDescription();
+        return true;
+    }
+    return MessageDescription::ReadFromPath(settingsPath_ + "/TMessage/" + name, out, screen_);
 }
 
 bool TObjectList::FindIf(const std::function<bool(TObjectBase&)>& predicate,

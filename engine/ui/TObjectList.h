@@ -12,6 +12,7 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/screens/GameContext.h"
+#include "engine/ui/MessageDescription.h"
 #include "engine/ui/TObject.h"
 #include "engine/ui/TObjectContainer.h"
 #include "engine/ui/TObjectListEventSink.h"
@@ -96,6 +97,10 @@ public:
     // stays. Every matching object (proxies that stay excepted) is added to
     // the output when given. True when one matched.
     bool FindAndLoadObjects(TObjectVector* out, const std::string& name);
+    // A copy of the description of the list's TMessage of the name; without
+    // one, the description read from "<list path>/TMessage/<name>", whose
+    // answer is returned (see MessageDescription::ReadFromPath).
+    bool GetMessageDescription(const std::string& name, MessageDescription& out) const;
 
 private:
     // A running walk's position, linked to the walks it runs inside.

@@ -151,6 +151,20 @@ TEST_F(MessageDescriptionTest, OnlyALastingLanguageChangeReadsTheTextsAgain) {
     EXPECT_EQ(message->GetDescription().message, "Ende?");
 }
 
+// A list hands out its message's description, or reads one at its path.
+TEST_F(MessageDescriptionTest, AListGivesTheDescriptionOfItsMessageOrOfItsPath) {
+    WriteTexts(testing::EnglishText("Screens/Test/TMessage/Later/Message", "Come back"));
+    const RefCounterPtr<TObjectList> list =
+        Load("<TMessage><Quit><Buttons>yes,no</Buttons></Quit></TMessage>");
+    MessageDescription description;
+    EXPECT_TRUE(list->GetMessageDescription("Quit", description));
+    EXPECT_EQ(description.buttons, (Buttons{2, 4}));
+    EXPECT_TRUE(list->GetMessageDescription("Later", description));
+    EXPECT_EQ(description.message, "Come back");
+    EXPECT_EQ(description.buttons, Buttons{1});
+    EXPECT_FALSE(list->GetMessageDescription("Never", description));
+}
+
 TEST_F(MessageDescriptionTest, TheRegistryMakesMessagesFromAScreensXml) {
     EXPECT_NE(TObjectRegistry::GetInstance()->FindFactory("TMessage"), nullptr);
     const RefCounterPtr<TObjectList> list =
