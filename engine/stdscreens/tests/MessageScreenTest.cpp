@@ -277,6 +277,46 @@ TEST_F(MessageScreenTest, ALayoutWithoutAMessageTextIsAnError) {
     EXPECT_THROW(MakeTemplate(), Exception);
 }
 
+// With the first option the box claims every hit inside it, so that nothing
+// under it reacts, and the release of its own claim still counts as a click
+// inside; without it, only an unclaimed press and release inside does.
+TEST_F(MessageScreenTest, ABoxThatClaimsItsHitsStillTakesAReleaseInsideAsAClickInside) {
+    class InsideCounter : public MessageScreen {
+    public:
+        using MessageScreen::MessageScreen;
+        void OnClickInside(const MouseButtonEvent& /*event*/) override { ++clicks; }
+        int clicks = 0;
+    };
+    WriteMessageLayout("");
+    const auto box = MakeRef<InsideCounter>(context, "framework/Popups/Message", ProgressInfo());
+    box->SetActive(true);
+    box->Show(0);
+    const WorldMapping mapping = box->GetWorldProjection()->GetMapping(*context->GetWindow());
+    for (const bool claims : {false, true}) {
+        SCOPED_TRACE(claims ? "claiming" : "not claiming");
+        box->SetMessage(MakeMessage("Tutorial", {}), claims ? MessageScreen::kClaimHitsInside : 0);
+        // The claim takes the depth of the message text drawn in a frame.
+        context->GetRenderer()->Present();
+        box->Render();
+        const FloatRect bounds = box->GetBounds();
+        const int clicks = box->clicks;
+        for (const bool inside : {true, false}) {
+            const FloatPoint point = inside ? FloatPoint{(bounds.left + bounds.right) / 2, bounds.top + 5}
+                                            : FloatPoint{bounds.left - 5, bounds.top - 5};
+            const WindowPoint pixel = MapWorldToWindow(point, mapping);
+            MouseButtonEvent event;
+            event.event.x = pixel.x;
+            event.event.y = pixel.y;
+            context->GetWindow()->GetMouseRelay().OnMouseHitTest(nullptr, event.event);
+            EXPECT_EQ(event.event.hitDepth != MouseHitDepth{}, claims && inside) << inside;
+            context->GetWindow()->GetMouseRelay().OnMouseDown(nullptr, event);
+            context->GetWindow()->GetMouseRelay().OnMouseUp(nullptr, event);
+        }
+        EXPECT_EQ(box->clicks, clicks + 1);
+        EXPECT_TRUE(box->IsShown());
+    }
+}
+
 TEST_F(MessageScreenTest, AClickOutsideClosesOnlyWithItsOption) {
     WriteMessageLayout("");
     for (int options : {MessageScreen::kCloseOnClickOutside, 0, MessageScreen::kClaimHitsInside}) {
