@@ -187,6 +187,38 @@ TEST_F(TScreenTest, TheDefaultsOfTheKindApplyWhereTheLayoutIsSilent) {
     EXPECT_EQ(screen->GetTransitionDescription(Screen::kOpenTransition).type, kScreenTransitionUnset);
 }
 
+class AcceptAll : public SettingsAttributeFilter {
+public:
+    bool Accept(const XmlNode& /*element*/) override { return true; }
+    void OnValueRead(const XmlNode& /*ownElement*/, const XmlNode& /*foundElement*/,
+                     std::string& /*value*/) override {}
+};
+
+// A description found for a node keeps the node's path and the nearest
+// attribute filter; one found by path takes the filter it is given.
+TEST_F(TScreenTest, DescriptionsTakeTheirFilterFromTheCallerOrTheNode) {
+    WriteScreens("<Popups><Layout><Width>10</Width></Layout></Popups>");
+    MakeContext();
+    const auto filter = MakeRef<AcceptAll>();
+    const ScreenDescription byPath =
+        ScreenDescription::Find("screens/Popups/Layout", ScreenKind::Popup, filter);
+    EXPECT_EQ(byPath.GetPath(), "screens/Popups/Layout");
+    EXPECT_EQ(byPath.kind, ScreenKind::Popup);
+    EXPECT_EQ(byPath.node->FindAttributeFilter(), filter.Get());
+
+    RefCounterPtr<SettingsNode> popups =
+        ResourceLoader::GetInstance()->GetSettingsStore()->GetNodeRequired("screens/Popups");
+    popups->SetAttributeFilter(filter);
+    const RefCounterPtr<SettingsNode> layout = popups->GetChildRequired("Layout");
+    const ScreenDescription byNode = ScreenDescription::FindIn(*layout, ScreenKind::Screen);
+    EXPECT_EQ(byNode.GetPath(), "screens/Popups/Layout");
+    EXPECT_EQ(byNode.kind, ScreenKind::Screen);
+    EXPECT_EQ(byNode.node->FindAttributeFilter(), filter.Get());
+    EXPECT_EQ(ScreenDescription::Find("screens/Popups/Layout", ScreenKind::Screen, nullptr)
+                  .node->FindAttributeFilter(),
+              nullptr);
+}
+
 TEST_F(TScreenTest, AMissingLayoutThrowsAndBuildsNothing) {
     WriteScreens("");
     MakeContext();
