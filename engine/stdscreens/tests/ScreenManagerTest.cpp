@@ -148,6 +148,38 @@ TEST_F(ScreenManagerTest, TheShadeFadesInToItsOpacityOnceThePopupIsOpen) {
     }
 }
 
+// The opening trigger waits for the popup's activation (or its close, when
+// it never opened), the closing one for its close; both follow the popup
+// into its replacement.
+TEST_F(ScreenManagerTest, AShadesTriggersWaitForTheirPopup) {
+    struct Case {
+        bool forOpening;
+        bool activate;
+        bool close;
+        bool released;
+    };
+    const Case cases[] = {
+        {true, true, false, true},   {true, false, true, true},  {true, false, false, false},
+        {false, true, false, false}, {false, false, true, true}, {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto popup = MakeRef<ScriptedScreen>(context);
+        const auto replacement = MakeRef<ScriptedScreen>(context);
+        const auto trigger = MakeRef<impl::ModalScreenTransitionTrigger>(popup, c.forOpening);
+        popup->ReplaceWith(replacement);
+        popup->SetActive(true);
+        popup->Close();
+        EXPECT_FALSE(trigger->IsReleased());
+        if (c.activate) {
+            replacement->SetActive(true);
+        }
+        if (c.close) {
+            replacement->Close();
+        }
+        EXPECT_EQ(trigger->IsReleased(), c.released) << c.forOpening << c.activate << c.close;
+    }
+}
+
 TEST_F(ScreenManagerTest, TheShadeReadsItsSettings) {
     WriteFramework(
         "<PauseShade><Transparency>0.25</Transparency><ShowDuration>1.5</ShowDuration>"
