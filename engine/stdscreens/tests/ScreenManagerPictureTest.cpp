@@ -59,8 +59,6 @@ private:
 
 class ScreenManagerPictureTest : public testing::StdScreensFixture {};
 
-// The popup is fully open and its shade half way in: the main screen shows
-// at three quarters of its brightness around the popup.
 // A white arrow with a black edge, its tip at the top-left corner.
 testing::Picture MakeArrow() {
     return testing::MakePicture(16, 24, [](int x, int y) {
@@ -73,6 +71,8 @@ testing::Picture MakeArrow() {
     });
 }
 
+// The popup is fully open and its shade half way in: the main screen shows
+// at three quarters of its brightness around the popup.
 TEST_F(ScreenManagerPictureTest, AShadedPopupHalfWayThroughItsShadesFadeIn) {
     testing::WriteDataPicture(environment.GetData(), "gfx/arrow", MakeArrow());
     WriteFramework(std::string(kWindowed800x600) +
