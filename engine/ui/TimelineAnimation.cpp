@@ -12,6 +12,11 @@ namespace kol {
 namespace {
 
 constexpr float kMaximumDisplayScale = 10000.0f;
+// A loop replays at most this many passes in one update; the rest of a step
+// that would hold more is dropped. Only a loop far shorter than a frame (the
+// data's frame count and frame time are free) gets there, and its passes could
+// never be seen, but playing each would stall the frame for seconds.
+constexpr int kMaximumLoopPassesPerUpdate = 1000;
 // The display scale shows at least this many units over all the frames.
 constexpr float kMinimumDisplayWidth = 200.0f;
 
@@ -164,7 +169,7 @@ void TimelineAnimation::Update(float seconds) {
     }
     UseUpWait(seconds, waitBeforeStart_);
     bool fromStart = false;
-    while (seconds > 0.0f) {
+    for (int pass = 0; pass < kMaximumLoopPassesPerUpdate && seconds > 0.0f; ++pass) {
         const float before = seconds;
         PlayPass(seconds);
         if (!(seconds > 0.0f) || !loop_) {

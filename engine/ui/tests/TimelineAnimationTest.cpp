@@ -155,17 +155,20 @@ TEST(TimelineAnimation, ALoopThatTakesNoTimeEndsTheStep) {
     }
 }
 
-TEST(TimelineAnimation, ALargeStepOnAShortLoopPlaysEveryPass) {
+TEST(TimelineAnimation, ALargeStepOnAShortLoopPlaysAThousandPassesAtMost) {
     RefCounterPtr<RecordingEffect> effect = MakeRef<RecordingEffect>();
     const RefCounterPtr<TimelineAnimation> animation =
         ReadTimeline("<FrameCount>0.01</FrameCount><Loop>true</Loop>" +
                          ObjectAnimation("TimelineEffect", EffectKey(0.005f, "Tick")),
                      nullptr, effect);
-    // Three hundred thousand passes in one step.
+    // A step that would hold three hundred thousand passes.
     animation->Update(3000.0f);
     EXPECT_GE(animation->GetPosition(), 0.0f);
     EXPECT_LT(animation->GetPosition(), 0.01f);
-    EXPECT_NEAR(static_cast<double>(effect->played.size()), 300000.0, 3000.0);
+    EXPECT_EQ(effect->played.size(), 1000u);
+    // The loop goes on with the next step.
+    animation->Update(3000.0f);
+    EXPECT_EQ(effect->played.size(), 2000u);
 }
 
 TEST(TimelineAnimation, EachPassOfALoopPlaysItsEffects) {
