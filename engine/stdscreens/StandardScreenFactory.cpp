@@ -6,6 +6,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 
@@ -86,6 +87,9 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
             return true;
         case StandardScreenKind::Loading:
             out = MakeRef<LoadingScreen>(context, path, std::move(progress));
+            return true;
+        case StandardScreenKind::Credits:
+            out = MakeRef<CreditsScreen>(context, path, std::move(progress));
             return true;
         default:
             return false;
