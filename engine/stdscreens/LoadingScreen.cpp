@@ -20,26 +20,12 @@ constexpr float kStepSeconds = 0.1f;
 // finish a step within the same distance of 1.
 constexpr float kEndTolerance = 0.00001f;
 
-int ReadDirection(const SettingsNode& settings) {
-    const std::string keyword = settings.GetString("ProgressDirection");
-    if (keyword == "rightleft") {
-        return kFillRightLeft;
-    }
-    if (keyword == "topbottom") {
-        return kFillTopBottom;
-    }
-    if (keyword == "bottomtop") {
-        return kFillBottomTop;
-    }
-    return kFillLeftRight;
-}
-
 }  // namespace
 
 LoadingScreen::LoadingScreen(const RefCounterPtr<GameContext>& context, const std::string& layoutPath,
                              ProgressInfo progress)
     : TScreen(context, ScreenDescription::Find(layoutPath, ScreenKind::Screen, nullptr), std::move(progress)),
-      direction_(ReadDirection(*GetDescription().node)) {
+      direction_(ParseFillDirection(GetDescription().node->GetString("ProgressDirection"))) {
     FindBars();
     if (GetBackgroundColor() == Color{0, 0, 0, 0}) {
         SetBackgroundColor(Color{0, 0, 0, 255});
