@@ -44,7 +44,8 @@ TEST_F(BlackScreenTest, ItClearsEverythingWithOpaqueBlackAndLetsTheScreensBelowB
     EXPECT_TRUE(screen->IsTransparent());
     Recorder().clears.clear();
     screen->Render();
-    EXPECT_EQ(Recorder().clears, std::vector<Color>{Color(0, 0, 0, 255)});
+    const std::vector<Color> black = {Color{0, 0, 0, 255}};
+    EXPECT_EQ(Recorder().clears, black);
     EXPECT_TRUE(Recorder().draws.empty());
 }
 
