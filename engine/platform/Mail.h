@@ -26,6 +26,9 @@ struct MailMessage {
 
     // Empties every field.
     void Clear();
+    // Sets the body from text whose line breaks are written as the tags
+    // "<br/>", "<br />" or "<br></br>" (exactly so, in small letters).
+    void SetBody(std::string text);
 };
 
 class MailEventSink {
@@ -54,6 +57,10 @@ public:
 private:
     MailMessage message_;
 };
+
+// Sends the service's message for the window. Without a mail program it throws
+// kol::Exception "Mail is not available." and leaves the message as it is.
+void SendMail(Mail& mail, Window* window);
 
 namespace impl {
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/platform/MailMessageBuilder.h"
 #include "host/system/MailProgram.h"
@@ -14,6 +17,21 @@ namespace kol {
 
 void MailMessage::Clear() {
     *this = MailMessage();
+}
+
+void MailMessage::SetBody(std::string text) {
+    for (const std::string_view tag : {"<br/>", "<br />", "<br></br>"}) {
+        ReplaceAll(text, tag, "\n");
+    }
+    body = std::move(text);
+}
+
+void SendMail(Mail& mail, Window* window) {
+    if (!mail.IsAvailable()) {
+        // The exception writes its text to the log's exception channel.
+        ThrowException("Mail is not available.");
+    }
+    mail.Send(window);
 }
 
 Mail* Mail::GetInstance() {

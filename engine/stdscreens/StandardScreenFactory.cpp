@@ -6,6 +6,8 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/stdscreens/CreditsScreen.h"
+#include "engine/stdscreens/LoadingScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 
 namespace kol {
@@ -83,6 +85,12 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
         case StandardScreenKind::Message:
             out = MakeRef<MessageScreen>(context, path, std::move(progress));
             return true;
+        case StandardScreenKind::Loading:
+            out = MakeRef<LoadingScreen>(context, path, std::move(progress));
+            return true;
+        case StandardScreenKind::Credits:
+            out = MakeRef<CreditsScreen>(context, path, std::move(progress));
+            return true;
         default:
             return false;
     }
@@ -99,6 +107,14 @@ bool StandardScreenFactory::CreateMessageScreen(RefCounterPtr<MessageScreen>& ou
         return false;
     }
     out = RefCounterPtr<MessageScreen>(message);
+    return true;
+}
+
+bool StandardScreenFactory::CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out) {
+    if (!CreateScreen(StandardScreenKind::Loading, ProgressInfo(), out)) {
+        return false;
+    }
+    cache_[IndexOf(StandardScreenKind::Loading)] = out.Hold();
     return true;
 }
 

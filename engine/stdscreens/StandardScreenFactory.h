@@ -53,6 +53,8 @@ public:
     bool CreateScreen(StandardScreenKind kind, ProgressInfo progress, ScreenRefCounterPtr<Screen>& out);
     // The message box's template, cached once made.
     bool CreateMessageScreen(RefCounterPtr<MessageScreen>& out);
+    // The loading screen, cached once made, so that every loading reuses it.
+    bool CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out);
     // Lets go of every cached screen; each is built anew when next asked for.
     void ClearCache();
 

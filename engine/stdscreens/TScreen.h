@@ -78,6 +78,8 @@ public:
     RefCounterPtr<SettingsNode> GetPropertiesNode() const;
     // A colour with any byte set becomes a full-window fill; all zero drops the background.
     void SetBackgroundColor(const Color& color);
+    // All zero when the screen has no background.
+    const Color& GetBackgroundColor() const { return backgroundColor_; }
     void SetStyler(const RefCounterPtr<ScreenStyler>& styler) { styler_ = styler; }
     const RefCounterPtr<ScreenStyler>& GetStyler() const { return styler_; }
     TObjectList& GetObjects() const { return *objects_; }

@@ -35,11 +35,14 @@ public:
     bool SetCursor(const std::string& /*name*/) override { return false; }
     void Hide() override {}
     void SetTextInputActive(bool active) override { textInputSwitches.push_back(active); }
+    void SetWaitIndicator(bool waiting) override { waitIndicatorSwitches.push_back(waiting); }
     AccelerometerInput& GetAccelerometerInput() override { return accelerometer_; }
 
     bool renderingSuspended = false;
     // Every switch of the text input, in order.
     std::vector<bool> textInputSwitches;
+    // Every switch of the wait indicator, in order.
+    std::vector<bool> waitIndicatorSwitches;
 
 private:
     VideoMode mode_;

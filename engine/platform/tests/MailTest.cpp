@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
@@ -178,6 +179,55 @@ TEST_F(MailTest, AFailingMailProgramThrowsAndFiresNothing) {
     EXPECT_EQ(ThrownMessage([&] { mail.Send(nullptr); }), "MAPI failure.");
     mail.RemoveSink(&recorder);
     EXPECT_TRUE(recorder.finished.empty());
+}
+
+TEST_F(MailTest, SendMailWithoutAMailProgramLogsAndThrowsAndKeepsTheMessage) {
+    host::system::testing::StubPrograms emptyPath;
+    Mail& mail = PrepareReport();
+    const testing::CapturingLogBackend log;
+    EXPECT_EQ(ThrownMessage([&] { SendMail(mail, nullptr); }), "Mail is not available.");
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].severity, LogSeverityException);
+    EXPECT_EQ(entries[0].message, "Mail is not available.");
+    EXPECT_EQ(mail.GetMessage().recipientAddress, "support@example.org");
+    EXPECT_EQ(mail.GetMessage().attachments.size(), 2u);
+}
+
+TEST_F(MailTest, SendMailAfterClearCarriesNothingOfTheEarlierMessage) {
+    host::system::testing::StubPrograms stubs;
+    stubs.Add("xdg-email", 0);
+    Mail& mail = PrepareReport();
+    MailMessage& message = mail.GetMessage();
+    message.Clear();
+    EXPECT_EQ(message.senderAddress, "");
+    EXPECT_EQ(message.subject, "");
+    EXPECT_EQ(message.body, "");
+    EXPECT_TRUE(message.copyRecipients.empty());
+    message.recipientAddress = "friend@example.org";
+    message.SetBody("Play<br/>this");
+    SendMail(mail, nullptr);
+    const Runs expected = {{"--utf8", "--subject", "", "--body", "Play\nthis", "friend@example.org"}};
+    EXPECT_EQ(stubs.GetRuns("xdg-email"), expected);
+}
+
+TEST(MailMessage, SetBodyTurnsTheThreeLineBreakTagsIntoLineFeedsAndNothingElse) {
+    const struct {
+        const char* text;
+        const char* body;
+    } cases[] = {
+        {"one<br/>two<br />three<br></br>four", "one\ntwo\nthree\nfour"},
+        {"<br/><br/>", "\n\n"},
+        {"one<BR/>two<Br />three", "one<BR/>two<Br />three"},
+        {"one<br>two</br>three", "one<br>two</br>three"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        MailMessage message;
+        message.body = "earlier";
+        message.SetBody(c.text);
+        EXPECT_EQ(message.body, c.body) << c.text;
+    }
 }
 
 bool IsNamedMailError(int result) {

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/EventSource.h"
+#include "engine/core/base/FrameworkSingleton.h"
+
+namespace kol {
+
+class Window;
+
+// Services that other platforms offer and a desktop build does not have. On
+// this platform each is a placeholder whose answers switch the features that
+// use it off: not available, not connected, no provider. They fire no events
+// and never fail.
+
+struct GameSocialCenterScore {
+    std::string playerAlias;
+    int64_t score = 0;
+};
+
+class GameSocialCenterEventSink {
+public:
+    virtual ~GameSocialCenterEventSink() = default;
+    virtual void OnPlayerChanged() {}
+    virtual void OnScoreReported(int /*status*/) {}
+    virtual void OnScoresLoaded(const std::vector<GameSocialCenterScore>& /*scores*/) {}
+};
+
+// The platform's game centre: the signed-in player and the leaderboards.
+class GameSocialCenter : public FrameworkSingleton, public EventSourceT<GameSocialCenterEventSink> {
+public:
+    static GameSocialCenter* GetInstance();
+
+    virtual bool IsAvailable() const = 0;
+    virtual std::string GetPlayerAlias() const = 0;
+    virtual void ReportScore(const std::string& leaderboardId, int64_t score) = 0;
+    // The answer arrives through OnScoresLoaded.
+    virtual void RequestScores(int timeScope, int playerScope) = 0;
+};
+
+class GameSocialCenterDummyImpl : public GameSocialCenter {
+public:
+    bool IsAvailable() const override { return false; }
+    std::string GetPlayerAlias() const override { return {}; }
+    void ReportScore(const std::string& /*leaderboardId*/, int64_t /*score*/) override {}
+    void RequestScores(int /*timeScope*/, int /*playerScope*/) override {}
+};
+
+class FacebookEventSink {
+public:
+    virtual ~FacebookEventSink() = default;
+    virtual void OnFacebookLoggedIn() {}
+    virtual void OnFacebookLoggedOut() {}
+};
+
+// The social network login.
+class Facebook : public FrameworkSingleton, public EventSourceT<FacebookEventSink> {
+public:
+    static Facebook* GetInstance();
+
+    virtual bool IsConnected() const = 0;
+    // Whether a login could be started; its end is told through the sinks.
+    virtual bool Connect(Window* window) = 0;
+    virtual void Disconnect() = 0;
+};
+
+class FacebookDummyImpl : public Facebook {
+public:
+    bool IsConnected() const override { return false; }
+    bool Connect(Window* /*window*/) override { return false; }
+    void Disconnect() override {}
+};
+
+// Whether the network can be reached.
+class Reachability : public FrameworkSingleton {
+public:
+    static Reachability* GetInstance();
+
+    virtual bool IsReachable() const = 0;
+};
+
+class ReachabilityDummyImpl : public Reachability {
+public:
+    bool IsReachable() const override { return true; }
+};
+
+// Whether ads are shown. Ads run on the operating systems that the settings
+// "framework/Ads" "OperatingSystem" list, separated by commas.
+class AdsCenter : public FrameworkSingleton {
+public:
+    static AdsCenter* GetInstance();
+
+    AdsCenter();
+
+    bool IsRunning() const { return running_; }
+    // Stops ads for a scope and answers whether they were running; the scope
+    // ends with ResumeAds given that answer, so only the outermost scope
+    // restarts them.
+    bool SuspendAds();
+    void ResumeAds(bool wasRunning);
+
+private:
+    bool running_ = false;
+};
+
+// Promotional mail: asked whether the rate-game buttons are to be disabled.
+class InfoMailProvider {
+public:
+    virtual ~InfoMailProvider() = default;
+    virtual bool IsRateGameDisabled() const = 0;
+};
+
+// Promotional pages: the newsletter and the more-games page.
+class InfoPageProvider {
+public:
+    virtual ~InfoPageProvider() = default;
+    virtual bool IsNewsletterDisabled() const = 0;
+    virtual void OpenMoreGamesPage() = 0;
+};
+
+// The providers of promotional mail and pages; none on this platform, and the
+// callers skip what they would ask of an absent one.
+class InfoMailCenter : public FrameworkSingleton {
+public:
+    static InfoMailCenter* GetInstance();
+
+    InfoMailProvider* GetMailProvider() const { return nullptr; }
+    InfoPageProvider* GetPageProvider() const { return nullptr; }
+};
+
+}  // namespace kol
