@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 
 namespace kol {
@@ -25,8 +26,8 @@ TEST(PlatformServices, TheSocialServicesAreUnavailableAndFireNothing) {
     GameSocialCenter& center = *GameSocialCenter::GetInstance();
     Facebook& facebook = *Facebook::GetInstance();
     SocialEventRecorder recorder;
-    center.AddSink(&recorder);
-    facebook.AddSink(&recorder);
+    EventSubscription centerSubscription(center, &recorder);
+    EventSubscription facebookSubscription(facebook, &recorder);
 
     EXPECT_FALSE(center.IsAvailable());
     EXPECT_EQ(center.GetPlayerAlias(), "");
@@ -37,8 +38,8 @@ TEST(PlatformServices, TheSocialServicesAreUnavailableAndFireNothing) {
     facebook.Disconnect();
     EXPECT_FALSE(facebook.IsConnected());
 
-    center.RemoveSink(&recorder);
-    facebook.RemoveSink(&recorder);
+    centerSubscription.Reset();
+    facebookSubscription.Reset();
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_TRUE(Reachability::GetInstance()->IsReachable());
     EXPECT_EQ(InfoMailCenter::GetInstance()->GetMailProvider(), nullptr);

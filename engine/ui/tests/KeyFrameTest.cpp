@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/core/io/testing/ParseXml.h"
@@ -401,7 +402,7 @@ TEST(KeyFrame, CaptureTakesTheObjectsValueAndTellsTheListeners) {
     sprite->frame = 2.9f;
     const RefCounterPtr<KeyFrame> rotation = KeyFrame::Create(kRotationTrack, 0.0f);
     ChangeCounter counter;
-    rotation->GetEvents().AddSink(&counter);
+    EventSubscription rotationSubscription(rotation->GetEvents(), &counter);
     rotation->Capture(2, *sprite);
     EXPECT_EQ(As<RotationKeyFrame>(rotation).GetValue(), 30.0f);
     EXPECT_EQ(counter.changes, 1);
@@ -410,7 +411,7 @@ TEST(KeyFrame, CaptureTakesTheObjectsValueAndTellsTheListeners) {
     rotation->Capture(2, speed);
     EXPECT_EQ(As<RotationKeyFrame>(rotation).GetValue(), 30.0f);
     EXPECT_EQ(counter.changes, 2);
-    rotation->GetEvents().RemoveSink(&counter);
+    rotationSubscription.Reset();
 
     const RefCounterPtr<KeyFrame> kinds[] = {
         KeyFrame::Create(kSpeedTrack, 0.0f), KeyFrame::Create(kPositionTrack, 0.0f),
@@ -430,10 +431,10 @@ TEST(KeyFrame, CaptureTakesTheObjectsValueAndTellsTheListeners) {
 
     // An effect key frame captures nothing and tells nobody.
     const RefCounterPtr<KeyFrame> effect = KeyFrame::Create(kEffectTrack, 0.0f);
-    effect->GetEvents().AddSink(&counter);
+    EventSubscription effectSubscription(effect->GetEvents(), &counter);
     effect->Capture(1, *sprite);
     EXPECT_EQ(counter.changes, 2);
-    effect->GetEvents().RemoveSink(&counter);
+    effectSubscription.Reset();
 }
 
 TEST(KeyFrame, CloneAtCopiesTheValueToAnotherFrame) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Exception.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/tests/AnimationTestBed.h"
@@ -116,7 +117,7 @@ TEST_F(TParticleEmitterTest, TheStartDelayIsDrawnPerObjectAndACopyKeepsItsSource
 
     const RefCounterPtr<TParticleEmitter> copy = MakeRef<TParticleEmitter>(*source);
     RestartCounter events;
-    copy->GetEmitter().AddSink(&events);
+    EventSubscription subscription(copy->GetEmitter(), &events);
     EXPECT_FLOAT_EQ(copy->GetEmitter().GetStartDelay(), delay);
     EXPECT_NE(&copy->GetEmitter(), &source->GetEmitter());
     copy->Update(delay - 0.25f);
@@ -125,7 +126,7 @@ TEST_F(TParticleEmitterTest, TheStartDelayIsDrawnPerObjectAndACopyKeepsItsSource
     copy->Update(0.5f);
     EXPECT_TRUE(copy->GetEmitter().IsStarted());
     EXPECT_EQ(events.started, 1);
-    copy->GetEmitter().RemoveSink(&events);
+    subscription.Reset();
 }
 
 TEST_F(TParticleEmitterTest, RangesThatDoNotParseFallBackToNoDelayAndNoLimit) {
@@ -175,12 +176,12 @@ TEST_F(TParticleEmitterTest, ARestartPeriodOfZeroRestartsAtMostOncePerUpdate) {
     const RefCounterPtr<TParticleEmitter> object =
         MakeEmitter("<RestartPeriod>0</RestartPeriod><RestartNotAliveDelay>0</RestartNotAliveDelay>");
     RestartCounter events;
-    object->GetEmitter().AddSink(&events);
+    EventSubscription subscription(object->GetEmitter(), &events);
     for (int frame = 0; frame < 50; ++frame) {
         object->Update(0.1f);
     }
     EXPECT_LE(events.restarted, 50);
-    object->GetEmitter().RemoveSink(&events);
+    subscription.Reset();
 }
 
 TEST_F(TParticleEmitterTest, TheTravelMovesTheEmitterAlongItsPath) {

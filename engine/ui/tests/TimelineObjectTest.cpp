@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/graphics/DummyCapableGraphic.h"
 #include "engine/ui/TObjectContainer.h"
@@ -112,7 +113,7 @@ TEST_F(TimelineObjectTest, APickableSpriteIsPickedAndDraggedInWindowCoordinates)
     TimelineSpriteCapableGraphic sprite(graphic, &bed.GetScreen());
     ASSERT_EQ(sprite.GetMovableObject(), &sprite);
     ChangeCounter counter;
-    sprite.GetEvents().AddSink(&counter);
+    EventSubscription subscription(sprite.GetEvents(), &counter);
     int distance = -1;
     FloatPoint position;
     EXPECT_FALSE(sprite.Pick({0, 0}, distance, position));
@@ -137,7 +138,7 @@ TEST_F(TimelineObjectTest, APickableSpriteIsPickedAndDraggedInWindowCoordinates)
               (FloatPoint{10.0f + end.x - start.x, 10.0f + end.y - start.y}));
     EXPECT_GT(end.x, start.x);
     EXPECT_EQ(counter.changes, 1);
-    sprite.GetEvents().RemoveSink(&counter);
+    subscription.Reset();
 
     TimelineSpriteCapableGraphic withoutContext(graphic, nullptr);
     withoutContext.SetPickable(true);
