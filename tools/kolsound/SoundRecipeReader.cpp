@@ -88,14 +88,6 @@ private:
     const std::string& fileName_;
 };
 
-// What a tone and a sequence both describe: how their tones sound.
-struct Voice {
-    Waveform wave = Waveform::Sine;
-    double amplitude = 0.5;
-    uint32_t noiseSeed = 1;
-    Envelope envelope;
-};
-
 Waveform ReadWaveform(const RecipeElement& element) {
     static const std::map<std::string, Waveform> waveforms = {
         {"sine", Waveform::Sine},
@@ -115,25 +107,18 @@ Waveform ReadWaveform(const RecipeElement& element) {
     return found->second;
 }
 
-Voice ReadVoice(const RecipeElement& element) {
-    Voice voice;
-    voice.wave = ReadWaveform(element);
-    voice.amplitude = element.Number("Amplitude", 0.5, 0.0, 1.0);
-    voice.noiseSeed = uint32_t(element.Number("Seed", 1.0, 1.0, 4294967295.0));
-    const Envelope standard;
-    voice.envelope.attack = element.Number("Attack", standard.attack, 0.0, kMaxSeconds);
-    voice.envelope.decay = element.Number("Decay", standard.decay, 0.0, kMaxSeconds);
-    voice.envelope.sustain = element.Number("Sustain", standard.sustain, 0.0, 1.0);
-    voice.envelope.release = element.Number("Release", standard.release, 0.0, kMaxSeconds);
-    return voice;
-}
-
-ToneRecipe MakeTone(const Voice& voice) {
+// How a tone, or every note of a sequence, sounds: its wave, amplitude, noise
+// seed and envelope. The times and pitches are left to the caller.
+ToneRecipe ReadToneSound(const RecipeElement& element) {
     ToneRecipe tone;
-    tone.wave = voice.wave;
-    tone.amplitude = voice.amplitude;
-    tone.noiseSeed = voice.noiseSeed;
-    tone.envelope = voice.envelope;
+    tone.wave = ReadWaveform(element);
+    tone.amplitude = element.Number("Amplitude", 0.5, 0.0, 1.0);
+    tone.noiseSeed = uint32_t(element.Number("Seed", 1.0, 1.0, 4294967295.0));
+    const Envelope standard;
+    tone.envelope.attack = element.Number("Attack", standard.attack, 0.0, kMaxSeconds);
+    tone.envelope.decay = element.Number("Decay", standard.decay, 0.0, kMaxSeconds);
+    tone.envelope.sustain = element.Number("Sustain", standard.sustain, 0.0, 1.0);
+    tone.envelope.release = element.Number("Release", standard.release, 0.0, kMaxSeconds);
     return tone;
 }
 
@@ -159,7 +144,7 @@ double MaxFrequency(Waveform wave) {
 }
 
 ToneRecipe ReadTone(const RecipeElement& element, const SoundRecipe& sound) {
-    ToneRecipe tone = MakeTone(ReadVoice(element));
+    ToneRecipe tone = ReadToneSound(element);
     tone.start = element.Number("Start", 0.0, 0.0, kMaxSeconds);
     tone.duration = element.Number("Duration", sound.seconds - tone.start, 0.001, kMaxSeconds);
     tone.frequency = element.Number("Frequency", std::nullopt, kMinFrequency, MaxFrequency(tone.wave));
@@ -171,7 +156,7 @@ ToneRecipe ReadTone(const RecipeElement& element, const SoundRecipe& sound) {
 
 // The notes follow one another at the tempo; a rest only moves the time on.
 void ReadSequence(const RecipeElement& sequence, SoundRecipe& sound) {
-    const Voice voice = ReadVoice(sequence);
+    const ToneRecipe noteSound = ReadToneSound(sequence);
     const double secondsPerBeat = 60.0 / sequence.Number("Tempo", std::nullopt, 20.0, 600.0);
     double time = sequence.Number("Start", 0.0, 0.0, kMaxSeconds);
     sequence.ForEachChild([&](const RecipeElement& step) {
@@ -180,7 +165,7 @@ void ReadSequence(const RecipeElement& sequence, SoundRecipe& sound) {
         }
         const double duration = step.Number("Beats", std::nullopt, 0.01, 64.0) * secondsPerBeat;
         if (step.GetName() == "Note") {
-            ToneRecipe tone = MakeTone(voice);
+            ToneRecipe tone = noteSound;
             const std::string pitch = step.Text("Pitch");
             const std::optional<double> frequency = GetNoteFrequency(pitch);
             if (!frequency) {
