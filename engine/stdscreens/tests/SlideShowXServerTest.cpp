@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "engine/core/base/testing/ProgramRunner.h"
@@ -53,22 +52,6 @@ protected:
         SdlXServerTest::TearDown();
     }
 
-    // Gives the window the focus, as a player's click would; xdotool finds it
-    // by its whole title, read as a regular expression.
-    void FocusWindow() const {
-        std::string title;
-        for (const char character : context_->GetWindow()->GetTitle()) {
-            if (std::string_view(R"(\^$.|?*+()[]{})").find(character) != std::string_view::npos) {
-                title += '\\';
-            }
-            title += character;
-        }
-        ASSERT_EQ(RunProgram({"timeout", "20", "xdotool", "search", "--sync", "--name", "^" + title + "$",
-                              "windowfocus", "--sync", "%1"}),
-                  0);
-        ASSERT_TRUE(PumpUntil([&] { return context_->GetWindow()->IsActive(); }));
-    }
-
     // Pumps until the slide changes, then a little longer, so that a second
     // step caused by the same press would arrive too.
     int IndexAfterPress(const std::string& key) const {
@@ -92,7 +75,7 @@ TEST_F(SlideShowXServerTest, OnePressOfEitherEnterKeyMovesOneSlide) {
     if (!IsServerReady()) {
         return;
     }
-    FocusWindow();
+    FocusWindow(*context_->GetWindow());
     ASSERT_EQ(show_->GetCurrentIndex(), 0);
     EXPECT_EQ(IndexAfterPress("Return"), 1);
     EXPECT_EQ(IndexAfterPress("KP_Enter"), 1);
