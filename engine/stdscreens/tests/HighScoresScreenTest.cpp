@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/Locale.h"
 #include "engine/core/base/Exception.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
@@ -178,6 +179,22 @@ TEST_F(HighScoresScreenTest, TheRowsKeepTheirTextsWhenTheLanguageChanges) {
         object->AsTObject()->Reload();
     }
     EXPECT_EQ(Column(*screen, "Names"), (std::vector<std::string>{"Delta", "Beta", "Default", "Alpha"}));
+}
+
+TEST_F(HighScoresScreenTest, AFinalLanguageChangeReadsTheDefaultNamesAgain) {
+    environment.GetData().WriteFrameworkTexts(
+        "<Screens><HighScores><DefaultNames><Name4><EN>Delta</EN><DE>Falke</DE></Name4>"
+        "</DefaultNames></HighScores></Screens>");
+    const RefCounterPtr<HighScoresScreen> screen = MakeShownScreen();
+    ASSERT_EQ(Column(*screen, "Names")[0], "Delta");
+    Locale::GetInstance()->SetLanguage("DE", true);
+    screen->Close();
+    screen->Show(0);
+    EXPECT_EQ(Column(*screen, "Names")[0], "Delta");
+    Locale::GetInstance()->SetLanguage("DE", false);
+    screen->Close();
+    screen->Show(0);
+    EXPECT_EQ(Column(*screen, "Names")[0], "Falke");
 }
 
 TEST_F(HighScoresScreenTest, CloseAndEscapeCloseTheScreenOtherButtonsDoNot) {
