@@ -134,33 +134,43 @@ TEST_F(HighScoresScreenTest, ALayoutWithoutAnOffsetOrARowTemplateIsRefused) {
     }
 }
 
-TEST_F(HighScoresScreenTest, WithoutStoredRecordsTheDefaultsFillTheTableInRankOrder) {
-    const RefCounterPtr<HighScoresScreen> screen = MakeShownScreen();
-    // Default 3 has no name text and takes the default player's; its empty
-    // time piece is skipped and padded with zero.
-    EXPECT_EQ(Column(*screen, "Positions"), (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(Column(*screen, "Names"), (std::vector<std::string>{"Delta", "Beta", "Default", "Alpha"}));
-    EXPECT_EQ(Column(*screen, "Values"), (std::vector<std::string>{"400", "300", "200", "100"}));
-    EXPECT_EQ(Column(*screen, "Values1"), (std::vector<std::string>{"0:30", "1:30", "0:00", "1:00"}));
-}
-
-TEST_F(HighScoresScreenTest, StoredRecordsLeaveRoomOnlyForTheFirstDefaults) {
-    // Two stored records: rows 2 and 3 are offered the defaults 1 and 0.
-    testing::WriteStoredHighScores(testing::StoredRecord(1, "Zed", {"350", "70"}) +
-                                   testing::StoredRecord(2, "Yan", {"50", "10"}));
-    const RefCounterPtr<HighScoresScreen> screen = MakeShownScreen();
-    EXPECT_EQ(Column(*screen, "Names"), (std::vector<std::string>{"Zed", "Beta", "Alpha", "Yan"}));
-    EXPECT_EQ(Column(*screen, "Values"), (std::vector<std::string>{"350", "300", "100", "50"}));
-    EXPECT_EQ(Column(*screen, "Values1"), (std::vector<std::string>{"1:10", "1:30", "1:00", "0:10"}));
-}
-
-TEST_F(HighScoresScreenTest, RowsBeyondTheRecordsShowOnlyTheirRank) {
-    testing::WriteStoredHighScores(testing::StoredRecord(1, "Zed", {"350", "70"}));
-    const RefCounterPtr<HighScoresScreen> screen = MakeScreen(Layout(kOffsets, kTexts, ""));
-    screen->Show(0);
-    EXPECT_EQ(Column(*screen, "Positions"), (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(Column(*screen, "Names"), (std::vector<std::string>{"Zed", "", "", ""}));
-    EXPECT_EQ(Column(*screen, "Values1"), (std::vector<std::string>{"1:10", "", "", ""}));
+TEST_F(HighScoresScreenTest, StoredRecordsAreToppedUpWithTheFirstDefaults) {
+    const struct {
+        const char* what;
+        std::string stored;
+        std::string defaults;
+        std::vector<std::string> rows;  // rank, name, points, time
+    } cases[] = {
+        // Default 3 has no name text and takes the default player's; its
+        // empty time piece is skipped and padded with zero.
+        {"only defaults, ranked",
+         "",
+         kDefaults,
+         {"1 Delta 400 0:30", "2 Beta 300 1:30", "3 Default 200 0:00", "4 Alpha 100 1:00"}},
+        // Rows 2 and 3 are offered the defaults 1 and 0.
+        {"two stored records",
+         testing::StoredRecord(1, "Zed", {"350", "70"}) + testing::StoredRecord(2, "Yan", {"50", "10"}),
+         kDefaults,
+         {"1 Zed 350 1:10", "2 Beta 300 1:30", "3 Alpha 100 1:00", "4 Yan 50 0:10"}},
+        {"no defaults",
+         testing::StoredRecord(1, "Zed", {"350", "70"}),
+         "",
+         {"1 Zed 350 1:10", "2   ", "3   ", "4   "}},
+    };
+    for (const auto& c : cases) {
+        testing::WriteStoredHighScores(c.stored);
+        const RefCounterPtr<HighScoresScreen> screen = MakeScreen(Layout(kOffsets, kTexts, c.defaults));
+        screen->Show(0);
+        const std::vector<std::string> ranks = Column(*screen, "Positions");
+        const std::vector<std::string> names = Column(*screen, "Names");
+        const std::vector<std::string> points = Column(*screen, "Values");
+        const std::vector<std::string> times = Column(*screen, "Values1");
+        std::vector<std::string> rows;
+        for (size_t row = 0; row < ranks.size(); ++row) {
+            rows.push_back(ranks[row] + " " + names.at(row) + " " + points.at(row) + " " + times.at(row));
+        }
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
 }
 
 TEST_F(HighScoresScreenTest, NamesAreShownAsPlainText) {
