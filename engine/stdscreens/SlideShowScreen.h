@@ -70,9 +70,9 @@ public:
 protected:
     // A fresh start (parameter 0) starts the slides.
     void OnShow(int parameter) override;
-    void CloseFinished();
 
 private:
+    void CloseFinished();
     void TakeBackgroundObjects();
     void ReadSlideScreens();
     bool IsForThisPlatform(const SettingsNode& definition) const;
