@@ -72,6 +72,7 @@ public:
     // The pointer, in screen coordinates.
     virtual std::optional<Point> GetCursorPos() = 0;
     virtual bool SetCursorPos(const Point& point) = 0;
+    // Shows the cursor over the windows; Hidden shows none.
     virtual void ShowCursor(SystemCursor shape) = 0;
     // Confines the pointer to a screen rectangle; none releases it.
     virtual bool SetCursorClip(const std::optional<kol::IntRect>& clip) = 0;
