@@ -58,10 +58,6 @@ protected:
         const std::filesystem::path root = environment.GetData().Root();
         std::filesystem::remove_all(root);
         std::filesystem::copy(KOL_SHIPPED_DATA_ROOT, root, std::filesystem::copy_options::recursive);
-        // A context needs a sound table, which the game may not ship yet.
-        if (!std::filesystem::exists(root / "GameData/xml/sfx.xml")) {
-            environment.GetData().WriteGameData("xml/sfx.xml", "<sfx/>");
-        }
         ResourceLoader::GetInstance()->ClearCache();
         GameEdition::GetInstance()->Install();
         PlatformSingleton::GetInstance()->SelectGraphicsSet();
