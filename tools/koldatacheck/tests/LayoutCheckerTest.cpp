@@ -70,7 +70,9 @@ const char* const kCompleteScreen =
     "</Menu>";
 const char* const kCompletePopup =
     "<Ask><TEdit><Name><Source>Sans</Source><Cursor><Source>gfx/caret</Source></Cursor></Name></TEdit>"
-    "<TSlider><Volume><Source>gfx/button</Source></Volume></TSlider></Ask>";
+    "<TSlider><Volume><Source>gfx/button</Source></Volume></TSlider>"
+    "<TMessage><Sure><SourceImage>gfx/logo</SourceImage><Header><TextId>framework/Common/Ok</TextId></Header>"
+    "</Sure></TMessage></Ask>";
 
 TEST_F(LayoutCheckerTest, LayoutsWhoseNamesAllResolvePass) {
     WriteLayouts(kCompleteScreen, kCompletePopup);
