@@ -33,7 +33,8 @@ std::string LookUpMessageText(const std::string& confirmPath) {
 
 ConfirmVideoModeScreen::ConfirmVideoModeScreen(const std::string& messageLayoutPath,
                                                const std::string& confirmPath,
-                                               const RefCounterPtr<GameContext>& context, ProgressInfo progress)
+                                               const RefCounterPtr<GameContext>& context,
+                                               ProgressInfo progress)
     : MessageScreen(context, messageLayoutPath, std::move(progress)),
       messageLayoutPath_(messageLayoutPath),
       confirmPath_(confirmPath) {
@@ -45,8 +46,8 @@ ConfirmVideoModeScreen::ConfirmVideoModeScreen(const std::string& messageLayoutP
 }
 
 void ConfirmVideoModeScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<ConfirmVideoModeScreen>(messageLayoutPath_, confirmPath_,
-                                                RefCounterPtr<GameContext>(&GetContext()), std::move(progress)));
+    ReplaceWith(MakeRef<ConfirmVideoModeScreen>(
+        messageLayoutPath_, confirmPath_, RefCounterPtr<GameContext>(&GetContext()), std::move(progress)));
 }
 
 void ConfirmVideoModeScreen::OnShow(int parameter) {

@@ -39,9 +39,10 @@ private:
 
 LanguageScreen::LanguageScreen(const RefCounterPtr<GameContext>& context, const std::string& layoutPath,
                                bool popup, ProgressInfo progress)
-    : TModalScreen(context,
-                   ScreenDescription::Find(layoutPath, popup ? ScreenKind::Popup : ScreenKind::Screen, nullptr),
-                   std::move(progress)),
+    : TModalScreen(
+          context,
+          ScreenDescription::Find(layoutPath, popup ? ScreenKind::Popup : ScreenKind::Screen, nullptr),
+          std::move(progress)),
       popup_(popup) {}
 
 void LanguageScreen::Reload(ProgressInfo progress) {

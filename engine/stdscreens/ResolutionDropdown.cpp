@@ -34,7 +34,8 @@ RefCounterPtr<T> FindRequired(const TObjectList& objects, const std::string& nam
 }
 
 RefCounterPtr<Texture> LoadRowImage(GameContext& context, const std::string& source) {
-    const CachedTexture texture = context.GetGraphicCache()->FindOrCreateTexture(0, ResourceLocator(source), 1);
+    const CachedTexture texture =
+        context.GetGraphicCache()->FindOrCreateTexture(0, ResourceLocator(source), 1);
     if (!texture) {
         ThrowException("Cannot create the texture of the image: " + source + ".");
     }
@@ -206,7 +207,8 @@ void ResolutionDropdown::CloneTemplates(float pitch) {
     for (int row = 0; row < GetCount(); ++row) {
         const float offset = static_cast<float>(row) * pitch;
         rowTexts_.push_back(CloneAt(*textTemplate_, {text.x, text.y + offset}));
-        rowRatios_.push_back(ratioTemplate_ ? CloneAt(*ratioTemplate_, {ratio.x, ratio.y + offset}) : nullptr);
+        rowRatios_.push_back(ratioTemplate_ ? CloneAt(*ratioTemplate_, {ratio.x, ratio.y + offset})
+                                            : nullptr);
         rowBoxes_.push_back(CloneAt(*boxTemplate_, {box.x, box.y + offset}));
     }
     TObjectList& list = panel_->GetChildList();
@@ -366,8 +368,8 @@ void ResolutionDropdown::OnCheckBoxChanged(TControl& checkBox) {
     if (updating_) {
         return;
     }
-    const auto found = std::ranges::find(rowBoxes_, &checkBox,
-                                         [](const RefCounterPtr<TCheckBox>& box) -> TControl* { return box.Get(); });
+    const auto found = std::ranges::find(
+        rowBoxes_, &checkBox, [](const RefCounterPtr<TCheckBox>& box) -> TControl* { return box.Get(); });
     if (found == rowBoxes_.end()) {
         return;
     }

@@ -107,8 +107,9 @@ void SettingsScreen::BuildSubPopups(const std::string& layoutPath, ProgressInfo&
         dropdown_ = MakeRef<impl::ResolutionDropdown>(manager_, layoutPath + "/ResolutionDropdown", progress);
     }
     const std::string root = FirstComponent(layoutPath);
-    confirmation_ = MakeRef<impl::ConfirmVideoModeScreen>(root + "/Popups/Message", root + "/Popups/ConfirmVideoMode",
-                                                          RefCounterPtr<GameContext>(&GetContext()), ProgressInfo());
+    confirmation_ =
+        MakeRef<impl::ConfirmVideoModeScreen>(root + "/Popups/Message", root + "/Popups/ConfirmVideoMode",
+                                              RefCounterPtr<GameContext>(&GetContext()), ProgressInfo());
 }
 
 void SettingsScreen::Reload(ProgressInfo progress) {
@@ -392,14 +393,16 @@ void SettingsScreen::StepMusicFade(float seconds) {
                          musicFadeRate_ * static_cast<float>(musicFadeDirection_) * seconds;
     const float clamped = std::clamp(volume, 0.0f, kMusicFadeTop);
     sound.SetChannelFactor(0, SoundChannelMusic, clamped);
-    if ((musicFadeDirection_ > 0 && clamped >= kMusicFadeTop) || (musicFadeDirection_ < 0 && clamped <= 0.0f)) {
+    if ((musicFadeDirection_ > 0 && clamped >= kMusicFadeTop) ||
+        (musicFadeDirection_ < 0 && clamped <= 0.0f)) {
         musicFadeDirection_ = 0;
     }
 }
 
 void SettingsScreen::FinishMusicFade() {
     if (musicFadeDirection_ != 0) {
-        Sound::GetInstance()->SetChannelFactor(0, SoundChannelMusic, musicFadeDirection_ > 0 ? kMusicFadeTop : 0.0f);
+        Sound::GetInstance()->SetChannelFactor(0, SoundChannelMusic,
+                                               musicFadeDirection_ > 0 ? kMusicFadeTop : 0.0f);
         musicFadeDirection_ = 0;
     }
 }

@@ -14,8 +14,8 @@ VideoModeTexts FormatVideoModeTexts(const VideoMode& mode) {
     int bestDenominator = 0;
     float bestDistance = INFINITY;
     for (const int denominator : kDenominators) {
-        const float quotient =
-            static_cast<float>(denominator) * static_cast<float>(mode.width) / static_cast<float>(mode.height);
+        const float quotient = static_cast<float>(denominator) * static_cast<float>(mode.width) /
+                               static_cast<float>(mode.height);
         const float numerator = std::floor(quotient + 0.5f);
         const float distance = std::fabs(numerator - quotient);
         if (distance < bestDistance) {

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/tests/MessageScreenTestSupport.h"
+#include "engine/stdscreens/tests/ScreenManagerTestSupport.h"
+#include "host/win/FakeDriver.h"
+
+namespace kol::testing {
+
+// What a test's settings layout offers besides the fixed controls.
+struct SettingsLayoutOptions {
+    // The "EnvironmentVolume" slider.
+    bool environmentVolume = true;
+    // Without a "ResolutionRatioLabel" the "ResolutionLabel" shows both texts.
+    bool ratioLabel = true;
+    // "Properties" of the drop-down.
+    std::string dropdownProperties;
+};
+
+// The settings popup "framework/Popups/Settings" of a test with its
+// drop-down, beside the message box of MessageScreenFixture and the
+// display-mode question "framework/Popups/ConfirmVideoMode" (Yes and No,
+// "Keep? {time}"). Check boxes are 40 x 20, buttons 80 x 30, the drop-down's
+// rows 300 x 30 (light, dark and bottom in three greys) over a panel at
+// (150, 150) of the popup, their texts in the font "Box". The desktop's
+// monitor offers the modes the test gives it.
+class SettingsScreenFixture : public MessageScreenFixture {
+protected:
+    SettingsScreenFixture() {
+        const LoaderDataFolder& data = environment.GetData();
+        const struct {
+            const char* path;
+            int width;
+            int height;
+            Color color;
+        } pictures[] = {
+            {"gfx/box_true_s", 40, 20, {230, 200, 40, 255}},  {"gfx/box_false_s", 40, 20, {60, 60, 60, 255}},
+            {"gfx/button_s", 80, 30, {40, 120, 200, 255}},    {"gfx/thumb_s", 20, 20, {200, 200, 200, 255}},
+            {"gfx/row_light", 300, 30, {150, 150, 150, 255}}, {"gfx/row_dark", 300, 30, {90, 90, 90, 255}},
+            {"gfx/row_bottom", 300, 30, {40, 40, 40, 255}},
+        };
+        for (const auto& picture : pictures) {
+            WriteDataPicture(data, picture.path,
+                             MakeFilledPicture(picture.width, picture.height, picture.color));
+        }
+        data.WriteFrameworkTexts(EnglishText("Popups/ConfirmVideoMode/Header", "Display") +
+                                 EnglishText("Popups/ConfirmVideoMode/Message", "Keep? {time}") +
+                                 EnglishText("Errors/FullScreenSwitch", "No full screen"));
+    }
+    ~SettingsScreenFixture() override {
+        if (manager) {
+            manager->ReleaseScreens();
+        }
+    }
+
+    // The monitor lists the modes (32 bits each) in this order; before the context is made.
+    void SetMonitorModes(const std::vector<VideoMode>& modes) const {
+        host::win::FakeDriver& desktop = *environment.GetDesktop();
+        const host::win::MonitorHandle handle = desktop.ListMonitors().front().handle;
+        std::vector<host::win::DisplayMode> listed;
+        for (const VideoMode& mode : modes) {
+            listed.push_back({mode.width, mode.height, 32, 60});
+        }
+        const host::win::DisplayMode desktopMode{1280, 1024, 32, 60};
+        desktop.ChangeMonitor(handle,
+                              {"Primary", {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, listed, desktopMode});
+    }
+
+    static std::string SettingsLayout(const SettingsLayoutOptions& options) {
+        const auto box = [](const char* name, int y, const std::string& keys = "") {
+            return std::string("<") + name + "><Source>gfx/box</Source><Position>20," + std::to_string(y) +
+                   "</Position>" + keys + "</" + name + ">";
+        };
+        const auto slider = [](const char* name, int y) {
+            return std::string("<") + name + "><Source>gfx/thumb</Source><Position>300," + std::to_string(y) +
+                   "</Position><Width>200</Width><Height>20</Height></" + name + ">";
+        };
+        std::string buttons;
+        int x = 20;
+        for (const char* name : {"OK", "Cancel", "Resolution", "Language", "CursorAuto", "CursorOn",
+                                 "CursorOff", "EffectsAuto", "EffectsOn", "Help", "Other"}) {
+            buttons += std::string("<") + name + "><Source>gfx/button</Source><Position>" +
+                       std::to_string(x % 560) + "," + std::to_string(300 + 40 * (x / 560)) +
+                       "</Position></" + name + ">";
+            x += 90;
+        }
+        return "<Settings><Width>600</Width><Height>400</Height><Position>100,50</Position>"
+               "<Properties><KnownButtons>Help,Info</KnownButtons></Properties>"
+               "<TCheckBox>" +
+               box("Fullscreen", 20) + box("Cursor", 50) + box("LeftHanded", 80) + box("EffectsOff", 110) +
+               box("MusicVolume", 140, "<MusicFadeTime>0.5</MusicFadeTime>") + box("SoundVolume", 170) +
+               "</TCheckBox><TSlider>" + slider("SoundVolume", 20) +
+               (options.environmentVolume ? slider("EnvironmentVolume", 50) : "") + "</TSlider><TButton>" +
+               buttons +
+               "</TButton>"
+               "<TText><ResolutionLabel><Source>Box</Source><Width>200</Width><Position>300,100</Position>"
+               "</ResolutionLabel>" +
+               (options.ratioLabel ? "<ResolutionRatioLabel><Source>Box</Source><Width>100</Width>"
+                                     "<Position>300,120</Position></ResolutionRatioLabel>"
+                                   : "") +
+               "</TText><TSound><SoundVolumeTest><Event>Ding</Event></SoundVolumeTest></TSound>"
+               "<TMessage><ChangeEffects><Buttons>yes,no</Buttons></ChangeEffects></TMessage>" +
+               DropdownLayout(options.dropdownProperties) + "</Settings>";
+    }
+
+    static std::string DropdownLayout(const std::string& properties) {
+        return "<ResolutionDropdown><Width>300</Width><Height>300</Height><Position>250,200</Position>"
+               "<Properties>" +
+               properties +
+               "</Properties>"
+               "<TPanel><Resolution><Width>300</Width><Height>300</Height>"
+               "<Dropdown><Source>gfx/row</Source><Position>left,top</Position></Dropdown>"
+               "<TText><Dropdown><Source>Box</Source><Width>200</Width><Position>10,5</Position></Dropdown>"
+               "<RatioDropdown><Source>Box</Source><Width>60</Width><Position>200,5</Position></"
+               "RatioDropdown>"
+               "</TText>"
+               "<TCheckBox><Dropdown><Source>gfx/box</Source><Position>250,5</Position></Dropdown></"
+               "TCheckBox>"
+               "<TButton><ScrollUp><Source>gfx/button</Source><Position>310,0</Position></ScrollUp>"
+               "<ScrollDown><Source>gfx/button</Source><Position>310,0</Position></ScrollDown></TButton>"
+               "<TSlider><Slider><Source>gfx/thumb</Source><Position>320,40</Position><Width>20</Width>"
+               "<Height>100</Height><Orientation>vertical</Orientation></Slider></TSlider>"
+               "</Resolution></TPanel></ResolutionDropdown>";
+    }
+
+    // The layouts, a windowed context and the screen manager.
+    void Start(const SettingsLayoutOptions& options = {}) {
+        WriteFramework(
+            "<GameContext><Window><Fullscreen>false</Fullscreen><Resolutions><RangeX>640x2000</RangeX>"
+            "<RangeY>480x2000</RangeY></Resolutions></Window></GameContext><Popups>" +
+            MessageLayout("") + SettingsLayout(options) +
+            "<ConfirmVideoMode><Buttons>yes,no</Buttons></ConfirmVideoMode></Popups>");
+        MakeContext();
+        frameSubscription = EventSubscription(*context->GetRenderer(), &frameClock);
+        manager = MakeRef<ScreenManager>(context);
+        frameClock.runner = manager->GetLoopRunner();
+        main = MakeRef<ScriptedScreen>(context);
+        manager->ShowScreen(main, false, 0.0);
+    }
+    // Runs the main loop until the main screen's script has run out.
+    void Step() { context->Fire(&GameContextEventSink::OnStepRequested, *context, 0.05f); }
+
+    FrameClock frameClock{clock};
+    EventSubscription frameSubscription;
+    RefCounterPtr<ScreenManager> manager;
+    RefCounterPtr<ScriptedScreen> main;
+};
+
+}  // namespace kol::testing
