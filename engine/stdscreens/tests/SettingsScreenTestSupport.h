@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,18 @@
 #include "host/win/FakeDriver.h"
 
 namespace kol::testing {
+
+// Calls the action after every presented frame, while it is set.
+class PresentWatch : public RendererEventSink {
+public:
+    void OnPresent(Renderer* /*renderer*/) override {
+        if (action) {
+            action();
+        }
+    }
+
+    std::function<void()> action;
+};
 
 // What a test's settings layout offers besides the fixed controls.
 struct SettingsLayoutOptions {
@@ -136,6 +149,7 @@ protected:
             "<ConfirmVideoMode><Buttons>yes,no</Buttons></ConfirmVideoMode></Popups>");
         MakeContext();
         frameSubscription = EventSubscription(*context->GetRenderer(), &frameClock);
+        watchSubscription = EventSubscription(*context->GetRenderer(), &watch);
         manager = MakeRef<ScreenManager>(context);
         frameClock.runner = manager->GetLoopRunner();
         main = MakeRef<ScriptedScreen>(context);
@@ -146,6 +160,8 @@ protected:
 
     FrameClock frameClock{clock};
     EventSubscription frameSubscription;
+    PresentWatch watch;
+    EventSubscription watchSubscription;
     RefCounterPtr<ScreenManager> manager;
     RefCounterPtr<ScriptedScreen> main;
 };
