@@ -8,6 +8,7 @@
 #include "engine/core/app/PlayerManager.h"
 #include "engine/media/Sound.h"
 #include "engine/platform/FrameworkUserSettings.h"
+#include "engine/stdscreens/VideoModeTexts.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 
 namespace kol {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr EngineKeyCode kKeyEscape = 0;
 constexpr EngineKeyCode kKeyAlt = 61;
+constexpr EngineKeyCode kKeyDown = 75;
 
 // The volumes of the channels effects, background and music.
 struct Volumes {
@@ -75,7 +77,7 @@ protected:
 TEST_F(SettingsScreenTest, ShowingThePopupChangesNothingItShows) {
     Start();
     context->SetCursorMode(CursorMode::On);
-    context->SetEffectsMode(EffectsMode::Off);
+    context->SetEffectsMode(EffectsMode::On);
     const Volumes volumes{0.25f, 0.5f, 0.35f};
     SetVolumes(volumes);
     const RefCounterPtr<SettingsScreen> settings = MakeSettings();
@@ -83,10 +85,11 @@ TEST_F(SettingsScreenTest, ShowingThePopupChangesNothingItShows) {
     UpdateFor(*settings, 0.5f);
 
     EXPECT_EQ(context->GetCursorMode(), CursorMode::On);
-    EXPECT_EQ(context->GetEffectsMode(), EffectsMode::Off);
+    EXPECT_EQ(context->GetEffectsMode(), EffectsMode::On);
     EXPECT_EQ(ReadVolumes(), volumes);
     EXPECT_TRUE(Find<TCheckBox>(*settings, "Cursor")->IsChecked());
-    EXPECT_TRUE(Find<TCheckBox>(*settings, "EffectsOff")->IsChecked());
+    EXPECT_FALSE(Find<TCheckBox>(*settings, "EffectsOff")->IsChecked());
+    EXPECT_TRUE(Find<TButton>(*settings, "EffectsOn")->GetCore().IsGrayed());
     EXPECT_TRUE(Find<TCheckBox>(*settings, "MusicVolume")->IsChecked());
     EXPECT_FLOAT_EQ(Find<TSlider>(*settings, "SoundVolume")->GetValue(), 0.25f);
     EXPECT_TRUE(Find<TButton>(*settings, "CursorOn")->GetCore().IsGrayed());
@@ -256,6 +259,207 @@ TEST_F(SettingsScreenTest, TheResolutionButtonIsEnabledWithSeveralModes) {
     ASSERT_NE(settings->GetDropdown(), nullptr);
     settings->Show(0);
     EXPECT_TRUE(Find<TButton>(*settings, "Resolution")->IsEnabled());
+}
+
+}  // namespace
+}  // namespace kol
+
+namespace kol {
+namespace {
+
+// A settings popup that runs its script as it updates.
+class ScriptedSettings : public SettingsScreen {
+public:
+    using SettingsScreen::SettingsScreen;
+
+    void Update() override {
+        script.RunUpdate();
+        SettingsScreen::Update();
+    }
+
+    testing::UpdateScript script;
+};
+
+// The popup runs modally over the main screen, and the questions it asks
+// are answered as their frames are presented.
+class SettingsScreenFlowTest : public testing::SettingsScreenFixture {
+protected:
+    void StartShown() {
+        Start();
+        settings = MakeRef<ScriptedSettings>(*manager, "framework/Popups/Settings", ProgressInfo());
+    }
+    // Runs the popup; the action runs at its third update, then Escape or
+    // Enter closes it.
+    void RunSettings(const std::function<void()>& action, EngineKeyCode closingKey) {
+        settings->script.At(settings->script.updates + 3, [this, action, closingKey] {
+            action();
+            settings->OnKeyDown(nullptr, closingKey);
+        });
+        main->script.At(main->script.updates + 1, [this] { manager->ShowModal(settings, false, 0.0); });
+        Step();
+    }
+    // Answers the display-mode question with the button once it has counted
+    // down to the time left; none: it times out.
+    void AnswerQuestion(const char* button, float at) {
+        watch.action = [this, button, at] {
+            impl::ConfirmVideoModeScreen* question = settings->GetConfirmation();
+            if (button == nullptr || !question->IsShown() || question->GetRemainingTime() > at) {
+                return;
+            }
+            ++answers;
+            RefCounterPtr<TButton> found;
+            ASSERT_TRUE(question->GetObjects().FindObject(button, found));
+            question->OnButtonClick(*found);
+        };
+    }
+    // Sends the keys to the drop-down once it is shown.
+    void PickInDropdown(const std::vector<EngineKeyCode>& keys) {
+        watch.action = [this, keys] {
+            impl::ResolutionDropdown* dropdown = settings->GetDropdown();
+            if (!dropdown->IsShown()) {
+                AnswerQuestionIfShown();
+                return;
+            }
+            for (const EngineKeyCode key : keys) {
+                dropdown->OnKeyDown(nullptr, key);
+            }
+        };
+    }
+    void AnswerQuestionIfShown() {
+        impl::ConfirmVideoModeScreen* question = settings->GetConfirmation();
+        if (question->IsShown()) {
+            ++answers;
+            RefCounterPtr<TButton> no;
+            ASSERT_TRUE(question->GetObjects().FindObject("No", no));
+            question->OnButtonClick(*no);
+        }
+    }
+    void ToggleFullScreen() const {
+        RefCounterPtr<TCheckBox> box;
+        ASSERT_TRUE(settings->GetObjects().FindObject("Fullscreen", box));
+        box->SetChecked(!box->IsChecked());
+    }
+    bool IsFullScreenChecked() const {
+        RefCounterPtr<TCheckBox> box;
+        EXPECT_TRUE(settings->GetObjects().FindObject("Fullscreen", box));
+        return box && box->IsChecked();
+    }
+
+    RefCounterPtr<ScriptedSettings> settings;
+    int answers = 0;
+};
+
+TEST_F(SettingsScreenFlowTest, FullScreenRevertsUnlessTheQuestionIsAnsweredYes) {
+    StartShown();
+    const struct {
+        const char* button;
+        float at;
+        bool kept;
+    } cases[] = {{nullptr, 0.0f, false}, {"No", 5.0f, false}, {"Yes", 0.9f, true}};
+    for (const auto& c : cases) {
+        context->GetWindowModeController().ChangeVideoMode(false);
+        AnswerQuestion(c.button, c.at);
+        bool fullScreenAfterQuestion = false;
+        bool checkedAfterQuestion = false;
+        RunSettings(
+            [&] {
+                ToggleFullScreen();
+                fullScreenAfterQuestion = context->GetWindow()->IsFullScreen();
+                checkedAfterQuestion = IsFullScreenChecked();
+            },
+            kKeyAnyEnter);
+        EXPECT_EQ(fullScreenAfterQuestion, c.kept) << c.at;
+        EXPECT_EQ(checkedAfterQuestion, c.kept) << c.at;
+        EXPECT_EQ(settings->GetConfirmation()->GetResult().kind,
+                  c.kept ? ModalResult::kYes : ModalResult::kNone);
+    }
+}
+
+// Cancel also undoes a switch that was confirmed while the popup was open.
+TEST_F(SettingsScreenFlowTest, CancelUndoesAFullScreenConfirmedInThePopup) {
+    StartShown();
+    context->GetWindowModeController().SetVideoMode({1024, 768, 32}, false);
+    AnswerQuestion("Yes", 9.0f);
+    bool confirmed = false;
+    RunSettings(
+        [&] {
+            ToggleFullScreen();
+            confirmed = context->GetWindow()->IsFullScreen();
+        },
+        kKeyEscape);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(settings->GetResult(), ModalResult{});
+    EXPECT_FALSE(context->GetWindow()->IsFullScreen());
+    EXPECT_EQ(context->GetWindowModeController().GetVideoMode(), (VideoMode{1024, 768, 32}));
+}
+
+TEST_F(SettingsScreenFlowTest, AModeChosenInTheListIsAskedForOnlyInFullScreen) {
+    const struct {
+        bool fullScreen;
+        std::vector<EngineKeyCode> keys;
+        VideoMode expected;
+        int questions;
+    } cases[] = {
+        // Windowed, one row down: taken without a question.
+        {false, {kKeyDown, kKeyAnyEnter}, {1280, 1024, 32}, 0},
+        // The mode in force again: nothing happens.
+        {false, {kKeyAnyEnter}, {1024, 768, 32}, 0},
+        // Full screen: the question is answered No and the mode goes back.
+        {true, {kKeyDown, kKeyAnyEnter}, {1024, 768, 32}, 1},
+    };
+    StartShown();
+    for (const auto& c : cases) {
+        context->GetWindowModeController().SetVideoMode({1024, 768, 32}, c.fullScreen);
+        answers = 0;
+        PickInDropdown(c.keys);
+        std::string label;
+        RunSettings(
+            [&] {
+                RefCounterPtr<TButton> resolution;
+                ASSERT_TRUE(settings->GetObjects().FindObject("Resolution", resolution));
+                settings->OnButtonClick(*resolution);
+                RefCounterPtr<TText> text;
+                ASSERT_TRUE(settings->GetObjects().FindObject("ResolutionLabel", text));
+                label = text->GetTextGraphic().GetText();
+            },
+            kKeyAnyEnter);
+        EXPECT_EQ(context->GetWindowModeController().GetVideoMode(), c.expected) << c.fullScreen;
+        EXPECT_EQ(answers, c.questions) << c.fullScreen;
+        EXPECT_EQ(label, FormatVideoModeTexts(c.expected).resolution) << c.fullScreen;
+        EXPECT_EQ(context->GetWindow()->IsFullScreen(), c.fullScreen);
+    }
+}
+
+TEST_F(SettingsScreenFlowTest, EffectsGoOffOnlyAfterAYes) {
+    StartShown();
+    for (const int answer : {ModalResult::kNo, ModalResult::kYes}) {
+        context->SetEffectsMode(EffectsMode::Auto);
+        watch.action = [&] {
+            ScreenList& popups = manager->GetPopupLayer()->GetScreenList();
+            for (const int32_t id : popups.GetIds()) {
+                auto* sequence = dynamic_cast<impl::TransitionSequence*>(popups.Find(id));
+                auto* box = sequence == nullptr
+                                ? nullptr
+                                : dynamic_cast<MessageScreen*>(
+                                      &sequence->GetNewestNode()->GetTransition()->GetScreen());
+                if (box != nullptr && box->IsShown() && box != settings->GetConfirmation()) {
+                    box->CloseWithResult({answer, std::string()});
+                }
+            }
+        };
+        bool checked = false;
+        RunSettings(
+            [&] {
+                RefCounterPtr<TCheckBox> box;
+                ASSERT_TRUE(settings->GetObjects().FindObject("EffectsOff", box));
+                box->SetChecked(true);
+                checked = box->IsChecked();
+            },
+            kKeyAnyEnter);
+        const bool yes = answer == ModalResult::kYes;
+        EXPECT_EQ(context->GetEffectsMode(), yes ? EffectsMode::Off : EffectsMode::Auto) << answer;
+        EXPECT_EQ(checked, yes) << answer;
+    }
 }
 
 }  // namespace
