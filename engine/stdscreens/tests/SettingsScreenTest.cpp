@@ -8,6 +8,7 @@
 #include "engine/core/app/PlayerManager.h"
 #include "engine/media/Sound.h"
 #include "engine/platform/FrameworkUserSettings.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/VideoModeTexts.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 
@@ -202,6 +203,8 @@ TEST_F(SettingsScreenTest, ButtonsCloseWithTheirNameUnlessTheyAreKnown) {
         ModalResult result;
     } cases[] = {
         {"Other", ModalResult::MakeCommand("Other")},
+        // Without a language popup the language button is a button like any other.
+        {"Language", ModalResult::MakeCommand("Language")},
         {"Help", {}},
         {"Cancel", {}},
     };
@@ -249,6 +252,31 @@ TEST_F(SettingsScreenTest, TheLabelsShowTheModeInForce) {
         }
         manager->ReleaseScreens();
     }
+}
+
+// The factory keeps one popup; a rebuilt one takes its place there and still
+// puts back the state from before the popup was shown.
+TEST_F(SettingsScreenTest, ARebuiltPopupStillCancelsToTheStateBeforeItWasShown) {
+    Start();
+    StandardScreenFactory& factory = manager->GetStandardScreens();
+    RefCounterPtr<SettingsScreen> settings;
+    ASSERT_TRUE(factory.CreateSettingsScreen(settings));
+    RefCounterPtr<SettingsScreen> again;
+    ASSERT_TRUE(factory.CreateSettingsScreen(again));
+    EXPECT_EQ(again.Get(), settings.Get());
+
+    SetVolumes({0.7f, 0.7f, 0.7f});
+    settings->Show(0);
+    Click(*settings, "CursorOff");
+    Slide(*settings, "SoundVolume", 0.1f);
+    settings->Reload(ProgressInfo());
+    RefCounterPtr<SettingsScreen> rebuilt;
+    ASSERT_TRUE(factory.CreateSettingsScreen(rebuilt));
+    ASSERT_NE(rebuilt.Get(), settings.Get());
+    EXPECT_TRUE(Find<TButton>(*rebuilt, "CursorOff")->GetCore().IsGrayed());
+    rebuilt->OnKeyDown(nullptr, kKeyEscape);
+    EXPECT_EQ(context->GetCursorMode(), CursorMode::Auto);
+    EXPECT_EQ(ReadVolumes(), (Volumes{0.7f, 0.7f, 0.7f}));
 }
 
 // The scripted monitor offers several modes: the drop-down is offered.
