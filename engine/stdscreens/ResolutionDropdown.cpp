@@ -99,7 +99,7 @@ void ResolutionDropdown::ReadSettings() {
     const RefCounterPtr<SettingsNode> properties = GetPropertiesNode();
     if (useScroll_) {
         const int lines = properties->GetInt("VisibleLinesCount", kDefaultVisibleLines);
-        visibleLines_ = lines > 0 ? lines : kDefaultVisibleLines;
+        maximumLines_ = lines > 0 ? lines : kDefaultVisibleLines;
     }
     normalColor_ = properties->GetColor("TextNormalColor", textTemplate_->GetTextGraphic().GetColor());
     mouseOverColor_ = properties->GetColor("TextMouseOverColor", normalColor_);
@@ -180,7 +180,7 @@ void ResolutionDropdown::DropRows() {
 
 // Light and dark rows alternate so that the row above the bottom one is dark.
 void ResolutionDropdown::BuildBackgrounds() {
-    const int count = useScroll_ ? std::min(GetCount(), visibleLines_) : GetCount();
+    const int count = useScroll_ ? std::min(GetCount(), maximumLines_) : GetCount();
     visibleLines_ = count;
     const FloatPoint origin = SumPlacementOffsets(rowPlacement_.positions);
     const bool darkFirst = GetCount() % 2 == 0;

@@ -110,6 +110,8 @@ private:
     RefCounterPtr<TButton> scrollDown_;
     RefCounterPtr<TSlider> slider_;
     bool useScroll_ = false;
+    // The rows a scrolled list shows at most, and the rows the current list shows.
+    int maximumLines_ = 5;
     int visibleLines_ = 5;
     Color normalColor_;
     Color mouseOverColor_;

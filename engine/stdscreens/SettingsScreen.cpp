@@ -324,17 +324,13 @@ void SettingsScreen::SwitchFullScreen(bool fullScreen) {
 
 // True when the player keeps the mode, or when there is no one to ask.
 bool SettingsScreen::ConfirmVideoMode() {
-    if (!confirmation_ || !IsActivePopup()) {
+    if (!confirmation_ || !IsActive()) {
         return true;
     }
     const impl::FlagScope refreshing(refreshing_);
     const RefCounterPtr<impl::ConfirmVideoModeScreen> confirmation = confirmation_.Hold();
     manager_.ShowModal(confirmation, true, 0.0);
     return confirmation->GetResult().kind == ModalResult::kYes;
-}
-
-bool SettingsScreen::IsActivePopup() const {
-    return IsActive();
 }
 
 void SettingsScreen::ChangeEffects(EffectsMode mode) {
@@ -373,7 +369,6 @@ void SettingsScreen::ChooseResolution() {
         modes.SetVideoMode(previous, window.IsFullScreen());
         return;
     }
-    const impl::FlagScope refreshing(refreshing_);
     RefreshLabels();
 }
 

@@ -71,7 +71,6 @@ public:
     // Null without a "Resolution" button.
     impl::ResolutionDropdown* GetDropdown() const { return dropdown_.Get(); }
     impl::ConfirmVideoModeScreen* GetConfirmation() const { return confirmation_.Get(); }
-    const SavedState& GetSavedState() const { return saved_; }
 
 protected:
     // Saves the state for Cancel and refreshes the controls.
@@ -98,7 +97,6 @@ private:
     void CopyLeftHanded();
     void Accept();
     void Cancel();
-    bool IsActivePopup() const;
 
     ScreenManager& manager_;
     std::string layoutPath_;

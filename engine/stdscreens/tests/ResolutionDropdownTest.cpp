@@ -220,5 +220,20 @@ TEST_F(ResolutionDropdownTest, ASingleModeKeepsTheSliderAtItsStart) {
     EXPECT_EQ(FindSlider(*dropdown)->GetValue(), 0.0f);
 }
 
+// A short list shows all its rows, and a longer one shown later again as
+// many as the layout allows.
+TEST_F(ResolutionDropdownTest, EachShowingSizesTheScrolledListAfresh) {
+    const RefCounterPtr<ResolutionDropdown> dropdown =
+        ShowDropdown({{1024, 768, 32}, {1280, 1024, 32}}, {1280, 1024, 32}, "<UseScroll>true</UseScroll>");
+    EXPECT_EQ(BackgroundNames(*dropdown), (std::vector<std::string>{"dark", "bottom"}));
+    dropdown->Close();
+    SetMonitorModes(kTenModes);
+    dropdown->Show(0);
+    ASSERT_EQ(dropdown->GetModes().size(), 10u);
+    EXPECT_EQ(dropdown->GetBackgrounds().size(), 5u);
+    // The mode in force, the last one, stands in the last line of the window.
+    EXPECT_EQ(dropdown->GetTopIndex(), 5);
+}
+
 }  // namespace
 }  // namespace kol
