@@ -196,6 +196,30 @@ TEST_F(SettingsScreenTest, WithoutABackgroundControlTheEffectsVolumeSetsBoth) {
     EXPECT_EQ(ReadVolumes(), (Volumes{0.0f, 0.0f, 0.7f}));
 }
 
+// The test sound plays when the effects volume is let go of or switched
+// on, not while it moves.
+TEST_F(SettingsScreenTest, TheEffectsVolumeSoundsWhenItIsSet) {
+    Start();
+    SetVolumes({0.0f, 0.7f, 0.7f});
+    const RefCounterPtr<SettingsScreen> settings = MakeSettings();
+    settings->Show(0);
+    const auto soundsPlayed = [this] {
+        std::vector<RefCounterPtr<CadiSound>> sounds;
+        context->GetSoundEngine().FindSounds(CadiSoundPredicateForEvent("Ding"), sounds);
+        return sounds.size();
+    };
+    ASSERT_EQ(soundsPlayed(), 0u);
+    Slide(*settings, "SoundVolume", 0.4f);
+    EXPECT_EQ(soundsPlayed(), 0u);
+    settings->OnSliderReleased(*Find<TSlider>(*settings, "SoundVolume"));
+    EXPECT_EQ(soundsPlayed(), 1u);
+    // The box shows the silence of the showing: checking it switches the sound on.
+    Toggle(*settings, "SoundVolume");
+    EXPECT_EQ(soundsPlayed(), 2u);
+    Toggle(*settings, "SoundVolume");
+    EXPECT_EQ(soundsPlayed(), 2u);
+}
+
 TEST_F(SettingsScreenTest, ButtonsCloseWithTheirNameUnlessTheyAreKnown) {
     Start();
     const struct {
