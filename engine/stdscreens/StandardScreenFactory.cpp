@@ -7,6 +7,7 @@
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/CreditsScreen.h"
+#include "engine/stdscreens/HighScoresScreen.h"
 #include "engine/stdscreens/LanguageScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
@@ -92,6 +93,9 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
             return true;
         case StandardScreenKind::Credits:
             out = MakeRef<CreditsScreen>(context, path, std::move(progress));
+            return true;
+        case StandardScreenKind::HighScores:
+            out = MakeRef<HighScoresScreen>(context, path, std::move(progress));
             return true;
         case StandardScreenKind::Language:
         case StandardScreenKind::LanguagePopup:
