@@ -215,7 +215,7 @@ void SettingsScreen::OnButtonClick(TControl& button) {
         Accept();
     } else if (name == "Cancel") {
         Cancel();
-    } else if (name == "Resolution") {
+    } else if (name == "Resolution" && resolutionButton_) {
         resolutionButton_->GetCore().SetDepressed(true);
         ChooseResolution();
         resolutionButton_->GetCore().SetDepressed(false);

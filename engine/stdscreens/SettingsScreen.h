@@ -42,15 +42,6 @@ class ScreenManager;
 // volume is set.
 class SettingsScreen : public TModalScreen {
 public:
-    // What Cancel puts back.
-    struct SavedState {
-        RefCounterPtr<SoundVolumeSnapshot> volumes;
-        VideoMode videoMode;
-        bool fullScreen = false;
-        EffectsMode effectsMode = EffectsMode::Auto;
-        CursorMode cursorMode = CursorMode::Auto;
-    };
-
     SettingsScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress);
 
     void OnKeyDown(KeyboardInputEventSource* sender, EngineKeyCode key) override;
@@ -77,6 +68,15 @@ protected:
     void OnShow(int parameter) override;
 
 private:
+    // What Cancel puts back.
+    struct SavedState {
+        RefCounterPtr<SoundVolumeSnapshot> volumes;
+        VideoMode videoMode;
+        bool fullScreen = false;
+        EffectsMode effectsMode = EffectsMode::Auto;
+        CursorMode cursorMode = CursorMode::Auto;
+    };
+
     // The three volume channels in the order of their controls.
     enum VolumeControl { kMusicVolume, kSoundVolume, kEnvironmentVolume, kVolumeControlCount };
 
