@@ -3,15 +3,11 @@
 #include <utility>
 
 #include "engine/core/app/Locale.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyAlt = 61;
-constexpr EngineKeyCode kKeyLeft = 72;
-constexpr EngineKeyCode kKeyRight = 73;
 
 // Shows the window's wait indication while it lives; the window's messages
 // are pumped once as it starts, so that the window shows it at once.

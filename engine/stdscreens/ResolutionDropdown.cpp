@@ -8,6 +8,7 @@
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/render/PrimitiveState.h"
 #include "engine/stdscreens/FlagScope.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/VideoModeTexts.h"
@@ -16,12 +17,6 @@
 namespace kol::impl {
 namespace {
 
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyAlt = 61;
-constexpr EngineKeyCode kKeyHome = 70;
-constexpr EngineKeyCode kKeyEnd = 71;
-constexpr EngineKeyCode kKeyUp = 74;
-constexpr EngineKeyCode kKeyDown = 75;
 constexpr int kDefaultVisibleLines = 5;
 
 template <typename T>

@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/stdscreens/FlagScope.h"
 #include "engine/stdscreens/LanguageScreen.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/VideoModeTexts.h"
@@ -18,8 +19,6 @@
 namespace kol {
 namespace {
 
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyAlt = 61;
 // The music fades between silence and the user's usual volume.
 constexpr float kMusicFadeTop = 0.7f;
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/app/Locale.h"
 #include "engine/core/app/PersistLocale.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/StdScreensFixture.h"
@@ -16,11 +17,6 @@
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyAlt = 61;
-constexpr EngineKeyCode kKeyLeft = 72;
-constexpr EngineKeyCode kKeyRight = 73;
 
 // The languages EN, DE and FR, chosen per player, EN stored.
 class ThreeLanguages : public PersistLocale {

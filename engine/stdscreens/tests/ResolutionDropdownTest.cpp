@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "engine/core/resources/ResourceLocator.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 
 namespace kol {
 namespace {
 
 using impl::ResolutionDropdown;
-
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyHome = 70;
-constexpr EngineKeyCode kKeyEnd = 71;
-constexpr EngineKeyCode kKeyUp = 74;
-constexpr EngineKeyCode kKeyDown = 75;
 
 const std::vector<VideoMode> kFiveModes = {
     {800, 600, 32}, {1024, 768, 32}, {1152, 864, 32}, {1280, 960, 32}, {1280, 1024, 32}};

@@ -14,13 +14,12 @@
 #include "engine/platform/FrameworkUserSettings.h"
 #include "engine/render/DXRenderer.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/SettingsScreen.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kKeyDown = 75;
 
 class SettingsPictureTest : public testing::SettingsScreenFixture {};
 

@@ -8,16 +8,13 @@
 #include "engine/core/app/PlayerManager.h"
 #include "engine/media/Sound.h"
 #include "engine/platform/FrameworkUserSettings.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/VideoModeTexts.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyAlt = 61;
-constexpr EngineKeyCode kKeyDown = 75;
 
 // The volumes of the channels effects, background and music.
 struct Volumes {
