@@ -11,7 +11,9 @@
 
 namespace kol {
 
+class LanguageScreen;
 class ScreenManager;
+class SettingsScreen;
 
 // The engine's ready-made screens, each under its name in the "Screens" or
 // "Popups" folder of the document "framework".
@@ -55,10 +57,17 @@ public:
     bool CreateMessageScreen(RefCounterPtr<MessageScreen>& out);
     // The loading screen, cached once made, so that every loading reuses it.
     bool CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out);
+    // The language popup and the settings popup, each cached once made.
+    bool CreateLanguagePopup(RefCounterPtr<LanguageScreen>& out);
+    bool CreateSettingsScreen(RefCounterPtr<SettingsScreen>& out);
     // Lets go of every cached screen; each is built anew when next asked for.
     void ClearCache();
 
 private:
+    // The screen of the kind, cached, as the class; false without one.
+    template <typename T>
+    bool CreateCachedScreen(StandardScreenKind kind, RefCounterPtr<T>& out);
+
     ScreenManager& manager_;
     std::array<ScreenRefCounterPtr<Screen>, kKindCount> cache_;
 };
