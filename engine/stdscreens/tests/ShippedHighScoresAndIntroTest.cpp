@@ -7,38 +7,24 @@
 //   --gtest_filter='ShippedHighScoresAndIntro*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/core/app/GameEdition.h"
 #include "engine/core/app/PlayerManager.h"
-#include "engine/core/base/Log.h"
-#include "engine/core/base/testing/CapturingLogBackend.h"
-#include "engine/core/base/testing/FakeClock.h"
-#include "engine/core/base/testing/ReferencePicture.h"
-#include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/render/DXRenderer.h"
-#include "engine/render/testing/SoftwareDXRenderer.h"
-#include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/stdscreens/HighScoresScreen.h"
-#include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SlideShowScreen.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/TScreen.h"
 #include "engine/stdscreens/tests/HighScoresTestSupport.h"
+#include "engine/stdscreens/tests/ShippedScreenFixture.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TText.h"
-#include "engine/ui/TextLookup.h"
 
 namespace kol {
 namespace {
 
-constexpr Color kClearColor{255, 0, 255, 255};
 constexpr EngineKeyCode kKeySpace = 30;
 constexpr const char* kIntroPath = "framework/Screens/Intro";
 
@@ -52,42 +38,14 @@ std::string Describe(const FloatRect& rect) {
            "," + std::to_string(rect.bottom);
 }
 
-class ShippedHighScoresAndIntroTest : public ::testing::Test {
+class ShippedHighScoresAndIntroTest : public testing::ShippedScreenFixture {
 protected:
-    ShippedHighScoresAndIntroTest() {
-        const std::filesystem::path root = environment.GetData().Root();
-        std::filesystem::remove_all(root);
-        std::filesystem::copy(KOL_SHIPPED_DATA_ROOT, root, std::filesystem::copy_options::recursive);
-        ResourceLoader::GetInstance()->ClearCache();
-        GameEdition::GetInstance()->Install();
-        PlatformSingleton::GetInstance()->SelectGraphicsSet();
-        context = environment.CreateContext(testing::TestRenderer::SoftwareDirect3D8);
-        manager = MakeRef<ScreenManager>(context);
-        // What the context and the manager log of their own settings is not the screens' business.
-        logBefore = log.Entries().size();
-    }
-    ~ShippedHighScoresAndIntroTest() override {
-        manager->ReleaseScreens();
-        manager.Reset();
-        context.Reset();
-    }
-
     // Over a stored table without records: a first start has no stored
     // table at all, which reading the player's data reports, and that report
     // is not the layout's business.
     HighScoresScreen& MakeHighScores(const std::string& language) {
         testing::WriteStoredHighScores("");
-        ResourceLoader::GetInstance()->SetLanguageId(language);
-        manager->GetStandardScreens().ClearCache();
-        ScreenRefCounterPtr<Screen> made;
-        EXPECT_TRUE(
-            manager->GetStandardScreens().CreateScreen(StandardScreenKind::HighScores, ProgressInfo(), made));
-        screen = made;
-        auto* highScores = dynamic_cast<HighScoresScreen*>(screen.Get());
-        if (highScores == nullptr) {
-            throw std::runtime_error("The highscores screen is not of its class.");
-        }
-        return *highScores;
+        return MakeStandardScreen<HighScoresScreen>(StandardScreenKind::HighScores, language);
     }
 
     // Shown and active, its clock past the first present, which no clock counts.
@@ -106,73 +64,9 @@ protected:
         shown.Update();
     }
 
-    // Draws the screen over a frame cleared to magenta; with a picture folder
-    // named, the picture is kept there under the name.
-    testing::Picture Draw(Screen& drawn, const std::string& name) const {
-        auto& renderer = static_cast<impl::DXRenderer&>(*context->GetRenderer());
-        EXPECT_TRUE(renderer.BeginFrame());
-        renderer.Clear(kClearColor);
-        drawn.Render();
-        renderer.EndFrame();
-        testing::Picture picture = testing::ReadDXBackBuffer(renderer);
-        if (const char* folder = std::getenv("KOL_SHIPPED_PICTURES")) {
-            std::filesystem::create_directories(folder);
-            testing::WritePng(std::string(folder) + "/" + name + ".png", picture);
-        }
-        return picture;
-    }
-    static bool Covers(const testing::Picture& picture) {
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                const uint8_t* pixel = picture.At(x, y);
-                if (pixel[0] == kClearColor.red && pixel[1] == kClearColor.green &&
-                    pixel[2] == kClearColor.blue) {
-                    return false;
-                }
-            }
-        }
-        return !picture.pixels.empty();
-    }
-
     FloatRect WorldRect(Screen& shown) const {
         return shown.GetWorldProjection()->GetWorldView().GetWorldRect();
     }
-
-    // The text shows what its id names in the text tables, and that is no
-    // empty text.
-    static void ExpectTextFound(const TText* text) {
-        ASSERT_NE(text, nullptr);
-        bool found = false;
-        const std::string expected = GetTextByQualifiedId(text->GetTextId(), &found);
-        EXPECT_TRUE(found) << text->GetTextId();
-        EXPECT_FALSE(expected.empty()) << text->GetTextId();
-        EXPECT_EQ(text->GetDisplayText(), expected) << text->GetTextId();
-    }
-    template <typename ObjectClass>
-    static RefCounterPtr<ObjectClass> Find(const TObjectList& objects, const std::string& name) {
-        RefCounterPtr<ObjectClass> object;
-        EXPECT_TRUE(objects.FindObject(name, object)) << name;
-        return object;
-    }
-
-    std::vector<std::string> Problems() const {
-        std::vector<std::string> problems;
-        const std::vector<testing::CapturingLogBackend::Entry> entries = log.Entries();
-        for (size_t i = logBefore; i < entries.size(); ++i) {
-            if (entries[i].severity != LogSeverityInfo) {
-                problems.push_back(entries[i].message);
-            }
-        }
-        return problems;
-    }
-
-    testing::FakeClock clock;
-    testing::CapturingLogBackend log;
-    testing::GameContextTestEnvironment environment;
-    RefCounterPtr<GameContext> context;
-    RefCounterPtr<ScreenManager> manager;
-    ScreenRefCounterPtr<Screen> screen;
-    size_t logBefore = 0;
 };
 
 // A new table shows ten named default rows, each row's texts inside the
