@@ -4,9 +4,9 @@
 
 #include "engine/core/base/EventJunction.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/render/Renderer.h"
 #include "engine/screens/ScreenTransition.h"
-#include "engine/ui/TextLookup.h"
 
 namespace kol {
 namespace {
@@ -194,8 +194,8 @@ int32_t ScreenManager::ShowMessage(const MessageDescription& message, double dur
 }
 
 void ScreenManager::ShowAttention(const std::string& text) {
-    ShowMessage(MessageDescription(GetTextByQualifiedId("Common/Attention"), text, {kMessageButtonOk},
-                                   kMessageButtonOk, std::string()),
+    ShowMessage(MessageDescription(GetText("Common/Attention"), text, {kMessageButtonOk}, kMessageButtonOk,
+                                   std::string()),
                 0.0);
 }
 

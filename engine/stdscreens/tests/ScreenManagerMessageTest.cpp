@@ -41,7 +41,7 @@ protected:
 
 // Without a message layout the answer is the one of the default button, at once.
 TEST_F(ScreenManagerMessageTest, WithoutALayoutTheDefaultButtonAnswers) {
-    environment.GetData().WriteGameData("xml/text_Common.xml", "<Texts/>");
+    environment.GetData().WriteFrameworkTexts("");
     WriteFramework("");
     StartManager();
     struct Case {
@@ -82,8 +82,7 @@ TEST_F(ScreenManagerMessageTest, AMessageBoxRunsModallyAndAnswersItsButtonsKind)
 }
 
 TEST_F(ScreenManagerMessageTest, AnAttentionShowsTheTextUnderTheCommonHeader) {
-    environment.GetData().WriteGameData(
-        "xml/text_Common.xml", "<Texts>" + testing::EnglishText("Attention", "Mind this") + "</Texts>");
+    environment.GetData().WriteFrameworkTexts(testing::EnglishText("Common/Attention", "Mind this"));
     ResourceLoader::GetInstance()->SetLanguageId("EN");
     WriteMessageLayout("");
     StartManager();
