@@ -4,6 +4,7 @@
 // and drawn on the software device without a logged problem.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ protected:
     }
 
     // The popup drawn alone: centred in the window, whose corners stay in the
-    // colour the frame was cleared to, and opaque at its centre.
+    // colour the frame was cleared to, and opaque at its top edge.
     void ExpectCentredPopup(Screen& popup, const std::string& name) const {
         const FloatRect bounds = popup.GetBounds();
         const FloatRect window = popup.GetWindowBounds();
@@ -50,7 +51,10 @@ protected:
         EXPECT_LT(bounds.bottom - bounds.top, window.bottom - window.top) << name;
         const testing::Picture picture = Draw(popup, name);
         ASSERT_FALSE(picture.pixels.empty());
-        EXPECT_FALSE(IsClearColour(picture.At(picture.width / 2, picture.height / 2))) << name;
+        // The rim along the top edge is opaque on every panel.
+        const float rimY = (bounds.top + 8.0f - window.top) / (window.bottom - window.top);
+        EXPECT_FALSE(IsClearColour(picture.At(picture.width / 2, static_cast<int>(rimY * picture.height))))
+            << name;
         EXPECT_TRUE(IsClearColour(picture.At(2, 2))) << name;
         EXPECT_TRUE(IsClearColour(picture.At(picture.width - 3, picture.height - 3))) << name;
     }
@@ -149,14 +153,38 @@ TEST_F(ShippedPopupsTest, TheSettingsOfferFullScreenTheVolumesAndTheLanguage) {
             EXPECT_TRUE(Find<TSlider>(objects, volume));
         }
         ExpectButtons(objects, {"Language", "OK", "Cancel"});
+        EXPECT_TRUE(Find<TButton>(objects, "Resolution"));
         EXPECT_TRUE(Find<TButton>(objects, "Language")->IsEnabled());
-        for (const char* label : {"Title", "FullscreenLabel", "MusicLabel", "SoundLabel", "LanguageLabel"}) {
+        for (const char* label :
+             {"Title", "FullscreenLabel", "DisplayModeLabel", "MusicLabel", "SoundLabel", "LanguageLabel"}) {
             ExpectTextFound(Find<TText>(objects, label).Get());
         }
         settings.RefreshControls();
         settings.Update();
+        const std::string mode = Find<TText>(objects, "ResolutionLabel")->GetTextGraphic().GetText();
+        EXPECT_NE(mode.find("x"), std::string::npos) << mode;
         ExpectCentredPopup(settings, std::string("settings_") + language);
     }
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+// The list shows at most six rows, one row background each, the mode in
+// force checked and the others not.
+TEST_F(ShippedPopupsTest, TheDisplayModeListShowsSixModesAtATimeWithTheModeInForceChecked) {
+    SettingsScreen& settings = MakeStandardScreen<SettingsScreen>(StandardScreenKind::Settings, "EN");
+    impl::ResolutionDropdown* list = settings.GetDropdown();
+    ASSERT_NE(list, nullptr);
+    list->Show(0);
+    list->Update();
+    const int count = static_cast<int>(list->GetModes().size());
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(static_cast<int>(list->GetBackgrounds().size()), std::min(count, 6));
+    ASSERT_GE(list->GetSelectedIndex(), 0);
+    for (int row = 0; row < count; ++row) {
+        EXPECT_EQ(list->GetRowBoxes()[row]->IsChecked(), row == list->GetSelectedIndex()) << row;
+        EXPECT_NE(list->GetRowTexts()[row]->GetTextGraphic().GetText().find("x"), std::string::npos) << row;
+    }
+    ExpectCentredPopup(*list, "resolution_list");
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
