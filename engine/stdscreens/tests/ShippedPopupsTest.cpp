@@ -63,7 +63,7 @@ protected:
         return pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255;
     }
 
-    // Every button has its caption's text and both its sounds.
+    // Every button is there with its caption's text.
     static void ExpectButtons(const TObjectList& objects, const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             const RefCounterPtr<TButton> button = Find<TButton>(objects, name);
@@ -217,13 +217,14 @@ TEST_F(ShippedPopupsTest, TheLanguageChoicePagesToTheOtherLanguagesName) {
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
-TEST_F(ShippedPopupsTest, TheCursorLayerDrawsTheArrowWithItsTipAtTheMouse) {
+TEST_F(ShippedPopupsTest, TheCursorLayerShowsTheDrawnArrowInsteadOfTheSystemCursor) {
     const auto layer = MakeRef<impl::CursorScreen>(context);
     context->SetCursorMode(CursorMode::On);
     layer->Update();
     ASSERT_NE(layer->GetCurrentCursor(), nullptr);
     EXPECT_EQ(layer->GetCurrentCursor()->GetId(), "CursorStd");
     EXPECT_TRUE(layer->IsCustomCursorShown());
+    EXPECT_FALSE(context->GetWindow()->IsSystemCursorShown());
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
