@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/Locale.h"
@@ -121,6 +122,28 @@ TEST_F(ShippedPopupsTest, TheMessageBoxGrowsWithItsTextAndCentresItsButtonRow) {
         }
     }
     EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+// The texts the engine's code asks for by id, outside any layout.
+TEST_F(ShippedPopupsTest, TheTextsTheCodeAsksForAreThereInEveryLanguage) {
+    const struct Case {
+        const char* id;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {"Common/Attention", "Attention", "Achtung"},
+        {"Errors/FullScreenSwitch", "full screen", "Vollbild"},
+        {"Popups/ConfirmVideoMode/Header", "Display mode", "Anzeigemodus"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [language, expected] : {std::pair{"EN", c.english}, std::pair{"DE", c.german}}) {
+            ResourceLoader::GetInstance()->SetLanguageId(language);
+            bool found = false;
+            const std::string text = GetText(c.id, &found);
+            EXPECT_TRUE(found) << c.id << " " << language;
+            EXPECT_NE(text.find(expected), std::string::npos) << c.id << " " << language << ": " << text;
+        }
+    }
 }
 
 TEST_F(ShippedPopupsTest, TheDisplayModeQuestionCountsDownInItsText) {
