@@ -8,7 +8,10 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
+#include "engine/stdscreens/MenuScreen.h"
+#include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/SelectPlayerScreen.h"
 
 namespace kol {
 namespace {
@@ -91,6 +94,16 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
         case StandardScreenKind::Credits:
             out = MakeRef<CreditsScreen>(context, path, std::move(progress));
             return true;
+        case StandardScreenKind::Menu:
+            out = MakeRef<MenuScreen>(RefCounterPtr<ScreenManager>(&manager_), path, std::move(progress));
+            return true;
+        case StandardScreenKind::NewPlayer:
+            out = MakeRef<NewPlayerScreen>(manager_, path, std::move(progress));
+            return true;
+        case StandardScreenKind::SelectPlayer:
+            out = MakeRef<SelectPlayerScreen>(RefCounterPtr<ScreenManager>(&manager_), path,
+                                              std::move(progress));
+            return true;
         default:
             return false;
     }
@@ -115,6 +128,29 @@ bool StandardScreenFactory::CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out
         return false;
     }
     cache_[IndexOf(StandardScreenKind::Loading)] = out.Hold();
+    return true;
+}
+
+bool StandardScreenFactory::CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>& out) {
+    return CreateCachedScreen(StandardScreenKind::NewPlayer, out);
+}
+
+bool StandardScreenFactory::CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out) {
+    return CreateCachedScreen(StandardScreenKind::SelectPlayer, out);
+}
+
+template <typename T>
+bool StandardScreenFactory::CreateCachedScreen(StandardScreenKind kind, RefCounterPtr<T>& out) {
+    ScreenRefCounterPtr<Screen> screen;
+    if (!CreateScreen(kind, ProgressInfo(), screen)) {
+        return false;
+    }
+    cache_[IndexOf(kind)] = screen.Hold();
+    auto* typed = dynamic_cast<T*>(screen.Get());
+    if (typed == nullptr) {
+        return false;
+    }
+    out = RefCounterPtr<T>(typed);
     return true;
 }
 

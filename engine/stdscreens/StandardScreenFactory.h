@@ -12,6 +12,8 @@
 namespace kol {
 
 class ScreenManager;
+class NewPlayerScreen;
+class SelectPlayerScreen;
 
 // The engine's ready-made screens, each under its name in the "Screens" or
 // "Popups" folder of the document "framework".
@@ -55,10 +57,17 @@ public:
     bool CreateMessageScreen(RefCounterPtr<MessageScreen>& out);
     // The loading screen, cached once made, so that every loading reuses it.
     bool CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out);
+    // The player popups, cached once made.
+    bool CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>& out);
+    bool CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out);
     // Lets go of every cached screen; each is built anew when next asked for.
     void ClearCache();
 
 private:
+    // CreateScreen for the kind, cached; true when the screen is a T.
+    template <typename T>
+    bool CreateCachedScreen(StandardScreenKind kind, RefCounterPtr<T>& out);
+
     ScreenManager& manager_;
     std::array<ScreenRefCounterPtr<Screen>, kKindCount> cache_;
 };

@@ -29,19 +29,22 @@ protected:
 
     // The layout with the keys and elements; the context is made on first use.
     void WriteMessageLayout(const std::string& keys, const std::string& buttonKeys = "") {
-        WriteFramework(
-            "<Popups><Message><Width>600</Width><Position>center,center</Position><Center>0.5,0.5</Center>" +
-            keys +
-            "<TText><Header><Source>Box</Source><Width>500</Width><Position>center,top+10</Position>"
-            "<Center>0.5,0</Center></Header>"
-            "<Message><Source>Box</Source><Width>400</Width><Position>center,top+40</Position>"
-            "<Center>0.5,0</Center></Message></TText>"
-            "<TButton><OK><Source>gfx/ok</Source></OK><Yes><Source>gfx/yes</Source></Yes>"
-            "<No><Source>gfx/no</Source></No><Cancel><Source>gfx/cancel</Source>" +
-            buttonKeys + "</Cancel></TButton></Message></Popups>");
+        WriteFramework("<Popups>" + MessageElement(keys, buttonKeys) + "</Popups>");
         if (!context) {
             MakeContext();
         }
+    }
+    // The element "Message" of the layout, for a test that writes further layouts beside it.
+    static std::string MessageElement(const std::string& keys, const std::string& buttonKeys = "") {
+        return "<Message><Width>600</Width><Position>center,center</Position><Center>0.5,0.5</Center>" +
+               keys +
+               "<TText><Header><Source>Box</Source><Width>500</Width><Position>center,top+10</Position>"
+               "<Center>0.5,0</Center></Header>"
+               "<Message><Source>Box</Source><Width>400</Width><Position>center,top+40</Position>"
+               "<Center>0.5,0</Center></Message></TText>"
+               "<TButton><OK><Source>gfx/ok</Source></OK><Yes><Source>gfx/yes</Source></Yes>"
+               "<No><Source>gfx/no</Source></No><Cancel><Source>gfx/cancel</Source>" +
+               buttonKeys + "</Cancel></TButton></Message>";
     }
     RefCounterPtr<MessageScreen> MakeTemplate() {
         return MakeRef<MessageScreen>(context, "framework/Popups/Message", ProgressInfo());

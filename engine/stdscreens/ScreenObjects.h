@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/ui/TButtonCore.h"
+#include "engine/ui/TObjectList.h"
+
+namespace kol {
+
+// The object of the name and type in the list; throws the engine's
+// "T-object was not found" error without one.
+template <typename T>
+RefCounterPtr<T> FindRequiredObject(const TObjectList& objects, const std::string& name) {
+    RefCounterPtr<T> found;
+    if (!objects.FindObject(name, found)) {
+        RaiseTObjectNotFound<T>(name);
+    }
+    return found;
+}
+
+// Grays a button or check box, or ungrays it; only a change re-evaluates its
+// state at the cursor, so that a control under the cursor keeps its look
+// otherwise.
+template <typename Control>
+void SetControlGrayed(Control& control, bool grayed) {
+    impl::TButtonCore& core = control.GetCore();
+    if (core.IsGrayed() == grayed) {
+        return;
+    }
+    core.SetGrayed(grayed);
+    core.UpdateStateAtCursor();
+}
+
+}  // namespace kol
