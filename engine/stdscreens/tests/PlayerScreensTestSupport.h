@@ -121,7 +121,8 @@ protected:
         data.WriteGameData("xml/text_Common.xml", "<Texts>" + EnglishText("Attention", "Attention") +
                                                       EnglishText("Question", "Question") +
                                                       EnglishText("CheatInputCaption", "Cheat") + "</Texts>");
-        data.WriteFrameworkTexts(EnglishText("DefaultPlayerName", "Player"));
+        data.WriteFrameworkTexts(EnglishText("DefaultPlayerName", "Player") +
+                                 EnglishText("DeleteQuestion", "Delete {PlayerName}? Sure, {PlayerName}?"));
     }
     ~PlayerScreensFixture() override {
         if (manager) {
@@ -130,9 +131,10 @@ protected:
     }
 
     // The message box with the further elements below "Popups" and "Screens".
+    // The window is 800 x 600 over a world of the same size.
     void WriteLayouts(const std::string& popups, const std::string& screens = "") {
-        WriteFramework("<Popups>" + MessageElement("") + popups + "</Popups><Screens>" + screens +
-                       "</Screens>");
+        WriteFramework(std::string(kWindowed800x600) + "<Popups>" + MessageElement("") + popups +
+                       "</Popups><Screens>" + screens + "</Screens>");
     }
     void StartManager() {
         if (!context) {
