@@ -16,6 +16,7 @@
 #include "engine/platform/KeyboardInputEventSource.h"
 #include "engine/screens/Screen.h"
 #include "engine/screens/ScreenEventSink.h"
+#include "engine/stdscreens/MenuScreen.h"
 #include "engine/stdscreens/MessageScreen.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenKeys.h"
@@ -48,7 +49,7 @@ public:
 
 // Hears every popup that the screen manager shows and answers it at the main
 // screen's next update with the next of the test's answers. Each showing is
-// written down: a message box by its text, the other popups by their kind.
+// written down: a message box by its text, the other screens by their kind.
 // A popup with no answer left fails the test and is closed unanswered.
 class PopupAnswerer : public ScreenEventSink {
 public:
@@ -78,6 +79,9 @@ private:
         }
         if (dynamic_cast<SelectPlayerScreen*>(&screen) != nullptr) {
             return "select player";
+        }
+        if (dynamic_cast<MenuScreen*>(&screen) != nullptr) {
+            return "menu";
         }
         if (auto* input = dynamic_cast<TextInputPopup*>(&screen)) {
             return "text input: " + input->GetCaption().GetTextGraphic().GetText();
