@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/testing/ThrownMessage.h"
@@ -176,30 +177,61 @@ TEST_F(NewPlayerScreenTest, TypingRegraysTheConfirmButtonAfterEveryCharacter) {
     EXPECT_EQ(grayed, (std::vector<bool>{true, true, false}));
 }
 
-// The list file cannot be written while a folder stands in its place: the
-// error is shown, the popup stays open, and the same name works once saving
-// works again.
+// Blocks the player list file, as soon as a player was created, with a
+// folder in its place: the activation that follows cannot be saved.
+class ListBlocker : public PlayerManagerEventSink {
+public:
+    explicit ListBlocker(std::filesystem::path list) : list_(std::move(list)) {}
+    void OnPlayerCreated(PlayerManager& /*manager*/, const RefCounterPtr<Player>& /*player*/) override { Block(); }
+    void Block() const {
+        std::filesystem::remove_all(list_);
+        std::filesystem::create_directories(list_ / "blocker");
+    }
+
+private:
+    std::filesystem::path list_;
+};
+
+// While the list file cannot be written, the creation or the activation
+// fails: the error is shown, the popup stays open with no new profile, and
+// the same name works once saving works again.
 TEST_F(NewPlayerScreenTest, AProfileThatCannotBeSavedKeepsThePopupOpenForARetry) {
     const std::filesystem::path list = Players().GetUserDataFolder() + "/PlayerManager.xml";
-    std::filesystem::create_directories(list / "blocker");
-    std::string shownError;
-    Answer([&](Screen&) {
-        Press(kKeyAnyEnter);
-        EXPECT_TRUE(popup->IsShown());
-        EXPECT_TRUE(Players().GetPlayers().empty());
-        std::filesystem::remove_all(list);
-        Press(kKeyAnyEnter);
-    });
-    Answer([&](Screen& box) {
-        shownError = dynamic_cast<MessageScreen&>(box).GetMessage().message;
-        dynamic_cast<TModalScreen&>(box).CloseWithResult({ModalResult::kOk, {}});
-    });
-    const ModalResult result = ShowPopup("Bob", true);
+    ListBlocker blocker(list);
+    struct Case {
+        const char* name;
+        bool blockedOnCreation;
+    };
+    const Case cases[] = {{"Bob", false}, {"Cat", true}};
+    Names created;
+    for (const Case& c : cases) {
+        std::string shownError;
+        EventSubscription blocking;
+        if (c.blockedOnCreation) {
+            blocker.Block();
+        } else {
+            blocking = EventSubscription(Players(), static_cast<PlayerManagerEventSink*>(&blocker));
+        }
+        Answer([&](Screen&) {
+            Press(kKeyAnyEnter);
+            EXPECT_TRUE(popup->IsShown()) << c.name;
+            EXPECT_EQ(PlayerNames(), created) << c.name;
+            blocking.Reset();
+            std::filesystem::remove_all(list);
+            Press(kKeyAnyEnter);
+        });
+        Answer([&](Screen& box) {
+            shownError = dynamic_cast<MessageScreen&>(box).GetMessage().message;
+            dynamic_cast<TModalScreen&>(box).CloseWithResult({ModalResult::kOk, {}});
+        });
+        const ModalResult result = ShowPopup(c.name, true);
 
-    EXPECT_FALSE(shownError.empty());
-    EXPECT_EQ(result.kind, ModalResult::kOk);
-    EXPECT_EQ(PlayerNames(), Names{"Bob"});
-    EXPECT_EQ(Players().GetActivePlayer()->GetName(), "Bob");
+        created.emplace_back(c.name);
+        EXPECT_FALSE(shownError.empty()) << c.name;
+        EXPECT_EQ(result.kind, ModalResult::kOk) << c.name;
+        EXPECT_EQ(PlayerNames(), created) << c.name;
+        EXPECT_EQ(Players().GetActivePlayer()->GetName(), c.name);
+    }
 }
 
 // The factory's cached screen follows the replacement.
