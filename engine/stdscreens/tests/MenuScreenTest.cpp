@@ -149,5 +149,33 @@ TEST_F(MenuScreenTest, AMenuWithoutAVersionTextRunsAndReloadsInPlace) {
     EXPECT_EQ(held->GetSettingsPath(), "framework/Screens/Menu");
 }
 
+// The player popups are made once and shared; the menu is made anew for
+// each caller. Without their layouts nothing is made.
+TEST_F(MenuScreenTest, TheFactoryCachesThePlayerPopupsAndBuildsAMenuPerCall) {
+    StartMenu();
+    StandardScreenFactory& screens = manager->GetStandardScreens();
+    RefCounterPtr<NewPlayerScreen> newPlayer[2];
+    RefCounterPtr<SelectPlayerScreen> selectPlayer[2];
+    ScreenRefCounterPtr<Screen> menus[2];
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_TRUE(screens.CreateNewPlayerScreen(newPlayer[call]));
+        ASSERT_TRUE(screens.CreateSelectPlayerScreen(selectPlayer[call]));
+        ASSERT_TRUE(screens.CreateScreen(StandardScreenKind::Menu, ProgressInfo(), menus[call]));
+    }
+    EXPECT_EQ(newPlayer[0], newPlayer[1]);
+    EXPECT_EQ(selectPlayer[0], selectPlayer[1]);
+    EXPECT_NE(menus[0].Get(), menus[1].Get());
+
+    WriteFramework("");
+    screens.ClearCache();
+    RefCounterPtr<NewPlayerScreen> missingNewPlayer;
+    RefCounterPtr<SelectPlayerScreen> missingSelectPlayer;
+    EXPECT_FALSE(screens.CreateNewPlayerScreen(missingNewPlayer));
+    EXPECT_FALSE(screens.CreateSelectPlayerScreen(missingSelectPlayer));
+    EXPECT_FALSE(missingNewPlayer);
+    EXPECT_FALSE(missingSelectPlayer);
+    EXPECT_EQ(InfoLines().back(), "Standard screen is not found: framework/Popups/SelectPlayer.");
+}
+
 }  // namespace
 }  // namespace kol

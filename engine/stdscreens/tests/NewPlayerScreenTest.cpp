@@ -182,7 +182,9 @@ TEST_F(NewPlayerScreenTest, TypingRegraysTheConfirmButtonAfterEveryCharacter) {
 class ListBlocker : public PlayerManagerEventSink {
 public:
     explicit ListBlocker(std::filesystem::path list) : list_(std::move(list)) {}
-    void OnPlayerCreated(PlayerManager& /*manager*/, const RefCounterPtr<Player>& /*player*/) override { Block(); }
+    void OnPlayerCreated(PlayerManager& /*manager*/, const RefCounterPtr<Player>& /*player*/) override {
+        Block();
+    }
     void Block() const {
         std::filesystem::remove_all(list_);
         std::filesystem::create_directories(list_ / "blocker");
