@@ -77,9 +77,7 @@ void MenuScreen::FindObjects() {
     objects.FindObject("NewsLetter", newsLetterButton_);
     objects.FindObject("RateGame", rateGameButton_);
     objects.FindObject("Welcome1", welcome1Text_);
-    objects.FindObject("Welcome2", welcome2Text_);
     objects.FindObject("Version", versionText_);
-    objects.FindObject("ChangePlayer", changePlayerButton_);
     objects.FindObject("FBConnect", facebookConnectButton_);
     objects.FindObject("FBDisconnect", facebookDisconnectButton_);
 }

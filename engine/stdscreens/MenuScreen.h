@@ -80,7 +80,6 @@ public:
 
 protected:
     void OnActivated() override;
-    ScreenManager& GetScreenManager() const { return *manager_; }
 
 private:
     void FindObjects();
@@ -91,11 +90,9 @@ private:
     RefCounterPtr<TButton> newsLetterButton_;
     RefCounterPtr<TButton> rateGameButton_;
     RefCounterPtr<TText> welcome1Text_;
-    RefCounterPtr<TText> welcome2Text_;
     RefCounterPtr<TText> versionText_;
     // The version text with its macros, as the layout gives it.
     std::string versionTemplate_;
-    RefCounterPtr<TButton> changePlayerButton_;
     RefCounterPtr<TButton> facebookConnectButton_;
     RefCounterPtr<TButton> facebookDisconnectButton_;
     EventSubscription playerSubscription_;

@@ -35,9 +35,9 @@ NewPlayerScreen::NewPlayerScreen(ScreenManager& manager, const std::string& layo
 }
 
 void NewPlayerScreen::UpdateButtons() {
-    SetControlGrayed(*confirmButton_, !IsTakeable(GetName()));
+    SetButtonGrayed(*confirmButton_, !IsTakeable(GetName()));
     if (cancelButton_) {
-        SetControlGrayed(*cancelButton_, !cancelAllowed_);
+        SetButtonGrayed(*cancelButton_, !cancelAllowed_);
     }
 }
 

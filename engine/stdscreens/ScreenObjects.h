@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
-#include "engine/ui/TButtonCore.h"
+#include "engine/ui/TButton.h"
 #include "engine/ui/TObjectList.h"
 
 namespace kol {
@@ -19,12 +19,10 @@ RefCounterPtr<T> FindRequiredObject(const TObjectList& objects, const std::strin
     return found;
 }
 
-// Grays a button or check box, or ungrays it; only a change re-evaluates its
-// state at the cursor, so that a control under the cursor keeps its look
-// otherwise.
-template <typename Control>
-void SetControlGrayed(Control& control, bool grayed) {
-    impl::TButtonCore& core = control.GetCore();
+// Grays a button or ungrays it; only a change re-evaluates its state at the
+// cursor, so that a button under the cursor keeps its look otherwise.
+inline void SetButtonGrayed(TButton& button, bool grayed) {
+    impl::TButtonCore& core = button.GetCore();
     if (core.IsGrayed() == grayed) {
         return;
     }

@@ -153,7 +153,7 @@ void SelectPlayerScreen::RefreshButtons() {
     const auto count = static_cast<int32_t>(players_.size());
     const auto gray = [](const RefCounterPtr<TButton>& button, bool grayed) {
         if (button) {
-            SetControlGrayed(*button, grayed);
+            SetButtonGrayed(*button, grayed);
         }
     };
     gray(scrollUpButton_, count == 0 || selectedIndex_ < 1);
