@@ -413,5 +413,33 @@ TEST_F(SelectPlayerScreenTest, TheSliderMovesTheMarkAndFollowsIt) {
     }
 }
 
+// A row's check box marks its player; without "NewPlayer" the "Entry" check
+// box stays in the popup and asks for a new player when checked.
+TEST_F(SelectPlayerScreenTest, CheckingARowMarksItsPlayerAndTheEntryBoxAsksForANewOne) {
+    MakePlayers(6, 0);
+    Start("<EntriesCount>3</EntriesCount>");
+    popup = MakePopup("Plain");
+    popup->MoveDown();
+    popup->MoveDown();
+    popup->MoveDown();
+    ASSERT_EQ(popup->GetTopIndex(), 1);
+    popup->GetEntryBoxes()[0]->SetChecked(true);
+    EXPECT_EQ(popup->GetSelectedIndex(), 1);
+    EXPECT_EQ(Rows(*popup), Expected(1, 3, 1));
+
+    RefCounterPtr<TCheckBox> entry;
+    ASSERT_TRUE(popup->GetObjects().FindObject("Entry", entry));
+    ASSERT_NE(entry, popup->GetEntryBoxes()[0]);
+    bool checkedWhileAsked = true;
+    Answer([&](Screen&) {
+        checkedWhileAsked = entry->IsChecked();
+        Press(kKeyEscape);
+    });
+    RunInLoop([&] { entry->SetChecked(true); });
+    EXPECT_EQ(answerer->shown, Names{"new player: "});
+    EXPECT_FALSE(checkedWhileAsked);
+    EXPECT_FALSE(entry->IsChecked());
+}
+
 }  // namespace
 }  // namespace kol
