@@ -8,9 +8,17 @@
 
 namespace kol::impl {
 
+namespace {
+
+bool FreeTypeFontExists(const std::string& fontName) {
+    return ResourceLoader::GetInstance()->GetResourceRepository()->ResourceExists(
+        ResourceLocator("xgfx/common/fonts/" + fontName));
+}
+
+}  // namespace
+
 RefCounterPtr<BitmapFontLoader> CreateBitmapFontLoader(const std::string& fontName) {
-    if (ResourceLoader::GetInstance()->GetResourceRepository()->ResourceExists(
-            ResourceLocator("xgfx/common/fonts/" + fontName))) {
+    if (FreeTypeFontExists(fontName)) {
         return MakeRef<FreeTypeFontLoader>(fontName);
     }
     std::string path;
@@ -19,6 +27,11 @@ RefCounterPtr<BitmapFontLoader> CreateBitmapFontLoader(const std::string& fontNa
     }
     const RefCounterPtr<LegacyFontLoader> legacy = MakeRef<LegacyFontLoader>(path);
     return MakeRef<BitmapFontPacker>(*legacy);
+}
+
+bool BitmapFontExists(const std::string& fontName) {
+    std::string legacyPath;
+    return FreeTypeFontExists(fontName) || FindLegacyFontPath(legacyPath, fontName);
 }
 
 }  // namespace kol::impl

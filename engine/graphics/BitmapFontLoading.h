@@ -13,4 +13,8 @@ namespace kol::impl {
 // when there is neither.
 RefCounterPtr<BitmapFontLoader> CreateBitmapFontLoader(const std::string& fontName);
 
+// True when CreateBitmapFontLoader finds a font of the name in the current
+// language: its FreeType description or its legacy description.
+bool BitmapFontExists(const std::string& fontName);
+
 }  // namespace kol::impl

@@ -147,7 +147,7 @@ void WindowWin32::ShowSystemCursor(bool show) {
         return;
     }
     clientCursor_ = cursor;
-    if (IsCursorOverClientArea()) {
+    if (!waiting_ && IsCursorOverClientArea()) {
         host::win::SetCursor(clientCursor_);
     }
 }
@@ -172,6 +172,16 @@ bool WindowWin32::SetCursor(const std::string& /*name*/) {
 
 void WindowWin32::Hide() {
     host::win::ShowWindow(handle_, host::win::SW_HIDE);
+}
+
+void WindowWin32::SetWaitIndicator(bool waiting) {
+    if (waiting == waiting_) {
+        return;
+    }
+    waiting_ = waiting;
+    if (IsCursorOverClientArea()) {
+        host::win::SetCursor(GetClientAreaCursor());
+    }
 }
 
 bool WindowWin32::HandleMessage(WindowMessage& message) {
@@ -340,8 +350,15 @@ bool WindowWin32::OnSetCursor(const WindowMessage& message) {
     if (static_cast<host::win::LResult>(host::win::LowWord(message.lParam)) != host::win::HTCLIENT) {
         return false;
     }
-    host::win::SetCursor(IsActive() ? clientCursor_ : defaultCursor_);
+    host::win::SetCursor(GetClientAreaCursor());
     return true;
+}
+
+host::win::CursorHandle WindowWin32::GetClientAreaCursor() const {
+    if (waiting_) {
+        return host::win::LoadWaitCursor();
+    }
+    return IsActive() ? clientCursor_ : defaultCursor_;
 }
 
 // A window that made way for others comes back when it is restored (from the task bar),

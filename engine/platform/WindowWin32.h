@@ -35,6 +35,9 @@ public:
     void SetCursorPosition(int x, int y) override;
     bool SetCursor(const std::string& name) override;
     void Hide() override;
+    // The system's wait cursor stands over the client area while waiting; the
+    // cursor the window showed before comes back when the wait ends.
+    void SetWaitIndicator(bool waiting) override;
 
     void SetHandle(host::win::WindowHandle window) override { handle_ = window; }
     bool HandleMessage(WindowMessage& message) override;
@@ -46,6 +49,7 @@ private:
     void SetSystemActive(bool active);
     void MinimizeFromFullScreen(bool restore);
     bool IsCursorOverClientArea() const;
+    host::win::CursorHandle GetClientAreaCursor() const;
     void ScaleMousePosition(WindowMessage& message) const;
     void OnSize(const WindowMessage& message);
     void OnActivate(const WindowMessage& message);
@@ -63,6 +67,7 @@ private:
     const host::win::CursorHandle defaultCursor_;
     // The cursor over the client area; none while the engine draws its own.
     host::win::CursorHandle clientCursor_;
+    bool waiting_ = false;
     int cooperativeCount_ = 0;
     bool modeChangeRunning_ = false;
     AccelerometerInput accelerometer_;

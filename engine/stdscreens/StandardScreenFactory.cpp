@@ -7,11 +7,14 @@
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/CreditsScreen.h"
+#include "engine/stdscreens/HighScoresScreen.h"
+#include "engine/stdscreens/LanguageScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "engine/stdscreens/MenuScreen.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"
+#include "engine/stdscreens/SettingsScreen.h"
 
 namespace kol {
 namespace {
@@ -94,6 +97,17 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
         case StandardScreenKind::Credits:
             out = MakeRef<CreditsScreen>(context, path, std::move(progress));
             return true;
+        case StandardScreenKind::HighScores:
+            out = MakeRef<HighScoresScreen>(context, path, std::move(progress));
+            return true;
+        case StandardScreenKind::Language:
+        case StandardScreenKind::LanguagePopup:
+            out = MakeRef<LanguageScreen>(context, path, kind == StandardScreenKind::LanguagePopup,
+                                          std::move(progress));
+            return true;
+        case StandardScreenKind::Settings:
+            out = MakeRef<SettingsScreen>(manager_, path, std::move(progress));
+            return true;
         case StandardScreenKind::Menu:
             out = MakeRef<MenuScreen>(RefCounterPtr<ScreenManager>(&manager_), path, std::move(progress));
             return true;
@@ -107,6 +121,29 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
         default:
             return false;
     }
+}
+
+template <typename T>
+bool StandardScreenFactory::CreateCachedScreen(StandardScreenKind kind, RefCounterPtr<T>& out) {
+    ScreenRefCounterPtr<Screen> screen;
+    if (!CreateScreen(kind, ProgressInfo(), screen)) {
+        return false;
+    }
+    cache_[IndexOf(kind)] = screen.Hold();
+    auto* typed = dynamic_cast<T*>(screen.Get());
+    if (typed == nullptr) {
+        return false;
+    }
+    out = RefCounterPtr<T>(typed);
+    return true;
+}
+
+bool StandardScreenFactory::CreateLanguagePopup(RefCounterPtr<LanguageScreen>& out) {
+    return CreateCachedScreen(StandardScreenKind::LanguagePopup, out);
+}
+
+bool StandardScreenFactory::CreateSettingsScreen(RefCounterPtr<SettingsScreen>& out) {
+    return CreateCachedScreen(StandardScreenKind::Settings, out);
 }
 
 bool StandardScreenFactory::CreateMessageScreen(RefCounterPtr<MessageScreen>& out) {
@@ -137,21 +174,6 @@ bool StandardScreenFactory::CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>
 
 bool StandardScreenFactory::CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out) {
     return CreateCachedScreen(StandardScreenKind::SelectPlayer, out);
-}
-
-template <typename T>
-bool StandardScreenFactory::CreateCachedScreen(StandardScreenKind kind, RefCounterPtr<T>& out) {
-    ScreenRefCounterPtr<Screen> screen;
-    if (!CreateScreen(kind, ProgressInfo(), screen)) {
-        return false;
-    }
-    cache_[IndexOf(kind)] = screen.Hold();
-    auto* typed = dynamic_cast<T*>(screen.Get());
-    if (typed == nullptr) {
-        return false;
-    }
-    out = RefCounterPtr<T>(typed);
-    return true;
 }
 
 void StandardScreenFactory::ClearCache() {

@@ -11,9 +11,11 @@
 
 namespace kol {
 
+class LanguageScreen;
 class ScreenManager;
 class NewPlayerScreen;
 class SelectPlayerScreen;
+class SettingsScreen;
 
 // The engine's ready-made screens, each under its name in the "Screens" or
 // "Popups" folder of the document "framework".
@@ -57,6 +59,9 @@ public:
     bool CreateMessageScreen(RefCounterPtr<MessageScreen>& out);
     // The loading screen, cached once made, so that every loading reuses it.
     bool CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out);
+    // The language popup and the settings popup, each cached once made.
+    bool CreateLanguagePopup(RefCounterPtr<LanguageScreen>& out);
+    bool CreateSettingsScreen(RefCounterPtr<SettingsScreen>& out);
     // The player popups, cached once made.
     bool CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>& out);
     bool CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out);
@@ -64,7 +69,7 @@ public:
     void ClearCache();
 
 private:
-    // CreateScreen for the kind, cached; true when the screen is a T.
+    // The screen of the kind, cached, as the class; false without one.
     template <typename T>
     bool CreateCachedScreen(StandardScreenKind kind, RefCounterPtr<T>& out);
 

@@ -93,12 +93,14 @@ protected:
     // The background and the T-objects under the screen's projection, after
     // the frame stamp.
     void RenderContent();
+    // An opaque full-window background clears the target; any other is a
+    // quad over the screen's bounds.
+    void DrawBackground();
 
 private:
     void ReadBackgroundColor();
     void CreateStyler();
     bool HasOpaqueFullWindowBackground() const;
-    void DrawBackground();
 
     ScreenDescription description_;
     bool transparent_ = true;

@@ -7,7 +7,7 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/screens/ScreenTransition.h"
-#include "engine/stdscreens/ScreenKeys.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/TextLookup.h"

@@ -137,13 +137,27 @@ bool IsTObjectElementName(const std::string& name) {
 void TObjectLoader::LoadNode(SettingsNode& node, TParentObjectLink* parent, ProgressInfo& progress,
                              TObjectVector& out) const {
     const double start = GetClock().GetTime();
-    LoadChildren(node, parent, progress, node.GetName() == kGroupName, out);
+    VisitObjects(node, progress, MakeCollector(parent, out));
     GetDebugLog(LogSeverityInfo) << node.GetPath() << " loaded in " << GetClock().GetTime() - start
                                  << " seconds";
 }
 
-void TObjectLoader::LoadChildren(SettingsNode& node, TParentObjectLink* parent, ProgressInfo& progress,
-                                 bool inGroup, TObjectVector& out) const {
+void TObjectLoader::LoadSingle(const RefCounterPtr<SettingsNode>& node, TParentObjectLink* parent,
+                               ProgressInfo& progress, TObjectVector& out) const {
+    const std::string name = node->GetName();
+    const TObjectFactory* factory = TObjectRegistry::GetInstance()->FindFactory(name);
+    if (factory == nullptr) {
+        ThrowException("T-object type is not registered: " + name + " (" + listPath_ + ").");
+    }
+    VisitGroup(*factory, node, progress, MakeCollector(parent, out));
+}
+
+void TObjectLoader::VisitObjects(SettingsNode& node, ProgressInfo& progress, const ObjectVisitor& visit) {
+    VisitChildren(node, progress, node.GetName() == kGroupName, visit);
+}
+
+void TObjectLoader::VisitChildren(SettingsNode& node, ProgressInfo& progress, bool inGroup,
+                                  const ObjectVisitor& visit) {
     const GroupLevel level(node);
     const LoadingNode loading(node);
     const float total = static_cast<float>(CountElements(node));
@@ -158,28 +172,17 @@ void TObjectLoader::LoadChildren(SettingsNode& node, TParentObjectLink* parent, 
         const bool isGroup = name == kGroupName;
         if (!isGroup && IsTObjectElementName(name)) {
             if (const TObjectFactory* factory = TObjectRegistry::GetInstance()->FindFactory(name)) {
-                CreateMatching(*factory, child, parent, childProgress, out);
+                VisitGroup(*factory, child, childProgress, visit);
             }
         } else if (isGroup || inGroup) {
-            LoadChildren(*child, parent, childProgress, true, out);
+            VisitChildren(*child, childProgress, true, visit);
         }
     }
     progress.SetProgress(1.0f);
 }
 
-void TObjectLoader::LoadSingle(const RefCounterPtr<SettingsNode>& node, TParentObjectLink* parent,
-                               ProgressInfo& progress, TObjectVector& out) const {
-    const std::string name = node->GetName();
-    const TObjectFactory* factory = TObjectRegistry::GetInstance()->FindFactory(name);
-    if (factory == nullptr) {
-        ThrowException("T-object type is not registered: " + name + " (" + listPath_ + ").");
-    }
-    CreateMatching(*factory, node, parent, progress, out);
-}
-
-void TObjectLoader::CreateMatching(const TObjectFactory& factory, RefCounterPtr<SettingsNode> group,
-                                   TParentObjectLink* parent, ProgressInfo& progress,
-                                   TObjectVector& out) const {
+void TObjectLoader::VisitGroup(const TObjectFactory& factory, RefCounterPtr<SettingsNode> group,
+                               ProgressInfo& progress, const ObjectVisitor& visit) {
     group = ResolveCopy(group);
     const LoadingNode loading(*group);
     const float total = static_cast<float>(CountElements(*group));
@@ -193,13 +196,29 @@ void TObjectLoader::CreateMatching(const TObjectFactory& factory, RefCounterPtr<
             progress.CreateSubProgress(std::string(), done / total, (done + weight) / total);
         done += weight;
         child->AddFallbackNodes(*store);
-        if (RefCounterPtr<TObjectBase> object =
-                CreateWithFilters(factory, parent, child, true, childProgress)) {
-            out.push_back(std::move(object));
-        }
+        visit(factory, child, childProgress);
         childProgress.SetProgress(1.0f);
     }
     progress.SetProgress(1.0f);
+}
+
+TObjectLoader::ObjectVisitor TObjectLoader::MakeCollector(TParentObjectLink* parent,
+                                                          TObjectVector& out) const {
+    return [this, parent, &out](const TObjectFactory& factory, const RefCounterPtr<SettingsNode>& element,
+                                ProgressInfo& progress) {
+        if (RefCounterPtr<TObjectBase> object = CreateWithFilters(factory, parent, element, true, progress)) {
+            out.push_back(std::move(object));
+        }
+    };
+}
+
+RefCounterPtr<SettingsNode> TObjectLoader::SelectObjectSettings(const TObjectFactory& factory,
+                                                                const RefCounterPtr<SettingsNode>& element) {
+    if (element->GetName() == factory.GetTypeName()) {
+        return {};
+    }
+    RefCounterPtr<SettingsNode> node = ResolveCopy(element);
+    return PassesFilters(*node) ? node : RefCounterPtr<SettingsNode>();
 }
 
 RefCounterPtr<TObjectBase> TObjectLoader::CreateWithFilters(const TObjectFactory& factory,
@@ -207,11 +226,8 @@ RefCounterPtr<TObjectBase> TObjectLoader::CreateWithFilters(const TObjectFactory
                                                             RefCounterPtr<SettingsNode> node,
                                                             bool allowOnDemand,
                                                             ProgressInfo& progress) const {
-    if (node->GetName() == factory.GetTypeName()) {
-        return nullptr;
-    }
-    node = ResolveCopy(node);
-    if (!PassesFilters(*node)) {
+    node = SelectObjectSettings(factory, node);
+    if (!node) {
         return nullptr;
     }
     if (allowOnDemand && node->GetBool("LoadOnDemand", false)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -39,7 +40,22 @@ bool IsTObjectElementName(const std::string& name);
 // exactly 1.
 class TObjectLoader {
 public:
+    // Called with each object element a load walks to, in document order, with
+    // the factory of its group's type, the element as the document holds it
+    // (its type's defaults added) and the element's share of the progress.
+    using ObjectVisitor = std::function<void(
+        const TObjectFactory& factory, const RefCounterPtr<SettingsNode>& element, ProgressInfo& progress)>;
+
     TObjectLoader(Screen& screen, std::string listPath) : screen_(screen), listPath_(std::move(listPath)) {}
+
+    // Walks the node's groups as LoadNode does, making nothing: the way a
+    // data check sees the objects of a layout.
+    static void VisitObjects(SettingsNode& node, ProgressInfo& progress, const ObjectVisitor& visit);
+    // The settings an object of the element is made from: null when the
+    // element is the type's defaults element or a filter excludes it, else the
+    // element or the node it copies. Refused copies throw.
+    static RefCounterPtr<SettingsNode> SelectObjectSettings(const TObjectFactory& factory,
+                                                            const RefCounterPtr<SettingsNode>& element);
 
     // Appends the objects of the node's groups, in document order, and logs the time taken.
     void LoadNode(SettingsNode& node, TParentObjectLink* parent, ProgressInfo& progress,
@@ -56,10 +72,12 @@ public:
                                                  ProgressInfo& progress) const;
 
 private:
-    void LoadChildren(SettingsNode& node, TParentObjectLink* parent, ProgressInfo& progress, bool inGroup,
-                      TObjectVector& out) const;
-    void CreateMatching(const TObjectFactory& factory, RefCounterPtr<SettingsNode> group,
-                        TParentObjectLink* parent, ProgressInfo& progress, TObjectVector& out) const;
+    static void VisitChildren(SettingsNode& node, ProgressInfo& progress, bool inGroup,
+                              const ObjectVisitor& visit);
+    static void VisitGroup(const TObjectFactory& factory, RefCounterPtr<SettingsNode> group,
+                           ProgressInfo& progress, const ObjectVisitor& visit);
+    // Makes the element's object into out, when there is one.
+    ObjectVisitor MakeCollector(TParentObjectLink* parent, TObjectVector& out) const;
 
     Screen& screen_;
     std::string listPath_;

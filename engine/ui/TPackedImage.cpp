@@ -30,14 +30,18 @@ std::string GetGraphicsSetPath(const std::string& source) {
 
 }  // namespace
 
+bool FindPackedImage(const std::string& source, std::string* atlasPath, std::string* rects) {
+    return impl::TAtlasLoader::GetInstance()->GetReader().FindImage(GetGraphicsSetPath(source), atlasPath,
+                                                                    rects);
+}
+
 TPackedImage::TPackedImage(Screen& screen, const RefCounterPtr<SettingsNode>& settings,
                            TParentObjectLink* parent, const std::string& source)
     : TSpriteBase(screen, settings, parent) {
     const SettingsNode& node = *settings;
     std::string atlasPath;
     std::string rects;
-    if (impl::TAtlasLoader::GetInstance()->GetReader().FindImage(
-            GetGraphicsSetPath(ReadImageSource(node, source)), &atlasPath, &rects)) {
+    if (FindPackedImage(ReadImageSource(node, source), &atlasPath, &rects)) {
         const RefCounterPtr<AtlasLoaderFromCache> loader =
             MakeRef<AtlasLoaderFromCache>(screen.GetContext().GetGraphicCache(), atlasPath);
         const int flags = node.GetBool("WithOpaqueMask", false) ? kTextureHitMask : 0;

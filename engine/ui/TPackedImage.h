@@ -40,4 +40,10 @@ private:
     RefCounterPtr<TTiledImage> fallback_;
 };
 
+// True when the packed-image index lists the source in its variant for the
+// current graphics set; the atlas and the rectangles, when asked for, are set
+// to the index's entry.
+bool FindPackedImage(const std::string& source, std::string* atlasPath = nullptr,
+                     std::string* rects = nullptr);
+
 }  // namespace kol

@@ -1,6 +1,5 @@
 #include "engine/ui/TText.h"
 
-#include "engine/core/base/PathUtils.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/screens/Screen.h"
@@ -193,13 +192,7 @@ std::string TText::GetDisplayText() const {
 std::string TText::GetTextId() const {
     bool missing = false;
     const std::string id = GetSettings()->GetString("TextId{ff}", std::string(), &missing);
-    if (missing) {
-        return GetSettingsPath();
-    }
-    if (id.starts_with("framework/")) {
-        return id;
-    }
-    return GetPathHead(GetSettingsPath()) + "/" + id;
+    return missing ? GetSettingsPath() : QualifyTextId(GetSettingsPath(), id);
 }
 
 void TText::ShowText(const std::string& text) {

@@ -11,4 +11,10 @@ namespace kol {
 // lookup does.
 std::string GetTextByQualifiedId(const std::string& qualifiedId, bool* found = nullptr);
 
+// The qualified id of a text id that the settings at the path name: an id
+// starting with "framework/" stands as it is; any other belongs to the
+// section of the path's document ("project/Screens/Menu" with "Menu/Title"
+// gives "project/Menu/Title").
+std::string QualifyTextId(const std::string& settingsPath, const std::string& id);
+
 }  // namespace kol

@@ -1,5 +1,8 @@
 #include "host/win/Cursor.h"
 
+#include <optional>
+
+#include "host/win/Driver.h"
 #include "host/win/Session.h"
 
 namespace host::win {
@@ -9,11 +12,29 @@ namespace {
 using impl::Session;
 
 constexpr CursorHandle kArrowCursor{1};
+constexpr CursorHandle kWaitCursor{2};
+
+std::optional<SystemCursor> FindShape(CursorHandle cursor) {
+    if (cursor == kNoCursor) {
+        return SystemCursor::Hidden;
+    }
+    if (cursor == kArrowCursor) {
+        return SystemCursor::Arrow;
+    }
+    if (cursor == kWaitCursor) {
+        return SystemCursor::Wait;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
 CursorHandle LoadArrowCursor() {
     return kArrowCursor;
+}
+
+CursorHandle LoadWaitCursor() {
+    return kWaitCursor;
 }
 
 CursorHandle SetCursor(CursorHandle cursor) {
@@ -22,11 +43,12 @@ CursorHandle SetCursor(CursorHandle cursor) {
         return kNoCursor;
     }
     const CursorHandle previous = session->GetCursor();
-    if (cursor != kNoCursor && cursor != kArrowCursor) {
+    const std::optional<SystemCursor> shape = FindShape(cursor);
+    if (!shape) {
         return previous;
     }
     session->SetCursor(cursor);
-    session->GetDriver().ShowCursor(cursor != kNoCursor);
+    session->GetDriver().ShowCursor(*shape);
     return previous;
 }
 

@@ -4,8 +4,10 @@
 
 namespace host::win {
 
-// The system's arrow; the one cursor there is.
+// The system's arrow.
 CursorHandle LoadArrowCursor();
+// The system's cursor for a program that is busy.
+CursorHandle LoadWaitCursor();
 // Shows the cursor over the windows (kNoCursor hides it); answers the previous one.
 CursorHandle SetCursor(CursorHandle cursor);
 // The pointer in screen coordinates.

@@ -22,6 +22,13 @@ struct WindowState {
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
+// What the pointer looks like over the windows.
+enum class SystemCursor {
+    Hidden,
+    Arrow,
+    Wait,
+};
+
 // The frame a captioned window adds around its client area, as four sizes.
 struct FrameExtents {
     int left = 0;
@@ -65,8 +72,8 @@ public:
     // The pointer, in screen coordinates.
     virtual std::optional<Point> GetCursorPos() = 0;
     virtual bool SetCursorPos(const Point& point) = 0;
-    // The arrow when shown; nothing over the windows when hidden.
-    virtual void ShowCursor(bool shown) = 0;
+    // Shows the cursor over the windows; Hidden shows none.
+    virtual void ShowCursor(SystemCursor shape) = 0;
     // Confines the pointer to a screen rectangle; none releases it.
     virtual bool SetCursorClip(const std::optional<kol::IntRect>& clip) = 0;
 

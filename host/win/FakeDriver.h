@@ -63,7 +63,8 @@ public:
 
     // What the code under test did.
     std::optional<Window> GetWindow(WindowHandle handle) const;
-    bool IsCursorShown() const { return cursorShown_; }
+    bool IsCursorShown() const { return cursorShape_ != SystemCursor::Hidden; }
+    SystemCursor GetSystemCursor() const { return cursorShape_; }
     std::optional<kol::IntRect> GetCursorClip() const { return cursorClip_; }
     const std::vector<ShownMessageBox>& GetMessageBoxes() const { return messageBoxes_; }
 
@@ -84,7 +85,7 @@ public:
     bool PresentFrame(WindowHandle window, const PixelFrame& frame) override;
     std::optional<Point> GetCursorPos() override { return pointer_; }
     bool SetCursorPos(const Point& point) override;
-    void ShowCursor(bool shown) override { cursorShown_ = shown; }
+    void ShowCursor(SystemCursor shape) override { cursorShape_ = shape; }
     bool SetCursorClip(const std::optional<kol::IntRect>& clip) override;
     void PumpEvents() override {}
     void WaitForEvents(int milliseconds) override;
@@ -99,7 +100,7 @@ private:
     std::map<WindowHandle, Window> windows_;
     FrameExtents frame_;
     Point pointer_;
-    bool cursorShown_ = true;
+    SystemCursor cursorShape_ = SystemCursor::Arrow;
     std::optional<kol::IntRect> cursorClip_;
     std::vector<ShownMessageBox> messageBoxes_;
     std::filesystem::path instanceFolder_;

@@ -149,8 +149,10 @@ SdlDriver::~SdlDriver() {
     for (const auto& [window, sdlWindow] : windows_) {
         SDL_DestroyWindow(sdlWindow);
     }
-    if (arrow_ != nullptr) {
-        SDL_FreeCursor(arrow_);
+    for (SDL_Cursor* cursor : {arrow_, wait_}) {
+        if (cursor != nullptr) {
+            SDL_FreeCursor(cursor);
+        }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last user of SDL also closes what SDL opened for every subsystem (its D-Bus connection).
@@ -337,20 +339,22 @@ bool SdlDriver::SetCursorPos(const Point& point) {
 }
 
 // The engine sets the cursor on every mouse move; only a change reaches the X server.
-void SdlDriver::ShowCursor(bool shown) {
-    if (cursorShown_ == shown) {
+void SdlDriver::ShowCursor(SystemCursor shape) {
+    if (cursorShape_ == shape) {
         return;
     }
-    cursorShown_ = shown;
-    if (!shown) {
+    cursorShape_ = shape;
+    if (shape == SystemCursor::Hidden) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    if (arrow_ == nullptr) {
-        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    const bool waiting = shape == SystemCursor::Wait;
+    SDL_Cursor*& cursor = waiting ? wait_ : arrow_;
+    if (cursor == nullptr) {
+        cursor = SDL_CreateSystemCursor(waiting ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
     }
-    if (arrow_ != nullptr) {
-        SDL_SetCursor(arrow_);
+    if (cursor != nullptr) {
+        SDL_SetCursor(cursor);
     }
     SDL_ShowCursor(SDL_ENABLE);
 }

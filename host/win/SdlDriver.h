@@ -38,7 +38,7 @@ public:
     bool PresentFrame(WindowHandle window, const PixelFrame& frame) override;
     std::optional<Point> GetCursorPos() override;
     bool SetCursorPos(const Point& point) override;
-    void ShowCursor(bool shown) override;
+    void ShowCursor(SystemCursor shape) override;
     bool SetCursorClip(const std::optional<kol::IntRect>& clip) override;
     void PumpEvents() override;
     void WaitForEvents(int milliseconds) override;
@@ -75,7 +75,8 @@ private:
     std::map<WindowHandle, Presenter> presenters_;
     Uint32 wakeEvent_ = 0;
     SDL_Cursor* arrow_ = nullptr;
-    std::optional<bool> cursorShown_;
+    SDL_Cursor* wait_ = nullptr;
+    std::optional<SystemCursor> cursorShape_;
     unsigned mouseButtons_ = 0;
     LParam lastKeyLParam_ = 1;
     FrameExtents frame_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/Exception.h"
@@ -119,7 +120,12 @@ private:
         for (size_t page = 0; page < atlas.pages.size(); ++page) {
             WritePng(atlas.pages[page], (packed_ / PageName(name, page)).string());
         }
-        packedImages_.insert(packedImages_.end(), atlas.images.begin(), atlas.images.end());
+        // The engine looks a packed image up by the path an image file of the
+        // graphics set would have: "gfx/<set>/<name>".
+        for (PackedImageEntry entry : atlas.images) {
+            entry.source = "gfx/" + options_.setFolder + "/" + entry.source;
+            packedImages_.push_back(std::move(entry));
+        }
         Keep(std::move(images));
     }
 

@@ -24,7 +24,7 @@ struct ArtBuildOptions {
 //                              after its file, of gfx/<set>/board.png and
 //                              gfx/<set>/board_atlas.xml
 //   <Packed Folder="screens"/> every SVG of the folder becomes a packed image,
-//                              named after its file, on the pages
+//                              named gfx/<set>/<file name>, on the pages
 //                              gfx_packed/<set>/screens000.png, ..., listed in
 //                              gfx_packed/<set>/quads.xml
 //   <Image Recipe="ui/button_normal.svg" Name="button_s"/>

@@ -4,12 +4,16 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/platform/MessagePump.h"
+#include "engine/platform/Window.h"
 #include "host/win/Desktop.h"
 #include "host/win/testing/ChildProcess.h"
 
@@ -49,6 +53,22 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+
+    // Gives the window the focus, as a player's click would; xdotool finds it
+    // by its whole title, read as a regular expression.
+    static void FocusWindow(const Window& window) {
+        std::string title;
+        for (const char character : window.GetTitle()) {
+            if (std::string_view(R"(\^$.|?*+()[]{})").find(character) != std::string_view::npos) {
+                title += '\\';
+            }
+            title += character;
+        }
+        ASSERT_EQ(RunProgram({"timeout", "20", "xdotool", "search", "--sync", "--name", "^" + title + "$",
+                              "windowfocus", "--sync", "%1"}),
+                  0);
+        ASSERT_TRUE(PumpUntil([&] { return window.IsActive(); }));
     }
 
     host::win::testing::PrivateXServer server_;

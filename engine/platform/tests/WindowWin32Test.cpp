@@ -277,6 +277,54 @@ TEST_F(WindowTest, TheClientAreaShowsTheSystemCursorOnlyWhileItIsWantedAndTheWin
     EXPECT_FALSE(window_->SetCursor(""));
 }
 
+TEST_F(WindowTest, TheWaitIndicatorShowsTheWaitCursorAndThenTheCursorShownBefore) {
+    using host::win::SystemCursor;
+    Open(false, false);
+    Activate();
+    fake_->MovePointer(host::win::Point{600, 300});
+    const host::win::LParam overClient = MakeLParam(host::win::HTCLIENT, host::win::WM_MOUSEMOVE);
+    const struct {
+        bool systemCursor;
+        SystemCursor before;
+    } cases[] = {{true, SystemCursor::Arrow}, {false, SystemCursor::Hidden}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.systemCursor);
+        window_->ShowSystemCursor(c.systemCursor);
+        Send(host::win::WM_SETCURSOR, 0, overClient);
+        ASSERT_EQ(fake_->GetSystemCursor(), c.before);
+
+        window_->SetWaitIndicator(true);
+        EXPECT_EQ(fake_->GetSystemCursor(), SystemCursor::Wait);
+        // Neither the system's requests nor the engine's choice replace it while waiting.
+        Send(host::win::WM_SETCURSOR, 0, overClient);
+        window_->ShowSystemCursor(!c.systemCursor);
+        window_->ShowSystemCursor(c.systemCursor);
+        EXPECT_EQ(fake_->GetSystemCursor(), SystemCursor::Wait);
+
+        window_->SetWaitIndicator(false);
+        EXPECT_EQ(fake_->GetSystemCursor(), c.before);
+        Send(host::win::WM_SETCURSOR, 0, overClient);
+        EXPECT_EQ(fake_->GetSystemCursor(), c.before);
+    }
+}
+
+TEST_F(WindowTest, AWaitThatStartsAwayFromTheWindowShowsWhenThePointerComesOver) {
+    using host::win::SystemCursor;
+    Open(false, false);
+    Activate();
+    window_->ShowSystemCursor(false);
+    fake_->MovePointer(host::win::Point{10, 10});
+    window_->SetWaitIndicator(true);
+    EXPECT_EQ(fake_->GetSystemCursor(), SystemCursor::Arrow);
+    Send(host::win::WM_SETCURSOR, 0, MakeLParam(host::win::HTCLIENT, host::win::WM_MOUSEMOVE));
+    EXPECT_EQ(fake_->GetSystemCursor(), SystemCursor::Wait);
+    // The wait ends while the pointer is away: the cursor it comes back to is the engine's.
+    window_->SetWaitIndicator(false);
+    fake_->MovePointer(host::win::Point{600, 300});
+    Send(host::win::WM_SETCURSOR, 0, MakeLParam(host::win::HTCLIENT, host::win::WM_MOUSEMOVE));
+    EXPECT_EQ(fake_->GetSystemCursor(), SystemCursor::Hidden);
+}
+
 TEST_F(WindowTest, HidingTheCursorAwayFromTheWindowWaitsUntilThePointerComesOver) {
     Open(false, false);
     Activate();

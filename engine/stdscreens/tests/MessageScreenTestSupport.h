@@ -10,6 +10,18 @@
 
 namespace kol::testing {
 
+// The element "Message" of the layout, for a test that writes more popups beside it.
+inline std::string MessageLayout(const std::string& keys, const std::string& buttonKeys = "") {
+    return "<Message><Width>600</Width><Position>center,center</Position><Center>0.5,0.5</Center>" + keys +
+           "<TText><Header><Source>Box</Source><Width>500</Width><Position>center,top+10</Position>"
+           "<Center>0.5,0</Center></Header>"
+           "<Message><Source>Box</Source><Width>400</Width><Position>center,top+40</Position>"
+           "<Center>0.5,0</Center></Message></TText>"
+           "<TButton><OK><Source>gfx/ok</Source></OK><Yes><Source>gfx/yes</Source></Yes>"
+           "<No><Source>gfx/no</Source></No><Cancel><Source>gfx/cancel</Source>" +
+           buttonKeys + "</Cancel></TButton></Message>";
+}
+
 // The message box layout "framework/Popups/Message" of a test, 600 wide and
 // centred: a header and a message in the font "Box" (characters 10 wide,
 // lines 10 high), the four standard buttons of 100 x 30 in the row, and the
@@ -29,22 +41,10 @@ protected:
 
     // The layout with the keys and elements; the context is made on first use.
     void WriteMessageLayout(const std::string& keys, const std::string& buttonKeys = "") {
-        WriteFramework("<Popups>" + MessageElement(keys, buttonKeys) + "</Popups>");
+        WriteFramework("<Popups>" + MessageLayout(keys, buttonKeys) + "</Popups>");
         if (!context) {
             MakeContext();
         }
-    }
-    // The element "Message" of the layout, for a test that writes further layouts beside it.
-    static std::string MessageElement(const std::string& keys, const std::string& buttonKeys = "") {
-        return "<Message><Width>600</Width><Position>center,center</Position><Center>0.5,0.5</Center>" +
-               keys +
-               "<TText><Header><Source>Box</Source><Width>500</Width><Position>center,top+10</Position>"
-               "<Center>0.5,0</Center></Header>"
-               "<Message><Source>Box</Source><Width>400</Width><Position>center,top+40</Position>"
-               "<Center>0.5,0</Center></Message></TText>"
-               "<TButton><OK><Source>gfx/ok</Source></OK><Yes><Source>gfx/yes</Source></Yes>"
-               "<No><Source>gfx/no</Source></No><Cancel><Source>gfx/cancel</Source>" +
-               buttonKeys + "</Cancel></TButton></Message>";
     }
     RefCounterPtr<MessageScreen> MakeTemplate() {
         return MakeRef<MessageScreen>(context, "framework/Popups/Message", ProgressInfo());

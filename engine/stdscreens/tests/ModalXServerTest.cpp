@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -58,22 +57,6 @@ protected:
         SdlXServerTest::TearDown();
     }
 
-    // Gives the window the focus, as a player's click would; xdotool finds it
-    // by its whole title, read as a regular expression.
-    void FocusWindow() const {
-        std::string title;
-        for (const char character : context_->GetWindow()->GetTitle()) {
-            if (std::string_view(R"(\^$.|?*+()[]{})").find(character) != std::string_view::npos) {
-                title += '\\';
-            }
-            title += character;
-        }
-        ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowfocus",
-                              "--sync", "%1"}),
-                  0);
-        ASSERT_TRUE(PumpUntil([&] { return context_->GetWindow()->IsActive(); }));
-    }
-
     // Runs the popup modally; once it is open, the action sends real input.
     // The popup stays shown when the input never arrives within ten seconds.
     void ShowPopupAndThen(const std::function<void()>& action) {
@@ -93,7 +76,7 @@ TEST_F(ModalXServerTest, ARealEscapeKeyAndARealClickOutsideCloseThePopup) {
     if (!IsServerReady()) {
         return;
     }
-    FocusWindow();
+    FocusWindow(*context_->GetWindow());
     bool activeWhenTyped = false;
     ShowPopupAndThen([&] {
         activeWhenTyped = popup_->IsActive();

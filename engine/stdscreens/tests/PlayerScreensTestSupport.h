@@ -18,8 +18,8 @@
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/stdscreens/MenuScreen.h"
 #include "engine/stdscreens/MessageScreen.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
-#include "engine/stdscreens/ScreenKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"
 #include "engine/stdscreens/TextInputPopup.h"
@@ -137,7 +137,7 @@ protected:
     // The message box with the further elements below "Popups" and "Screens".
     // The window is 800 x 600 over a world of the same size.
     void WriteLayouts(const std::string& popups, const std::string& screens = "") {
-        WriteFramework(std::string(kWindowed800x600) + "<Popups>" + MessageElement("") + popups +
+        WriteFramework(std::string(kWindowed800x600) + "<Popups>" + MessageLayout("") + popups +
                        "</Popups><Screens>" + screens + "</Screens>");
     }
     void StartManager() {

@@ -74,12 +74,6 @@ protected:
         SdlXServerTest::TearDown();
     }
 
-    void FocusWindow() const {
-        ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Ombrion Test$", "windowfocus",
-                              "--sync", "%1"}),
-                  0);
-        ASSERT_TRUE(PumpUntil([&] { return context_->GetWindow()->IsActive(); }));
-    }
     // Shows the popup modally (for ten seconds at most); once it is open,
     // xdotool sends the input of the commands to the window.
     void ShowAndSend(const RefCounterPtr<TModalScreen>& popup,
@@ -108,7 +102,7 @@ TEST_F(PlayerXServerTest, PlayersAreTypedCreatedAndChosenThroughTheRealWindow) {
     if (!IsServerReady()) {
         return;
     }
-    FocusWindow();
+    FocusWindow(*context_->GetWindow());
     StandardScreenFactory& screens = manager_->GetStandardScreens();
     RefCounterPtr<NewPlayerScreen> newPlayer;
     ASSERT_TRUE(screens.CreateNewPlayerScreen(newPlayer));

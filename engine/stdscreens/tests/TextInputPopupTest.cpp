@@ -10,7 +10,7 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/screens/ScreenTransition.h"
-#include "engine/stdscreens/ScreenKeys.h"
+#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol {

@@ -53,6 +53,27 @@ TEST_F(ShippedDataTest, TheGameDrawsThroughOpenGLWhereItCan) {
     EXPECT_TRUE(kol::GetSettings("framework/GameContext")->GetBool("Renderer/UseGL", false));
 }
 
+// The sound events are a plain document; the files they name lie in the sound package.
+TEST_F(ShippedDataTest, EverySoundEventNamesAPackagedFile) {
+    kol::RefCounterPtr<kol::ResourceRepository> repository =
+        kol::ResourceLoader::GetInstance()->GetResourceRepository();
+    EXPECT_TRUE(repository->DataFileExists("xml/sfx.xml"));
+    EXPECT_TRUE(repository->PackageExists("sfx"));
+
+    const kol::RefCounterPtr<kol::XmlNode> events =
+        kol::ResourceLoader::GetInstance()->GetXmlResourceCache()->LoadDocument(
+            kol::ResourceLocator("xml/sfx.xml"));
+    std::set<std::string> names;
+    for (kol::RefCounterPtr<kol::XmlNode> event = events->GetFirstChildElement(); event;
+         event = event->GetNextSiblingElement()) {
+        names.insert(event->GetName());
+        const kol::ResourceLocator file("sfx/common/" + event->GetString("File"));
+        EXPECT_TRUE(repository->ResourceExists(file)) << event->GetName();
+    }
+    EXPECT_TRUE(names.contains("click")) << "the buttons' sound";
+    EXPECT_TRUE(names.contains("menu_music"));
+}
+
 // A first start opens a 1024x768 window without vertical sync, at no more than 60 frames a second.
 TEST_F(ShippedDataTest, TheGameOpensInAWindowOfAnAcceptedModeAtALimitedFrameRate) {
     const kol::RefCounterPtr<kol::SettingsNode> context = kol::GetSettings("framework/GameContext");

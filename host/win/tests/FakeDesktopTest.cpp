@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "engine/core/base/Exception.h"
@@ -460,14 +461,31 @@ TEST_F(FakeDesktop, DisplayModesAreNeverSwitched) {
     EXPECT_EQ(current, kPrimaryDesktopMode);
 }
 
-TEST_F(FakeDesktop, SetCursorHidesWithNoCursorAndAnswersThePreviousOne) {
+TEST_F(FakeDesktop, SetCursorShowsItsShapeAndAnswersThePreviousOne) {
     const CursorHandle arrow = LoadArrowCursor();
-    EXPECT_EQ(SetCursor(kNoCursor), arrow);
-    EXPECT_FALSE(fake_->IsCursorShown());
-    EXPECT_EQ(SetCursor(arrow), kNoCursor);
-    EXPECT_TRUE(fake_->IsCursorShown());
-    EXPECT_EQ(SetCursor(CursorHandle{77}), arrow);  // no such cursor: nothing changes
-    EXPECT_EQ(SetCursor(arrow), arrow);
+    const CursorHandle wait = LoadWaitCursor();
+    const CursorHandle unknown{77};
+    const struct {
+        CursorHandle cursor;
+        CursorHandle previous;
+        SystemCursor shown;
+    } steps[] = {
+        {kNoCursor, arrow, SystemCursor::Hidden},
+        {wait, kNoCursor, SystemCursor::Wait},
+        {arrow, wait, SystemCursor::Arrow},
+        // No such cursor: nothing changes.
+        {unknown, arrow, SystemCursor::Arrow},
+        {wait, arrow, SystemCursor::Wait},
+        {unknown, wait, SystemCursor::Wait},
+        {kNoCursor, wait, SystemCursor::Hidden},
+        {arrow, kNoCursor, SystemCursor::Arrow},
+        {arrow, arrow, SystemCursor::Arrow},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(SetCursor(steps[i].cursor), steps[i].previous) << "step " << i;
+        EXPECT_EQ(fake_->GetSystemCursor(), steps[i].shown) << "step " << i;
+        EXPECT_EQ(fake_->IsCursorShown(), steps[i].shown != SystemCursor::Hidden) << "step " << i;
+    }
 }
 
 TEST_F(FakeDesktop, CursorPositionAndClipGoToTheDesktop) {

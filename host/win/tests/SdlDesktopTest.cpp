@@ -25,6 +25,7 @@
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
 #include "host/win/tests/MessageRecorder.h"
+#include "host/win/tests/ShownCursor.h"
 
 namespace host::win {
 namespace {
@@ -231,6 +232,27 @@ TEST_F(SdlDesktop, ThePointerMovesWhereItIsPut) {
     EXPECT_EQ(point, (Point{300, 400}));
     EXPECT_EQ(SetCursor(kNoCursor), LoadArrowCursor());
     EXPECT_EQ(SetCursor(LoadArrowCursor()), kNoCursor);
+}
+
+TEST_F(SdlDesktop, TheWaitCursorStandsOverTheWindowsUntilTheArrowComesBack) {
+    ShowWindowWithTitle("host-win wait cursor");
+    ASSERT_TRUE(SetCursorPos(Point{500, 400}));
+    SetCursor(LoadArrowCursor());
+    std::vector<unsigned long> arrow;
+    ASSERT_TRUE(PumpUntil([&arrow] {
+        arrow = testing::ReadShownCursorImage();
+        return !arrow.empty();
+    }));
+
+    EXPECT_EQ(SetCursor(LoadWaitCursor()), LoadArrowCursor());
+    std::vector<unsigned long> wait;
+    EXPECT_TRUE(PumpUntil([&] {
+        wait = testing::ReadShownCursorImage();
+        return !wait.empty() && wait != arrow;
+    }));
+
+    EXPECT_EQ(SetCursor(LoadArrowCursor()), LoadWaitCursor());
+    EXPECT_TRUE(PumpUntil([&arrow] { return testing::ReadShownCursorImage() == arrow; }));
 }
 
 TEST_F(SdlDesktop, SigtermAndSigintAskEveryWindowToClose) {

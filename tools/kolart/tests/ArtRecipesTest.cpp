@@ -165,7 +165,7 @@ TEST_F(ArtSetTest, WritesTheFontThePackedBackgroundAndTheContactSheet) {
     const RefCounterPtr<XmlNode> index = XmlFactory::LoadFromFile(Output("gfx_packed/desktop/quads.xml"));
     RefCounterPtr<XmlNode> image;
     ASSERT_TRUE(index->FindChild("Image", image));
-    EXPECT_EQ(image->GetString("Source"), "background");
+    EXPECT_EQ(image->GetString("Source"), "gfx/desktop/background");
     EXPECT_EQ(image->GetString("PackedRects").substr(0, 11), "1024 768 1 ");
     const IntSize sheet = ReadPngSize(folder_->File("sheet.png"));
     EXPECT_GT(sheet.width, 1000);

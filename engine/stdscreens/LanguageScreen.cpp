@@ -1,0 +1,126 @@
+#include "engine/stdscreens/LanguageScreen.h"
+
+#include <utility>
+
+#include "engine/core/app/Locale.h"
+#include "engine/stdscreens/NavigationKeys.h"
+#include "engine/ui/TControl.h"
+
+namespace kol {
+namespace {
+
+// Shows the window's wait indication while it lives; the window's messages
+// are pumped once as it starts, so that the window shows it at once.
+class WaitIndication {
+public:
+    explicit WaitIndication(GameContext& context) : window_(context.GetWindow()) {
+        if (window_) {
+            window_->SetWaitIndicator(true);
+        }
+        context.Fire(&GameContextEventSink::OnPumpRequested, context);
+    }
+    ~WaitIndication() {
+        if (window_) {
+            window_->SetWaitIndicator(false);
+        }
+    }
+    WaitIndication(const WaitIndication&) = delete;
+    WaitIndication& operator=(const WaitIndication&) = delete;
+
+private:
+    RefCounterPtr<Window> window_;
+};
+
+}  // namespace
+
+LanguageScreen::LanguageScreen(const RefCounterPtr<GameContext>& context, const std::string& layoutPath,
+                               bool popup, ProgressInfo progress)
+    : TModalScreen(
+          context,
+          ScreenDescription::Find(layoutPath, popup ? ScreenKind::Popup : ScreenKind::Screen, nullptr),
+          std::move(progress)),
+      popup_(popup) {}
+
+void LanguageScreen::Reload(ProgressInfo progress) {
+    ReplaceWith(MakeRef<LanguageScreen>(RefCounterPtr<GameContext>(&GetContext()), GetDescription().GetPath(),
+                                        popup_, std::move(progress)));
+}
+
+void LanguageScreen::OnShow(int parameter) {
+    TModalScreen::OnShow(parameter);
+    ReloadObjects();
+}
+
+void LanguageScreen::ReloadObjects() {
+    for (const RefCounterPtr<TObjectBase>& object : GetObjects().GetObjects()) {
+        if (TObject* reloadable = object->AsTObject()) {
+            reloadable->Reload();
+        }
+    }
+}
+
+void LanguageScreen::Page(int step) {
+    Locale::GetInstance()->SelectRelativeLanguage(step);
+    ReloadObjects();
+}
+
+void LanguageScreen::Keep() {
+    CloseWithResult({ModalResult::kOk, std::string()});
+    const WaitIndication waiting(GetContext());
+    Locale::GetInstance()->FinishTemporaryChange(false);
+    GetContext().GetFontManager()->ReleaseUnused();
+}
+
+void LanguageScreen::Revert() {
+    CloseWithResult({});
+    Locale::GetInstance()->FinishTemporaryChange(true);
+}
+
+void LanguageScreen::OnKeyDown(KeyboardInputEventSource* sender, EngineKeyCode key) {
+    switch (key) {
+        case kKeyEscape:
+            Revert();
+            return;
+        case kKeyLeft:
+            Page(-1);
+            return;
+        case kKeyRight:
+            Page(1);
+            return;
+        case kKeyAnyEnter:
+            if (sender == nullptr || !sender->IsKeyDown(kKeyAlt)) {
+                Keep();
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void LanguageScreen::CloseWithCommand(TControl& /*control*/) {
+    Revert();
+}
+
+void LanguageScreen::OnClickOutside(const MouseButtonEvent& /*event*/) {}
+
+void LanguageScreen::OnButtonClick(TControl& button) {
+    const std::string name = button.GetId();
+    if (name == "Back") {
+        Page(-1);
+    } else if (name == "Forward") {
+        Page(1);
+    } else if (name == "OK" || name == "Flag") {
+        Keep();
+    } else {
+        Revert();
+    }
+}
+
+void LanguageScreen::OnHostNotification(Window* /*sender*/, const std::string& notification) {
+    if (notification == kCloseNotification) {
+        CloseWithResult(ModalResult::MakeCommand(notification));
+        Locale::GetInstance()->FinishTemporaryChange(true);
+    }
+}
+
+}  // namespace kol

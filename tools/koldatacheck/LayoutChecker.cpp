@@ -1,0 +1,206 @@
+#include "tools/koldatacheck/LayoutChecker.h"
+
+#include <map>
+#include <tuple>
+
+#include "engine/core/app/GameEdition.h"
+#include "engine/core/app/PersistLocaleImpl.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/io/Stream.h"
+#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNodeEnumerator.h"
+#include "engine/graphics/BitmapFontLoading.h"
+#include "engine/ui/FontSetting.h"
+#include "engine/ui/TObjectLoader.h"
+#include "engine/ui/TPackedImage.h"
+#include "engine/ui/TextLookup.h"
+
+namespace kol::impl {
+
+namespace {
+
+using MissingKey = std::tuple<std::string, std::string, std::string, NamedResourceKind, std::string>;
+
+bool ImageExists(const std::string& name) {
+    RefCounterPtr<InputStream> stream;
+    return ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(ResourceLocator(name),
+                                                                                   stream);
+}
+
+bool TextExists(const std::string& qualifiedId) {
+    bool found = false;
+    GetTextByQualifiedId(qualifiedId, &found);
+    return found;
+}
+
+// The name that the key's reader looks up for the value.
+std::string GetLookupName(const TObjectResourceKey& key, const SettingsNode& object,
+                          const std::string& value) {
+    switch (key.kind) {
+        case NamedResourceKind::Font:
+            return ParseFontSetting(value).name;
+        case NamedResourceKind::TextId:
+            return QualifyTextId(object.GetPath(), value);
+        default:
+            return value + key.suffix;
+    }
+}
+
+bool Resolves(NamedResourceKind kind, const std::string& name) {
+    switch (kind) {
+        case NamedResourceKind::Image:
+            return ImageExists(name);
+        case NamedResourceKind::PackedImage:
+            return FindPackedImage(name) || ImageExists(name);
+        case NamedResourceKind::Font:
+            return BitmapFontExists(name);
+        case NamedResourceKind::TextId:
+        case NamedResourceKind::QualifiedId:
+            return TextExists(name);
+    }
+    return false;
+}
+
+const char* DescribeKind(NamedResourceKind kind) {
+    switch (kind) {
+        case NamedResourceKind::Image:
+            return "image";
+        case NamedResourceKind::PackedImage:
+            return "packed image";
+        case NamedResourceKind::Font:
+            return "font";
+        case NamedResourceKind::TextId:
+        case NamedResourceKind::QualifiedId:
+            return "text id";
+    }
+    return "resource";
+}
+
+// Walks the layouts in one language and gathers what is missing in it.
+class LanguageCheck {
+public:
+    LanguageCheck(std::string language, std::map<MissingKey, std::vector<std::string>>& missing)
+        : language_(std::move(language)), missing_(missing) {}
+
+    void CheckLayout(const std::string& layoutPath, SettingsNode& layout) {
+        layoutPath_ = layoutPath;
+        CheckObjectsOf(layout);
+    }
+
+private:
+    void CheckObjectsOf(SettingsNode& list) {
+        ProgressInfo progress;
+        TObjectLoader::VisitObjects(
+            list, progress,
+            [this](const TObjectFactory& factory, const RefCounterPtr<SettingsNode>& element,
+                   ProgressInfo& /*progress*/) {
+                const RefCounterPtr<SettingsNode> object =
+                    TObjectLoader::SelectObjectSettings(factory, element);
+                if (object) {
+                    CheckObject(factory.GetTypeName(), *object);
+                }
+            });
+    }
+
+    void CheckObject(const std::string& typeName, SettingsNode& object) {
+        for (const TObjectResourceKey& key : GetTObjectResourceKeys()) {
+            if (key.typeName != typeName) {
+                continue;
+            }
+            const std::string value = object.GetString(key.key);
+            if (value.empty()) {
+                continue;
+            }
+            const std::string name = GetLookupName(key, object, value);
+            if (!Resolves(key.kind, name)) {
+                missing_[{layoutPath_, object.GetPath(), key.key, key.kind, name}].push_back(language_);
+            }
+        }
+        if (HoldsTObjectList(typeName)) {
+            CheckObjectsOf(object);
+        }
+    }
+
+    const std::string language_;
+    std::map<MissingKey, std::vector<std::string>>& missing_;
+    std::string layoutPath_;
+};
+
+std::vector<std::string> ReadOfferedLanguages() {
+    PersistLocaleImpl locale("framework/Locale");
+    std::vector<std::string> languages;
+    std::string standard;
+    bool perPlayer = false;
+    locale.ReadLanguageConfiguration(languages, standard, perPlayer);
+    return languages.empty() ? std::vector<std::string>{standard} : languages;
+}
+
+// Each layout of the list, by its settings path.
+std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(const std::string& listPath) {
+    std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> layouts;
+    const RefCounterPtr<SettingsNodeEnumerator> children = GetSettings(listPath)->GetEnumerator();
+    RefCounterPtr<SettingsNode> child;
+    while (children->Next(child)) {
+        layouts.emplace_back(listPath + "/" + child->GetName(), child);
+    }
+    return layouts;
+}
+
+}  // namespace
+
+std::vector<std::string> GetLayoutListPaths() {
+    return {"framework/Screens", "framework/Popups"};
+}
+
+LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths) {
+    std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> layouts;
+    for (const std::string& listPath : listPaths) {
+        for (auto& layout : ListLayouts(listPath)) {
+            layouts.push_back(std::move(layout));
+        }
+    }
+    std::map<MissingKey, std::vector<std::string>> missing;
+    std::map<std::string, std::string> unreadable;
+    for (const std::string& language : ReadOfferedLanguages()) {
+        ResourceLoader::GetInstance()->SetLanguageId(language);
+        LanguageCheck check(language, missing);
+        for (const auto& [layoutPath, layout] : layouts) {
+            try {
+                check.CheckLayout(layoutPath, *layout);
+            } catch (const Exception& failure) {
+                unreadable.emplace(layoutPath, layoutPath + ": " + failure.GetMessage());
+            }
+        }
+    }
+    LayoutCheckReport report;
+    for (const auto& layout : layouts) {
+        report.layoutPaths.push_back(layout.first);
+    }
+    for (const auto& [id, languages] : missing) {
+        const auto& [layoutPath, objectPath, key, kind, name] = id;
+        report.missing.push_back({layoutPath, objectPath, key, kind, name, languages});
+    }
+    for (const auto& entry : unreadable) {
+        report.unreadable.push_back(entry.second);
+    }
+    return report;
+}
+
+LayoutCheckReport CheckDataRoot(const std::string& dataRoot) {
+    ResourceLoader::GetInstance()->SetDataDirectory(dataRoot);
+    GameEdition::GetInstance()->Install();
+    PlatformSingleton::GetInstance()->SelectGraphicsSet();
+    return CheckLayouts(GetLayoutListPaths());
+}
+
+std::string DescribeMissing(const MissingResource& missing) {
+    std::string languages;
+    for (const std::string& language : missing.languages) {
+        languages += (languages.empty() ? "" : ", ") + language;
+    }
+    return missing.layoutPath + ": " + missing.objectPath + " " + missing.key + ": missing " +
+           DescribeKind(missing.kind) + " \"" + missing.name + "\" (" + languages + ")";
+}
+
+}  // namespace kol::impl

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/core/resources/SettingsNode.h"
+#include "engine/ui/TObjectResourceKeys.h"
+
+namespace kol::impl {
+
+// A name that a layout's object gives under a key and that does not resolve
+// in the languages listed.
+struct MissingResource {
+    std::string layoutPath;
+    std::string objectPath;
+    std::string key;
+    NamedResourceKind kind;
+    std::string name;
+    std::vector<std::string> languages;
+};
+
+// What a check of every layout found.
+struct LayoutCheckReport {
+    std::vector<std::string> layoutPaths;
+    std::vector<MissingResource> missing;
+    // Layouts whose objects could not be walked, each with the reason.
+    std::vector<std::string> unreadable;
+
+    bool Passed() const { return missing.empty() && unreadable.empty(); }
+};
+
+// The layout lists the engine's screens are taken from: each child of
+// "framework/Screens" and "framework/Popups" is one layout.
+std::vector<std::string> GetLayoutListPaths();
+
+// Checks every layout of the lists over the resource loader's current data,
+// in each language the settings "framework/Locale" offer: every image, font
+// and text id that a T-object key names must resolve as the engine resolves
+// it. The game edition and the graphics set must be in place.
+LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths);
+
+// Reads the game data from the root (the folder holding GameData and the
+// packages) from now on, with its edition's graphics set, and checks the
+// layouts of the engine's layout lists.
+LayoutCheckReport CheckDataRoot(const std::string& dataRoot);
+
+// One line for a missing name: the layout, the object and key, what is
+// missing and in which languages.
+std::string DescribeMissing(const MissingResource& missing);
+
+}  // namespace kol::impl

@@ -1,0 +1,43 @@
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "engine/core/base/Exception.h"
+#include "tools/koldatacheck/LayoutChecker.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: koldatacheck <data root>\n"
+    "Checks that every image, font and text id the screen layouts name resolves in the data\n"
+    "root (the folder holding GameData and the packages), in every offered language.\n";
+
+int CheckDataRoot(const std::string& dataRoot) {
+    const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
+    for (const std::string& failure : report.unreadable) {
+        std::cerr << "koldatacheck: cannot walk " << failure << "\n";
+    }
+    for (const kol::impl::MissingResource& missing : report.missing) {
+        std::cerr << "koldatacheck: " << kol::impl::DescribeMissing(missing) << "\n";
+    }
+    std::cout << "koldatacheck: layouts checked: " << report.layoutPaths.size()
+              << ", problems found: " << report.missing.size() + report.unreadable.size() << "\n";
+    return report.Passed() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    try {
+        return CheckDataRoot(argv[1]);
+    } catch (const kol::Exception& failure) {
+        std::cerr << "koldatacheck: " << failure.GetMessage() << "\n";
+    } catch (const std::exception& failure) {
+        std::cerr << "koldatacheck: " << failure.what() << "\n";
+    }
+    return 1;
+}

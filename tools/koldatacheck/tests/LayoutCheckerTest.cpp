@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/testing/ProgramRunner.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "engine/ui/testing/TestArt.h"
+#include "tools/koldatacheck/LayoutChecker.h"
+
+namespace kol::impl {
+namespace {
+
+// A data root in the shape the build lays out: the desktop edition (graphics
+// set folder "desktop"), English and German, and one of each resource a
+// layout can name.
+class LayoutCheckerTest : public ::testing::Test {
+protected:
+    LayoutCheckerTest() {
+        data.WriteGameData("xml/edition.xml",
+                           "<edition><OperatingSystem>Windows</OperatingSystem><FormFactor>PC</FormFactor>"
+                           "<GraphicsSet>Desktop</GraphicsSet><GraphicsSets><Desktop><Source>desktop</Source>"
+                           "<Scale>1</Scale></Desktop></GraphicsSets></edition>");
+        for (const char* image :
+             {"logo", "button_s", "box_true_s", "box_false_s", "half_true_s", "caret", "wall"}) {
+            testing::WriteDataPicture(data, std::string("gfx/desktop/") + image,
+                                      testing::MakeFilledPicture(4, 4, Color{}));
+        }
+        data.WriteGameData("gfx_packed/desktop/quads.xml",
+                           "<quads><Image><Source>gfx/desktop/sky</Source><Atlas>pages</Atlas>"
+                           "<PackedRects>4 4 1 (0 1 (0 0 0 4 0 4))</PackedRects></Image></quads>");
+        data.WriteGameData("gfx/common/fonts/Sans.xml", "<Sans><ALL><Source>Sans.ttf</Source></ALL></Sans>");
+        // A legacy font lies in the graphics set's folder.
+        testing::WriteBoxFont(data, "Boxes", testing::PrintableAsciiCharacters(), 8, 12);
+        const std::filesystem::path plain = std::filesystem::path(data.Root()) / "GameData/gfx";
+        std::filesystem::rename(plain / "fonts", plain / "desktop/fonts");
+        data.WriteFrameworkTexts(
+            "<Screens><Menu><Title><EN>Ombrion</EN><DE>Ombrion</DE></Title>"
+            "<Hint><EN>Only in English</EN></Hint></Menu></Screens>"
+            "<Common><Ok><EN>OK</EN><DE>OK</DE></Ok></Common>");
+    }
+
+    // The framework settings with the languages, the given layouts and any further elements.
+    void WriteLayouts(const std::string& screens, const std::string& popups = std::string(),
+                      const std::string& more = std::string()) const {
+        data.WriteFrameworkSettings(
+            "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage>"
+            "</Locale><Screens>" +
+            screens + "</Screens><Popups>" + popups + "</Popups>" + more);
+    }
+
+    LayoutCheckReport Check() const { return CheckDataRoot(data.Root()); }
+
+    testing::LoaderDataFolder data;
+};
+
+// A screen and a popup that name one of everything, each of it present.
+const char* const kCompleteScreen =
+    "<Menu>"
+    "<TImage><Logo><Source>gfx/logo</Source></Logo></TImage>"
+    "<TPackedImage><Sky><Source>gfx/sky</Source></Sky><Wall><Source>gfx/wall</Source></Wall></TPackedImage>"
+    "<TText><Title><Source>Sans,FFFFFF</Source><TextId>Screens/Menu/Title</TextId></Title>"
+    "<Shared><Source>Boxes</Source><TextId>framework/Common/Ok</TextId></Shared></TText>"
+    "<TButton><Play><Source>gfx/button</Source><Caption><Source>Boxes,FFE45C</Source>"
+    "<PressedFont>Sans</PressedFont><TextId>Common/Ok</TextId></Caption></Play></TButton>"
+    "<TCheckBox><Music><Source>gfx/box</Source></Music></TCheckBox>"
+    "<TPanel><Frame><TObjects><TImage><Inner><Source>gfx/logo</Source></Inner></TImage></TObjects>"
+    "</Frame></TPanel>"
+    "</Menu>";
+const char* const kCompletePopup =
+    "<Ask><TEdit><Name><Source>Sans</Source><Cursor><Source>gfx/caret</Source></Cursor></Name></TEdit>"
+    "<TSlider><Volume><Source>gfx/button</Source></Volume></TSlider>"
+    "<TMessage><Sure><SourceImage>gfx/logo</SourceImage><Header><TextId>framework/Common/Ok</TextId></Header>"
+    "</Sure></TMessage></Ask>";
+
+TEST_F(LayoutCheckerTest, LayoutsWhoseNamesAllResolvePass) {
+    WriteLayouts(kCompleteScreen, kCompletePopup);
+
+    const LayoutCheckReport report = Check();
+
+    for (const MissingResource& missing : report.missing) {
+        ADD_FAILURE() << DescribeMissing(missing);
+    }
+    EXPECT_TRUE(report.unreadable.empty());
+    EXPECT_TRUE(report.Passed());
+    EXPECT_EQ(report.layoutPaths,
+              (std::vector<std::string>{"framework/Screens/Menu", "framework/Popups/Ask"}));
+}
+
+struct MissingCase {
+    const char* what;
+    const char* layout;  // the objects of the screen "Broken"
+    const char* more;    // further framework settings
+    const char* objectPath;
+    const char* key;
+    NamedResourceKind kind;
+    const char* name;
+    std::vector<std::string> languages;
+};
+
+const std::vector<std::string> kBoth = {"EN", "DE"};
+
+const MissingCase kMissingCases[] = {
+    {"image", "<TImage><Logo><Source>gfx/gone</Source></Logo></TImage>", "", "TImage/Logo", "Source{ff}",
+     NamedResourceKind::Image, "gfx/gone", kBoth},
+    {"button's normal look", "<TButton><Go><Source>gfx/logo</Source></Go></TButton>", "", "TButton/Go",
+     "Source{ff}", NamedResourceKind::Image, "gfx/logo_s", kBoth},
+    {"check box's unchecked look", "<TCheckBox><Box><Source>gfx/half</Source></Box></TCheckBox>", "",
+     "TCheckBox/Box", "Source{ff}", NamedResourceKind::Image, "gfx/half_false_s", kBoth},
+    {"packed image", "<TPackedImage><Sky><Source>gfx/night</Source></Sky></TPackedImage>", "",
+     "TPackedImage/Sky", "Source{ff}", NamedResourceKind::PackedImage, "gfx/night", kBoth},
+    {"text's font", "<TText><Title><Source>Serif,FFFFFF</Source></Title></TText>", "", "TText/Title",
+     "Source{ff}", NamedResourceKind::Font, "Serif", kBoth},
+    {"caption's pressed font",
+     "<TButton><Go><Source>gfx/button</Source><Caption><Source>Sans</Source><PressedFont>Bold</PressedFont>"
+     "</Caption></Go></TButton>",
+     "", "TButton/Go", "Caption/PressedFont{ff}", NamedResourceKind::Font, "Bold", kBoth},
+    {"edit's cursor image",
+     "<TEdit><Name><Source>Sans</Source><Cursor><Source>gfx/bar</Source></Cursor></Name></TEdit>", "",
+     "TEdit/Name", "Cursor/Source{ff}", NamedResourceKind::Image, "gfx/bar", kBoth},
+    {"text id", "<TText><Title><Source>Sans</Source><TextId>Screens/Menu/Subtitle</TextId></Title></TText>",
+     "", "TText/Title", "TextId{ff}", NamedResourceKind::TextId, "framework/Screens/Menu/Subtitle", kBoth},
+    {"text id of one language",
+     "<TText><Title><Source>Sans</Source><TextId>Screens/Menu/Hint</TextId></Title></TText>",
+     "",
+     "TText/Title",
+     "TextId{ff}",
+     NamedResourceKind::TextId,
+     "framework/Screens/Menu/Hint",
+     {"DE"}},
+    {"caption's text id",
+     "<TButton><Go><Source>gfx/button</Source><Caption><Source>Sans</Source><TextId>Common/Cancel</TextId>"
+     "</Caption></Go></TButton>",
+     "", "TButton/Go", "Caption/TextId{ff}", NamedResourceKind::TextId, "framework/Common/Cancel", kBoth},
+    {"message's text id",
+     "<TMessage><Ask><Header><TextId>framework/Common/Sure</TextId></Header></Ask></TMessage>", "",
+     "TMessage/Ask", "Header/TextId{ff}", NamedResourceKind::QualifiedId, "framework/Common/Sure", kBoth},
+    {"image inside a panel",
+     "<TPanel><Frame><TImage><Inner><Source>gfx/gone</Source></Inner></TImage></Frame></TPanel>", "",
+     "TPanel/Frame/TImage/Inner", "Source{ff}", NamedResourceKind::Image, "gfx/gone", kBoth},
+    {"image inside a group",
+     "<TObjects><Top><TImage><Logo><Source>gfx/gone</Source></Logo></TImage></Top></TObjects>", "",
+     "TObjects/Top/TImage/Logo", "Source{ff}", NamedResourceKind::Image, "gfx/gone", kBoth},
+    {"image of the group's defaults", "<TImage><TImage><Source>gfx/gone</Source></TImage><Logo/></TImage>",
+     "", "TImage/Logo", "Source{ff}", NamedResourceKind::Image, "gfx/gone", kBoth},
+    {"image of the type's defaults", "<TButton><Go/></TButton>",
+     "<TButton><Source>gfx/round</Source></TButton>", "TButton/Go", "Source{ff}", NamedResourceKind::Image,
+     "gfx/round_s", kBoth},
+};
+
+TEST_F(LayoutCheckerTest, EachMissingNameIsReportedWithItsLayoutObjectAndKey) {
+    for (const MissingCase& test : kMissingCases) {
+        SCOPED_TRACE(test.what);
+        WriteLayouts(kCompleteScreen + std::string("<Broken>") + test.layout + "</Broken>", kCompletePopup,
+                     test.more);
+
+        const LayoutCheckReport report = Check();
+
+        EXPECT_FALSE(report.Passed());
+        ASSERT_EQ(report.missing.size(), 1u);
+        const MissingResource& missing = report.missing.front();
+        EXPECT_EQ(missing.layoutPath, "framework/Screens/Broken");
+        EXPECT_EQ(missing.objectPath, std::string("framework/Screens/Broken/") + test.objectPath);
+        EXPECT_EQ(missing.key, test.key);
+        EXPECT_EQ(missing.kind, test.kind);
+        EXPECT_EQ(missing.name, test.name);
+        EXPECT_EQ(missing.languages, test.languages);
+    }
+}
+
+TEST_F(LayoutCheckerTest, ACopiedObjectIsReportedUnderTheLayoutThatCopiesIt) {
+    WriteLayouts("<Broken><TImage><Logo copy_contents=\"framework/Shared/Logo\"/></TImage></Broken>", "",
+                 "<Shared><Logo><Source>gfx/gone</Source></Logo></Shared>");
+
+    const LayoutCheckReport report = Check();
+
+    ASSERT_EQ(report.missing.size(), 1u);
+    EXPECT_EQ(report.missing.front().layoutPath, "framework/Screens/Broken");
+    EXPECT_EQ(report.missing.front().objectPath, "framework/Shared/Logo");
+    EXPECT_EQ(
+        DescribeMissing(report.missing.front()),
+        "framework/Screens/Broken: framework/Shared/Logo Source{ff}: missing image \"gfx/gone\" (EN, DE)");
+}
+
+// The engine makes no object of these, so what they name is never looked up.
+TEST_F(LayoutCheckerTest, WhatTheEngineDoesNotLoadIsNotChecked) {
+    WriteLayouts(
+        "<Quiet>"
+        "<TImage><Phone><Source>gfx/gone</Source><OperatingSystem>iOS</OperatingSystem></Phone>"
+        "<Tablet><Source>gfx/gone</Source><FormFactor>Tablet</FormFactor></Tablet></TImage>"
+        "<TUnknown><Thing><Source>gfx/gone</Source></Thing></TUnknown>"
+        "<Notes><TImage><Logo><Source>gfx/gone</Source></Logo></TImage></Notes>"
+        "<TImage><TImage><Source>gfx/gone</Source></TImage><Logo><Source>gfx/logo</Source></Logo></TImage>"
+        "<TText><Free><Source>Sans</Source><Text>Written out</Text></Free></TText>"
+        "</Quiet>");
+
+    const LayoutCheckReport report = Check();
+
+    for (const MissingResource& missing : report.missing) {
+        ADD_FAILURE() << DescribeMissing(missing);
+    }
+    EXPECT_TRUE(report.Passed());
+}
+
+TEST_F(LayoutCheckerTest, ALayoutThatCannotBeWalkedIsReportedAndTheOthersStillChecked) {
+    WriteLayouts(
+        "<Loop><TImage copy_contents=\"framework/Screens/Loop\"/></Loop>"
+        "<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage></Broken>");
+
+    const LayoutCheckReport report = Check();
+
+    EXPECT_FALSE(report.Passed());
+    ASSERT_EQ(report.unreadable.size(), 1u);
+    EXPECT_TRUE(report.unreadable.front().starts_with("framework/Screens/Loop: "))
+        << report.unreadable.front();
+    ASSERT_EQ(report.missing.size(), 1u);
+    EXPECT_EQ(report.missing.front().layoutPath, "framework/Screens/Broken");
+}
+
+int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* output) {
+    std::vector<std::string> command = {KOLDATACHECK_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return testing::RunProgram(command, output);
+}
+
+TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
+    WriteLayouts(kCompleteScreen, kCompletePopup);
+    std::string output;
+    EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 0\n");
+
+    WriteLayouts(
+        kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
+                                      "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
+        kCompletePopup);
+    EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 2\n");
+
+    EXPECT_EQ(RunKoldatacheck({}, &output), 2);
+}
+
+TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {
+    std::string output;
+    EXPECT_EQ(RunKoldatacheck({KOL_SHIPPED_DATA_ROOT}, &output), 0);
+    EXPECT_TRUE(output.ends_with(", problems found: 0\n")) << output;
+}
+
+}  // namespace
+}  // namespace kol::impl
