@@ -177,5 +177,21 @@ TEST_F(MenuScreenTest, TheFactoryCachesThePlayerPopupsAndBuildsAMenuPerCall) {
     EXPECT_EQ(InfoLines().back(), "Standard screen is not found: framework/Popups/SelectPlayer.");
 }
 
+// "Welcome1" is laid out again at every update, so that it names the
+// player who is active now.
+TEST_F(MenuScreenTest, TheWelcomeTextFollowsTheActivePlayer) {
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    StartMenu();
+    RefCounterPtr<TText> welcome;
+    ASSERT_TRUE(menu->GetObjects().FindObject("Welcome1", welcome));
+    const auto shownWidth = [&] { return welcome->GetTextGraphic().GetLayout().GetWidth(); };
+    menu->Update();
+    const float firstWidth = shownWidth();
+    Players().SetActivePlayer(Players().CreatePlayer("Bartholomew"));
+    menu->Update();
+    // Eight characters more, each 10 wide.
+    EXPECT_FLOAT_EQ(shownWidth() - firstWidth, 80.0f);
+}
+
 }  // namespace
 }  // namespace kol

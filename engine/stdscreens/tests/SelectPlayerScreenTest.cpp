@@ -441,5 +441,17 @@ TEST_F(SelectPlayerScreenTest, CheckingARowMarksItsPlayerAndTheEntryBoxAsksForAN
     EXPECT_FALSE(entry->IsChecked());
 }
 
+// A rebuilt popup lists the players afresh in place of the old one.
+TEST_F(SelectPlayerScreenTest, AReloadListsThePlayersAgainInPlace) {
+    MakePlayers(3, 1);
+    Start("");
+    const ScreenRefCounterPtr<SelectPlayerScreen> held(popup);
+    Players().CreatePlayer("P3");
+    popup->Reload(ProgressInfo());
+    ASSERT_NE(held.Get(), popup.Get());
+    EXPECT_EQ(Rows(*held), Expected(0, 4, 1));
+    EXPECT_EQ(held->GetResult(), ModalResult{});
+}
+
 }  // namespace
 }  // namespace kol
