@@ -6,6 +6,10 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/io/FileSystem.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNode.h"
+#include "engine/run/CrashHandlingScreen.h"
+#include "engine/stdscreens/ScreenManager.h"
 
 namespace kol {
 
@@ -53,6 +57,13 @@ void CrashMonitor::Stop() {
         GetDebugLog(LogSeverityWarning)
             << "Crash monitor stopped, but guard file not deleted. Error: " << error.GetMessage();
     }
+}
+
+void CrashMonitor::OfferCrashReport(ScreenManager& manager) {
+    if (!GetFrameworkSettings()->GetBool("CrashHandling/Enable", false)) {
+        return;
+    }
+    manager.ShowScreen(MakeRef<impl::CrashHandlingScreen>(manager, ProgressInfo()), true, 0.0);
 }
 
 }  // namespace kol

@@ -6,6 +6,8 @@
 
 namespace kol {
 
+class ScreenManager;
+
 // The text of the guard file; only its existence matters.
 inline constexpr const char* kRunGuardText =
     "If you see this file then program is either running or stopped incorrectly.";
@@ -28,6 +30,11 @@ public:
     void Stop();
     // Valid after Start.
     bool PreviousRunCrashed() const { return previousRunCrashed_; }
+
+    // When "CrashHandling/Enable" of the engine settings is on, makes the
+    // crash-handling popup the main screen and runs it until it closes. The
+    // game calls it when the previous run crashed.
+    static void OfferCrashReport(ScreenManager& manager);
 
 private:
     bool started_ = false;
