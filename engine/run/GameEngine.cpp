@@ -57,14 +57,18 @@ public:
         {
             GameEngine engine(devices_);
             result = engine.Run(factory_);
+            handedOver_ = engine.HandedOver();
         }
         GetDebugLog(LogSeverityInfo) << "Game loop finished.";
         return result;
     }
 
+    bool HandedOver() const { return handedOver_; }
+
 private:
     GameFactory& factory_;
     GameContextDevices& devices_;
+    bool handedOver_ = false;
 };
 
 void OpenExitAddress() {
@@ -107,7 +111,9 @@ int32_t GameEngine::RunGame(GameFactory& factory, GameVersion version, GameConte
     EngineTask task(factory, devices);
     const int32_t result = SafeRunner::Run(task);
     GetDebugLog(LogSeverityInfo) << "Game safe run finished.";
-    OpenExitAddress();
+    if (!task.HandedOver()) {
+        OpenExitAddress();
+    }
     return result;
 }
 
@@ -133,6 +139,7 @@ GameEngine::~GameEngine() {
 
 int32_t GameEngine::Run(GameFactory& factory) {
     if (ActivateRunningInstance()) {
+        handedOver_ = true;
         return 0;
     }
     int32_t result = 0;

@@ -29,8 +29,8 @@ class GameEngine : public WindowEventSink, public KeyboardInputEventSink {
 public:
     // Keeps the version for the run, runs the engine under the fault guard
     // (SafeRunner::Run) on the desktop's window, logs "Game safe run
-    // finished." and opens the exit address when one is set. Answers the
-    // run's result (Run).
+    // finished." and, unless another instance took over, opens the exit
+    // address when one is set. Answers the run's result (Run).
     static int32_t RunGame(GameFactory& factory, GameVersion version);
     // The same with the context's window and renderer from the devices.
     static int32_t RunGame(GameFactory& factory, GameVersion version, GameContextDevices& devices);
@@ -53,6 +53,8 @@ public:
     // during a load; kEngineErrorResult after an engine exception, which is
     // shown to the user.
     int32_t Run(GameFactory& factory);
+    // Whether Run found another instance and handed over to it.
+    bool HandedOver() const { return handedOver_; }
 
     void OnCloseRequest(Window* sender, bool close) override;
     void OnMaximizeRequest(Window* sender) override;
@@ -75,6 +77,7 @@ private:
     RefCounterPtr<GameContext> context_;
     RefCounterPtr<ScreenManager> screenManager_;
     std::unique_ptr<Game> game_;
+    bool handedOver_ = false;
     EventSubscription windowSubscription_;
     EventSubscription keyboardSubscription_;
 };

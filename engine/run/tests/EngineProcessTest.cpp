@@ -14,8 +14,10 @@
 #include "engine/platform/MiniDumpWriter.h"
 #include "engine/run/CrashMonitor.h"
 #include "engine/run/GameEngine.h"
+#include "engine/run/RunningInstance.h"
 #include "engine/run/tests/EngineRunFixture.h"
 #include "host/system/testing/ChildProcess.h"
+#include "host/system/testing/StubPrograms.h"
 #include "host/win/FakeDriver.h"
 #include "host/win/MessagePump.h"
 #include "host/win/testing/ChildProcess.h"
@@ -109,6 +111,33 @@ TEST_F(EngineProcess, ASecondStartHandsOverToTheFirstWithoutTouchingItsGuard) {
     EXPECT_EQ(guardAfterSecond, kRunGuardText);
     EXPECT_EQ(firstExit, 0) << "the first was raised";
     EXPECT_FALSE(fs::exists(GetGuardFile()));
+}
+
+TEST_F(EngineProcess, ACopyThatHandsOverOpensNoExitPage) {
+    host::system::testing::StubPrograms programs;
+    programs.Add("xdg-open", 0);
+    WriteSettings("<URLs><GameExitVisitURL>http://127.0.0.1:9/visit</GameExitVisitURL></URLs>");
+    int release[2];
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t first = host::win::testing::StartChildUntilReady([&release](int readyFd) {
+        close(release[1]);
+        if (ActivateRunningInstance() || !host::win::testing::SignalReady(readyFd)) {
+            return 2;
+        }
+        char released = 0;
+        return read(release[0], &released, 1) == 1 ? 0 : 3;
+    });
+    close(release[0]);
+    ASSERT_GT(first, 0);
+
+    EXPECT_EQ(RunGame([](ScreenManager&) { return 9; }), 0);
+    ASSERT_EQ(write(release[1], "x", 1), 1);
+    close(release[1]);
+    EXPECT_EQ(testing::WaitForChildExit(first), 0);
+    EXPECT_TRUE(programs.GetRuns("xdg-open").empty());
+
+    EXPECT_EQ(RunGame([](ScreenManager&) { return 0; }), 0);
+    EXPECT_EQ(programs.GetRuns("xdg-open").size(), 1u) << "a run of its own opens the page";
 }
 
 TEST_F(EngineProcess, TwoCopiesStartedTogetherLeaveOneRunning) {
