@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::EngineRunFixture;
 using testing::ScriptedGameFactory;
+using testing::TestWindow;
 
 // The offset of the text in the log, which must hold it.
 size_t FindInLog(const std::string& log, const std::string& text) {
@@ -124,6 +125,28 @@ TEST_F(EngineRun, AltWithEnterTogglesFullScreenAndEnterAloneDoesNot) {
     ASSERT_EQ(fullScreen.size(), 5u);
     const bool first = fullScreen[0];
     EXPECT_EQ(fullScreen, (std::vector<bool>{first, first, !first, first, !first}));
+}
+
+TEST_F(EngineRun, TheWindowsActivityPausesTheGameAndItsAboutBoxShowsOnlyInAWindow) {
+    std::vector<bool> paused;
+    RunGame([&](ScreenManager& manager) {
+        TestWindow& window = *GetWindow();
+        window.SetActive(false);
+        paused.push_back(manager.GetContext().IsPaused());
+        window.SetActive(true);
+        paused.push_back(manager.GetContext().IsPaused());
+        window.SetVideoMode(window.GetVideoMode(), false);
+        window.Fire(&WindowEventSink::OnAboutRequested, &window);
+        window.SetVideoMode(window.GetVideoMode(), true);
+        window.Fire(&WindowEventSink::OnAboutRequested, &window);
+        return 0;
+    });
+
+    EXPECT_EQ(paused, (std::vector<bool>{true, false}));
+    const auto& boxes = GetEnvironment().GetDesktop()->GetMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "About Blue Lagoon");
+    EXPECT_EQ(boxes[0].text, "Blue Lagoon 1.0.22");
 }
 
 // Sets the debug switch for the test's lifetime.
