@@ -107,15 +107,28 @@ protected:
         ResourceLoader::GetInstance()->ClearCache();
     }
 
-    std::string WritePreviousLog(const std::string& name, const std::string& content) const {
+    void WritePreviousLog(const std::string& name, const std::string& content) const {
         const std::string folder = DebugLog::GetInstance()->GetLogFolderPath(LogFolder::Previous);
         fs::create_directories(folder);
         testing::WriteFileText(folder + "/" + name, content);
-        return folder + "/" + name;
     }
 
     void WritePlayerFile(const std::string& name, const std::string& content) const {
         testing::WriteFileText(playerFolder_ + "/" + name, content);
+    }
+
+    // Sends the crash report to a server that answers "SUCCESS"; the parts it received.
+    std::vector<ReceivedPart> SendReport() const {
+        UploadServer server;
+        if (!server.Start(200, "SUCCESS")) {
+            return {};
+        }
+        SetAddress(server.GetUrl("/crash"));
+        const auto sender = MakeRef<CrashDataSender>();
+        EXPECT_EQ(PollUntilDone(*sender), "");
+        const auto requests = server.WaitForRequests(1);
+        EXPECT_EQ(requests.size(), 1u);
+        return requests.empty() ? std::vector<ReceivedPart>{} : requests[0].parts;
     }
 
     testing::LoaderDataFolder data_;
@@ -145,34 +158,16 @@ TEST_F(CrashUpload, TheLogsThenThePlayersFilesArriveUnderTheirBaseNames) {
 }
 
 TEST_F(CrashUpload, WithoutAPreviousLogThePlayersFilesStartAtOne) {
-    UploadServer server;
-    ASSERT_TRUE(server.Start(200, "SUCCESS"));
-    SetAddress(server.GetUrl("/crash"));
     WritePlayerFile("framework.dat", "<framework/>");
     WritePlayerFile("levels.dat", "<levels/>");
-
-    const auto sender = MakeRef<CrashDataSender>();
-    EXPECT_EQ(PollUntilDone(*sender), "");
-
-    const auto requests = server.WaitForRequests(1);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].parts, (std::vector<ReceivedPart>{{"dataFile1", "framework.dat", "<framework/>"},
-                                                            {"dataFile2", "levels.dat", "<levels/>"}}));
+    EXPECT_EQ(SendReport(), (std::vector<ReceivedPart>{{"dataFile1", "framework.dat", "<framework/>"},
+                                                       {"dataFile2", "levels.dat", "<levels/>"}}));
 }
 
 TEST_F(CrashUpload, AFileLargerThanTheLimitIsLeftOut) {
-    UploadServer server;
-    ASSERT_TRUE(server.Start(200, "SUCCESS"));
-    SetAddress(server.GetUrl("/crash"));
     WritePreviousLog("huge.log", std::string(kMaxUploadFileSize + 1, 'x'));
     WritePreviousLog("small.log", "small");
-
-    const auto sender = MakeRef<CrashDataSender>();
-    EXPECT_EQ(PollUntilDone(*sender), "");
-
-    const auto requests = server.WaitForRequests(1);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].parts, (std::vector<ReceivedPart>{{"dataFile1", "small.log", "small"}}));
+    EXPECT_EQ(SendReport(), (std::vector<ReceivedPart>{{"dataFile1", "small.log", "small"}}));
 }
 
 TEST_F(CrashUpload, OnlyStatus200WithExactlySuccessSucceeds) {
