@@ -10,7 +10,10 @@
 #include "engine/stdscreens/HighScoresScreen.h"
 #include "engine/stdscreens/LanguageScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
+#include "engine/stdscreens/MenuScreen.h"
+#include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/SelectPlayerScreen.h"
 #include "engine/stdscreens/SettingsScreen.h"
 
 namespace kol {
@@ -105,6 +108,16 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
         case StandardScreenKind::Settings:
             out = MakeRef<SettingsScreen>(manager_, path, std::move(progress));
             return true;
+        case StandardScreenKind::Menu:
+            out = MakeRef<MenuScreen>(RefCounterPtr<ScreenManager>(&manager_), path, std::move(progress));
+            return true;
+        case StandardScreenKind::NewPlayer:
+            out = MakeRef<NewPlayerScreen>(manager_, path, std::move(progress));
+            return true;
+        case StandardScreenKind::SelectPlayer:
+            out = MakeRef<SelectPlayerScreen>(RefCounterPtr<ScreenManager>(&manager_), path,
+                                              std::move(progress));
+            return true;
         default:
             return false;
     }
@@ -153,6 +166,14 @@ bool StandardScreenFactory::CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out
     }
     cache_[IndexOf(StandardScreenKind::Loading)] = out.Hold();
     return true;
+}
+
+bool StandardScreenFactory::CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>& out) {
+    return CreateCachedScreen(StandardScreenKind::NewPlayer, out);
+}
+
+bool StandardScreenFactory::CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out) {
+    return CreateCachedScreen(StandardScreenKind::SelectPlayer, out);
 }
 
 void StandardScreenFactory::ClearCache() {

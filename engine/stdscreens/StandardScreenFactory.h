@@ -13,6 +13,8 @@ namespace kol {
 
 class LanguageScreen;
 class ScreenManager;
+class NewPlayerScreen;
+class SelectPlayerScreen;
 class SettingsScreen;
 
 // The engine's ready-made screens, each under its name in the "Screens" or
@@ -60,6 +62,9 @@ public:
     // The language popup and the settings popup, each cached once made.
     bool CreateLanguagePopup(RefCounterPtr<LanguageScreen>& out);
     bool CreateSettingsScreen(RefCounterPtr<SettingsScreen>& out);
+    // The player popups, cached once made.
+    bool CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>& out);
+    bool CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out);
     // Lets go of every cached screen; each is built anew when next asked for.
     void ClearCache();
 

@@ -128,6 +128,11 @@ void TEdit::SetText(const std::string& text) {
     caretIndex_ = static_cast<int>(textWide_.size());
 }
 
+void TEdit::SetWidth(float width) {
+    width_ = width;
+    text_->SetBoxSize(width_, height_);
+}
+
 std::string TEdit::GetText() const {
     return WideToUtf8(textWide_);
 }

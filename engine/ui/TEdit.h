@@ -46,6 +46,10 @@ public:
     // Any length; the caret goes to the end. No event.
     void SetText(const std::string& text);
     std::string GetText() const;
+    // The field's width in world units; SetWidth changes it for this object
+    // only, its settings keep the layout's value.
+    float GetWidth() const { return width_; }
+    void SetWidth(float width);
     int GetCaretIndex() const { return caretIndex_; }
     Text& GetTextGraphic() const { return *text_; }
     // Null without a "Cursor" child.

@@ -143,30 +143,43 @@ std::optional<WindowHandle> Session::FindWindowToPaint() const {
     return std::nullopt;
 }
 
-void Session::OpenInstanceChannel(const std::string& className) {
+bool Session::OpenInstanceChannel(const std::string& className) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (channels_.contains(className)) {
-            return;
+            return true;
         }
     }
     const auto folder = driver_->GetInstanceFolder();
     if (!folder) {
-        return;
+        return false;
     }
     auto channel = InstanceChannel::Open(*folder, className);
     if (channel == nullptr) {
         kol::GetDebugLog(kol::LogSeverityWarning)
             << "Window class \"" << className << "\" cannot be found by other processes.";
-        return;
+        return false;
     }
     std::lock_guard<std::mutex> lock(mutex_);
     channels_.emplace(className, OpenChannel{std::move(channel), std::this_thread::get_id()});
+    return true;
+}
+
+bool Session::ClaimInstanceChannel(const std::string& className) {
+    if (!OpenInstanceChannel(className)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    claimedChannels_.insert(className);
+    return true;
 }
 
 void Session::CloseInstanceChannelIfUnused(const std::string& className) {
     std::unique_ptr<InstanceChannel> closing;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (claimedChannels_.contains(className)) {
+        return;
+    }
     for (const auto& [window, record] : windows_) {
         if (record.className == className) {
             return;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,9 +75,11 @@ public:
     // A window of the calling thread that waits for WM_PAINT.
     std::optional<WindowHandle> FindWindowToPaint() const;
 
-    // Opens the class's instance channel when it has none yet.
-    void OpenInstanceChannel(const std::string& className);
-    // Closes the class's channel once its last window is gone.
+    // Opens the class's instance channel when it has none yet; false when it has none afterwards.
+    bool OpenInstanceChannel(const std::string& className);
+    // Opens the class's channel and keeps it open while the session lives, windows or not.
+    bool ClaimInstanceChannel(const std::string& className);
+    // Closes the class's channel once its last window is gone, unless it is claimed.
     void CloseInstanceChannelIfUnused(const std::string& className);
     // Carries out the requests that reached the channels opened on the calling thread.
     void ServeInstanceRequests();
@@ -98,6 +101,7 @@ private:
     std::map<WindowHandle, WindowRecord> windows_;
     std::map<std::thread::id, std::shared_ptr<MessageQueue>> queues_;
     std::map<std::string, OpenChannel> channels_;
+    std::set<std::string> claimedChannels_;
     std::uint32_t lastWindow_ = 0;
     CursorHandle cursor_;
 };

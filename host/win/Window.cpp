@@ -458,6 +458,11 @@ LResult CallWindowProc(WindowProc procedure, WindowHandle window, std::uint32_t 
     return procedure != nullptr ? procedure(window, message, wParam, lParam) : 0;
 }
 
+bool ClaimInstance(const std::string& className) {
+    Session* session = Session::Current();
+    return session != nullptr && session->ClaimInstanceChannel(className);
+}
+
 WindowHandle FindWindow(const std::string& className) {
     if (Session* session = Session::Current()) {
         const auto local = session->ListWindowsOfClass(className);

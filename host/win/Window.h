@@ -76,6 +76,12 @@ LResult CallWindowProc(WindowProc procedure, WindowHandle window, std::uint32_t 
 // process the request goes to that process.
 bool SetForegroundWindow(WindowHandle window);
 
+// Takes the class's single-instance lock for this process ahead of its first window, so that
+// another process starting meanwhile finds this one: true when this process holds the lock
+// (already or now), false when another process holds it, no driver runs or the lookup is off.
+// The lock is kept, windows or not, until the driver stops.
+bool ClaimInstance(const std::string& className);
+
 // A window of the class: one of this process, else one of another process of this
 // user that registered the class (the single-instance lookup). None when there is none.
 WindowHandle FindWindow(const std::string& className);

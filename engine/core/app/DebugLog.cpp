@@ -59,6 +59,19 @@ void DebugLog::CloseStreams() {
     channels_.clear();
 }
 
+void DebugLog::PrepareLogFolders() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const std::string root = GetLogRootPath();
+    if (rotatedRoots_.insert(root).second) {
+        RotateFolders(root);
+    }
+    try {
+        fileSystem_->CreateDirectories(root + kCurrentFolder);
+    } catch (const Exception&) {
+        // Without the folder no log file or crash report is written; the run goes on.
+    }
+}
+
 void DebugLog::OnApplicationDataStorageChanged(ApplicationDataStorage&) {
     CloseStreams();
 }
@@ -91,16 +104,9 @@ DebugLogStream& DebugLog::GetStream(const std::string& channel) {
     if (found != channels_.end()) {
         return *found->second;
     }
-    const std::string root = GetLogRootPath();
-    if (rotatedRoots_.insert(root).second) {
-        RotateFolders(root);
-    }
-    const std::string folder = root + kCurrentFolder;
-    try {
-        fileSystem_->CreateDirectories(folder);
-    } catch (const Exception&) {
-        // The channel still opens; its entries are lost while the folder is missing.
-    }
+    // The channel opens even without its folder; its entries are then lost.
+    PrepareLogFolders();
+    const std::string folder = GetLogFolderPath(LogFolder::Current);
     auto stream = std::make_unique<DebugLogStream>(folder + "/" + channel + ".log");
     return *channels_.emplace(channel, std::move(stream)).first->second;
 }

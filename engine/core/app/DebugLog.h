@@ -54,6 +54,10 @@ public:
     // Ends every channel with the line "Log file closed."; the next entry on a
     // channel opens its file anew.
     void CloseStreams();
+    // Turns the log root's folders over as the first channel opened there
+    // would (once per root) and makes this run's folder, whether or not the
+    // log is on: a crash report of this run goes there. Failures are ignored.
+    void PrepareLogFolders();
 
     void OnApplicationDataStorageChanged(ApplicationDataStorage& storage) override;
 

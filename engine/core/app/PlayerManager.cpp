@@ -76,8 +76,13 @@ void PlayerManager::SetActivePlayer(const RefCounterPtr<Player>& player) {
     }
     const RefCounterPtr<Player> previous = activePlayer_;
     activePlayer_ = player;
+    try {
+        SavePlayers();
+    } catch (...) {
+        activePlayer_ = previous;
+        throw;
+    }
     LogPlayer("Active player changed.", *activePlayer_);
-    SavePlayers();
     Fire(&PlayerManagerEventSink::OnActivePlayerChanged, *this, previous);
 }
 
@@ -94,8 +99,13 @@ RefCounterPtr<Player> PlayerManager::CreatePlayer(const std::string& name) {
         player->SetLeftHanded(defaultPlayer_->IsLeftHanded());
     }
     players_.push_back(player);
+    try {
+        SavePlayers();
+    } catch (...) {
+        players_.pop_back();
+        throw;
+    }
     LogPlayer("New player created.", *player);
-    SavePlayers();
     Fire(&PlayerManagerEventSink::OnPlayerCreated, *this, player);
     highestPlayerCount_ = std::max(highestPlayerCount_, static_cast<int>(players_.size()));
     return player;

@@ -48,10 +48,12 @@ public:
     // The application data storage's "UserData" folder.
     std::string GetUserDataFolder() const;
 
-    // The player must be the default player or in the list.
+    // The player must be the default player or in the list. When the list
+    // cannot be saved, the previous player stays active and the error passes on.
     void SetActivePlayer(const RefCounterPtr<Player>& player);
     // Adds a player with a new id; it does not become active. Names are unique
-    // regardless of letter case.
+    // regardless of letter case. When the list cannot be saved, the player is
+    // not added and the error passes on.
     RefCounterPtr<Player> CreatePlayer(const std::string& name);
     // Removes a listed player with its data folder; the default player cannot
     // be removed.

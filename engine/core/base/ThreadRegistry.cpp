@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "engine/core/base/SignalStack.h"
+
 namespace kol::impl {
 
 namespace {
@@ -92,6 +94,8 @@ void ThreadRegistry::StopAndJoinAll() {
 
 void ThreadRegistry::RunThread(RefCounterPtr<Thread::ThreadData> data, uint64_t number) {
     RaiseThreadPriority();
+    // A fault on a worker reaches the engine's fault handlers even after a stack overflow.
+    const ScopedSignalStack signalStack;
     data->GetRoutine().Run(*data);
     MarkFinished(number);
     // Leaving releases the thread's reference; the join waits for that too.

@@ -18,10 +18,6 @@ namespace kol {
 
 namespace {
 
-constexpr int kFrameworkMajor = 3;
-constexpr int kFrameworkMinor = 1;
-constexpr int kFrameworkBuild = 3;
-
 constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
                                                      "May",       "June",     "July",     "August",
                                                      "September", "October",  "November", "December"};

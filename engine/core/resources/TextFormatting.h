@@ -24,6 +24,11 @@ std::string FormatMoney(int64_t value);
 // " - ") followed by "Common/CollectorsEdition".
 std::string FormatGameTitle();
 
+// The engine's own version, 3.1.3.
+inline constexpr int kFrameworkMajor = 3;
+inline constexpr int kFrameworkMinor = 1;
+inline constexpr int kFrameworkBuild = 3;
+
 // Replaces, in this order, "{GameName}" (the game title), "{GameMajor}",
 // "{GameMinor}", "{GameBuild}", "{FrameworkMajor}", "{FrameworkMinor}",
 // "{FrameworkBuild}", "{SystemExtension}", "{ResourceVersion}" (of the

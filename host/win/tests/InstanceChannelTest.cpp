@@ -167,5 +167,48 @@ TEST(SingleInstance, ASecondStartRestoresAndRaisesTheWindowOfTheFirst) {
     StopDriver();
 }
 
+// Claims the class without a window, tells the parent, and waits for the parent's word on the pipe.
+int HoldClaimUntilReleased(const std::filesystem::path& folder, int readyPipe, int releasePipe) {
+    StartDriver(std::make_unique<FakeDriver>(folder));
+    if (!ClaimInstance(kClass) || !testing::SignalReady(readyPipe)) {
+        return 2;
+    }
+    char released = 0;
+    const bool heard = read(releasePipe, &released, 1) == 1;
+    StopDriver();
+    return heard ? 0 : 3;
+}
+
+TEST(SingleInstance, AClaimBeforeTheFirstWindowIsFoundAndExcludesOthers) {
+    TemporaryFolder folder;
+    int release[2];
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = testing::StartChildUntilReady([&folder, &release](int readyPipe) {
+        close(release[1]);
+        return HoldClaimUntilReleased(folder.Path(), readyPipe, release[0]);
+    });
+    close(release[0]);
+    ASSERT_GT(child, 0);
+
+    StartDriver(std::make_unique<FakeDriver>(folder.Path()));
+    EXPECT_FALSE(ClaimInstance(kClass));
+    EXPECT_NE(FindWindow(kClass), kNoWindow);
+    ASSERT_EQ(write(release[1], "x", 1), 1);
+    close(release[1]);
+    EXPECT_EQ(kol::testing::WaitForChildExit(child), 0);
+
+    EXPECT_EQ(FindWindow(kClass), kNoWindow);
+    EXPECT_TRUE(ClaimInstance(kClass));
+    EXPECT_TRUE(ClaimInstance(kClass));
+    RegisterClass(kClass, DefWindowProc);
+    const WindowHandle window =
+        CreateWindow(kClass, "Blue Lagoon", WindowStyle::Captioned, kol::IntRect{0, 0, 640, 480}, nullptr);
+    DestroyWindow(window);
+    EXPECT_TRUE(IsInstanceRunning(folder.Path(), kClass)) << "the last window going keeps a claimed lock";
+    StopDriver();
+    EXPECT_FALSE(IsInstanceRunning(folder.Path(), kClass));
+}
+
 }  // namespace
+
 }  // namespace host::win

@@ -161,6 +161,25 @@ TEST_F(DebugLogTest, NextRunMovesCurrentToPrevious) {
               (std::vector<std::string>{"(Info) DebugLog stopped.", "(Info) Log file closed."}));
 }
 
+TEST_F(DebugLogTest, PreparingTheFoldersTurnsThemOverOnceEvenWithTheLogOff) {
+    ApplicationDataStorage::GetInstance()->SetLocation(folder.File("storage"));
+    fs::create_directories(folder.File("storage/ProgramLog/Current"));
+    testing::WriteFileText(folder.File("storage/ProgramLog/Current/crash.dmp"), "crashed run");
+    DebugLog& log = *DebugLog::GetInstance();
+    ASSERT_FALSE(log.IsEnabled());
+
+    log.PrepareLogFolders();
+    EXPECT_EQ(testing::ReadFileText(folder.File("storage/ProgramLog/Previous/crash.dmp")), "crashed run");
+    EXPECT_TRUE(fs::is_directory(folder.File("storage/ProgramLog/Current")));
+    EXPECT_TRUE(fs::is_empty(folder.File("storage/ProgramLog/Current")));
+
+    log.SetEnabled(true);
+    GetDebugLog(LogSeverityInfo) << "this run";
+    log.PrepareLogFolders();
+    EXPECT_EQ(ReadMessages(LogFile("kol1-debug")), std::vector<std::string>{"(Info) this run"});
+    EXPECT_TRUE(fs::exists(folder.File("storage/ProgramLog/Previous/crash.dmp")));
+}
+
 // Looks at the new location's log file when the storage tells that it moved.
 class NewLogFileProbe : public ApplicationDataStorageEventSink {
 public:

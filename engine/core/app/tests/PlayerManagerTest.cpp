@@ -10,6 +10,7 @@
 
 #include "engine/core/app/GuidFactory.h"
 #include "engine/core/app/PlayerDataFile.h"
+#include "engine/core/base/Exception.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/Log.h"
@@ -311,6 +312,36 @@ TEST_F(PlayerManagerTest, OnlyTheDefaultOrAListedPlayerCanBeActivated) {
     EXPECT_EQ(ThrownMessage([&] { manager.SetActivePlayer(nullptr); }),
               "Invalid argument. Function PlayerManager::SetActivePlayer.");
     EXPECT_EQ(manager.GetActivePlayer(), manager.GetDefaultPlayer());
+}
+
+// A folder in place of the list file makes every save fail; what the failed
+// save began is undone, so the same steps work once saving works again.
+TEST_F(PlayerManagerTest, AFailedSaveUndoesTheCreationAndTheActivation) {
+    PlayerManager& manager = Manager();
+    const RefCounterPtr<Player> anna = manager.CreatePlayer("Anna");
+    fs::remove(ListPath());
+    fs::create_directories(ListPath() + "/blocker");
+    Timeline timeline;
+    manager.AddSink(&timeline);
+
+    EXPECT_THROW(manager.CreatePlayer("Bob"), Exception);
+    EXPECT_THROW(manager.SetActivePlayer(anna), Exception);
+    manager.RemoveSink(&timeline);
+
+    EXPECT_EQ(Names(manager), std::vector<std::string>{"Anna"});
+    EXPECT_EQ(manager.GetActivePlayer(), manager.GetDefaultPlayer());
+    EXPECT_EQ(manager.GetHighestPlayerCount(), 1);
+    for (const std::string& entry : timeline.entries) {
+        EXPECT_EQ(entry.rfind("log: ", 0), 0u) << entry;
+        EXPECT_EQ(entry.find("Bob"), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("Active player changed"), std::string::npos) << entry;
+    }
+
+    fs::remove_all(ListPath());
+    manager.SetActivePlayer(manager.CreatePlayer("Bob"));
+    PlayerManager& reopened = Reopen();
+    EXPECT_EQ(Names(reopened), (std::vector<std::string>{"Anna", "Bob"}));
+    EXPECT_EQ(reopened.GetActivePlayer()->GetName(), "Bob");
 }
 
 TEST_F(PlayerManagerTest, RemovingTheActivePlayerSwitchesToTheDefaultPlayerFirst) {

@@ -1,0 +1,201 @@
+#include "engine/stdscreens/MenuScreen.h"
+
+#include <utility>
+
+#include "engine/core/app/ApplicationStatistics.h"
+#include "engine/core/app/PlayerManager.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/TextFormatting.h"
+#include "engine/media/Sound.h"
+#include "engine/stdscreens/NewPlayerScreen.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/SelectPlayerScreen.h"
+#include "engine/ui/MessageDescription.h"
+#include "engine/ui/TextLookup.h"
+
+namespace kol {
+namespace {
+
+void SetEnabledWhenPresent(const RefCounterPtr<TButton>& button, bool enabled) {
+    if (button) {
+        button->SetEnabled(enabled);
+    }
+}
+
+// Ads stay away while the player chooses a profile.
+class AdsPause {
+public:
+    AdsPause() : wasRunning_(AdsCenter::GetInstance()->SuspendAds()) {}
+    ~AdsPause() { AdsCenter::GetInstance()->ResumeAds(wasRunning_); }
+    AdsPause(const AdsPause&) = delete;
+    AdsPause& operator=(const AdsPause&) = delete;
+
+private:
+    bool wasRunning_;
+};
+
+bool HasAnyProfile() {
+    const PlayerManager& players = *PlayerManager::GetInstance();
+    return !players.GetPlayers().empty() || !players.GetActivePlayer()->GetId().IsNull();
+}
+
+}  // namespace
+
+MenuScreen::MenuScreen(const RefCounterPtr<ScreenManager>& manager, const std::string& layoutPath,
+                       ProgressInfo progress)
+    : TModalScreen(RefCounterPtr<GameContext>(&manager->GetContext()),
+                   ScreenDescription::Find(layoutPath, ScreenKind::Screen, nullptr), std::move(progress)),
+      manager_(manager) {
+    FindObjects();
+    UpdateNewsLetterButton();
+    UpdateRateGameButton();
+    // The desktop's social-network service is never available: its buttons go.
+    SetEnabledWhenPresent(facebookConnectButton_, false);
+    SetEnabledWhenPresent(facebookDisconnectButton_, false);
+    facebookConnectButton_.Reset();
+    facebookDisconnectButton_.Reset();
+    if (versionText_) {
+        versionTemplate_ = versionText_->GetDisplayText();
+    }
+    playerSubscription_ =
+        EventSubscription(*PlayerManager::GetInstance(), static_cast<PlayerManagerEventSink*>(this));
+    facebookSubscription_ =
+        EventSubscription(*Facebook::GetInstance(), static_cast<FacebookEventSink*>(this));
+}
+
+MenuScreen::~MenuScreen() = default;
+
+void MenuScreen::SetGameVersion(int major, int minor, int build) {
+    impl::MenuRunState& state = *impl::MenuRunState::GetInstance();
+    state.gameMajor = major;
+    state.gameMinor = minor;
+    state.gameBuild = build;
+}
+
+void MenuScreen::FindObjects() {
+    const TObjectList& objects = GetObjects();
+    objects.FindObject("NewsLetter", newsLetterButton_);
+    objects.FindObject("RateGame", rateGameButton_);
+    objects.FindObject("Welcome1", welcome1Text_);
+    objects.FindObject("Version", versionText_);
+    objects.FindObject("FBConnect", facebookConnectButton_);
+    objects.FindObject("FBDisconnect", facebookDisconnectButton_);
+}
+
+bool MenuScreen::ChangePlayer() {
+    const AdsPause adsPause;
+    const RefCounterPtr<MenuScreen> keepAlive(this);
+    StandardScreenFactory& screens = manager_->GetStandardScreens();
+    RefCounterPtr<TModalScreen> popup;
+    if (HasAnyProfile()) {
+        RefCounterPtr<SelectPlayerScreen> selectPlayer;
+        if (!screens.CreateSelectPlayerScreen(selectPlayer)) {
+            return false;
+        }
+        popup = selectPlayer;
+    } else {
+        RefCounterPtr<NewPlayerScreen> newPlayer;
+        if (!screens.CreateNewPlayerScreen(newPlayer)) {
+            return false;
+        }
+        newPlayer->SetCancelAllowed(true);
+        newPlayer->SetInitialName(GetText("DefaultPlayerName"));
+        newPlayer->GetNameField().SetText(newPlayer->GetInitialName());
+        newPlayer->UpdateButtons();
+        popup = newPlayer;
+    }
+    manager_->ShowModal(popup, true, 0.0);
+    return popup->GetResult().kind != ModalResult::kNone;
+}
+
+bool MenuScreen::ConfirmExit() {
+    const MessageDescription question(
+        GetTextByQualifiedId("Common/Question"), GetTextByQualifiedId("Messages/GameExit"),
+        MessageDescription::ReadButtonOrder(), kMessageButtonCancel, std::string());
+    return manager_->ShowMessage(question, 0.0) == ModalResult::kYes;
+}
+
+void MenuScreen::OpenMoreGames() {
+    LogStatisticsEvent("Menu navigate", {"More games"});
+    if (InfoPageProvider* pages = InfoMailCenter::GetInstance()->GetPageProvider()) {
+        pages->OpenMoreGamesPage();
+    }
+}
+
+void MenuScreen::UpdateFacebookButtons() {
+    const bool connected = Facebook::GetInstance()->IsConnected();
+    SetEnabledWhenPresent(facebookConnectButton_, !connected);
+    SetEnabledWhenPresent(facebookDisconnectButton_, connected);
+}
+
+void MenuScreen::UpdateNewsLetterButton() {
+    const InfoPageProvider* pages = InfoMailCenter::GetInstance()->GetPageProvider();
+    SetEnabledWhenPresent(newsLetterButton_, pages == nullptr || !pages->IsNewsletterDisabled());
+}
+
+void MenuScreen::UpdateRateGameButton() {
+    const InfoMailProvider* mail = InfoMailCenter::GetInstance()->GetMailProvider();
+    SetEnabledWhenPresent(rateGameButton_, mail == nullptr || !mail->IsRateGameDisabled());
+}
+
+void MenuScreen::Reload(ProgressInfo progress) {
+    ReplaceWith(MakeRef<MenuScreen>(manager_, GetDescription().GetPath(), std::move(progress)));
+}
+
+void MenuScreen::Update() {
+    TModalScreen::Update();
+    RefreshTexts();
+    UpdateNewsLetterButton();
+    ShowSoundNoticeWhenDue();
+}
+
+void MenuScreen::RefreshTexts() {
+    if (welcome1Text_) {
+        welcome1Text_->GetTextGraphic().UpdateLayout();
+    }
+    if (!versionText_) {
+        return;
+    }
+    const impl::MenuRunState& state = *impl::MenuRunState::GetInstance();
+    versionText_->ShowText(
+        ExpandGameTextMacros(versionTemplate_, state.gameMajor, state.gameMinor, state.gameBuild));
+}
+
+void MenuScreen::ShowSoundNoticeWhenDue() {
+    impl::MenuRunState& state = *impl::MenuRunState::GetInstance();
+    if (!state.soundNoticePending || !IsActive() || !IsReadyForNotices() ||
+        Sound::GetInstance()->IsHardwarePresent()) {
+        return;
+    }
+    state.soundNoticePending = false;
+    manager_->ShowAttention(GetTextByQualifiedId("Errors/NoSoundcard"));
+}
+
+void MenuScreen::OnButtonClick(TControl& button) {
+    const std::string name = button.GetId();
+    if (name == "Welcome2" || name == "ChangePlayer") {
+        ChangePlayer();
+    } else if (name == "Exit") {
+        if (ConfirmExit()) {
+            CloseWithResult({});
+        }
+    } else if (name == "MoreGames") {
+        OpenMoreGames();
+    } else {
+        CloseWithCommand(button);
+    }
+}
+
+void MenuScreen::OnActivePlayerChanged(PlayerManager& /*manager*/,
+                                       const RefCounterPtr<Player>& /*previous*/) {
+    CloseWithResult(ModalResult::MakeCommand("ChangePlayer"));
+}
+
+void MenuScreen::OnActivated() {
+    TModalScreen::OnActivated();
+    UpdateNewsLetterButton();
+    UpdateFacebookButtons();
+    UpdateRateGameButton();
+}
+
+}  // namespace kol

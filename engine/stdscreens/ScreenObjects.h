@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TObjectList.h"
+
+namespace kol {
+
+// The object of the name and type in the list; throws the engine's
+// "T-object was not found" error without one.
+template <typename T>
+RefCounterPtr<T> FindRequiredObject(const TObjectList& objects, const std::string& name) {
+    RefCounterPtr<T> found;
+    if (!objects.FindObject(name, found)) {
+        RaiseTObjectNotFound<T>(name);
+    }
+    return found;
+}
+
+// Grays a button or ungrays it; only a change re-evaluates its state at the
+// cursor, so that a button under the cursor keeps its look otherwise.
+inline void SetButtonGrayed(TButton& button, bool grayed) {
+    impl::TButtonCore& core = button.GetCore();
+    if (core.IsGrayed() == grayed) {
+        return;
+    }
+    core.SetGrayed(grayed);
+    core.UpdateStateAtCursor();
+}
+
+}  // namespace kol

@@ -1,0 +1,197 @@
+#include "engine/stdscreens/MenuScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/stdscreens/NavigationKeys.h"
+#include "engine/stdscreens/tests/MenuScreenTestSupport.h"
+
+namespace kol {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class MenuScreenTest : public testing::MenuScreenFixture {};
+
+// Without any profile the player change asks for a new player, named
+// "DefaultPlayerName" at first; the new active player closes the menu.
+TEST_F(MenuScreenTest, WithoutProfilesChangePlayerCreatesOneAndTheMenuClosesForIt) {
+    StartMenu();
+    bool cancelAllowed = false;
+    Answer([&](Screen&) { Click("ChangePlayer"); });
+    Answer([&](Screen& popup) {
+        cancelAllowed = dynamic_cast<NewPlayerScreen&>(popup).IsCancelAllowed();
+        Press(kKeyAnyEnter);
+    });
+    const ModalResult result = ShowMenu();
+
+    EXPECT_EQ(answerer->shown, (Names{"menu", "new player: Player"}));
+    EXPECT_TRUE(cancelAllowed);
+    EXPECT_EQ(PlayerNames(), Names{"Player"});
+    EXPECT_EQ(result, ModalResult::MakeCommand("ChangePlayer"));
+}
+
+// With profiles the select-player popup opens; cancelling it keeps the menu,
+// choosing another player closes it with "ChangePlayer".
+TEST_F(MenuScreenTest, WithProfilesChangePlayerSelectsAndOnlyAChangeClosesTheMenu) {
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    Players().CreatePlayer("Ben");
+    StartMenu();
+    std::vector<bool> answers;
+    Answer([&](Screen&) {
+        answers.push_back(menu->ChangePlayer());
+        EXPECT_TRUE(menu->IsShown());
+        Click("ChangePlayer");
+    });
+    Answer([&](Screen&) { Press(kKeyEscape); });
+    Answer([&](Screen&) {
+        Press(kKeyDown);
+        Press(kKeyAnyEnter);
+    });
+    const ModalResult result = ShowMenu();
+
+    EXPECT_EQ(answerer->shown, (Names{"menu", "select player", "select player"}));
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(Players().GetActivePlayer()->GetName(), "Ben");
+    EXPECT_EQ(result, ModalResult::MakeCommand("ChangePlayer"));
+}
+
+// The exit question offers Yes and No with Cancel as the default; only Yes
+// closes the menu, with no answer.
+TEST_F(MenuScreenTest, ExitAsksAndOnlyYesClosesTheMenu) {
+    StartMenu();
+    MessageDescription asked;
+    Answer([&](Screen&) {
+        Click("Exit");
+        EXPECT_TRUE(menu->IsShown());
+        Press(kKeyEscape);
+        EXPECT_TRUE(menu->IsShown());
+        Click("Exit");
+    });
+    Answer([&](Screen& box) {
+        asked = dynamic_cast<MessageScreen&>(box).GetMessage();
+        CloseWith(ModalResult::kNo)(box);
+    });
+    Answer(CloseWith(ModalResult::kYes));
+    const ModalResult result = ShowMenu();
+
+    EXPECT_EQ(answerer->shown, (Names{"menu", "message: Leave?", "message: Leave?"}));
+    EXPECT_EQ(asked.header, "Question");
+    EXPECT_EQ(asked.buttons, MessageDescription::ReadButtonOrder());
+    EXPECT_EQ(asked.defaultButton, kMessageButtonCancel);
+    EXPECT_EQ(result, ModalResult{});
+    EXPECT_FALSE(menu->IsShown());
+}
+
+// A message box without a layout answers with its default button, Cancel.
+TEST_F(MenuScreenTest, WithoutAMessageLayoutExitKeepsTheMenu) {
+    StartMenu();
+    WriteFramework("");
+    manager->GetStandardScreens().ClearCache();
+    EXPECT_FALSE(menu->ConfirmExit());
+}
+
+TEST_F(MenuScreenTest, OtherButtonsCloseWithTheirNameAndMoreGamesOnlyLogs) {
+    StartMenu();
+    for (const char* name : {"Play", "NewsLetter", "RateGame"}) {
+        Answer([&, name](Screen&) { Click(name); });
+        EXPECT_EQ(ShowMenu(), ModalResult::MakeCommand(name)) << name;
+    }
+    Answer([&](Screen&) {
+        Click("MoreGames");
+        EXPECT_TRUE(menu->IsShown());
+        menu->CloseWithResult({});
+    });
+    ShowMenu();
+    Names events;
+    for (const std::string& line : InfoLines()) {
+        if (line.starts_with("LogEvent")) {
+            events.push_back(line);
+        }
+    }
+    EXPECT_EQ(events, Names{"LogEvent: 'Menu navigate' with parameters: More games"});
+}
+
+// On this platform the newsletter and rating buttons are on and the
+// social-network buttons are never shown.
+TEST_F(MenuScreenTest, ThePlatformServicesDecideWhichButtonsAreShown) {
+    StartMenu();
+    EXPECT_TRUE(Button("NewsLetter")->IsEnabled());
+    EXPECT_TRUE(Button("RateGame")->IsEnabled());
+    EXPECT_FALSE(Button("FBConnect")->IsEnabled());
+    EXPECT_FALSE(Button("FBDisconnect")->IsEnabled());
+}
+
+TEST_F(MenuScreenTest, TheVersionLineShowsTheGameAndTheEngineVersion) {
+    MenuScreen::SetGameVersion(1, 0, 22);
+    StartMenu("{GameMajor}.{GameMinor}.{GameBuild} / {FrameworkMajor}.{FrameworkMinor}.{FrameworkBuild}");
+    menu->Update();
+    RefCounterPtr<TText> version;
+    ASSERT_TRUE(menu->GetObjects().FindObject("Version", version));
+    EXPECT_EQ(version->GetTextGraphic().GetText(), "1.0.22 / 3.1.3");
+
+    MenuScreen::SetGameVersion(2, 5, 7);
+    menu->Update();
+    EXPECT_EQ(version->GetTextGraphic().GetText(), "2.5.7 / 3.1.3");
+}
+
+// A layout without a version text runs; a reload puts a new menu of the same
+// layout in its place, which the factory's pointers follow.
+TEST_F(MenuScreenTest, AMenuWithoutAVersionTextRunsAndReloadsInPlace) {
+    StartMenu();
+    menu->Update();
+    const ScreenRefCounterPtr<MenuScreen> held(menu);
+    menu->Reload(ProgressInfo());
+    ASSERT_TRUE(held);
+    EXPECT_NE(held.Get(), menu.Get());
+    EXPECT_EQ(held->GetSettingsPath(), "framework/Screens/Menu");
+}
+
+// The player popups are made once and shared; the menu is made anew for
+// each caller. Without their layouts nothing is made.
+TEST_F(MenuScreenTest, TheFactoryCachesThePlayerPopupsAndBuildsAMenuPerCall) {
+    StartMenu();
+    StandardScreenFactory& screens = manager->GetStandardScreens();
+    RefCounterPtr<NewPlayerScreen> newPlayer[2];
+    RefCounterPtr<SelectPlayerScreen> selectPlayer[2];
+    ScreenRefCounterPtr<Screen> menus[2];
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_TRUE(screens.CreateNewPlayerScreen(newPlayer[call]));
+        ASSERT_TRUE(screens.CreateSelectPlayerScreen(selectPlayer[call]));
+        ASSERT_TRUE(screens.CreateScreen(StandardScreenKind::Menu, ProgressInfo(), menus[call]));
+    }
+    EXPECT_EQ(newPlayer[0], newPlayer[1]);
+    EXPECT_EQ(selectPlayer[0], selectPlayer[1]);
+    EXPECT_NE(menus[0].Get(), menus[1].Get());
+
+    WriteFramework("");
+    screens.ClearCache();
+    RefCounterPtr<NewPlayerScreen> missingNewPlayer;
+    RefCounterPtr<SelectPlayerScreen> missingSelectPlayer;
+    EXPECT_FALSE(screens.CreateNewPlayerScreen(missingNewPlayer));
+    EXPECT_FALSE(screens.CreateSelectPlayerScreen(missingSelectPlayer));
+    EXPECT_FALSE(missingNewPlayer);
+    EXPECT_FALSE(missingSelectPlayer);
+    EXPECT_EQ(InfoLines().back(), "Standard screen is not found: framework/Popups/SelectPlayer.");
+}
+
+// "Welcome1" is laid out again at every update, so that it names the
+// player who is active now.
+TEST_F(MenuScreenTest, TheWelcomeTextFollowsTheActivePlayer) {
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    StartMenu();
+    RefCounterPtr<TText> welcome;
+    ASSERT_TRUE(menu->GetObjects().FindObject("Welcome1", welcome));
+    const auto shownWidth = [&] { return welcome->GetTextGraphic().GetLayout().GetWidth(); };
+    menu->Update();
+    const float firstWidth = shownWidth();
+    Players().SetActivePlayer(Players().CreatePlayer("Bartholomew"));
+    menu->Update();
+    // Eight characters more, each 10 wide.
+    EXPECT_FLOAT_EQ(shownWidth() - firstWidth, 80.0f);
+}
+
+}  // namespace
+}  // namespace kol
