@@ -11,7 +11,6 @@
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"
 #include "engine/ui/MessageDescription.h"
-#include "engine/ui/TextLookup.h"
 
 namespace kol {
 namespace {
@@ -109,9 +108,9 @@ bool MenuScreen::ChangePlayer() {
 }
 
 bool MenuScreen::ConfirmExit() {
-    const MessageDescription question(
-        GetTextByQualifiedId("Common/Question"), GetTextByQualifiedId("Messages/GameExit"),
-        MessageDescription::ReadButtonOrder(), kMessageButtonCancel, std::string());
+    const MessageDescription question(GetText("Common/Question"), GetText("Messages/GameExit"),
+                                      MessageDescription::ReadButtonOrder(), kMessageButtonCancel,
+                                      std::string());
     return manager_->ShowMessage(question, 0.0) == ModalResult::kYes;
 }
 
@@ -168,7 +167,7 @@ void MenuScreen::ShowSoundNoticeWhenDue() {
         return;
     }
     state.soundNoticePending = false;
-    manager_->ShowAttention(GetTextByQualifiedId("Errors/NoSoundcard"));
+    manager_->ShowAttention(GetText("Errors/NoSoundcard"));
 }
 
 void MenuScreen::OnButtonClick(TControl& button) {

@@ -6,10 +6,10 @@
 #include "engine/core/app/PlayerManager.h"
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/ScreenObjects.h"
-#include "engine/ui/TextLookup.h"
 
 namespace kol {
 namespace {
@@ -101,7 +101,7 @@ void NewPlayerScreen::Confirm() {
     }
     RefCounterPtr<Player> existing;
     if (PlayerManager::GetInstance()->FindPlayer(name, std::nullopt, existing)) {
-        manager_.ShowAttention(GetTextByQualifiedId("Messages/ExistingPlayer"));
+        manager_.ShowAttention(GetText("Messages/ExistingPlayer"));
         return;
     }
     if (CreateActivePlayer(name)) {

@@ -7,6 +7,7 @@
 #include "engine/core/app/PlayerManager.h"
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/PlainText.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/FiniteSetting.h"
 #include "engine/ui/MessageDescription.h"
 #include "engine/ui/TButtonTheme.h"
-#include "engine/ui/TextLookup.h"
 
 namespace kol {
 namespace {
@@ -199,7 +199,7 @@ void SelectPlayerScreen::MoveFromSlider(bool moving) {
 
 void SelectPlayerScreen::CreatePlayer() {
     if (static_cast<int32_t>(players_.size()) >= maxProfiles_) {
-        manager_->ShowAttention(GetTextByQualifiedId("Messages/MaximumProfileNumber"));
+        manager_->ShowAttention(GetText("Messages/MaximumProfileNumber"));
         return;
     }
     busy_ = true;
@@ -224,7 +224,7 @@ void SelectPlayerScreen::ChoosePlayer() {
     try {
         PlayerManager::GetInstance()->SetActivePlayer(players_[selectedIndex_]);
     } catch (const Exception&) {
-        manager_->ShowAttention(GetTextByQualifiedId("Errors/GameDataCorrupted"));
+        manager_->ShowAttention(GetText("Errors/GameDataCorrupted"));
         return;
     }
     CloseWithResult({ModalResult::kOk, std::string()});

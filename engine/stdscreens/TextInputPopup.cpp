@@ -10,7 +10,6 @@
 #include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/ScreenObjects.h"
-#include "engine/ui/TextLookup.h"
 
 namespace kol {
 namespace {
@@ -78,7 +77,7 @@ std::string RunCheatInputPopup(ScreenManager& manager) {
     }
     const auto popup =
         MakeRef<TextInputPopup>(RefCounterPtr<GameContext>(&manager.GetContext()), ProgressInfo());
-    popup->SetCaption(GetTextByQualifiedId("Common/CheatInputCaption"));
+    popup->SetCaption(GetText("Common/CheatInputCaption"));
     TEdit& edit = popup->GetEdit();
     edit.SetWidth(edit.GetWidth() * 2.0f);
     manager.ShowModal(popup, false, 0.0);

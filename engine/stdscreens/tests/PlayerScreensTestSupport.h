@@ -116,17 +116,15 @@ protected:
         }
         WriteDataPicture(data, "gfx/button_s", MakeFilledPicture(100, 30, {90, 140, 60, 255}));
         ResourceLoader::GetInstance()->SetLanguageId("EN");
-        data.WriteGameData("xml/text_Messages.xml", "<Texts>" + EnglishText("ExistingPlayer", "Name taken") +
-                                                        EnglishText("MaximumProfileNumber", "Too many") +
-                                                        EnglishText("GameExit", "Leave?") + "</Texts>");
-        data.WriteGameData("xml/text_Errors.xml", "<Texts>" +
-                                                      EnglishText("GameDataCorrupted", "Data damaged") +
-                                                      EnglishText("NoSoundcard", "No sound") + "</Texts>");
-        data.WriteGameData("xml/text_Common.xml", "<Texts>" + EnglishText("Attention", "Attention") +
-                                                      EnglishText("Question", "Question") +
-                                                      EnglishText("CheatInputCaption", "Cheat") + "</Texts>");
-        data.WriteFrameworkTexts(EnglishText("DefaultPlayerName", "Player") +
-                                 EnglishText("DeleteQuestion", "Delete {PlayerName}? Sure, {PlayerName}?"));
+        data.WriteFrameworkTexts(
+            EnglishText("Messages/ExistingPlayer", "Name taken") +
+            EnglishText("Messages/MaximumProfileNumber", "Too many") +
+            EnglishText("Messages/GameExit", "Leave?") +
+            EnglishText("Errors/GameDataCorrupted", "Data damaged") +
+            EnglishText("Errors/NoSoundcard", "No sound") + EnglishText("Common/Attention", "Attention") +
+            EnglishText("Common/Question", "Question") + EnglishText("Common/CheatInputCaption", "Cheat") +
+            EnglishText("DefaultPlayerName", "Player") +
+            EnglishText("DeleteQuestion", "Delete {PlayerName}? Sure, {PlayerName}?"));
     }
     ~PlayerScreensFixture() override {
         if (manager) {
