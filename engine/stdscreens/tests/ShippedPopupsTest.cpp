@@ -268,7 +268,8 @@ TEST_F(ShippedPopupsTest, TheSoundsOfTheLayoutsAreEventsOfTheSoundDocument) {
         XmlFactory::LoadFromFile(std::string(KOL_SHIPPED_DATA_ROOT) + "/GameData/xml/framework.xml");
     std::set<std::string> names;
     CollectSoundNames(*layouts, names);
-    EXPECT_EQ(names, (std::set<std::string>{"click", "hover", "notice", "popup_close", "popup_open"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"click", "hover", "menu_music", "notice", "popup_close", "popup_open"}));
     for (const std::string& name : names) {
         RefCounterPtr<CadiSound> sound;
         EXPECT_TRUE(context->GetSoundEngine().CreateSound(name, sound)) << name;

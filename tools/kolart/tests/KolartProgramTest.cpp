@@ -39,7 +39,7 @@ TEST(KolartProgram, TwoRunsWriteTheSameBytes) {
 
     const std::map<std::string, std::string> first = ReadTree(folder.File("first"));
     const std::map<std::string, std::string> second = ReadTree(folder.File("second"));
-    EXPECT_EQ(first.size(), 40u);
+    EXPECT_EQ(first.size(), 46u);
     for (const auto& [name, bytes] : first) {
         ASSERT_TRUE(second.contains(name)) << name;
         EXPECT_TRUE(second.at(name) == bytes) << name << " differs";
