@@ -31,7 +31,8 @@ struct LayoutCheckReport {
 };
 
 // The layout lists the engine's screens are taken from: each child of
-// "framework/Screens" and "framework/Popups" is one layout.
+// "framework/Screens", "framework/Popups" and "project/Popups" (where the
+// engine's text input popup lives beside the game's popups) is one layout.
 std::vector<std::string> GetLayoutListPaths();
 
 // Checks every layout of the lists over the resource loader's current data,

@@ -183,6 +183,28 @@ TEST_F(LayoutCheckerTest, ACopiedObjectIsReportedUnderTheLayoutThatCopiesIt) {
         "framework/Screens/Broken: framework/Shared/Logo Source{ff}: missing image \"gfx/gone\" (EN, DE)");
 }
 
+// The game's popups, among them the engine's text input, are checked too;
+// their texts come from the game's table.
+TEST_F(LayoutCheckerTest, TheGamesPopupsAreCheckedAgainstTheGamesTexts) {
+    WriteLayouts(kCompleteScreen);
+    data.WriteGameData("xml/text_project.xml",
+                       "<Texts><Popups><Input><TText><Caption><EN>Code</EN><DE>Code</DE>"
+                       "</Caption></TText></Input></Popups></Texts>");
+    data.WriteGameData("xml/project.xml",
+                       "<project><Popups><Input><TText><Caption><Source>Sans</Source></Caption>"
+                       "</TText><TImage><Panel><Source>gfx/gone</Source></Panel></TImage></Input>"
+                       "</Popups></project>");
+
+    const LayoutCheckReport report = Check();
+
+    EXPECT_EQ(report.layoutPaths,
+              (std::vector<std::string>{"framework/Screens/Menu", "project/Popups/Input"}));
+    ASSERT_EQ(report.missing.size(), 1u);
+    EXPECT_EQ(DescribeMissing(report.missing.front()),
+              "project/Popups/Input: project/Popups/Input/TImage/Panel Source{ff}: missing image "
+              "\"gfx/gone\" (EN, DE)");
+}
+
 // The engine makes no object of these, so what they name is never looked up.
 TEST_F(LayoutCheckerTest, WhatTheEngineDoesNotLoadIsNotChecked) {
     WriteLayouts(
