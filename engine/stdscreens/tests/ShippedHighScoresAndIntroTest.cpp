@@ -28,16 +28,6 @@ namespace {
 constexpr EngineKeyCode kKeySpace = 30;
 constexpr const char* kIntroPath = "framework/Screens/Intro";
 
-bool Contains(const FloatRect& outer, const FloatRect& inner) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-           inner.bottom <= outer.bottom;
-}
-
-std::string Describe(const FloatRect& rect) {
-    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " - " + std::to_string(rect.right) +
-           "," + std::to_string(rect.bottom);
-}
-
 class ShippedHighScoresAndIntroTest : public testing::ShippedScreenFixture {
 protected:
     // Over a stored table without records: a first start has no stored

@@ -36,21 +36,6 @@ namespace {
 
 constexpr const char* kLanguages[] = {"EN", "DE"};
 
-bool Contains(const FloatRect& outer, const FloatRect& inner) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-           inner.bottom <= outer.bottom;
-}
-
-// Where the object's graphic lies, moved as the object's placement says.
-FloatRect BoundsOf(TObject& object) {
-    return object.GetGraphic()->GetBounds(true);
-}
-
-std::string Describe(const FloatRect& rect) {
-    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " - " + std::to_string(rect.right) +
-           "," + std::to_string(rect.bottom);
-}
-
 class ShippedMenuAndPlayersTest : public testing::ShippedScreenFixture {
 protected:
     static PlayerManager& Players() { return *PlayerManager::GetInstance(); }
@@ -67,41 +52,6 @@ protected:
                     << drawn->GetId() << " " << Describe(BoundsOf(*drawn)) << " outside " << Describe(area);
             }
         }
-    }
-
-    // Every button is there with its caption's text, which fits on the
-    // button with room to spare at both ends.
-    static void ExpectButtons(const TObjectList& objects, const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            const RefCounterPtr<TButton> button = Find<TButton>(objects, name);
-            ASSERT_TRUE(button) << name;
-            TText* caption = button->GetCaption();
-            ExpectTextFound(caption);
-            const FloatRect bounds = button->GetBounds();
-            EXPECT_LE(caption->GetTextGraphic().GetLayout().GetWidth(), bounds.right - bounds.left - 32.0f)
-                << caption->GetDisplayText();
-        }
-    }
-
-    // The popup lies centred inside the window, its objects on it; drawn
-    // alone, the window's corners keep the colour the frame was cleared to
-    // and the panel covers its own middle.
-    void ExpectCentredPopup(Screen& popup, const TObjectList& objects, const std::string& name) const {
-        const FloatRect bounds = popup.GetBounds();
-        const FloatRect window = popup.GetWindowBounds();
-        EXPECT_NEAR((bounds.left + bounds.right) / 2.0f, (window.left + window.right) / 2.0f, 1.0f) << name;
-        EXPECT_NEAR((bounds.top + bounds.bottom) / 2.0f, (window.top + window.bottom) / 2.0f, 1.0f) << name;
-        EXPECT_TRUE(Contains(window, bounds)) << Describe(bounds);
-        ExpectObjectsInside(objects, bounds);
-        const testing::Picture picture = Draw(popup, name);
-        ASSERT_FALSE(picture.pixels.empty());
-        EXPECT_TRUE(IsClearColour(picture.At(2, 2))) << name;
-        EXPECT_TRUE(IsClearColour(picture.At(picture.width - 3, picture.height - 3))) << name;
-        EXPECT_FALSE(IsClearColour(picture.At(picture.width / 2, picture.height / 2))) << name;
-    }
-
-    static bool IsClearColour(const uint8_t* pixel) {
-        return pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255;
     }
 };
 
@@ -198,33 +148,6 @@ TEST_F(ShippedMenuAndPlayersTest, TheMenuPlaysItsMusicWhileItShows) {
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
-// The texts the menu and the player popups ask for by id, outside any layout.
-TEST_F(ShippedMenuAndPlayersTest, TheTextsTheCodeAsksForAreThereInEveryLanguage) {
-    const struct Case {
-        const char* id;
-        const char* english;
-        const char* german;
-    } cases[] = {
-        {"Common/Question", "Question", "Frage"},
-        {"Messages/GameExit", "leave", "verlassen"},
-        {"Messages/ExistingPlayer", "exists", "gibt es schon"},
-        {"Messages/MaximumProfileNumber", "no room", "kein Platz"},
-        {"Errors/GameDataCorrupted", "damaged", "beschädigt"},
-        {"Errors/NoSoundcard", "sound", "Ton"},
-        {"Common/CheatInputCaption", "Cheat", "Cheat"},
-        {"DefaultPlayerName", "Player", "Spieler"},
-    };
-    for (const Case& c : cases) {
-        for (const auto& [language, expected] : {std::pair{"EN", c.english}, std::pair{"DE", c.german}}) {
-            ResourceLoader::GetInstance()->SetLanguageId(language);
-            bool found = false;
-            const std::string text = GetText(c.id, &found);
-            EXPECT_TRUE(found) << c.id << " " << language;
-            EXPECT_NE(text.find(expected), std::string::npos) << c.id << " " << language << ": " << text;
-        }
-    }
-}
-
 // A name of sixteen wide letters fits the field, which takes no more than it
 // shows; OK stays grayed while the field is empty and makes the typed name
 // the active player.
@@ -254,7 +177,7 @@ TEST_F(ShippedMenuAndPlayersTest, TheNewPlayerPopupTakesATypedName) {
         popup.Update();
         EXPECT_TRUE(Contains(Find<TImage>(objects, "Field")->GetBounds(), BoundsOf(field)))
             << Describe(BoundsOf(field));
-        ExpectCentredPopup(popup, objects, std::string("new_player_") + language);
+        ExpectCentredPopup(popup, std::string("new_player_") + language);
 
         popup.OnButtonClick(*confirm);
         EXPECT_EQ(popup.GetResult().kind, ModalResult::kOk);
@@ -296,7 +219,7 @@ TEST_F(ShippedMenuAndPlayersTest, TheSelectPlayerPopupListsSixPlayersInItsWell) 
             const FloatRect scroll = Find<TButton>(objects, name)->GetBounds();
             EXPECT_TRUE(Contains(well, scroll)) << name << " " << Describe(scroll);
         }
-        ExpectCentredPopup(popup, objects, std::string("select_player_") + language);
+        ExpectCentredPopup(popup, std::string("select_player_") + language);
 
         MessageDescription question;
         ASSERT_TRUE(objects.GetMessageDescription("DeletePlayer", question));
@@ -332,7 +255,7 @@ TEST_F(ShippedMenuAndPlayersTest, TheTextInputPopupTakesACheatCode) {
             popup->Update();
             EXPECT_TRUE(Contains(Find<TImage>(objects, "Field")->GetBounds(), BoundsOf(edit)))
                 << Describe(BoundsOf(edit));
-            ExpectCentredPopup(*popup, objects, std::string("text_input_") + language);
+            ExpectCentredPopup(*popup, std::string("text_input_") + language);
 
             popup->OnButtonClick(*Find<TButton>(objects, c.button));
             EXPECT_EQ(popup->GetResult().kind, c.kind) << c.button;

@@ -40,38 +40,6 @@ protected:
         PersistLocaleImpl languages("framework/Locale");
         Locale::GetInstance()->Initialize(languages);
     }
-
-    // The popup drawn alone: centred in the window, whose corners stay in the
-    // colour the frame was cleared to, and opaque at its top edge.
-    void ExpectCentredPopup(Screen& popup, const std::string& name) const {
-        const FloatRect bounds = popup.GetBounds();
-        const FloatRect window = popup.GetWindowBounds();
-        EXPECT_NEAR((bounds.left + bounds.right) / 2.0f, (window.left + window.right) / 2.0f, 1.0f) << name;
-        EXPECT_NEAR((bounds.top + bounds.bottom) / 2.0f, (window.top + window.bottom) / 2.0f, 1.0f) << name;
-        EXPECT_LT(bounds.right - bounds.left, window.right - window.left) << name;
-        EXPECT_LT(bounds.bottom - bounds.top, window.bottom - window.top) << name;
-        const testing::Picture picture = Draw(popup, name);
-        ASSERT_FALSE(picture.pixels.empty());
-        // The rim along the top edge is opaque on every panel.
-        const float rimY = (bounds.top + 8.0f - window.top) / (window.bottom - window.top);
-        EXPECT_FALSE(IsClearColour(picture.At(picture.width / 2, static_cast<int>(rimY * picture.height))))
-            << name;
-        EXPECT_TRUE(IsClearColour(picture.At(2, 2))) << name;
-        EXPECT_TRUE(IsClearColour(picture.At(picture.width - 3, picture.height - 3))) << name;
-    }
-
-    static bool IsClearColour(const uint8_t* pixel) {
-        return pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255;
-    }
-
-    // Every button is there with its caption's text.
-    static void ExpectButtons(const TObjectList& objects, const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            const RefCounterPtr<TButton> button = Find<TButton>(objects, name);
-            ASSERT_TRUE(button) << name;
-            ExpectTextFound(button->GetCaption());
-        }
-    }
 };
 
 MessageDescription MakeMessage(const std::string& text, std::vector<int32_t> buttons) {
@@ -124,7 +92,9 @@ TEST_F(ShippedPopupsTest, TheMessageBoxGrowsWithItsTextAndCentresItsButtonRow) {
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
-// The texts the engine's code asks for by id, outside any layout.
+// The texts the engine's code asks for by id, outside any layout: the
+// attention box, the display mode question, the menu's exit question and the
+// player popups' notices.
 TEST_F(ShippedPopupsTest, TheTextsTheCodeAsksForAreThereInEveryLanguage) {
     const struct Case {
         const char* id;
@@ -134,6 +104,14 @@ TEST_F(ShippedPopupsTest, TheTextsTheCodeAsksForAreThereInEveryLanguage) {
         {"Common/Attention", "Attention", "Achtung"},
         {"Errors/FullScreenSwitch", "full screen", "Vollbild"},
         {"Popups/ConfirmVideoMode/Header", "Display mode", "Anzeigemodus"},
+        {"Common/Question", "Question", "Frage"},
+        {"Messages/GameExit", "leave", "verlassen"},
+        {"Messages/ExistingPlayer", "exists", "gibt es schon"},
+        {"Messages/MaximumProfileNumber", "no room", "kein Platz"},
+        {"Errors/GameDataCorrupted", "damaged", "beschädigt"},
+        {"Errors/NoSoundcard", "sound", "Ton"},
+        {"Common/CheatInputCaption", "Cheat", "Cheat"},
+        {"DefaultPlayerName", "Player", "Spieler"},
     };
     for (const Case& c : cases) {
         for (const auto& [language, expected] : {std::pair{"EN", c.english}, std::pair{"DE", c.german}}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/TScreen.h"
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TText.h"
 
@@ -51,16 +53,29 @@ protected:
     Picture Draw(Screen& drawn, const std::string& name) const;
     // No pixel of the picture is left in the colour the frame was cleared to.
     static bool Covers(const Picture& picture);
+    static bool IsClearColour(const uint8_t* pixel);
+    // The popup lies centred in the window and every drawn object on it;
+    // drawn alone, the window's corners keep the colour the frame was cleared
+    // to, while the rim along the panel's top edge is opaque.
+    void ExpectCentredPopup(TScreen& popup, const std::string& name) const;
 
     // The text shows what its id names in the text tables, and that is no
     // empty text.
     static void ExpectTextFound(const TText* text);
+    // Every button is there with its caption's text, which fits on the button
+    // with room to spare at both ends.
+    static void ExpectButtons(const TObjectList& objects, const std::vector<std::string>& names);
     template <typename ObjectClass>
     static RefCounterPtr<ObjectClass> Find(const TObjectList& objects, const std::string& name) {
         RefCounterPtr<ObjectClass> object;
         EXPECT_TRUE(objects.FindObject(name, object)) << name;
         return object;
     }
+
+    static bool Contains(const FloatRect& outer, const FloatRect& inner);
+    static std::string Describe(const FloatRect& rect);
+    // Where the object's graphic lies, moved as its placement says.
+    static FloatRect BoundsOf(TObject& object);
 
     // What was logged above information since the manager was made.
     std::vector<std::string> Problems() const;
