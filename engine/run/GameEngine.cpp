@@ -15,9 +15,9 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/TextFormatting.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/FileOpen.h"
 #include "engine/run/CrashMonitor.h"
-#include "engine/run/EngineKeys.h"
 #include "engine/run/GameEngineCore.h"
 #include "engine/run/RunningInstance.h"
 #include "engine/run/SafeRunner.h"
@@ -249,7 +249,7 @@ void GameEngine::OnMaximizeRequest(Window* /*sender*/) {
 }
 
 void GameEngine::OnKeyDown(KeyboardInputEventSource* sender, EngineKeyCode key) {
-    if (key == kKeyAnyEnter && sender != nullptr && sender->IsKeyDown(impl::kKeyAlt)) {
+    if (key == kKeyAnyEnter && sender != nullptr && sender->IsKeyDown(kKeyAlt)) {
         ToggleWindowMode();
     }
 }

@@ -3,7 +3,7 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/run/EngineKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 
 namespace kol {
 
@@ -21,8 +21,8 @@ GameEngineCore::~GameEngineCore() {
 }
 
 void GameEngineCore::OnKeyDown(KeyboardInputEventSource* sender, EngineKeyCode key) {
-    if (key == impl::kKeyF5 && IsDebugSwitchOn()) {
-        Reload(sender != nullptr && sender->IsKeyDown(impl::kKeyControl));
+    if (key == kKeyF5 && IsDebugSwitchOn()) {
+        Reload(sender != nullptr && sender->IsKeyDown(kKeyControl));
     }
 }
 

@@ -1,14 +1,12 @@
 #include "engine/run/UploadScreen.h"
 
 #include "engine/core/base/Exception.h"
-#include "engine/run/EngineKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ScreenManager.h"
 
 namespace kol::impl {
 
 namespace {
-
-constexpr EngineKeyCode kKeyEscape = 0;
 
 template <typename T>
 RefCounterPtr<T> FindRequired(const TObjectList& objects, const std::string& name) {

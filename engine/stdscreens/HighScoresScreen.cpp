@@ -8,12 +8,11 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kKeyEscape = 0;
 
 float ReadRequiredOffset(const SettingsNode& node, const std::string& key) {
     bool missing = false;

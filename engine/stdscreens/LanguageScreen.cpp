@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/app/Locale.h"
-#include "engine/stdscreens/NavigationKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {

@@ -7,6 +7,7 @@
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/graphics/ImageTilesLoaderFromCache.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/ui/ControlHitDepth.h"
 #include "engine/ui/TObjectList.h"
@@ -14,8 +15,6 @@
 namespace kol {
 namespace {
 
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyAlt = 61;
 constexpr int kFrameTileSizeLimit = 1024;
 
 struct StandardButton {

@@ -6,9 +6,9 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/ResourceLocator.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/render/PrimitiveState.h"
 #include "engine/stdscreens/FlagScope.h"
-#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/VideoModeTexts.h"

@@ -8,6 +8,7 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/PlainText.h"

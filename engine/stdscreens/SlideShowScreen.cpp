@@ -7,14 +7,11 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/SettingsNodeEnumerator.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ProjectionScope.h"
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kKeyEscape = 0;
-constexpr EngineKeyCode kKeyF5 = 5;
-constexpr EngineKeyCode kKeyControl = 60;
 
 constexpr const char* kSlideScreens = "SlideScreens";
 

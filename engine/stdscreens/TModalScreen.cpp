@@ -2,13 +2,12 @@
 
 #include <utility>
 
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kKeyEscape = 0;
 
 bool IsUnclaimed(const MouseInputEvent& event) {
     return event.hitDepth == MouseHitDepth{};

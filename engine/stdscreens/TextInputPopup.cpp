@@ -6,6 +6,7 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"

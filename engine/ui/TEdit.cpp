@@ -5,6 +5,7 @@
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/graphics/GraphicCache.h"
 #include "engine/graphics/TextLayout.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/WorldProjection.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
@@ -17,15 +18,6 @@ namespace {
 
 constexpr const char* kSourceKey = "Source{ff}";
 constexpr int kEditLayoutFlags = kTextCenterVertically | kTextSingleLine;
-
-constexpr EngineKeyCode kKeyBackspace = 22;
-constexpr EngineKeyCode kKeyDelete = 67;
-constexpr EngineKeyCode kKeyPageUp = 68;
-constexpr EngineKeyCode kKeyPageDown = 69;
-constexpr EngineKeyCode kKeyHome = 70;
-constexpr EngineKeyCode kKeyEnd = 71;
-constexpr EngineKeyCode kKeyLeft = 72;
-constexpr EngineKeyCode kKeyRight = 73;
 
 // The caret shows in the first half of each blink and blinks every 1.25 s.
 constexpr float kBlinkSpeed = 0.8f;

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/KeyboardInputEventSource.h"
 #include "engine/platform/ScanCodeTable.h"
 #include "engine/platform/tests/InputRecorders.h"
@@ -85,6 +86,27 @@ TEST(ScanCodeTable, HasOneRowPerKeyPositionForEveryKeyButTheThreeWithoutAScanCod
     EXPECT_EQ(impl::FindEngineKey(kScanF9, false), std::nullopt);
 }
 
+TEST(ScanCodeTable, EachNamedKeyIsTheKeyAtItsPosition) {
+    struct Case {
+        EngineKeyCode key;
+        int scanCode;
+        bool extended;
+    };
+    const Case cases[] = {
+        {kKeyEscape, 1, false},   {kKeyF5, 63, false},    {kKeyBackspace, 14, false},
+        {kKeyEnter, 28, false},   {kKeyShift, 42, false}, {kKeyControl, 29, false},
+        {kKeyAlt, 56, false},     {kKeySpace, 57, false}, {kKeyInsert, 82, true},
+        {kKeyDelete, 83, true},   {kKeyPageUp, 73, true}, {kKeyPageDown, 81, true},
+        {kKeyHome, 71, true},     {kKeyEnd, 79, true},    {kKeyLeft, 75, true},
+        {kKeyRight, 77, true},    {kKeyUp, 72, true},     {kKeyDown, 80, true},
+        {kKeyPadEnter, 28, true},
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(impl::FindEngineKey(item.scanCode, item.extended), item.key)
+            << "scan code " << item.scanCode << " extended " << item.extended;
+    }
+}
+
 TEST_F(KeyboardInput, EitherEnterKeySendsItsOwnCodeThenTheSharedOne) {
     EXPECT_EQ(Translate({KeyDown(kScanEnter, true)}), (Events{"down 89", "down 93"}));
     EXPECT_EQ(Translate({KeyUp(kScanEnter, true)}), (Events{"up 89", "up 93"}));
@@ -99,14 +121,14 @@ TEST_F(KeyboardInput, KeysWithoutARowAndReleasesWithoutAPressSendNothing) {
     impl::WindowMessage systemKey = KeyDown(56, true);
     systemKey.message = host::win::WM_SYSKEYDOWN;
     EXPECT_EQ(Translate({systemKey}), Events{"down 61"});
-    EXPECT_TRUE(keyboard_.IsKeyDown(61));
+    EXPECT_TRUE(keyboard_.IsKeyDown(kKeyAlt));
 }
 
 TEST_F(KeyboardInput, LosingTheFocusReleasesHeldKeysOnceInKeyOrder) {
     Translate({KeyDown(kScanLeftShift), KeyDown(kScanA)});
     EXPECT_EQ(Translate({Plain(host::win::WM_KILLFOCUS)}), (Events{"up 37", "up 59"}));
     EXPECT_EQ(Translate({Plain(host::win::WM_KILLFOCUS), KeyUp(kScanA), KeyUp(kScanLeftShift)}), Events{});
-    EXPECT_FALSE(keyboard_.IsKeyDown(59));
+    EXPECT_FALSE(keyboard_.IsKeyDown(kKeyShift));
     // Without the focus nothing counts; the later real releases find nothing held.
     EXPECT_EQ(Translate({KeyDown(kScanA), Char(u'a')}), Events{});
     EXPECT_EQ(Translate({Plain(host::win::WM_SETFOCUS), KeyUp(kScanA), KeyUp(kScanLeftShift)}), Events{});

@@ -16,9 +16,9 @@
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/Mail.h"
 #include "engine/run/CrashMonitor.h"
-#include "engine/run/EngineKeys.h"
 #include "engine/run/tests/UploadServer.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/stdscreens/ScreenManager.h"
@@ -215,11 +215,11 @@ TEST_F(CrashHandling, TheWebFallbackOpensOnlyWebAddresses) {
 TEST_F(CrashHandling, EnterClosesAfterASuccessAndEscapeClosesAlways) {
     ASSERT_TRUE(server_.Start(200, "SUCCESS"));
     CrashHandlingScreen& screen = Open(AddressSetting(server_.GetUrl("/crash")));
-    PressKey(impl::kKeyAlt);
-    keyboard_.PressKey(impl::kKeyAlt, false);
+    PressKey(kKeyAlt);
+    keyboard_.PressKey(kKeyAlt, false);
     PressKey(kKeyAnyEnter);
     EXPECT_FALSE(IsGrayed("Upload")) << "Alt+Enter is not Enter";
-    keyboard_.ReleaseKey(impl::kKeyAlt);
+    keyboard_.ReleaseKey(kKeyAlt);
     PressKey(kKeyAnyEnter);
     EXPECT_EQ(UpdateUntilDone(), State::Succeeded);
     EXPECT_TRUE(screen.IsShown());
@@ -250,7 +250,7 @@ public:
             context_.SetRunning(false);
         }
         if (screen->IsActive()) {
-            static_cast<CrashHandlingScreen*>(screen)->OnKeyDown(nullptr, 0);
+            static_cast<CrashHandlingScreen*>(screen)->OnKeyDown(nullptr, kKeyEscape);
         }
     }
 

@@ -11,7 +11,7 @@
 #include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
-#include "engine/run/EngineKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/run/tests/EngineRunFixture.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "host/system/testing/StubPrograms.h"
@@ -109,13 +109,13 @@ TEST_F(EngineRun, AltWithEnterTogglesFullScreenAndEnterAloneDoesNot) {
         keyboard.ReleaseKey(kKeyAnyEnter);
         keyboard.ReleaseKey(kKeyEnter);
         fullScreen.push_back(GetWindow()->IsFullScreen());
-        keyboard.PressKey(impl::kKeyAlt, false);
+        keyboard.PressKey(kKeyAlt, false);
         keyboard.PressKey(kKeyAnyEnter, false);
         keyboard.ReleaseKey(kKeyAnyEnter);
         fullScreen.push_back(GetWindow()->IsFullScreen());
         keyboard.PressKey(kKeyAnyEnter, false);
         keyboard.ReleaseKey(kKeyAnyEnter);
-        keyboard.ReleaseKey(impl::kKeyAlt);
+        keyboard.ReleaseKey(kKeyAlt);
         fullScreen.push_back(GetWindow()->IsFullScreen());
         GetWindow()->Fire(&WindowEventSink::OnMaximizeRequest, GetWindow().Get());
         fullScreen.push_back(GetWindow()->IsFullScreen());
@@ -165,7 +165,7 @@ TEST_F(EngineRun, F5ReloadsTheDataOnlyWithTheDebugSwitch) {
         RunGame([&](ScreenManager&) {
             markerBefore = GetFrameworkSettings()->GetString("Marker");
             WriteSettings("<Marker>changed</Marker>");
-            GetWindow()->GetInput().GetKeyboard().PressKey(impl::kKeyF5, false);
+            GetWindow()->GetInput().GetKeyboard().PressKey(kKeyF5, false);
             marker = GetFrameworkSettings()->GetString("Marker");
             return 0;
         });

@@ -1,3 +1,4 @@
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/HighScoresScreen.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,7 @@ TEST_F(HighScoresScreenTest, CloseAndEscapeCloseTheScreenOtherButtonsDoNot) {
     RefCounterPtr<TButton> more;
     ASSERT_TRUE(screen->GetObjects().FindObject("More", more));
     screen->OnButtonClick(*more);
-    screen->OnKeyDown(nullptr, 48);
+    screen->OnKeyDown(nullptr, kKeyEnter);
     EXPECT_TRUE(screen->IsShown());
 
     RefCounterPtr<TButton> close;
@@ -221,7 +222,7 @@ TEST_F(HighScoresScreenTest, CloseAndEscapeCloseTheScreenOtherButtonsDoNot) {
     EXPECT_FALSE(screen->IsShown());
 
     screen->Show(0);
-    screen->OnKeyDown(nullptr, 0);
+    screen->OnKeyDown(nullptr, kKeyEscape);
     EXPECT_FALSE(screen->IsShown());
 }
 

@@ -1,3 +1,4 @@
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/InstructionsScreen.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST_F(InstructionsScreenTest, OnlyButtonsSwipesAndEscapeWork) {
     pages->OnTouchBegin(nullptr, {{}});
     pages->OnTouchEnd(nullptr, {{}});
     EXPECT_EQ(pages->GetCurrentIndex(), 0);
-    pages->OnKeyDown(nullptr, 0);
+    pages->OnKeyDown(nullptr, kKeyEscape);
     EXPECT_FALSE(pages->IsShown());
     EXPECT_EQ(pages->GetResult(), ModalResult{});
 }

@@ -7,7 +7,7 @@
 
 #include "engine/core/app/Locale.h"
 #include "engine/core/app/PersistLocale.h"
-#include "engine/stdscreens/NavigationKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/StdScreensFixture.h"

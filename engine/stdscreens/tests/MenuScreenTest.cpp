@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/stdscreens/NavigationKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/tests/MenuScreenTestSupport.h"
 
 namespace kol {

@@ -1,3 +1,4 @@
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/MessageScreen.h"
 
 #include <gtest/gtest.h>
@@ -209,8 +210,8 @@ TEST_F(MessageScreenTest, KeypadEnterClosesABoxOnce) {
     const RefCounterPtr<MessageScreen> box = MakeBox(MakeMessage("Done.", {kMessageButtonOk}));
     CloseCounter counter;
     const EventSubscription subscription(box->GetEventSource(), &counter);
-    context->GetWindow()->GetKeyboardRelay().OnKeyDown(nullptr, 89);
-    context->GetWindow()->GetKeyboardRelay().OnKeyDown(nullptr, 93);
+    context->GetWindow()->GetKeyboardRelay().OnKeyDown(nullptr, kKeyPadEnter);
+    context->GetWindow()->GetKeyboardRelay().OnKeyDown(nullptr, kKeyAnyEnter);
     EXPECT_EQ(counter.closes, 1);
     EXPECT_EQ(box->GetResult(), (ModalResult{ModalResult::kOk, ""}));
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/stdscreens/NavigationKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol {

@@ -18,7 +18,6 @@
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/stdscreens/MenuScreen.h"
 #include "engine/stdscreens/MessageScreen.h"
-#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"

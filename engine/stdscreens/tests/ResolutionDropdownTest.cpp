@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/resources/ResourceLocator.h"
-#include "engine/stdscreens/NavigationKeys.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 
 namespace kol {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/tests/MessageScreenTestSupport.h"
 #include "engine/stdscreens/tests/ScreenManagerTestSupport.h"

@@ -11,10 +11,10 @@
 
 #include "engine/core/app/PlayerManager.h"
 #include "engine/core/base/testing/ReferencePicture.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/FrameworkUserSettings.h"
 #include "engine/render/DXRenderer.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
-#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/SettingsScreen.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 

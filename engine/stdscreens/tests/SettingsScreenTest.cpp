@@ -7,8 +7,8 @@
 
 #include "engine/core/app/PlayerManager.h"
 #include "engine/media/Sound.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/FrameworkUserSettings.h"
-#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/VideoModeTexts.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"

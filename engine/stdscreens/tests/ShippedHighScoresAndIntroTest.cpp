@@ -12,6 +12,7 @@
 
 #include "engine/core/app/PlayerManager.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/HighScoresScreen.h"
 #include "engine/stdscreens/SlideShowScreen.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
@@ -25,7 +26,6 @@
 namespace kol {
 namespace {
 
-constexpr EngineKeyCode kKeySpace = 30;
 constexpr const char* kIntroPath = "framework/Screens/Intro";
 
 class ShippedHighScoresAndIntroTest : public testing::ShippedScreenFixture {

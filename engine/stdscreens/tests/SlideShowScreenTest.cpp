@@ -96,7 +96,7 @@ TEST_F(SlideShowScreenTest, OneKeyPressAdvancesOneSlide) {
 TEST_F(SlideShowScreenTest, EscapeClosesWithNoAnswerAndAKeyOnTheLastSlideFinishes) {
     WriteShow("<Speed>0</Speed>", ThreeSlides());
     const auto show = StartShow();
-    show->OnKeyDown(nullptr, 0);
+    show->OnKeyDown(nullptr, kKeyEscape);
     EXPECT_FALSE(show->IsShown());
     EXPECT_EQ(show->GetResult(), ModalResult{});
 

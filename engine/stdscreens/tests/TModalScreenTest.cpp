@@ -1,3 +1,4 @@
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/TModalScreen.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 
 namespace kol {
 namespace {
-
-constexpr EngineKeyCode kEscape = 0;
 
 // A 400 x 300 screen in the middle of the window, shown and active.
 class TModalScreenTest : public testing::StdScreensFixture {
@@ -63,7 +62,7 @@ TEST_F(TModalScreenTest, EscapeClosesAnActiveModalScreenWithNoAnswer) {
     popup->Show(0);
     GetWindow().GetKeyboardRelay().OnKeyDown(nullptr, 1);
     EXPECT_TRUE(popup->IsShown());
-    GetWindow().GetKeyboardRelay().OnKeyDown(nullptr, kEscape);
+    GetWindow().GetKeyboardRelay().OnKeyDown(nullptr, kKeyEscape);
     EXPECT_FALSE(popup->IsShown());
     EXPECT_EQ(popup->GetResult(), ModalResult{});
 }
@@ -71,7 +70,7 @@ TEST_F(TModalScreenTest, EscapeClosesAnActiveModalScreenWithNoAnswer) {
 TEST_F(TModalScreenTest, AnInactiveModalScreenHearsNoEscape) {
     const RefCounterPtr<TModalScreen> popup = MakeModal(ScreenKind::Popup);
     popup->SetActive(false);
-    GetWindow().GetKeyboardRelay().OnKeyDown(nullptr, kEscape);
+    GetWindow().GetKeyboardRelay().OnKeyDown(nullptr, kKeyEscape);
     EXPECT_TRUE(popup->IsShown());
 }
 

@@ -9,8 +9,8 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/screens/ScreenTransition.h"
-#include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol {
