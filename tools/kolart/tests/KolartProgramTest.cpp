@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ProgramRunner.h"
@@ -32,6 +33,22 @@ std::map<std::string, std::string> ReadTree(const std::filesystem::path& folder)
     return files;
 }
 
+// The files the recipe list promises: one picture per single image, a page and its description per atlas.
+std::vector<std::string> PromisedFiles() {
+    const std::string list = testing::ReadFileText(std::string(KOL_ART_RECIPES) + "/art.xml");
+    const std::regex entry(R"re(<(Image|Atlas)\s[^>]*(Name|Folder)="([^"]+)")re");
+    std::vector<std::string> files;
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), entry); it != std::sregex_iterator();
+         ++it) {
+        const std::string name = (*it)[3];
+        files.push_back("gfx/desktop/" + name + ".png");
+        if ((*it)[1] == "Atlas") {
+            files.push_back("gfx/desktop/" + name + "_atlas.xml");
+        }
+    }
+    return files;
+}
+
 TEST(KolartProgram, TwoRunsWriteTheSameBytes) {
     testing::TemporaryFolder folder;
     ASSERT_EQ(BuildArtSet(folder.File("first"), folder.File("first.png")), 0);
@@ -39,7 +56,11 @@ TEST(KolartProgram, TwoRunsWriteTheSameBytes) {
 
     const std::map<std::string, std::string> first = ReadTree(folder.File("first"));
     const std::map<std::string, std::string> second = ReadTree(folder.File("second"));
-    EXPECT_EQ(first.size(), 46u);
+    const std::vector<std::string> promised = PromisedFiles();
+    ASSERT_GT(promised.size(), 10u);
+    for (const std::string& name : promised) {
+        EXPECT_TRUE(first.contains(name)) << name << " was not written";
+    }
     for (const auto& [name, bytes] : first) {
         ASSERT_TRUE(second.contains(name)) << name;
         EXPECT_TRUE(second.at(name) == bytes) << name << " differs";
