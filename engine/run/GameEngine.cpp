@@ -23,6 +23,7 @@
 #include "engine/run/SafeRunner.h"
 #include "engine/run/WebAddress.h"
 #include "engine/stdscreens/LoadingScreen.h"
+#include "engine/stdscreens/MenuScreen.h"
 #include "host/win/MessageBox.h"
 #include "host/win/Messages.h"
 
@@ -194,6 +195,8 @@ void GameEngine::CreateScreens() {
 
 int32_t GameEngine::RunGameOnScreens(GameFactory& factory) {
     const GameEngineCore core(context_, screenManager_);
+    const GameVersion& version = runningGameVersion;
+    MenuScreen::SetGameVersion(version.major, version.minor, version.build);
     ReportStartupProblem();
     game_ = factory.CreateGame(screenManager_);
     const int32_t result = game_->Run();

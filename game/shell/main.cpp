@@ -2,7 +2,9 @@
 #include "engine/core/base/CommandLineOption.h"
 #include "engine/core/base/Exception.h"
 #include "engine/platform/Desktop.h"
+#include "engine/run/GameEngine.h"
 #include "game/shell/EngineServices.h"
+#include "game/shell/ShellGame.h"
 
 int main(int argc, char** argv) {
     kol::CommandLineOptionList options;
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Ombrion::StartEngineServices(debug.IsPresent(), lowPerformance.IsPresent());
+    Ombrion::ShellGameFactory factory;
+    const int result = kol::GameEngine::RunGame(factory, Ombrion::kGameVersion);
     kol::ShutdownRuntimeEnvironmentGuarded();
     kol::StopDisplayDriver();
-    return 0;
+    return result;
 }

@@ -14,6 +14,7 @@
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/run/tests/EngineRunFixture.h"
 #include "engine/stdscreens/LoadingScreen.h"
+#include "engine/stdscreens/MenuScreen.h"
 #include "host/system/testing/StubPrograms.h"
 
 namespace kol {
@@ -35,8 +36,10 @@ class EngineRun : public ::testing::Test, public EngineRunFixture {};
 
 TEST_F(EngineRun, AnOrderlyRunReportsItselfAndLeavesNoGuard) {
     std::string guardWhileRunning;
+    int menuBuild = 0;
     const int32_t result = RunGame([&](ScreenManager&) {
         guardWhileRunning = testing::ReadFileText(GetGuardFile());
+        menuBuild = impl::MenuRunState::GetInstance()->gameBuild;
         GetDebugLog(LogSeverityInfo) << "The game ran.";
         return 7;
     });
@@ -47,6 +50,8 @@ TEST_F(EngineRun, AnOrderlyRunReportsItselfAndLeavesNoGuard) {
     EXPECT_FALSE(fs::exists(GetGuardFile()));
     EXPECT_EQ(ApplicationDataStorage::GetInstance()->GetLocation(), GetUserFolder());
     EXPECT_EQ(GameEngine::GetGameVersion().build, 22);
+    // The menu's version line shows the version of the running game.
+    EXPECT_EQ(menuBuild, 22);
     const std::string log = ReadLog();
     FindInLog(log, "Product: Acme Blue Lagoon Build: 1.0.22 Framework: 3.1.3 GameData: ");
     FindInLog(log, "Crash monitor started. Previous run crashed: 0.");

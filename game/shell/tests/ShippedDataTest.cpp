@@ -83,10 +83,11 @@ TEST_F(ShippedDataTest, TheGameOpensInAWindowOfAnAcceptedModeAtALimitedFrameRate
     const kol::ResolutionRules rules = kol::ParseResolutionSettings(
         context->GetString("Window/Resolutions/RangeX"), context->GetString("Window/Resolutions/RangeY"),
         context->GetString("Window/Resolutions/FixedModes"), 32);
-    EXPECT_LE(rules.minimumWidth, 1024);
-    EXPECT_GE(rules.maximumWidth, 1024);
-    EXPECT_LE(rules.minimumHeight, 768);
-    EXPECT_GE(rules.maximumHeight, 768);
+    // The mode nearest to a larger desktop is then the largest accepted one: the art's 1024x768.
+    EXPECT_LE(rules.minimumWidth, 800);
+    EXPECT_EQ(rules.maximumWidth, 1024);
+    EXPECT_LE(rules.minimumHeight, 600);
+    EXPECT_EQ(rules.maximumHeight, 768);
 }
 
 TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {

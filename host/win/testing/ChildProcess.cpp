@@ -9,11 +9,11 @@
 
 namespace host::win::testing {
 
-bool PrivateXServer::Start() {
+bool PrivateXServer::Start(const std::string& screenSize) {
     // Xvfb picks a free display number itself and writes it to descriptor 3 once it is ready.
     const auto timeout = kol::testing::GetFixtureStartTimeout();
     const std::optional<std::string> display = server_.StartUntilReady(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, timeout);
+        {"Xvfb", "-displayfd", "3", "-screen", "0", screenSize + "x24", "-nolisten", "tcp"}, timeout);
     if (!display || display->empty()) {
         kol::testing::ReportFixtureNotReady("Xvfb did not come up within " + std::to_string(timeout.count()) +
                                             " s");

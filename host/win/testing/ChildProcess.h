@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
@@ -20,10 +21,10 @@ bool SignalReady(int readyFd);
 // with tests that run at the same time. DISPLAY points at it while it lives.
 class PrivateXServer {
 public:
-    // Starts Xvfb with one 1280x1024 screen of depth 24. When it does not come up in time, it
-    // reports the test's fixture as not ready (a failure with CI set, a skip otherwise) and answers
-    // false: the caller returns at once.
-    bool Start();
+    // Starts Xvfb with one screen of the size ("1280x1024") and depth 24. When it does not come up
+    // in time, it reports the test's fixture as not ready (a failure with CI set, a skip otherwise)
+    // and answers false: the caller returns at once.
+    bool Start(const std::string& screenSize = "1280x1024");
 
 private:
     kol::testing::BackgroundProgram server_;

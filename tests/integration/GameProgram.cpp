@@ -1,0 +1,232 @@
+#include "tests/integration/GameProgram.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/base/testing/ProgramRunner.h"
+
+namespace Ombrion::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        throw std::runtime_error("Cannot write " + path.string());
+    }
+}
+
+// A hard link where the file system allows one: the sanitized executable is large.
+void LinkOrCopy(const fs::path& from, const fs::path& to) {
+    std::error_code linkError;
+    fs::create_hard_link(from, to, linkError);
+    if (linkError) {
+        fs::copy_file(from, to);
+    }
+}
+
+void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
+    const fs::path settings = dataRoot / "GameData/xml/framework.xml";
+    std::string text = ReadFile(settings);
+    const std::string shipped = "<UseGL>true</UseGL>";
+    const size_t at = text.find(shipped);
+    if (at == std::string::npos) {
+        throw std::runtime_error("The shipped engine settings no longer say " + shipped);
+    }
+    if (renderer == Renderer::Software) {
+        text.replace(at, shipped.size(), "<UseGL>false</UseGL>");
+    }
+    fs::remove(settings);  // the copy may share the build's file through a link
+    WriteFile(settings, text);
+}
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+struct ImageDestroyer {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+}  // namespace
+
+GameInstallation::GameInstallation(Renderer renderer) {
+    const fs::path built(OMBRION_PROGRAM);
+    const fs::path game = folder_.Path() / "game";
+    fs::create_directories(game);
+    LinkOrCopy(built, game / "ombrion");
+    fs::copy_file(built.parent_path() / "ResourceLoader.xml", game / "ResourceLoader.xml");
+    fs::copy(built.parent_path() / "data", game / "data", fs::copy_options::recursive);
+    SelectRenderer(game / "data", renderer);
+
+    const fs::path home = folder_.Path() / "home";
+    const fs::path runtime = folder_.Path() / "run";
+    fs::create_directories(home);
+    fs::create_directories(runtime);
+    chmod(runtime.c_str(), 0700);
+    environment_.Set("HOME", home.c_str());
+    environment_.Set("XDG_DATA_HOME", nullptr);
+    environment_.Set("XDG_RUNTIME_DIR", runtime.c_str());
+}
+
+std::string GameInstallation::GetProgramPath() const {
+    return (folder_.Path() / "game/ombrion").string();
+}
+
+std::string GameInstallation::GetUserFolder() const {
+    return (folder_.Path() / "home/.local/share/Ombrion Studio/Ombrion").string();
+}
+
+std::string GameInstallation::ReadLog() const {
+    return ReadFile(GetUserFolder() + "/ProgramLog/Current/kol1-debug.log");
+}
+
+GameProcess::GameProcess(const std::string& program) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::optional<int> GameProcess::WaitForExit(std::chrono::seconds timeout) {
+    if (pid_ <= 0) {
+        return std::nullopt;
+    }
+    int status = 0;
+    const bool ended = WaitUntil(timeout, [&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
+    if (!ended) {
+        return std::nullopt;
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void GameProcess::Signal(int signal) const {
+    if (pid_ > 0) {
+        kill(pid_, signal);
+    }
+}
+
+GameWindow::GameWindow() {
+    std::string found;
+    if (kol::testing::RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--name", "^Ombrion$"},
+                                 &found) == 0) {
+        id_ = found.substr(0, found.find('\n'));
+    }
+}
+
+kol::testing::Picture GameWindow::Capture() const {
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display || id_.empty()) {
+        return {};
+    }
+    const auto window = static_cast<::Window>(std::stoul(id_));
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display.get(), window, &attributes) == 0) {
+        return {};
+    }
+    const std::unique_ptr<XImage, ImageDestroyer> image(
+        XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap));
+    if (!image) {
+        return {};
+    }
+    kol::testing::Picture picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.channels = 3;
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image.get(), x, y);
+            picture.pixels.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
+            picture.pixels.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
+            picture.pixels.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
+        }
+    }
+    return picture;
+}
+
+kol::testing::Picture GameWindow::CaptureSettled() const {
+    kol::testing::Picture previous = Capture();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        kol::testing::Picture current = Capture();
+        if (current.pixels == previous.pixels) {
+            return current;
+        }
+        previous = std::move(current);
+    }
+    return previous;
+}
+
+void GameWindow::Focus() const {
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "windowfocus", "--sync", id_});
+}
+
+void GameWindow::MovePointer(int x, int y) const {
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "mousemove", "--sync", "--window", id_,
+                              std::to_string(x), std::to_string(y)});
+}
+
+void GameWindow::Click(int x, int y) const {
+    Focus();
+    MovePointer(x, y);
+    // The game sees the pointer arrive before the press, as a player's hand would give it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "click", "1"});
+}
+
+void GameWindow::Type(const std::string& text) const {
+    Focus();
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "type", "--delay", "60", text});
+}
+
+void GameWindow::PressKey(const std::string& key) const {
+    Focus();
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "key", key});
+}
+
+bool HasNonBlackPixel(const kol::testing::Picture& picture) {
+    for (const uint8_t value : picture.pixels) {
+        if (value != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string GetReferencePath(const std::string& name) {
+    return std::string(KOL_TEST_DATA_DIR) + "/" + name;
+}
+
+}  // namespace Ombrion::testing

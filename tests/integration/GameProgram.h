@@ -1,0 +1,102 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/core/base/testing/ReferencePicture.h"
+#include "engine/core/base/testing/ScopedEnvironment.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
+
+namespace Ombrion::testing {
+
+// The renderer a copy of the game draws with.
+enum class Renderer {
+    Software,
+    OpenGL,
+};
+
+// A copy of the built game in a folder of the test: the executable, its
+// ResourceLoader.xml and its data, with the renderer switched in the engine's
+// settings; and a fresh home folder, which HOME names while the copy lives.
+class GameInstallation {
+public:
+    explicit GameInstallation(Renderer renderer);
+
+    std::string GetProgramPath() const;
+    // Where the game keeps the player's data, its run guard and its logs.
+    std::string GetUserFolder() const;
+    std::string GetGuardFile() const { return GetUserFolder() + "/ProgramData/RunGuard"; }
+    // The engine's log of the newest run; empty while there is none.
+    std::string ReadLog() const;
+
+private:
+    kol::testing::TemporaryFolder folder_;
+    kol::testing::ScopedEnvironment environment_;
+};
+
+// A started copy of the game, killed when it is still running as the object goes.
+class GameProcess {
+public:
+    explicit GameProcess(const std::string& program);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool IsStarted() const { return pid_ > 0; }
+    // Its exit code once it has ended within the time; -1 for an end by a
+    // signal; nothing when it still runs.
+    std::optional<int> WaitForExit(std::chrono::seconds timeout);
+    void Signal(int signal) const;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Waits until the condition holds, checking every 50 ms; false after the timeout.
+bool WaitUntil(std::chrono::milliseconds timeout, const auto& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The game's window as a player sees it on the X server DISPLAY names, and
+// what a player does to it, through xdotool.
+class GameWindow {
+public:
+    // Waits up to 30 s for the window titled "Ombrion"; IsFound tells whether it came.
+    GameWindow();
+
+    bool IsFound() const { return !id_.empty(); }
+    // The window's pixels as the X server holds them.
+    kol::testing::Picture Capture() const;
+    // Waits until the window shows the same picture twice, 0.4 s apart, and answers it.
+    kol::testing::Picture CaptureSettled() const;
+    // Moves the pointer to the point of the window's client area, then clicks.
+    void Click(int x, int y) const;
+    void MovePointer(int x, int y) const;
+    void Type(const std::string& text) const;
+    // Presses and releases the key, named as xdotool names keys ("Return", "Escape").
+    void PressKey(const std::string& key) const;
+
+private:
+    void Focus() const;
+
+    std::string id_;
+};
+
+// Whether a picture has a pixel that is not black.
+bool HasNonBlackPixel(const kol::testing::Picture& picture);
+
+// Where the references of the tests' pictures lie.
+std::string GetReferencePath(const std::string& name);
+
+}  // namespace Ombrion::testing
