@@ -61,6 +61,12 @@ void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
     WriteFile(settings, text);
 }
 
+// A window that has gone makes the server answer with an error, which must
+// not end the test program as Xlib's default handler would.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
+    return 0;
+}
+
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
@@ -149,6 +155,7 @@ kol::testing::Picture GameWindow::Capture() const {
     if (!display || id_.empty()) {
         return {};
     }
+    XSetErrorHandler(IgnoreXError);
     const auto window = static_cast<::Window>(std::stoul(id_));
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display.get(), window, &attributes) == 0) {
@@ -164,13 +171,21 @@ kol::testing::Picture GameWindow::Capture() const {
     picture.width = attributes.width;
     picture.height = attributes.height;
     picture.channels = 3;
-    picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+    uint8_t* out = picture.pixels.data();
+    const bool fourBytes = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const unsigned long pixel = XGetPixel(image.get(), x, y);
-            picture.pixels.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
-            picture.pixels.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
-            picture.pixels.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
+        const auto* row =
+            reinterpret_cast<const uint8_t*>(image->data) + static_cast<ptrdiff_t>(y) * image->bytes_per_line;
+        for (int x = 0; x < picture.width; ++x, out += 3) {
+            // Reading the bytes of the common layout is far quicker than asking for each pixel.
+            const unsigned long pixel = fourBytes ? static_cast<unsigned long>(row[x * 4]) |
+                                                        static_cast<unsigned long>(row[x * 4 + 1]) << 8 |
+                                                        static_cast<unsigned long>(row[x * 4 + 2]) << 16
+                                                  : XGetPixel(image.get(), x, y);
+            out[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
+            out[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
+            out[2] = static_cast<uint8_t>(pixel & image->blue_mask);
         }
     }
     return picture;
@@ -194,8 +209,9 @@ void GameWindow::Focus() const {
 }
 
 void GameWindow::MovePointer(int x, int y) const {
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "mousemove", "--sync", "--window", id_,
-                              std::to_string(x), std::to_string(y)});
+    // Without --sync: that waits for a move, and none comes when the pointer is already there.
+    kol::testing::RunProgram(
+        {"timeout", "20", "xdotool", "mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
 }
 
 void GameWindow::Click(int x, int y) const {
@@ -206,14 +222,36 @@ void GameWindow::Click(int x, int y) const {
     kol::testing::RunProgram({"timeout", "20", "xdotool", "click", "1"});
 }
 
+void GameWindow::Drag(int fromX, int fromY, int toX, int toY) const {
+    Focus();
+    MovePointer(fromX, fromY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MovePointer(toX, toY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "mouseup", "1"});
+}
+
 void GameWindow::Type(const std::string& text) const {
     Focus();
     kol::testing::RunProgram({"timeout", "20", "xdotool", "type", "--delay", "60", text});
 }
 
-void GameWindow::PressKey(const std::string& key) const {
+void GameWindow::PressKey(const std::string& key, int times) const {
     Focus();
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "key", key});
+    kol::testing::RunProgram(
+        {"timeout", "20", "xdotool", "key", "--delay", "60", "--repeat", std::to_string(times), key});
+}
+
+int GameWindow::CountGameWindows() {
+    std::string found;
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "search", "--name", "^Ombrion$"}, &found);
+    int count = 0;
+    for (const char character : found) {
+        count += character == '\n' ? 1 : 0;
+    }
+    return count;
 }
 
 bool HasNonBlackPixel(const kol::testing::Picture& picture) {

@@ -83,9 +83,13 @@ public:
     // Moves the pointer to the point of the window's client area, then clicks.
     void Click(int x, int y) const;
     void MovePointer(int x, int y) const;
+    // Presses the left button at the first point, moves to the second and lets go there.
+    void Drag(int fromX, int fromY, int toX, int toY) const;
     void Type(const std::string& text) const;
-    // Presses and releases the key, named as xdotool names keys ("Return", "Escape").
-    void PressKey(const std::string& key) const;
+    // Presses and releases the key, named as xdotool names keys ("Return", "Escape"), the times given.
+    void PressKey(const std::string& key, int times = 1) const;
+    // How many windows of the X server are titled "Ombrion".
+    static int CountGameWindows();
 
 private:
     void Focus() const;

@@ -2,69 +2,207 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "engine/core/base/testing/ContinuousIntegration.h"
 #include "engine/core/base/testing/ReferencePicture.h"
+#include "engine/core/base/testing/ScopedEnvironment.h"
 #include "host/win/testing/ChildProcess.h"
 #include "tests/integration/GameProgram.h"
 
-// The game started as a player starts it, on a fresh home folder.
+// The game started as a player starts it, on a fresh home folder, and played
+// through its window. The desktop is 1024x768: the window opens at that mode
+// shrunk for a frame, 965x724, so the points below are the layouts' points
+// scaled by 965/1024.
+//
+// The references are pictures of the software device; to rewrite them run
+//   KOL_UPDATE_GOLDEN=1 bash scripts/run-tests.sh build/check -R GameRun
+// and look at them before committing.
 namespace Ombrion::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using kol::testing::ExpectReferencePicture;
+using kol::testing::Picture;
 
-bool LogHas(const GameInstallation& installation, const std::string& text) {
-    return installation.ReadLog().find(text) != std::string::npos;
-}
+// The menu's buttons and the popups' buttons, in window points.
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point kSettingsButton{483, 300};
+constexpr Point kChangePlayerButton{483, 367};
+constexpr Point kHighScoresButton{483, 435};
+constexpr Point kCreditsButton{483, 503};
+constexpr Point kExitButton{483, 571};
+constexpr Point kSettingsOkButton{379, 565};
+constexpr Point kMusicKnob{634, 333};
+constexpr Point kNewPlayerOkButton{379, 443};
+constexpr Point kHighScoresBackButton{483, 665};
+constexpr Point kCreditsBackButton{483, 659};
+constexpr Point kExitYesButton{379, 410};
+// Where the pointer rests while a picture is taken: over no button.
+constexpr Point kRestingPointer{900, 100};
 
-class GameRun : public ::testing::Test {
+constexpr auto kScreenTimeout = 60s;
+
+class GameRunFixture : public ::testing::Test {
 protected:
+    explicit GameRunFixture(Renderer renderer) : installation_(renderer) {}
+
     void SetUp() override { serverReady_ = server_.Start("1024x768"); }
 
-    // Starts the game and waits for its window and for the log to say the text.
-    bool StartUntil(GameProcess& game, const std::string& logText) const {
-        if (!game.IsStarted()) {
-            return false;
-        }
-        return WaitUntil(60s, [&] { return LogHas(installation_, logText); });
+    bool LogHas(const std::string& text) const {
+        return installation_.ReadLog().find(text) != std::string::npos;
+    }
+    bool WaitForLog(const std::string& text) const {
+        return WaitUntil(kScreenTimeout, [&] { return LogHas(text); });
     }
 
-    // Ends the run in order through the menu: Exit, then Yes.
-    void ExitThroughMenu(const GameWindow& window) const;
+    // Starts the game, skips its intro and waits for the menu.
+    void StartToMenu(GameProcess& game, GameWindow& window) const {
+        ASSERT_TRUE(game.IsStarted());
+        ASSERT_TRUE(WaitForLog("Showing the intro."));
+        window = GameWindow();
+        ASSERT_TRUE(window.IsFound());
+        window.PressKey("Escape");
+        ASSERT_TRUE(WaitForLog("Showing the menu."));
+    }
+
+    Picture Settle(const GameWindow& window) const {
+        window.MovePointer(kRestingPointer.x, kRestingPointer.y);
+        return window.CaptureSettled();
+    }
+
+    void Click(const GameWindow& window, Point point) const {
+        window.Click(point.x, point.y);
+        Settle(window);
+    }
+
+    // Exit, then Yes: the game ends in order.
+    void ExitThroughMenu(const GameWindow& window, GameProcess& game) const {
+        Click(window, kExitButton);
+        window.Click(kExitYesButton.x, kExitYesButton.y);
+        ExpectOrderlyEnd(game);
+    }
+
+    void ExpectOrderlyEnd(GameProcess& game) const {
+        EXPECT_EQ(game.WaitForExit(30s), 0);
+        EXPECT_FALSE(fs::exists(installation_.GetGuardFile()));
+        EXPECT_TRUE(LogHas("Game safe run finished."));
+    }
 
     host::win::testing::PrivateXServer server_;
     bool serverReady_ = false;
-    GameInstallation installation_{Renderer::Software};
+    GameInstallation installation_;
 };
 
-TEST_F(GameRun, AFreshStartShowsTheIntroThenTheMenu) {
+class GameRun : public GameRunFixture {
+protected:
+    GameRun() : GameRunFixture(Renderer::Software) {}
+};
+
+// The whole round of the menu on a first start, then a second start that
+// shows the player and the music volume chosen in the first.
+TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
+    if (!serverReady_) {
+        return;
+    }
+    {
+        GameProcess game(installation_.GetProgramPath());
+        GameWindow window;
+        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+        ExpectReferencePicture(GetReferencePath("menu_first_start.png"), Settle(window));
+
+        Click(window, kSettingsButton);
+        window.Drag(kMusicKnob.x, kMusicKnob.y, kMusicKnob.x - 100, kMusicKnob.y);
+        ExpectReferencePicture(GetReferencePath("settings_music_lowered.png"), Settle(window));
+        Click(window, kSettingsOkButton);
+
+        // Without a profile the player change asks for a new player's name.
+        Click(window, kChangePlayerButton);
+        window.PressKey("BackSpace", 6);
+        window.Type("Alice");
+        Click(window, kNewPlayerOkButton);
+
+        Click(window, kHighScoresButton);
+        ExpectReferencePicture(GetReferencePath("highscores.png"), Settle(window));
+        Click(window, kHighScoresBackButton);
+        Click(window, kCreditsButton);
+        ExpectReferencePicture(GetReferencePath("credits.png"), Settle(window));
+        Click(window, kCreditsBackButton);
+
+        ExitThroughMenu(window, game);
+    }
+    {
+        GameProcess game(installation_.GetProgramPath());
+        GameWindow window;
+        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+        ExpectReferencePicture(GetReferencePath("menu_second_start.png"), Settle(window));
+        Click(window, kSettingsButton);
+        ExpectReferencePicture(GetReferencePath("settings_second_start.png"), Settle(window));
+        Click(window, kSettingsOkButton);
+        ExitThroughMenu(window, game);
+    }
+}
+
+TEST_F(GameRun, ATerminationDuringTheIntroEndsTheGameInOrder) {
     if (!serverReady_) {
         return;
     }
     GameProcess game(installation_.GetProgramPath());
-    ASSERT_TRUE(StartUntil(game, "Showing the intro."));
-    const GameWindow window;
-    ASSERT_TRUE(window.IsFound());
-    const kol::testing::Picture intro = window.CaptureSettled();
-    // The 1024x768 desktop's mode, shrunk to leave room for a window frame.
-    EXPECT_EQ(intro.width, 965);
-    EXPECT_EQ(intro.height, 724);
-    EXPECT_TRUE(HasNonBlackPixel(intro));
-    kol::testing::WritePng("/tmp/intro.png", intro);
-
-    window.PressKey("Escape");
-    ASSERT_TRUE(WaitUntil(20s, [&] { return LogHas(installation_, "Showing the menu."); }));
-    window.MovePointer(900, 100);
-    kol::testing::WritePng("/tmp/menu.png", window.CaptureSettled());
-
+    ASSERT_TRUE(WaitForLog("Showing the intro."));
     game.Signal(SIGTERM);
-    EXPECT_EQ(game.WaitForExit(30s), 0);
-    EXPECT_FALSE(fs::exists(installation_.GetGuardFile()));
-    EXPECT_TRUE(LogHas(installation_, "Game safe run finished."));
+    ExpectOrderlyEnd(game);
+    EXPECT_FALSE(LogHas("Showing the menu."));
+}
+
+TEST_F(GameRun, ASecondCopyHandsOverToTheRunningOne) {
+    if (!serverReady_) {
+        return;
+    }
+    GameProcess first(installation_.GetProgramPath());
+    GameWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartToMenu(first, window));
+
+    GameProcess second(installation_.GetProgramPath());
+    EXPECT_EQ(second.WaitForExit(30s), 0);
+    EXPECT_EQ(GameWindow::CountGameWindows(), 1);
+    // The first copy still plays: its menu answers.
+    ExitThroughMenu(window, first);
+}
+
+// OpenGL through Mesa draws the menu as the software device does, within a
+// small tolerance for the rounding of its filtering and blending.
+class GameRunOnOpenGL : public GameRunFixture {
+protected:
+    GameRunOnOpenGL() : GameRunFixture(Renderer::OpenGL) {
+        // Mesa's driver, unloaded as the game closes its display, leaves
+        // blocks behind whose allocating code can no longer be named, so the
+        // leak check cannot tell them from the game's own; the same run on the
+        // software device checks the game's leaks.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        environment_.Set("ASAN_OPTIONS", std::string(options != nullptr ? options : "") + ":detect_leaks=0");
+    }
+
+    kol::testing::ScopedEnvironment environment_;
+};
+
+TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
+    if (!serverReady_) {
+        return;
+    }
+    GameProcess game(installation_.GetProgramPath());
+    GameWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+    EXPECT_TRUE(LogHas("OpenGL Renderer: "));
+    const Picture reference = kol::testing::ReadPng(GetReferencePath("menu_first_start.png"), 3);
+    // Most pixels differ by a few levels; a handful along the logo's edges by more.
+    kol::testing::ExpectPictureMatches(Settle(window), reference, "menu_first_start.png on OpenGL",
+                                       {.channelDistance = 16, .differingPixels = 64});
+    ExitThroughMenu(window, game);
 }
 
 }  // namespace
