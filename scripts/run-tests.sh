@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test of a build tree through CTest, with one Xvfb server for the
 # whole run (parallel xvfb-run starts race each other for display numbers).
+# Arguments after the build folder and the number of jobs go to CTest, e.g. -R GameRun.
 set -euo pipefail
 build_dir=$1
 jobs=${2:-$(nproc)}
@@ -30,4 +31,4 @@ export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "${@:3}"

@@ -17,7 +17,7 @@
 // scaled by 965/1024.
 //
 // The references are pictures of the software device; to rewrite them run
-//   KOL_UPDATE_GOLDEN=1 bash scripts/run-tests.sh build/check -R GameRun
+//   KOL_UPDATE_GOLDEN=1 bash scripts/run-tests.sh build/check 4 -R GameRun
 // and look at them before committing.
 namespace Ombrion::testing {
 namespace {
