@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/core/base/testing/ScopedEnvironment.h"
+#include "engine/core/base/testing/TemporaryFolder.h"
+#include "host/win/testing/ChildProcess.h"
+#include "tests/integration/GameProgram.h"
+#include "tests/integration/WaveCapture.h"
+
+// The menu's music as a player hears it: the game's whole output, written by
+// OpenAL Soft's wave-file device, while the menu shows.
+namespace Ombrion::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The wave-file device renders silence as exact zeros; the first sample that
+// reaches one step of a 16-bit sample is the music's start. Nothing sounds
+// before it: the loading screen and the intro play no sound, and the pointer
+// rests away from the menu's buttons, so no hover sound comes either. At the
+// music's peak level (0.476 in the synthesised loop, times the event's volume
+// 0.7 and the default music volume 0.7) one step is passed within a
+// millisecond of the fade's start, so the start found is that close.
+constexpr float kFirstSound = 1.0f / 32768.0f;
+
+// The level the faded-in music should reach: the synthesised loop's RMS
+// (kolsound's report of menu_music) times the event's volume (data/sounds/
+// menu_music.xml) times the default music volume. The mono loop panned to the
+// middle of a stereo pair keeps between half and all of that on each side;
+// heard music passes a quarter of it.
+constexpr double kLoopLevel = 0.139;
+constexpr double kEventVolume = 0.7;
+constexpr double kDefaultMusicVolume = 0.7;
+constexpr double kFullMusicLevel = kLoopLevel * kEventVolume * kDefaultMusicVolume;
+constexpr double kLeastAudibleLevel = kFullMusicLevel / 4;
+
+// How long the menu shows: the five seconds of the fade and two more of full
+// music, with room for the start found after the log's line.
+constexpr auto kMenuTime = 7500ms;
+constexpr double kFadeSeconds = 5.0;
+
+// The menu's music rises linearly over five seconds. Each window is one second
+// long: the loop plays one bass note a second and its chords are broken into
+// eighth notes, so every window aligned to the music's start holds the same
+// kind of sound and their levels differ by the fade. The fade level is linear,
+// so a window's level is its middle's fade level times the full level; the
+// tolerance covers the loop's notes sounding a little louder or softer.
+constexpr double kFadeShareTolerance = 0.1;
+
+class MenuMusic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        serverReady_ = server_.Start("1024x768");
+        const std::string settings = folder_.File("alsoft.conf");
+        std::ofstream(settings) << "[wave]\nfile = " << GetCaptureFile() << "\n";
+        environment_.Set("ALSOFT_DRIVERS", "wave");
+        environment_.Set("ALSOFT_CONF", settings.c_str());
+    }
+
+    std::string GetCaptureFile() const { return folder_.File("output.wav"); }
+
+    bool LogHas(const std::string& text) const {
+        return installation_.ReadLog().find(text) != std::string::npos;
+    }
+
+    // Runs the game to its menu, lets the menu show, and ends the game in order.
+    void ShowTheMenu() const {
+        GameProcess game(installation_.GetProgramPath());
+        ASSERT_TRUE(game.IsStarted());
+        ASSERT_TRUE(WaitUntil(60s, [&] { return LogHas("Showing the intro."); }));
+        const GameWindow window;
+        ASSERT_TRUE(window.IsFound());
+        // Away from the menu's buttons, which sit in the middle.
+        window.MovePointer(900, 100);
+        window.PressKey("Escape");
+        ASSERT_TRUE(WaitUntil(20s, [&] { return LogHas("Showing the menu."); }));
+        std::this_thread::sleep_for(kMenuTime);
+        game.Signal(SIGTERM);
+        ASSERT_EQ(game.WaitForExit(30s), 0);
+    }
+
+    host::win::testing::PrivateXServer server_;
+    bool serverReady_ = false;
+    kol::testing::TemporaryFolder folder_;
+    kol::testing::ScopedEnvironment environment_;
+    GameInstallation installation_{Renderer::Software};
+};
+
+TEST_F(MenuMusic, IsHeardFadingInOverFiveSecondsThenSteady) {
+    if (!serverReady_) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(ShowTheMenu());
+    const WaveCapture capture = ReadWaveFile(GetCaptureFile());
+    ASSERT_GT(capture.sampleRate, 0);
+
+    const std::optional<double> start = FindFirstSound(capture, kFirstSound);
+    ASSERT_TRUE(start.has_value()) << "The game's output was silent.";
+    ASSERT_GE(capture.GetSeconds(), *start + kFadeSeconds + 2.0)
+        << "The menu's music is too short to hear its fade: it starts at " << *start << " s of "
+        << capture.GetSeconds() << " s.";
+    const auto levelAfterStart = [&](double from, double to) {
+        return GetLevel(capture, *start + from, *start + to);
+    };
+
+    const double fullLevel = levelAfterStart(kFadeSeconds, kFadeSeconds + 1.0);
+    EXPECT_GT(fullLevel, kLeastAudibleLevel) << "The menu's music is not heard after its fade.";
+
+    // A linear fade over five seconds averages a twentieth of the full level
+    // over the first half second; a quarter leaves room for that half second
+    // of the loop (a bass note's attack) being louder than the loop's average.
+    const double firstHalfSecond = levelAfterStart(0.0, 0.5);
+    EXPECT_LT(firstHalfSecond, fullLevel / 4)
+        << "The music starts at " << firstHalfSecond << ", full " << fullLevel;
+
+    for (int second = 0; second < int(kFadeSeconds); ++second) {
+        const double share = levelAfterStart(second, second + 1.0) / fullLevel;
+        const double fadeAtMiddle = (second + 0.5) / kFadeSeconds;
+        EXPECT_NEAR(share, fadeAtMiddle, kFadeShareTolerance) << "in second " << second << " of the music";
+    }
+
+    const double lastSecond = levelAfterStart(kFadeSeconds + 1.0, kFadeSeconds + 2.0);
+    EXPECT_NEAR(lastSecond / fullLevel, 1.0, kFadeShareTolerance)
+        << "The music is not steady after its fade.";
+}
+
+}  // namespace
+}  // namespace Ombrion::testing
