@@ -174,6 +174,41 @@ TEST_F(GameRun, ASecondCopyHandsOverToTheRunningOne) {
     ExitThroughMenu(window, first);
 }
 
+// Full screen covers the desktop with the 1024x768 mode, where the layouts'
+// points are the window's own.
+TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
+    if (!serverReady_) {
+        return;
+    }
+    constexpr Point kFullScreenBox{497, 211};
+    constexpr Point kFullScreenSettingsOk{402, 599};
+    constexpr Point kFullScreenExit{512, 606};
+    constexpr Point kFullScreenExitYes{402, 435};
+    {
+        GameProcess game(installation_.GetProgramPath());
+        GameWindow window;
+        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+        EXPECT_EQ(Settle(window).width, 965);
+        Click(window, kSettingsButton);
+        Click(window, kFullScreenBox);
+        // Yes, the default answer, to keeping the new mode.
+        window.PressKey("Return");
+        EXPECT_EQ(Settle(window).width, 1024);
+        Click(window, kFullScreenSettingsOk);
+        Click(window, kFullScreenExit);
+        window.Click(kFullScreenExitYes.x, kFullScreenExitYes.y);
+        ExpectOrderlyEnd(game);
+    }
+    GameProcess game(installation_.GetProgramPath());
+    GameWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+    const Picture menu = Settle(window);
+    EXPECT_EQ(menu.width, 1024);
+    EXPECT_EQ(menu.height, 768);
+    game.Signal(SIGTERM);
+    ExpectOrderlyEnd(game);
+}
+
 // OpenGL through Mesa draws the menu as the software device does, within a
 // small tolerance for the rounding of its filtering and blending.
 class GameRunOnOpenGL : public GameRunFixture {
