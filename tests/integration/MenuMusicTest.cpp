@@ -2,16 +2,13 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/core/base/testing/ScopedEnvironment.h"
-#include "engine/core/base/testing/TemporaryFolder.h"
+#include "host/sound/testing/WaveCapture.h"
 #include "host/win/testing/ChildProcess.h"
 #include "tests/integration/GameProgram.h"
-#include "tests/integration/WaveCapture.h"
 
 // The menu's music as a player hears it: the game's whole output, written by
 // OpenAL Soft's wave-file device, while the menu shows.
@@ -20,20 +17,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The wave-file device renders silence as exact zeros; the first sample that
-// reaches one step of a 16-bit sample is the music's start. Nothing sounds
-// before it: the loading screen and the intro play no sound, and the pointer
-// rests away from the menu's buttons, so no hover sound comes either. At the
-// music's peak level (0.476 in the synthesised loop, times the event's volume
-// 0.7 and the default music volume 0.7) one step is passed within a
-// millisecond of the fade's start, so the start found is that close.
-constexpr float kFirstSound = 1.0f / 32768.0f;
+using host::sound::testing::WaveCapture;
 
 // The level the faded-in music should reach: the synthesised loop's RMS
 // (kolsound's report of menu_music) times the event's volume (data/sounds/
-// menu_music.xml) times the default music volume. The mono loop panned to the
-// middle of a stereo pair keeps between half and all of that on each side;
-// heard music passes a quarter of it.
+// menu_music.xml) times the default music volume. The capture adds the left
+// and the right channel: the mono loop panned to the middle keeps between half
+// and all of that on each side, so the sum holds between one and two times
+// it; heard music passes a quarter of it.
 constexpr double kLoopLevel = 0.139;
 constexpr double kEventVolume = 0.7;
 constexpr double kDefaultMusicVolume = 0.7;
@@ -57,13 +48,12 @@ class MenuMusic : public ::testing::Test {
 protected:
     void SetUp() override {
         serverReady_ = server_.Start("1024x768");
-        const std::string settings = folder_.File("alsoft.conf");
-        std::ofstream(settings) << "[wave]\nfile = " << GetCaptureFile() << "\n";
-        environment_.Set("ALSOFT_DRIVERS", "wave");
-        environment_.Set("ALSOFT_CONF", settings.c_str());
+        // The capture's configuration, which the started game inherits, replaces
+        // the null output of the test run until the test ends.
+        environment_.Set("ALSOFT_DRIVERS", nullptr);
+        environment_.Set("ALSOFT_CONF", nullptr);
+        WaveCapture::SelectWaveOutput();
     }
-
-    std::string GetCaptureFile() const { return folder_.File("output.wav"); }
 
     bool LogHas(const std::string& text) const {
         return installation_.ReadLog().find(text) != std::string::npos;
@@ -87,7 +77,6 @@ protected:
 
     host::win::testing::PrivateXServer server_;
     bool serverReady_ = false;
-    kol::testing::TemporaryFolder folder_;
     kol::testing::ScopedEnvironment environment_;
     GameInstallation installation_{Renderer::Software};
 };
@@ -97,16 +86,16 @@ TEST_F(MenuMusic, IsHeardFadingInOverFiveSecondsThenSteady) {
         return;
     }
     ASSERT_NO_FATAL_FAILURE(ShowTheMenu());
-    const WaveCapture capture = ReadWaveFile(GetCaptureFile());
-    ASSERT_GT(capture.sampleRate, 0);
-
-    const std::optional<double> start = FindFirstSound(capture, kFirstSound);
-    ASSERT_TRUE(start.has_value()) << "The game's output was silent.";
-    ASSERT_GE(capture.GetSeconds(), *start + kFadeSeconds + 2.0)
-        << "The menu's music is too short to hear its fade: it starts at " << *start << " s of "
-        << capture.GetSeconds() << " s.";
+    // The game's device has closed: the file is complete. The first sound is
+    // the music's start: the loading screen and the intro play none, and the
+    // pointer rests away from the menu's buttons, so no hover sound comes.
+    const WaveCapture capture = WaveCapture::Read();
+    const double start = capture.Onset();
+    ASSERT_GE(capture.Seconds(), start + kFadeSeconds + 2.0)
+        << "The menu's music is too short to hear its fade: it starts at " << start << " s of "
+        << capture.Seconds() << " s.";
     const auto levelAfterStart = [&](double from, double to) {
-        return GetLevel(capture, *start + from, *start + to);
+        return capture.Level(start + from, start + to);
     };
 
     const double fullLevel = levelAfterStart(kFadeSeconds, kFadeSeconds + 1.0);
