@@ -11,7 +11,7 @@
    module's own testing library, the fuzz programs that library and the fuzz/ headers of the modules they link. A
    module's tests/ and bench/ files are its own; its testing/ helpers serve tests, benchmarks and fuzz programs
    only. CMakeLists.txt files that link a module above their own are reported too.
-2. Each library in LIBRARIES is included only in the folders its entry names: SDL and X11 only in host/ (X11 also where tests read the pixels of a window), each
+2. Each library in LIBRARIES is included only in the folders its entry names: SDL and X11 only in host/, each
    real third-party library only in the modules that call it, the test frameworks only in test folders.
 
 Prints each violation as file:line: message and exits with 1 when there is any.
@@ -74,7 +74,7 @@ class Library:
 # FreeType) name the modules planned to call them; they are corrected when those modules arrive.
 LIBRARIES = [
     Library("SDL", r"SDL2?/|SDL(_\w+)?\.h$", ("host/*",)),
-    Library("X11", r"X11/", ("host/*", "engine/platform/tests/*", "tests/integration/*")),
+    Library("X11", r"X11/", ("host/*", "engine/platform/tests/*")),
     Library("OpenGL through GLEW", r"GL/", ("engine/render/GL*", "engine/render/tests/GL*", "host/gl/*")),
     Library("OpenAL", r"AL/", ("host/sound/*", "engine/media/*")),
     Library("Ogg", r"ogg/", ("host/sound/*", "engine/media/*", "tools/kolvideo/*", "tools/kolsound/*")),

@@ -1,7 +1,5 @@
 #include "tests/integration/GameProgram.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/base/testing/ProgramRunner.h"
+#include "host/win/testing/XwdImage.h"
 
 namespace Ombrion::testing {
 
@@ -60,20 +59,6 @@ void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
     fs::remove(settings);  // the copy may share the build's file through a link
     WriteFile(settings, text);
 }
-
-// A window that has gone makes the server answer with an error, which must
-// not end the test program as Xlib's default handler would.
-int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
-    return 0;
-}
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-struct ImageDestroyer {
-    void operator()(XImage* image) const { XDestroyImage(image); }
-};
 
 }  // namespace
 
@@ -151,41 +136,23 @@ GameWindow::GameWindow() {
 }
 
 kol::testing::Picture GameWindow::Capture() const {
-    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-    if (!display || id_.empty()) {
-        return {};
-    }
-    XSetErrorHandler(IgnoreXError);
-    const auto window = static_cast<::Window>(std::stoul(id_));
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display.get(), window, &attributes) == 0) {
-        return {};
-    }
-    const std::unique_ptr<XImage, ImageDestroyer> image(
-        XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
-                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap));
-    if (!image) {
+    const std::optional<host::win::testing::XwdImage> image =
+        host::win::testing::XwdImage::CaptureWindow(id_);
+    if (id_.empty() || !image) {
         return {};
     }
     kol::testing::Picture picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
+    picture.width = image->Width();
+    picture.height = image->Height();
     picture.channels = 3;
     picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
     uint8_t* out = picture.pixels.data();
-    const bool fourBytes = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < picture.height; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint8_t*>(image->data) + static_cast<ptrdiff_t>(y) * image->bytes_per_line;
         for (int x = 0; x < picture.width; ++x, out += 3) {
-            // Reading the bytes of the common layout is far quicker than asking for each pixel.
-            const unsigned long pixel = fourBytes ? static_cast<unsigned long>(row[x * 4]) |
-                                                        static_cast<unsigned long>(row[x * 4 + 1]) << 8 |
-                                                        static_cast<unsigned long>(row[x * 4 + 2]) << 16
-                                                  : XGetPixel(image.get(), x, y);
-            out[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
-            out[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
-            out[2] = static_cast<uint8_t>(pixel & image->blue_mask);
+            const uint32_t colour = image->Pixel(x, y);
+            out[0] = static_cast<uint8_t>(colour >> 16);
+            out[1] = static_cast<uint8_t>(colour >> 8);
+            out[2] = static_cast<uint8_t>(colour);
         }
     }
     return picture;

@@ -50,8 +50,16 @@ std::uint32_t ReadPixel(const std::string& data, std::size_t offset, std::size_t
 }  // namespace
 
 std::optional<XwdImage> XwdImage::CaptureScreen() {
+    return Capture({"xwd", "-root", "-silent"});
+}
+
+std::optional<XwdImage> XwdImage::CaptureWindow(const std::string& windowId) {
+    return Capture({"xwd", "-id", windowId, "-silent"});
+}
+
+std::optional<XwdImage> XwdImage::Capture(const std::vector<std::string>& command) {
     std::string data;
-    if (kol::testing::RunProgram({"xwd", "-root", "-silent"}, &data) != 0) {
+    if (kol::testing::RunProgram(command, &data) != 0) {
         return std::nullopt;
     }
     return Parse(data);

@@ -12,6 +12,8 @@ class XwdImage {
 public:
     // A dump of the whole X screen; none when xwd fails or writes something else.
     static std::optional<XwdImage> CaptureScreen();
+    // A dump of the window's contents, the window named by its X id as xdotool gives it.
+    static std::optional<XwdImage> CaptureWindow(const std::string& windowId);
     // Reads a dump of 8 bits per colour in 24 or 32 bits per pixel; none for anything else.
     static std::optional<XwdImage> Parse(const std::string& data);
 
@@ -20,6 +22,8 @@ public:
     std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
 private:
+    static std::optional<XwdImage> Capture(const std::vector<std::string>& command);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
