@@ -3,7 +3,7 @@
 #
 #   bash scripts/measure-startup.sh [--runs N]
 #
-# Builds the release tree as `make build` does (build/release, no tests, no benchmarks), starts a private Xvfb
+# Builds the release tree with `make build` (build/release, no tests, no benchmarks), starts a private Xvfb
 # (a free display, one 1024x768x24 screen, stopped on exit) and measures the game with each renderer:
 #   OpenGL    the laid-out build itself, on Mesa's llvmpipe with one rasteriser thread (LP_NUM_THREADS=1);
 #   software  a copy of the laid-out data whose engine settings say <UseGL>false</UseGL>.
@@ -42,9 +42,8 @@ done
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$root/build/release
 
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOL_BUILD_TESTS=OFF \
-  -DKOL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
+# The Makefile's JOBS (all cores unless set in the environment) builds it.
+make -C "$root" --no-print-directory build
 game_dir=$build_dir/game/shell
 
 work=$(mktemp -d /tmp/ombrion-measure.XXXXXX)
