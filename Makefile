@@ -25,8 +25,12 @@ CHECK_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DKOL_WERRO
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+# The release tree is configured once, and again when this file changes; afterwards Ninja runs CMake itself
+# whenever a CMakeLists.txt changes.
+$(RELEASE_DIR)/build.ninja: Makefile
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
+
+build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 play: build

@@ -128,6 +128,10 @@ SdlDriver::SdlDriver() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Whether a full-screen window makes way when it loses the focus is the engine's choice.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A frame the software device drew goes into the window through the X server's shared
+    // memory. Left to itself, SDL would hand it to OpenGL as a texture and draw it again there
+    // each frame: with Mesa's software rasteriser, a fifth of the idle CPU and 30 MiB.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The desktop is X11's: without an X display SDL would quietly take another video
     // driver (Wayland, an off-screen one), whatever SDL_VIDEODRIVER says.
     const char* display = std::getenv("DISPLAY");

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Measures how fast the release game starts and how little it asks of the machine while its menu waits.
+#
+#   bash scripts/measure-startup.sh [--runs N]
+#
+# Builds the release tree with `make build` (build/release, no tests, no benchmarks), starts a private Xvfb
+# (a free display, one 1024x768x24 screen, stopped on exit) and measures the game with each renderer:
+#   OpenGL    the laid-out build itself, on Mesa's llvmpipe with one rasteriser thread (LP_NUM_THREADS=1);
+#   software  a copy of the laid-out data whose engine settings say <UseGL>false</UseGL>.
+# Sound goes to OpenAL Soft's null device (ALSOFT_DRIVERS=null), as in the tests: the machines this runs on have
+# no sound card.
+#
+# For each renderer scripts/measure-startup-run.py starts the game once to warm the file cache, then N times
+# (3 by default) with a fresh temporary HOME and XDG_RUNTIME_DIR, and prints the median of the N runs of:
+#   window     seconds from exec to the game's window being mapped            (goal <= 0.10 s)
+#   non-black  seconds from exec to the first frame that is not all black     (goal <= 0.20 s)
+#   menu       seconds from exec to the menu's first frame                    (goal <= 1.0 s)
+#              = the first frame after the debug log's "Showing the menu." that differs from the intro's last
+#              frame; the intro is skipped with Escape at its first frame on screen
+#   cpu        CPU seconds (utime + stime) over 10 s of idle menu             (goal <= 1.7 s)
+#              (from one second after the menu's first frame, pointer parked in the window, no input)
+#   rss        resident memory (VmRSS) in MiB at the end of those 10 s        (goal <= 100 MiB)
+# with each run's value beside it; then ends the game with SIGTERM and fails unless it exits with 0. A missed
+# goal is printed as MISSED; the script exits non-zero only when a run fails.
+# The frames are read from the X server with XGetImage as fast as it answers (a few milliseconds each).
+set -euo pipefail
+
+runs=3
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs)
+      runs=${2:?--runs needs a number}
+      shift 2
+      ;;
+    *)
+      echo "usage: $0 [--runs N]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$root/build/release
+
+# The Makefile's JOBS (all cores unless set in the environment) builds it.
+make -C "$root" --no-print-directory build
+game_dir=$build_dir/game/shell
+
+work=$(mktemp -d /tmp/ombrion-measure.XXXXXX)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The software copy: the executable linked, the data copied, the renderer switched.
+software_dir=$work/software
+mkdir -p "$software_dir"
+ln "$game_dir/ombrion" "$software_dir/ombrion" 2>/dev/null || cp "$game_dir/ombrion" "$software_dir/ombrion"
+cp "$game_dir/ResourceLoader.xml" "$software_dir/"
+cp -r "$game_dir/data" "$software_dir/data"
+settings=$software_dir/data/GameData/xml/framework.xml
+if ! grep -q '<UseGL>true</UseGL>' "$settings"; then
+  echo "measure: $settings no longer says <UseGL>true</UseGL>" >&2
+  exit 1
+fi
+sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' "$settings"
+
+# A free display number, and a server that accepts connections on it.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.05
+done
+
+export DISPLAY=":$display"
+export SDL_VIDEODRIVER=x11
+export ALSOFT_DRIVERS=null
+export LP_NUM_THREADS=1
+
+status=0
+python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "OpenGL (llvmpipe)" "$game_dir/ombrion" ||
+  status=1
+python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "software" "$software_dir/ombrion" ||
+  status=1
+exit $status

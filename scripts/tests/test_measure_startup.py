@@ -1,0 +1,79 @@
+"""The parts of scripts/measure-startup-run.py that turn what it reads into figures: black frames, CPU time from
+/proc/<pid>/stat, and the medians held against their goals."""
+
+import importlib.util
+import os
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "measure-startup-run.py")
+spec = importlib.util.spec_from_file_location("measure_startup_run", SCRIPT)
+measure = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(measure)
+
+
+def frame_of(pixels):
+    """A one-row frame of 32-bit pixels given as (blue, green, red, pad) tuples."""
+    return (len(pixels), 1, bytes(value for pixel in pixels for value in pixel))
+
+
+class BlackFrameTest(unittest.TestCase):
+    def test_only_colour_bytes_count(self):
+        cases = [
+            ("all zero", [(0, 0, 0, 0)] * 4, True),
+            ("padding set, as some servers leave it", [(0, 0, 0, 255)] * 4, True),
+            ("one blue byte", [(0, 0, 0, 0), (0, 0, 0, 0), (1, 0, 0, 0)], False),
+            ("one green byte", [(0, 0, 0, 255), (0, 1, 0, 255)], False),
+            ("one red byte, last pixel", [(0, 0, 0, 0)] * 7 + [(0, 0, 1, 0)], False),
+        ]
+        for name, pixels, black in cases:
+            with self.subTest(name):
+                self.assertEqual(measure.is_black(frame_of(pixels)), black)
+
+
+class CpuTimeTest(unittest.TestCase):
+    def stat_line(self, command, utime, stime):
+        # Fields 1 to 17 of /proc/<pid>/stat: pid, (comm), state, ppid ... utime, stime, cutime, cstime.
+        return f"4242 ({command}) S 1 4242 4242 0 -1 4194304 100 0 0 0 {utime} {stime} 7 9 20 0 3 0 55\n"
+
+    def test_utime_and_stime_of_any_command_name(self):
+        ticks = os.sysconf("SC_CLK_TCK")
+        for command in ["ombrion", "a b) c (d", "))"]:
+            with self.subTest(command):
+                seconds = measure.cpu_seconds_of_stat(self.stat_line(command, 3 * ticks, 2 * ticks))
+                self.assertAlmostEqual(seconds, 5.0)
+
+    def test_own_process(self):
+        # The figure of a live process agrees with what the kernel reports to the process itself.
+        start = os.times()
+        while os.times().user + os.times().system - start.user - start.system < 0.2:
+            pass
+        own = os.times()
+        self.assertAlmostEqual(measure.cpu_seconds(os.getpid()), own.user + own.system, delta=0.05)
+
+
+class SummaryTest(unittest.TestCase):
+    def run_figures(self, window, cpu):
+        return {"window": window, "non-black": 0.1, "menu": 0.5, "cpu": cpu, "rss": 80.0}
+
+    def test_median_against_the_goal(self):
+        runs = [self.run_figures(0.30, 1.7), self.run_figures(0.05, 9.0), self.run_figures(0.09, 1.0)]
+        rows = {row[0]: row for row in measure.summarize(runs)}
+        self.assertEqual(list(rows), ["window", "non-black", "menu", "cpu", "rss"])
+        # The middle value, not the mean (0.147) nor the first run.
+        self.assertAlmostEqual(rows["window"][4], 0.09)
+        self.assertTrue(rows["window"][6])
+        self.assertEqual(rows["window"][5], [0.30, 0.05, 0.09])
+        # A median equal to the goal meets it.
+        self.assertAlmostEqual(rows["cpu"][4], 1.7)
+        self.assertTrue(rows["cpu"][6])
+
+    def test_missed_goal(self):
+        runs = [self.run_figures(0.11, 2.0), self.run_figures(0.12, 1.8)]
+        rows = {row[0]: row for row in measure.summarize(runs)}
+        self.assertFalse(rows["window"][6])
+        self.assertFalse(rows["cpu"][6])
+        self.assertTrue(rows["rss"][6])
+
+
+if __name__ == "__main__":
+    unittest.main()
