@@ -70,20 +70,8 @@ if ! grep -q '<UseGL>true</UseGL>' "$settings"; then
 fi
 sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' "$settings"
 
-# A free display number, and a server that accepts connections on it.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.05
-done
-
-export DISPLAY=":$display"
-export SDL_VIDEODRIVER=x11
+source "$root/scripts/private-xvfb.sh"
+start_private_xvfb 1024x768x24
 export ALSOFT_DRIVERS=null
 export LP_NUM_THREADS=1
 

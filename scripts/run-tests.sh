@@ -6,24 +6,10 @@ set -euo pipefail
 build_dir=$1
 jobs=${2:-$(nproc)}
 
-# Find a free display number.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true' EXIT
-
-# Wait until the server accepts connections.
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.05
-done
-
-export DISPLAY=":$display"
-export SDL_VIDEODRIVER=x11
+source "$(dirname "$0")/private-xvfb.sh"
+xvfb_pid=
+trap 'if [ -n "$xvfb_pid" ]; then kill $xvfb_pid 2>/dev/null || true; wait $xvfb_pid 2>/dev/null || true; fi' EXIT
+start_private_xvfb 1280x1024x24
 export ALSOFT_DRIVERS=null
 # The sanitizer runtime of GCC 12 can take a dynamic TLS block of glibc 2.36 for
 # one with an old header, depending on where the heap places it, and its leak
