@@ -171,6 +171,26 @@ kol::testing::Picture GameWindow::CaptureSettled() const {
     return previous;
 }
 
+kol::testing::Picture GameWindow::WaitForPicture(const kol::testing::Picture& expected,
+                                                 const kol::testing::PictureTolerance& tolerance,
+                                                 std::chrono::seconds timeout) const {
+    kol::testing::Picture last;
+    WaitUntil(timeout, [&] {
+        last = Capture();
+        return PicturesMatch(last, expected, tolerance);
+    });
+    return last;
+}
+
+void GameWindow::ClickAndWaitForChange(int x, int y) const {
+    Focus();
+    MovePointer(x, y);
+    // The picture with the pointer over the point, hover effects drawn.
+    const kol::testing::Picture before = CaptureSettled();
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "click", "1"});
+    WaitUntil(std::chrono::seconds(20), [&] { return Capture().pixels != before.pixels; });
+}
+
 void GameWindow::Focus() const {
     kol::testing::RunProgram({"timeout", "20", "xdotool", "windowfocus", "--sync", id_});
 }
@@ -219,6 +239,23 @@ int GameWindow::CountGameWindows() {
         count += character == '\n' ? 1 : 0;
     }
     return count;
+}
+
+bool PicturesMatch(const kol::testing::Picture& picture, const kol::testing::Picture& expected,
+                   const kol::testing::PictureTolerance& tolerance) {
+    if (picture.width != expected.width || picture.height != expected.height || picture.pixels.empty()) {
+        return false;
+    }
+    int differing = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (kol::testing::ChannelDistance(picture.At(x, y), expected.At(x, y)) >
+                tolerance.channelDistance) {
+                ++differing;
+            }
+        }
+    }
+    return differing <= tolerance.differingPixels;
 }
 
 bool HasNonBlackPixel(const kol::testing::Picture& picture) {

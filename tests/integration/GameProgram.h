@@ -80,8 +80,17 @@ public:
     kol::testing::Picture Capture() const;
     // Waits until the window shows the same picture twice, 0.4 s apart, and answers it.
     kol::testing::Picture CaptureSettled() const;
+    // Waits until the window shows a picture within the tolerance of the
+    // expected one, and answers the last picture taken, matching or not.
+    kol::testing::Picture WaitForPicture(const kol::testing::Picture& expected,
+                                         const kol::testing::PictureTolerance& tolerance,
+                                         std::chrono::seconds timeout) const;
     // Moves the pointer to the point of the window's client area, then clicks.
     void Click(int x, int y) const;
+    // Clicks as Click does, then waits until the picture changes from the one
+    // under the pointer before the click: a loaded machine may take a while
+    // to answer. Nothing happens after 20 s without a change.
+    void ClickAndWaitForChange(int x, int y) const;
     void MovePointer(int x, int y) const;
     // Presses the left button at the first point, moves to the second and lets go there.
     void Drag(int fromX, int fromY, int toX, int toY) const;
@@ -96,6 +105,10 @@ private:
 
     std::string id_;
 };
+
+// Whether the pictures are of one size and differ within the tolerance.
+bool PicturesMatch(const kol::testing::Picture& picture, const kol::testing::Picture& expected,
+                   const kol::testing::PictureTolerance& tolerance);
 
 // Whether a picture has a pixel that is not black.
 bool HasNonBlackPixel(const kol::testing::Picture& picture);

@@ -77,8 +77,31 @@ protected:
     }
 
     void Click(const GameWindow& window, Point point) const {
-        window.Click(point.x, point.y);
+        window.ClickAndWaitForChange(point.x, point.y);
         Settle(window);
+    }
+
+    // The window comes to show the reference picture, the pointer at rest.
+    // With KOL_UPDATE_GOLDEN=1 an exact comparison (the software device's)
+    // rewrites the reference with the settled picture instead.
+    void ExpectScreen(const GameWindow& window, const std::string& name,
+                      const kol::testing::PictureTolerance& tolerance = {}) const {
+        const std::string path = GetReferencePath(name);
+        const char* update = std::getenv("KOL_UPDATE_GOLDEN");
+        const bool exact = tolerance.channelDistance == 0 && tolerance.differingPixels == 0;
+        if (exact && update != nullptr && std::string(update) == "1") {
+            ExpectReferencePicture(path, Settle(window));
+            return;
+        }
+        window.MovePointer(kRestingPointer.x, kRestingPointer.y);
+        const Picture reference = kol::testing::ReadPng(path, 3);
+        kol::testing::ExpectPictureMatches(window.WaitForPicture(reference, tolerance, kScreenTimeout),
+                                           reference, name, tolerance);
+    }
+
+    // Waits until the window is the width, as a change of display mode makes it.
+    static bool WaitForWidth(const GameWindow& window, int width) {
+        return WaitUntil(kScreenTimeout, [&] { return window.Capture().width == width; });
     }
 
     // Exit, then Yes: the game ends in order.
@@ -114,11 +137,11 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         GameProcess game(installation_.GetProgramPath());
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-        ExpectReferencePicture(GetReferencePath("menu_first_start.png"), Settle(window));
+        ExpectScreen(window, "menu_first_start.png");
 
         Click(window, kSettingsButton);
         window.Drag(kMusicKnob.x, kMusicKnob.y, kMusicKnob.x - 100, kMusicKnob.y);
-        ExpectReferencePicture(GetReferencePath("settings_music_lowered.png"), Settle(window));
+        ExpectScreen(window, "settings_music_lowered.png");
         Click(window, kSettingsOkButton);
 
         // Without a profile the player change asks for a new player's name.
@@ -128,10 +151,10 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         Click(window, kNewPlayerOkButton);
 
         Click(window, kHighScoresButton);
-        ExpectReferencePicture(GetReferencePath("highscores.png"), Settle(window));
+        ExpectScreen(window, "highscores.png");
         Click(window, kHighScoresBackButton);
         Click(window, kCreditsButton);
-        ExpectReferencePicture(GetReferencePath("credits.png"), Settle(window));
+        ExpectScreen(window, "credits.png");
         Click(window, kCreditsBackButton);
 
         ExitThroughMenu(window, game);
@@ -140,9 +163,9 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         GameProcess game(installation_.GetProgramPath());
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-        ExpectReferencePicture(GetReferencePath("menu_second_start.png"), Settle(window));
+        ExpectScreen(window, "menu_second_start.png");
         Click(window, kSettingsButton);
-        ExpectReferencePicture(GetReferencePath("settings_second_start.png"), Settle(window));
+        ExpectScreen(window, "settings_second_start.png");
         Click(window, kSettingsOkButton);
         ExitThroughMenu(window, game);
     }
@@ -191,9 +214,11 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
         EXPECT_EQ(Settle(window).width, 965);
         Click(window, kSettingsButton);
         Click(window, kFullScreenBox);
-        // Yes, the default answer, to keeping the new mode.
+        ASSERT_TRUE(WaitForWidth(window, 1024));
+        // Yes, the default answer, to keeping the new mode, once its question shows.
+        Settle(window);
         window.PressKey("Return");
-        EXPECT_EQ(Settle(window).width, 1024);
+        Settle(window);
         Click(window, kFullScreenSettingsOk);
         Click(window, kFullScreenExit);
         window.Click(kFullScreenExitYes.x, kFullScreenExitYes.y);
@@ -202,9 +227,8 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
     GameProcess game(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-    const Picture menu = Settle(window);
-    EXPECT_EQ(menu.width, 1024);
-    EXPECT_EQ(menu.height, 768);
+    EXPECT_TRUE(WaitForWidth(window, 1024));
+    EXPECT_EQ(Settle(window).height, 768);
     game.Signal(SIGTERM);
     ExpectOrderlyEnd(game);
 }
@@ -233,10 +257,8 @@ TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
     EXPECT_TRUE(LogHas("OpenGL Renderer: "));
-    const Picture reference = kol::testing::ReadPng(GetReferencePath("menu_first_start.png"), 3);
     // Most pixels differ by a few levels; a handful along the logo's edges by more.
-    kol::testing::ExpectPictureMatches(Settle(window), reference, "menu_first_start.png on OpenGL",
-                                       {.channelDistance = 16, .differingPixels = 64});
+    ExpectScreen(window, "menu_first_start.png", {.channelDistance = 16, .differingPixels = 64});
     ExitThroughMenu(window, game);
 }
 
