@@ -46,7 +46,8 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    bool IsStarted() const { return pid_ > 0; }
+    // Started and not yet seen to end.
+    bool IsRunning() const { return pid_ > 0; }
     // Its exit code once it has ended within the time; -1 for an end by a
     // signal; nothing when it still runs.
     std::optional<int> WaitForExit(std::chrono::seconds timeout);

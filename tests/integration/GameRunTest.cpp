@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
@@ -43,11 +45,33 @@ constexpr Point kNewPlayerOkButton{379, 443};
 constexpr Point kHighScoresBackButton{483, 665};
 constexpr Point kCreditsBackButton{483, 659};
 constexpr Point kExitYesButton{379, 410};
+// A point of the Yes button's face beside its caption, blue once the question shows.
+constexpr Point kExitYesFace{310, 410};
 // Where the pointer rests while a picture is taken: over no button.
 constexpr Point kRestingPointer{900, 100};
+// Full screen covers the desktop with the 1024x768 mode, where the layouts'
+// points are the window's own.
+constexpr Point kFullScreenBox{497, 211};
+constexpr Point kFullScreenYesFace{325, 447};
+constexpr Point kFullScreenSettingsOk{402, 599};
+constexpr Point kFullScreenExit{512, 606};
+constexpr Point kFullScreenExitYes{402, 435};
+constexpr Point kFullScreenExitYesFace{330, 435};
 
 constexpr auto kScreenTimeout = 60s;
 
+// Whether the point shows the blue of a button's face (a button that no
+// popup dims), where the window's pictures show none.
+bool IsButtonBlue(const Picture& picture, Point point) {
+    if (point.x >= picture.width || point.y >= picture.height) {
+        return false;
+    }
+    const uint8_t* pixel = picture.At(point.x, point.y);
+    return pixel[2] > 160 && pixel[0] < 120;
+}
+
+// Each step waits for the picture its input leads to before the next input:
+// a loaded machine makes the game slower, never the test wrong.
 class GameRunFixture : public ::testing::Test {
 protected:
     explicit GameRunFixture(Renderer renderer) : installation_(renderer) {}
@@ -61,14 +85,22 @@ protected:
         return WaitUntil(kScreenTimeout, [&] { return LogHas(text); });
     }
 
-    // Starts the game, skips its intro and waits for the menu.
+    // Starts the game, skips its intro and waits for the menu. Escape is
+    // pressed until the menu shows: one pressed before the intro is active is
+    // lost, and the menu takes none.
     void StartToMenu(GameProcess& game, GameWindow& window) const {
-        ASSERT_TRUE(game.IsStarted());
+        ASSERT_TRUE(game.IsRunning());
         ASSERT_TRUE(WaitForLog("Showing the intro."));
         window = GameWindow();
         ASSERT_TRUE(window.IsFound());
-        window.PressKey("Escape");
-        ASSERT_TRUE(WaitForLog("Showing the menu."));
+        ASSERT_TRUE(WaitUntil(kScreenTimeout, [&] {
+            if (LogHas("Showing the menu.")) {
+                return true;
+            }
+            window.PressKey("Escape");
+            std::this_thread::sleep_for(500ms);
+            return false;
+        }));
     }
 
     Picture Settle(const GameWindow& window) const {
@@ -76,9 +108,13 @@ protected:
         return window.CaptureSettled();
     }
 
-    void Click(const GameWindow& window, Point point) const {
+    static void Click(const GameWindow& window, Point point) {
         window.ClickAndWaitForChange(point.x, point.y);
-        Settle(window);
+    }
+
+    // Waits until the point shows a button's blue, as once its popup is open.
+    static bool WaitForButton(const GameWindow& window, Point point) {
+        return WaitUntil(kScreenTimeout, [&] { return IsButtonBlue(window.Capture(), point); });
     }
 
     // The window comes to show the reference picture, the pointer at rest.
@@ -97,6 +133,8 @@ protected:
         const Picture reference = kol::testing::ReadPng(path, 3);
         kol::testing::ExpectPictureMatches(window.WaitForPicture(reference, tolerance, kScreenTimeout),
                                            reference, name, tolerance);
+        // The screen that drew it takes input once its opening has ended.
+        window.CaptureSettled();
     }
 
     // Waits until the window is the width, as a change of display mode makes it.
@@ -104,15 +142,26 @@ protected:
         return WaitUntil(kScreenTimeout, [&] { return window.Capture().width == width; });
     }
 
-    // Exit, then Yes: the game ends in order.
-    void ExitThroughMenu(const GameWindow& window, GameProcess& game) const {
-        Click(window, kExitButton);
-        window.Click(kExitYesButton.x, kExitYesButton.y);
+    // Exit, then Yes once the question shows: the game ends in order. Yes is
+    // clicked again while the game still runs, as a click during the
+    // question's opening is not taken.
+    void ExitThroughMenu(const GameWindow& window, GameProcess& game, Point exit = kExitButton,
+                         Point yes = kExitYesButton, Point yesFace = kExitYesFace) const {
+        Click(window, exit);
+        ASSERT_TRUE(WaitForButton(window, yesFace));
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+            window.Click(yes.x, yes.y);
+            status = game.WaitForExit(5s);
+        }
+        EXPECT_EQ(status, 0);
         ExpectOrderlyEnd(game);
     }
 
     void ExpectOrderlyEnd(GameProcess& game) const {
-        EXPECT_EQ(game.WaitForExit(30s), 0);
+        if (game.IsRunning()) {
+            EXPECT_EQ(game.WaitForExit(30s), 0);
+        }
         EXPECT_FALSE(fs::exists(installation_.GetGuardFile()));
         EXPECT_TRUE(LogHas("Game safe run finished."));
     }
@@ -140,22 +189,28 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         ExpectScreen(window, "menu_first_start.png");
 
         Click(window, kSettingsButton);
+        ExpectScreen(window, "settings_first_start.png");
         window.Drag(kMusicKnob.x, kMusicKnob.y, kMusicKnob.x - 100, kMusicKnob.y);
         ExpectScreen(window, "settings_music_lowered.png");
         Click(window, kSettingsOkButton);
+        ExpectScreen(window, "menu_first_start.png");
 
         // Without a profile the player change asks for a new player's name.
         Click(window, kChangePlayerButton);
+        ExpectScreen(window, "new_player.png");
         window.PressKey("BackSpace", 6);
         window.Type("Alice");
         Click(window, kNewPlayerOkButton);
+        ExpectScreen(window, "menu_second_start.png");
 
         Click(window, kHighScoresButton);
         ExpectScreen(window, "highscores.png");
         Click(window, kHighScoresBackButton);
+        ExpectScreen(window, "menu_second_start.png");
         Click(window, kCreditsButton);
         ExpectScreen(window, "credits.png");
         Click(window, kCreditsBackButton);
+        ExpectScreen(window, "menu_second_start.png");
 
         ExitThroughMenu(window, game);
     }
@@ -167,8 +222,45 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         Click(window, kSettingsButton);
         ExpectScreen(window, "settings_second_start.png");
         Click(window, kSettingsOkButton);
+        ExpectScreen(window, "menu_second_start.png");
         ExitThroughMenu(window, game);
     }
+}
+
+TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
+    if (!serverReady_) {
+        return;
+    }
+    {
+        GameProcess game(installation_.GetProgramPath());
+        GameWindow window;
+        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+        ExpectScreen(window, "menu_first_start.png");
+        Click(window, kSettingsButton);
+        ExpectScreen(window, "settings_first_start.png");
+        Click(window, kFullScreenBox);
+        ASSERT_TRUE(WaitForWidth(window, 1024));
+        // Yes, the default answer, to keeping the new mode once its question
+        // shows, before its countdown of a few seconds takes the mode back.
+        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
+        window.PressKey("Return");
+        ASSERT_TRUE(
+            WaitUntil(kScreenTimeout, [&] { return !IsButtonBlue(window.Capture(), kFullScreenYesFace); }));
+        EXPECT_EQ(Settle(window).width, 1024);
+        // OK closes the settings: its button's place shows the menu's dark panel.
+        Click(window, kFullScreenSettingsOk);
+        ASSERT_TRUE(WaitUntil(kScreenTimeout,
+                              [&] { return !IsButtonBlue(window.Capture(), kFullScreenSettingsOk); }));
+        window.CaptureSettled();
+        ExitThroughMenu(window, game, kFullScreenExit, kFullScreenExitYes, kFullScreenExitYesFace);
+    }
+    GameProcess game(installation_.GetProgramPath());
+    GameWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+    EXPECT_TRUE(WaitForWidth(window, 1024));
+    EXPECT_EQ(Settle(window).height, 768);
+    game.Signal(SIGTERM);
+    ExpectOrderlyEnd(game);
 }
 
 TEST_F(GameRun, ATerminationDuringTheIntroEndsTheGameInOrder) {
@@ -189,48 +281,13 @@ TEST_F(GameRun, ASecondCopyHandsOverToTheRunningOne) {
     GameProcess first(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(first, window));
+    ExpectScreen(window, "menu_first_start.png");
 
     GameProcess second(installation_.GetProgramPath());
     EXPECT_EQ(second.WaitForExit(30s), 0);
     EXPECT_EQ(GameWindow::CountGameWindows(), 1);
     // The first copy still plays: its menu answers.
     ExitThroughMenu(window, first);
-}
-
-// Full screen covers the desktop with the 1024x768 mode, where the layouts'
-// points are the window's own.
-TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
-    if (!serverReady_) {
-        return;
-    }
-    constexpr Point kFullScreenBox{497, 211};
-    constexpr Point kFullScreenSettingsOk{402, 599};
-    constexpr Point kFullScreenExit{512, 606};
-    constexpr Point kFullScreenExitYes{402, 435};
-    {
-        GameProcess game(installation_.GetProgramPath());
-        GameWindow window;
-        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-        EXPECT_EQ(Settle(window).width, 965);
-        Click(window, kSettingsButton);
-        Click(window, kFullScreenBox);
-        ASSERT_TRUE(WaitForWidth(window, 1024));
-        // Yes, the default answer, to keeping the new mode, once its question shows.
-        Settle(window);
-        window.PressKey("Return");
-        Settle(window);
-        Click(window, kFullScreenSettingsOk);
-        Click(window, kFullScreenExit);
-        window.Click(kFullScreenExitYes.x, kFullScreenExitYes.y);
-        ExpectOrderlyEnd(game);
-    }
-    GameProcess game(installation_.GetProgramPath());
-    GameWindow window;
-    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-    EXPECT_TRUE(WaitForWidth(window, 1024));
-    EXPECT_EQ(Settle(window).height, 768);
-    game.Signal(SIGTERM);
-    ExpectOrderlyEnd(game);
 }
 
 // OpenGL through Mesa draws the menu as the software device does, within a

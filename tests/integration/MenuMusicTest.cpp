@@ -62,7 +62,7 @@ protected:
     // Runs the game to its menu, lets the menu show, and ends the game in order.
     void ShowTheMenu() const {
         GameProcess game(installation_.GetProgramPath());
-        ASSERT_TRUE(game.IsStarted());
+        ASSERT_TRUE(game.IsRunning());
         ASSERT_TRUE(WaitUntil(60s, [&] { return LogHas("Showing the intro."); }));
         const GameWindow window;
         ASSERT_TRUE(window.IsFound());
