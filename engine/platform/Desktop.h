@@ -7,6 +7,7 @@
 #include "engine/platform/Monitor.h"
 #include "engine/platform/VideoMode.h"
 #include "engine/platform/Window.h"
+#include "host/win/Types.h"
 
 namespace kol {
 
@@ -23,11 +24,12 @@ public:
     // The monitor nearest to the window; the primary one for a window the
     // system does not know.
     virtual RefCounterPtr<Monitor> GetWindowMonitor(const Window& window) = 0;
-    // Opens and shows a window on a monitor of this desktop (null: the primary one).
-    // Throws kol::Exception for a monitor of another kind and when the system refuses the window.
-    virtual RefCounterPtr<Window> CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
-                                                  bool fullScreen, bool cooperative,
-                                                  const std::string& title) = 0;
+    // Opens and shows a window on a monitor of this desktop (null: the primary one), for
+    // the graphics that will draw into it. Throws kol::Exception for a monitor of another
+    // kind and when the system refuses the window.
+    virtual RefCounterPtr<Window> CreateNewWindow(
+        Monitor* parentMonitor, const VideoMode& mode, bool fullScreen, bool cooperative,
+        const std::string& title, host::win::WindowGraphics graphics = host::win::WindowGraphics::OpenGL) = 0;
     // Wraps a child window of a host program, which the engine then draws into and reads
     // input from. Throws kol::Exception for a window that is not a child window or is
     // subclassed already.

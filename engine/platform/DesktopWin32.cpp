@@ -89,16 +89,17 @@ RefCounterPtr<MonitorWin32> DesktopWin32::FindWindowMonitor(host::win::WindowHan
 
 RefCounterPtr<Window> DesktopWin32::CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode,
                                                     bool fullScreen, bool cooperative,
-                                                    const std::string& title) {
+                                                    const std::string& title,
+                                                    host::win::WindowGraphics graphics) {
     RequireRunningDriver();
     if (parentMonitor == nullptr) {
-        return MakeRef<WindowWin32>(title, mode, *FindPrimaryMonitor(), fullScreen, cooperative);
+        return MakeRef<WindowWin32>(title, mode, *FindPrimaryMonitor(), fullScreen, cooperative, graphics);
     }
     const auto* monitor = dynamic_cast<const MonitorWin32*>(parentMonitor);
     if (monitor == nullptr) {
         ThrowInvalidArgument("DesktopWin32::CreateNewWindow(pParentMonitor)");
     }
-    return MakeRef<WindowWin32>(title, mode, *monitor, fullScreen, cooperative);
+    return MakeRef<WindowWin32>(title, mode, *monitor, fullScreen, cooperative, graphics);
 }
 
 RefCounterPtr<Window> DesktopWin32::CreateAlienWindow(host::win::WindowHandle hostWindow) {

@@ -20,7 +20,8 @@ public:
     std::vector<RefCounterPtr<Monitor>> GetMonitors() override;
     RefCounterPtr<Monitor> GetWindowMonitor(const Window& window) override;
     RefCounterPtr<Window> CreateNewWindow(Monitor* parentMonitor, const VideoMode& mode, bool fullScreen,
-                                          bool cooperative, const std::string& title) override;
+                                          bool cooperative, const std::string& title,
+                                          host::win::WindowGraphics graphics) override;
     RefCounterPtr<Window> CreateAlienWindow(host::win::WindowHandle hostWindow) override;
 
     // The monitor nearest to a system window.

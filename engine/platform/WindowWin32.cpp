@@ -50,7 +50,7 @@ private:
 }  // namespace
 
 WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, const MonitorWin32& monitor,
-                         bool fullScreen, bool cooperative)
+                         bool fullScreen, bool cooperative, host::win::WindowGraphics graphics)
     : title_(title),
       videoMode_(mode),
       defaultCursor_(host::win::LoadArrowCursor()),
@@ -69,8 +69,8 @@ WindowWin32::WindowWin32(const std::string& title, const VideoMode& mode, const 
         classes->Register(className);
     }
     const WindowStyle style = fullScreen ? WindowStyle::FullScreen : WindowStyle::Captioned;
-    if (host::win::CreateWindow(className, title, style, rect, static_cast<WindowMessageHandler*>(this)) ==
-        host::win::kNoWindow) {
+    if (host::win::CreateWindow(className, title, style, rect, static_cast<WindowMessageHandler*>(this),
+                                graphics) == host::win::kNoWindow) {
         ThrowException(std::string("Failed to create system window."));
     }
     host::win::ShowWindow(handle_, host::win::SW_SHOW);

@@ -15,9 +15,9 @@ class WindowWin32 : public Window, public WindowMessageHandler {
 public:
     // Opens and shows the window on the monitor, which is only lent for the call: a
     // full-screen window keeps a monitor object of its own. Throws kol::Exception when
-    // the system refuses the window.
+    // the system refuses the window. The graphics say what will draw into it.
     WindowWin32(const std::string& title, const VideoMode& mode, const MonitorWin32& monitor, bool fullScreen,
-                bool cooperative);
+                bool cooperative, host::win::WindowGraphics graphics);
     ~WindowWin32() override;
 
     AccelerometerInput& GetAccelerometerInput() override { return accelerometer_; }

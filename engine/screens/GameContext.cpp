@@ -15,6 +15,7 @@
 #include "engine/platform/Desktop.h"
 #include "engine/platform/ResolutionRules.h"
 #include "engine/render/RendererFactory.h"
+#include "host/win/Types.h"
 
 namespace kol {
 
@@ -31,9 +32,19 @@ ResolutionRules ReadResolutionRules(const SettingsNode& settings, const Monitor&
                                    settings.GetString("Window/Resolutions/FixedModes"), colorBits);
 }
 
+bool IsOpenGLWanted(const SettingsNode& settings) {
+    return settings.GetBool("Renderer/UseGL", false);
+}
+
+// Only a window for OpenGL loads the system's OpenGL driver. One made for OpenGL still
+// shows the Direct3D 8 renderer's frames when OpenGL cannot be used after all.
+host::win::WindowGraphics ReadWindowGraphics(const SettingsNode& settings) {
+    return IsOpenGLWanted(settings) ? host::win::WindowGraphics::OpenGL : host::win::WindowGraphics::Frames;
+}
+
 std::set<int> ReadRendererOptions(const SettingsNode& settings) {
     std::set<int> options;
-    if (settings.GetBool("Renderer/UseGL", false)) {
+    if (IsOpenGLWanted(settings)) {
         options.insert(kRendererOptionOpenGL);
     }
     if (settings.GetBool("Renderer/MultiThreadSafe{ff}", false)) {
@@ -132,11 +143,12 @@ void GameContext::CreateWindow(GameContextDevices& devices, const SettingsNode& 
     VideoMode preferredMode;
     userSettings.GetVideoMode(preferredMode);
     const bool fullScreen = userSettings.GetFullscreen(settings.GetBool("Window/Fullscreen", true));
+    const host::win::WindowGraphics graphics = ReadWindowGraphics(settings);
     windowModeController_ = MakeRef<WindowModeController>(
         ReadResolutionRules(settings, *monitor), preferredMode, *monitor, fullScreen,
         settings.GetBool("Window/CooperativeMode", false),
-        [&devices](Monitor& on, const VideoMode& mode, bool full, bool cooperative) {
-            return devices.CreateWindow(on, mode, full, cooperative);
+        [&devices, graphics](Monitor& on, const VideoMode& mode, bool full, bool cooperative) {
+            return devices.CreateWindow(on, mode, full, cooperative, graphics);
         });
     GetWindow()->GetAccelerometerInput().SetUpdateInterval(
         settings.GetFloat("Window/AccelerometerUpdateInterval", 0.5f));

@@ -1,13 +1,16 @@
 #include "engine/screens/GameContextDevices.h"
 
-#include "engine/platform/WindowModeController.h"
+#include <string>
+
+#include "engine/platform/Desktop.h"
 #include "engine/render/RendererFactory.h"
 
 namespace kol {
 
 RefCounterPtr<Window> DesktopDevices::CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
-                                                   bool cooperative) {
-    return WindowModeController::CreateDesktopWindow(monitor, mode, fullScreen, cooperative);
+                                                   bool cooperative, host::win::WindowGraphics graphics) {
+    return Desktop::GetInstance()->CreateNewWindow(&monitor, mode, fullScreen, cooperative, std::string(),
+                                                   graphics);
 }
 
 RefCounterPtr<Renderer> DesktopDevices::CreateRenderer(const RefCounterPtr<Window>& window,

@@ -7,6 +7,7 @@
 #include "engine/platform/VideoMode.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "host/win/Types.h"
 
 namespace kol {
 
@@ -18,10 +19,11 @@ class GameContextDevices {
 public:
     virtual ~GameContextDevices() = default;
 
-    // The game's window on the monitor in the mode; the window-mode controller
-    // asks, and asks again for a window when a full-screen one failed.
+    // The game's window on the monitor in the mode, for the graphics of the renderer that
+    // will draw into it; the window-mode controller asks, and asks again for a window when
+    // a full-screen one failed.
     virtual RefCounterPtr<Window> CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
-                                               bool cooperative) = 0;
+                                               bool cooperative, host::win::WindowGraphics graphics) = 0;
     // The window's renderer for the requested options (RendererOption codes).
     virtual RefCounterPtr<Renderer> CreateRenderer(const RefCounterPtr<Window>& window,
                                                    const std::set<int>& options) = 0;
@@ -32,7 +34,7 @@ public:
 class DesktopDevices : public GameContextDevices {
 public:
     RefCounterPtr<Window> CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
-                                       bool cooperative) override;
+                                       bool cooperative, host::win::WindowGraphics graphics) override;
     RefCounterPtr<Renderer> CreateRenderer(const RefCounterPtr<Window>& window,
                                            const std::set<int>& options) override;
 };

@@ -54,9 +54,10 @@ public:
     virtual FrameExtents GetFrameExtents() = 0;
 
     // Platform windows. The client rectangle is in screen coordinates; a full-screen
-    // window is given its monitor's rectangle. Windows start hidden.
+    // window is given its monitor's rectangle. Windows start hidden; the graphics say what will draw into
+    // one.
     virtual bool CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                                      const kol::IntRect& client) = 0;
+                                      const kol::IntRect& client, WindowGraphics graphics) = 0;
     virtual void DestroyPlatformWindow(WindowHandle window) = 0;
     virtual void SetTitle(WindowHandle window, const std::string& title) = 0;
     virtual void SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) = 0;

@@ -103,10 +103,11 @@ std::optional<DisplayMode> FakeDriver::GetDesktopDisplayMode(MonitorHandle monit
 }
 
 bool FakeDriver::CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                                      const kol::IntRect& client) {
+                                      const kol::IntRect& client, WindowGraphics graphics) {
     Window created;
     created.title = title;
     created.style = style;
+    created.graphics = graphics;
     created.client = client;
     windows_[window] = created;
     return true;

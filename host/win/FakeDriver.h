@@ -29,6 +29,7 @@ public:
     struct Window {
         std::string title;
         WindowStyle style = WindowStyle::Captioned;
+        WindowGraphics graphics = WindowGraphics::OpenGL;
         kol::IntRect client;  // on the screen
         WindowState state;
         std::vector<int> showCommands;
@@ -73,7 +74,7 @@ public:
     std::optional<DisplayMode> GetDesktopDisplayMode(MonitorHandle monitor) override;
     FrameExtents GetFrameExtents() override { return frame_; }
     bool CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                              const kol::IntRect& client) override;
+                              const kol::IntRect& client, WindowGraphics graphics) override;
     void DestroyPlatformWindow(WindowHandle window) override;
     void SetTitle(WindowHandle window, const std::string& title) override;
     void SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) override;

@@ -97,17 +97,21 @@ void RequestOpenGLPixelFormat() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-// An OpenGL window where the system offers OpenGL, else a plain one.
-SDL_Window* CreateSdlWindow(const std::string& title, const kol::IntRect& client) {
-    RequestOpenGLPixelFormat();
+// A window for OpenGL where the system offers OpenGL, else a plain one. Making an OpenGL
+// window loads the OpenGL driver (Mesa: some 200 ms and 60 MiB), so a window that only
+// shows frames drawn in memory is a plain one from the start.
+SDL_Window* CreateSdlWindow(const std::string& title, const kol::IntRect& client, WindowGraphics graphics) {
     const int width = std::max(1, client.Width());
     const int height = std::max(1, client.Height());
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), client.left, client.top, width, height,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    if (window != nullptr) {
-        return window;
+    if (graphics == WindowGraphics::OpenGL) {
+        RequestOpenGLPixelFormat();
+        SDL_Window* window = SDL_CreateWindow(title.c_str(), client.left, client.top, width, height,
+                                              SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window != nullptr) {
+            return window;
+        }
+        kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot make an OpenGL window: " << SDL_GetError();
     }
-    kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot make an OpenGL window: " << SDL_GetError();
     return SDL_CreateWindow(title.c_str(), client.left, client.top, width, height, SDL_WINDOW_HIDDEN);
 }
 
@@ -226,8 +230,8 @@ FrameExtents SdlDriver::GetFrameExtents() {
 }
 
 bool SdlDriver::CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                                     const kol::IntRect& client) {
-    SDL_Window* sdlWindow = CreateSdlWindow(title, client);
+                                     const kol::IntRect& client, WindowGraphics graphics) {
+    SDL_Window* sdlWindow = CreateSdlWindow(title, client, graphics);
     if (sdlWindow == nullptr) {
         kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot make a window: " << SDL_GetError();
         return false;

@@ -26,7 +26,7 @@ public:
     std::optional<DisplayMode> GetDesktopDisplayMode(MonitorHandle monitor) override;
     FrameExtents GetFrameExtents() override;
     bool CreatePlatformWindow(WindowHandle window, const std::string& title, WindowStyle style,
-                              const kol::IntRect& client) override;
+                              const kol::IntRect& client, WindowGraphics graphics) override;
     void DestroyPlatformWindow(WindowHandle window) override;
     void SetTitle(WindowHandle window, const std::string& title) override;
     void SetStyle(WindowHandle window, WindowStyle style, const kol::IntRect& client) override;

@@ -58,6 +58,14 @@ enum class WindowStyle {
     Child,
 };
 
+// What draws into a top-level window. Only an OpenGL window loads the system's OpenGL driver.
+enum class WindowGraphics {
+    // An OpenGL context (host/gl) draws into it, where the system offers OpenGL.
+    OpenGL,
+    // Frames drawn in memory are shown over it (PresentFrame).
+    Frames,
+};
+
 struct Message {
     WindowHandle window = kNoWindow;
     std::uint32_t message = 0;

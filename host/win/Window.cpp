@@ -181,7 +181,7 @@ bool UnregisterClass(const std::string& className) {
 }
 
 WindowHandle CreateWindow(const std::string& className, const std::string& title, WindowStyle style,
-                          const kol::IntRect& windowRect, void* createParam) {
+                          const kol::IntRect& windowRect, void* createParam, WindowGraphics graphics) {
     Session* session = Session::Current();
     if (session == nullptr) {
         return kNoWindow;
@@ -199,7 +199,8 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     record.queue = session->GetThreadQueue();
     const WindowHandle window = session->AddWindow(std::move(record));
     Driver& driver = session->GetDriver();
-    if (!driver.CreatePlatformWindow(window, title, style, ClientRectFor(driver, style, windowRect))) {
+    if (!driver.CreatePlatformWindow(window, title, style, ClientRectFor(driver, style, windowRect),
+                                     graphics)) {
         session->RemoveWindow(window);
         return kNoWindow;
     }

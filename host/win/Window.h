@@ -19,8 +19,10 @@ bool UnregisterClass(const std::string& className);
 // rectangle (see AdjustWindowRect); a full-screen window covers the monitor nearest to
 // it instead. The class's procedure gets WM_NCCREATE first, its lParam pointing at a
 // CreateParams record with createParam; answering 0 refuses the window. None on failure.
+// The graphics say what will draw into it.
 WindowHandle CreateWindow(const std::string& className, const std::string& title, WindowStyle style,
-                          const kol::IntRect& windowRect, void* createParam);
+                          const kol::IntRect& windowRect, void* createParam,
+                          WindowGraphics graphics = WindowGraphics::OpenGL);
 // Makes a child window of a registered class inside a window of the calling thread, as
 // a host program does for the engine to draw in. It exists only in the desktop's
 // records (no platform window), at a client rectangle in the parent's client

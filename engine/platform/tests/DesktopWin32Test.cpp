@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/core/base/Exception.h"
@@ -69,6 +70,24 @@ TEST_F(DesktopTest, ANewWindowWithoutAMonitorIsCentredOnThePrimaryOneAndShown) {
     EXPECT_FALSE(window->IsFullScreen());
     EXPECT_FALSE(window->IsCooperativeMode());
     EXPECT_EQ(Desktop::GetInstance()->GetWindowMonitor(*window)->GetId(), "Primary");
+}
+
+// The system is told what will draw into a new window: only an OpenGL window loads OpenGL.
+TEST_F(DesktopTest, ANewWindowIsMadeForTheGraphicsThatDrawIntoIt) {
+    using host::win::WindowGraphics;
+    const WindowGraphics kinds[] = {WindowGraphics::OpenGL, WindowGraphics::Frames};
+    for (const bool fullScreen : {false, true}) {
+        for (const WindowGraphics graphics : kinds) {
+            SCOPED_TRACE(std::string(fullScreen ? "full screen" : "windowed") + ", for " +
+                         (graphics == WindowGraphics::OpenGL ? "OpenGL" : "frames"));
+            const RefCounterPtr<Window> window = Desktop::GetInstance()->CreateNewWindow(
+                nullptr, kMode, fullScreen, false, "Blue Lagoon", graphics);
+            EXPECT_EQ(PlatformWindow(*window).graphics, graphics);
+        }
+    }
+    const RefCounterPtr<Window> unspecified =
+        Desktop::GetInstance()->CreateNewWindow(nullptr, kMode, false, false, "Blue Lagoon");
+    EXPECT_EQ(PlatformWindow(*unspecified).graphics, WindowGraphics::OpenGL);
 }
 
 TEST_F(DesktopTest, AFullScreenWindowCoversItsMonitorAndAWindowedOneIsCentredOnIt) {

@@ -28,11 +28,12 @@ using host::win::DisplayMode;
 class RefusingDriver : public host::win::FakeDriver {
 public:
     bool CreatePlatformWindow(host::win::WindowHandle window, const std::string& title,
-                              host::win::WindowStyle style, const IntRect& client) override {
+                              host::win::WindowStyle style, const IntRect& client,
+                              host::win::WindowGraphics graphics) override {
         if (refuseAll || (refuseFullScreen && style == host::win::WindowStyle::FullScreen)) {
             return false;
         }
-        return FakeDriver::CreatePlatformWindow(window, title, style, client);
+        return FakeDriver::CreatePlatformWindow(window, title, style, client, graphics);
     }
 
     bool refuseFullScreen = false;

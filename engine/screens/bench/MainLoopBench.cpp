@@ -46,7 +46,8 @@ public:
 class TinyWindowDevices : public kol::GameContextDevices {
 public:
     RefCounterPtr<kol::Window> CreateWindow(kol::Monitor& /*monitor*/, const kol::VideoMode& /*mode*/,
-                                            bool /*fullScreen*/, bool /*cooperative*/) override {
+                                            bool /*fullScreen*/, bool /*cooperative*/,
+                                            host::win::WindowGraphics /*graphics*/) override {
         return window_;
     }
     RefCounterPtr<kol::Renderer> CreateRenderer(const RefCounterPtr<kol::Window>& window,

@@ -21,7 +21,9 @@ constexpr const char* kGameTitle = "Ombrion Test";
 }  // namespace
 
 RefCounterPtr<Window> TestGameContextDevices::CreateWindow(Monitor& /*monitor*/, const VideoMode& mode,
-                                                           bool fullScreen, bool /*cooperative*/) {
+                                                           bool fullScreen, bool /*cooperative*/,
+                                                           host::win::WindowGraphics graphics) {
+    windowGraphics_ = graphics;
     window_->SetVideoMode(mode, fullScreen);
     return window_;
 }
@@ -66,6 +68,7 @@ RefCounterPtr<GameContext> GameContextTestEnvironment::CreateContext(TestRendere
     window_ = devices.GetWindow();
     RefCounterPtr<GameContext> context = MakeRef<GameContext>(devices);
     rendererOptions_ = devices.GetRendererOptions();
+    windowGraphics_ = devices.GetWindowGraphics();
     return context;
 }
 

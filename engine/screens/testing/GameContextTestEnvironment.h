@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 
 #include "engine/core/base/RefCounter.h"
@@ -28,18 +29,21 @@ public:
     explicit TestGameContextDevices(TestRenderer renderer) : rendererKind_(renderer) {}
 
     RefCounterPtr<Window> CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
-                                       bool cooperative) override;
+                                       bool cooperative, host::win::WindowGraphics graphics) override;
     RefCounterPtr<Renderer> CreateRenderer(const RefCounterPtr<Window>& window,
                                            const std::set<int>& options) override;
 
     const RefCounterPtr<TestWindow>& GetWindow() const { return window_; }
     // The options the context asked the renderer for.
     const std::set<int>& GetRendererOptions() const { return rendererOptions_; }
+    // The graphics the context asked the window for, none before it asked.
+    std::optional<host::win::WindowGraphics> GetWindowGraphics() const { return windowGraphics_; }
 
 private:
     TestRenderer rendererKind_;
     RefCounterPtr<TestWindow> window_ = MakeRef<TestWindow>();
     std::set<int> rendererOptions_;
+    std::optional<host::win::WindowGraphics> windowGraphics_;
 };
 
 // What a game context needs besides a display, for the tests and benchmarks of
@@ -78,6 +82,8 @@ public:
     const RefCounterPtr<TestWindow>& GetWindow() const { return window_; }
     // The options the last context asked its renderer for.
     const std::set<int>& GetRendererOptions() const { return rendererOptions_; }
+    // The graphics the last context asked its window for.
+    std::optional<host::win::WindowGraphics> GetWindowGraphics() const { return windowGraphics_; }
 
 private:
     ScopedEnvironment environment_;
@@ -86,6 +92,7 @@ private:
     host::win::FakeDriver* desktop_ = nullptr;
     RefCounterPtr<TestWindow> window_;
     std::set<int> rendererOptions_;
+    std::optional<host::win::WindowGraphics> windowGraphics_;
 };
 
 }  // namespace kol::testing

@@ -45,10 +45,11 @@ TEST(GameContextSettings, TheSettingsSectionChoosesWindowRendererFrameLimitAndSo
         bool fullScreen;
         bool verticalSync;
         std::set<int> rendererOptions;
+        host::win::WindowGraphics windowGraphics;
         bool frameRateLimited;
         bool soundOn;
     } cases[] = {
-        {"no section", nullptr, true, false, {}, false, true},
+        {"no section", nullptr, true, false, {}, host::win::WindowGraphics::Frames, false, true},
         {"every key",
          "<Window><Fullscreen>false</Fullscreen></Window>"
          "<Renderer><UseGL>true</UseGL><MultiThreadSafe>true</MultiThreadSafe><VerticalSync>true</"
@@ -57,6 +58,7 @@ TEST(GameContextSettings, TheSettingsSectionChoosesWindowRendererFrameLimitAndSo
          false,
          true,
          {kRendererOptionOpenGL, kRendererOptionThreadSafe},
+         host::win::WindowGraphics::OpenGL,
          true,
          false},
         {"only the thread-safe renderer",
@@ -64,6 +66,7 @@ TEST(GameContextSettings, TheSettingsSectionChoosesWindowRendererFrameLimitAndSo
          true,
          false,
          {kRendererOptionThreadSafe},
+         host::win::WindowGraphics::Frames,
          false,
          true},
     };
@@ -79,6 +82,7 @@ TEST(GameContextSettings, TheSettingsSectionChoosesWindowRendererFrameLimitAndSo
         EXPECT_EQ(context->GetWindow()->IsFullScreen(), c.fullScreen);
         EXPECT_EQ(static_cast<RecordingRenderer&>(*context->GetRenderer()).verticalSync, c.verticalSync);
         EXPECT_EQ(environment.GetRendererOptions(), c.rendererOptions);
+        EXPECT_EQ(environment.GetWindowGraphics(), c.windowGraphics);
         EXPECT_EQ(context->IsFrameRateLimited(), c.frameRateLimited);
         EXPECT_EQ(Sound::GetInstance()->IsSoundOn(), c.soundOn);
         EXPECT_TRUE(context->IsRunning());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/core/base/testing/ScopedEnvironment.h"
@@ -10,6 +13,7 @@
 #include "host/win/Desktop.h"
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
+#include "host/win/SdlWindow.h"
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
 #include "host/win/testing/XwdImage.h"
@@ -29,8 +33,10 @@ constexpr D3DCOLOR kBlue = 0xFF0000FF;
 constexpr RECT kInner{80, 60, 240, 180};
 
 // A frame of the software device, presented into a real window of a private X server
-// and read back from the screen with xwd.
-class PresentUnderX : public ::testing::Test {
+// and read back from the screen with xwd. The window is made for the graphics of the
+// parameter: a plain one, as the game makes for this device, or an OpenGL one, as when
+// OpenGL was wanted but could not be used.
+class PresentUnderX : public ::testing::TestWithParam<win::WindowGraphics> {
 protected:
     void SetUp() override {
         if (!server_.Start()) {
@@ -41,8 +47,13 @@ protected:
         ASSERT_TRUE(win::RegisterClass(kClass, win::DefWindowProc));
         kol::IntRect rect{100, 100, 100 + kWidth, 100 + kHeight};
         win::AdjustWindowRect(rect, win::WindowStyle::Captioned);
-        window_ = win::CreateWindow(kClass, "Software device", win::WindowStyle::Captioned, rect, nullptr);
+        window_ = win::CreateWindow(kClass, "Software device", win::WindowStyle::Captioned, rect, nullptr,
+                                    GetParam());
         ASSERT_NE(window_, win::kNoWindow);
+        SDL_Window* sdlWindow = win::GetSdlWindow(window_);
+        ASSERT_NE(sdlWindow, nullptr);
+        ASSERT_EQ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL) != 0,
+                  GetParam() == win::WindowGraphics::OpenGL);
         win::ShowWindow(window_, win::SW_SHOW);
     }
 
@@ -112,7 +123,7 @@ protected:
     IDirect3DDevice8* device_ = nullptr;
 };
 
-TEST_F(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
+TEST_P(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
     CreateDevice();
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
     ASSERT_EQ(device_->Clear(1, &kInner, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
@@ -138,6 +149,13 @@ TEST_F(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
             << "at (" << probe.x << ", " << probe.y << ") of the client area";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, PresentUnderX,
+                         ::testing::Values(win::WindowGraphics::Frames, win::WindowGraphics::OpenGL),
+                         [](const ::testing::TestParamInfo<win::WindowGraphics>& info) {
+                             return std::string(info.param == win::WindowGraphics::OpenGL ? "OpenGL"
+                                                                                          : "Plain");
+                         });
 
 }  // namespace
 }  // namespace host::d3d8

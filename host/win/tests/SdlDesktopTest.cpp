@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "host/win/Messages.h"
 #include "host/win/Monitor.h"
 #include "host/win/SdlDriver.h"
+#include "host/win/SdlWindow.h"
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
 #include "host/win/tests/MessageRecorder.h"
@@ -223,6 +226,33 @@ TEST_F(SdlDesktop, AWindowMadeFullScreenCoversTheScreenOnceShown) {
     EXPECT_EQ(client, kScreen);
     EXPECT_EQ(FindWindow(kClass), window);
     EXPECT_TRUE(std::filesystem::exists(runtimeFolder_.Path() / (std::string(kClass) + ".lock")));
+}
+
+// Only a window that OpenGL will draw into is made an OpenGL window (which loads the OpenGL
+// driver); one that shows frames drawn in memory is a plain window, in either style.
+TEST_F(SdlDesktop, AWindowIsAnOpenGLWindowOnlyWhenMadeForOpenGL) {
+    struct Case {
+        WindowStyle style;
+        WindowGraphics graphics;
+        bool openGL;
+    };
+    const Case cases[] = {
+        {WindowStyle::Captioned, WindowGraphics::OpenGL, true},
+        {WindowStyle::Captioned, WindowGraphics::Frames, false},
+        {WindowStyle::FullScreen, WindowGraphics::OpenGL, true},
+        {WindowStyle::FullScreen, WindowGraphics::Frames, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.style == WindowStyle::FullScreen ? "full screen" : "captioned") +
+                     ", for " + (test.graphics == WindowGraphics::OpenGL ? "OpenGL" : "frames"));
+        const WindowHandle window = CreateWindow(kClass, "host-win graphics", test.style,
+                                                 kol::IntRect{100, 100, 420, 340}, nullptr, test.graphics);
+        ASSERT_NE(window, kNoWindow);
+        SDL_Window* sdlWindow = GetSdlWindow(window);
+        ASSERT_NE(sdlWindow, nullptr);
+        EXPECT_EQ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL) != 0, test.openGL);
+        EXPECT_TRUE(DestroyWindow(window));
+    }
 }
 
 TEST_F(SdlDesktop, ThePointerMovesWhereItIsPut) {
