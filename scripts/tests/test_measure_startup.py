@@ -1,14 +1,16 @@
 """The parts of scripts/measure-startup-run.py that turn what it reads into figures: black frames, CPU time from
 /proc/<pid>/stat, and the medians held against their goals."""
 
-import importlib.util
+import importlib.machinery
 import os
+import types
 import unittest
 
+# The script's name holds hyphens, so it is loaded from its path rather than imported.
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "measure-startup-run.py")
-spec = importlib.util.spec_from_file_location("measure_startup_run", SCRIPT)
-measure = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(measure)
+loader = importlib.machinery.SourceFileLoader("measure_startup_run", SCRIPT)
+measure = types.ModuleType(loader.name)
+loader.exec_module(measure)
 
 
 def frame_of(pixels):

@@ -1,5 +1,6 @@
 #include "tests/integration/GameProgram.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,11 +8,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "host/win/testing/XwdImage.h"
 
@@ -20,21 +20,6 @@ namespace Ombrion::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        throw std::runtime_error("Cannot write " + path.string());
-    }
-}
 
 // A hard link where the file system allows one: the sanitized executable is large.
 void LinkOrCopy(const fs::path& from, const fs::path& to) {
@@ -47,7 +32,7 @@ void LinkOrCopy(const fs::path& from, const fs::path& to) {
 
 void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
     const fs::path settings = dataRoot / "GameData/xml/framework.xml";
-    std::string text = ReadFile(settings);
+    std::string text = kol::testing::ReadFileText(settings);
     const std::string shipped = "<UseGL>true</UseGL>";
     const size_t at = text.find(shipped);
     if (at == std::string::npos) {
@@ -57,7 +42,25 @@ void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
         text.replace(at, shipped.size(), "<UseGL>false</UseGL>");
     }
     fs::remove(settings);  // the copy may share the build's file through a link
-    WriteFile(settings, text);
+    kol::testing::WriteFileText(settings, text);
+}
+
+// Whether the pictures are of one size and differ within the tolerance.
+bool PicturesMatch(const kol::testing::Picture& picture, const kol::testing::Picture& expected,
+                   const kol::testing::PictureTolerance& tolerance) {
+    if (picture.width != expected.width || picture.height != expected.height || picture.pixels.empty()) {
+        return false;
+    }
+    int differing = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (kol::testing::ChannelDistance(picture.At(x, y), expected.At(x, y)) >
+                tolerance.channelDistance) {
+                ++differing;
+            }
+        }
+    }
+    return differing <= tolerance.differingPixels;
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ std::string GameInstallation::GetUserFolder() const {
 }
 
 std::string GameInstallation::ReadLog() const {
-    return ReadFile(GetUserFolder() + "/ProgramLog/Current/kol1-debug.log");
+    return kol::testing::ReadFileText(GetUserFolder() + "/ProgramLog/Current/kol1-debug.log");
 }
 
 GameProcess::GameProcess(const std::string& program) {
@@ -241,30 +244,21 @@ int GameWindow::CountGameWindows() {
     return count;
 }
 
-bool PicturesMatch(const kol::testing::Picture& picture, const kol::testing::Picture& expected,
-                   const kol::testing::PictureTolerance& tolerance) {
-    if (picture.width != expected.width || picture.height != expected.height || picture.pixels.empty()) {
-        return false;
-    }
-    int differing = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (kol::testing::ChannelDistance(picture.At(x, y), expected.At(x, y)) >
-                tolerance.channelDistance) {
-                ++differing;
-            }
-        }
-    }
-    return differing <= tolerance.differingPixels;
-}
-
-bool HasNonBlackPixel(const kol::testing::Picture& picture) {
-    for (const uint8_t value : picture.pixels) {
-        if (value != 0) {
+void StartToMenu(const GameInstallation& installation, const GameProcess& game, GameWindow& window) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(game.IsRunning());
+    ASSERT_TRUE(WaitUntil(60s, [&] { return installation.LogHas("Showing the intro."); }));
+    window = GameWindow();
+    ASSERT_TRUE(window.IsFound());
+    window.ParkPointer();
+    ASSERT_TRUE(WaitUntil(60s, [&] {
+        if (installation.LogHas("Showing the menu.")) {
             return true;
         }
-    }
-    return false;
+        window.PressKey("Escape");
+        std::this_thread::sleep_for(500ms);
+        return false;
+    }));
 }
 
 std::string GetReferencePath(const std::string& name) {

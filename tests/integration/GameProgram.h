@@ -32,6 +32,7 @@ public:
     std::string GetGuardFile() const { return GetUserFolder() + "/ProgramData/RunGuard"; }
     // The engine's log of the newest run; empty while there is none.
     std::string ReadLog() const;
+    bool LogHas(const std::string& text) const { return ReadLog().find(text) != std::string::npos; }
 
 private:
     kol::testing::TemporaryFolder folder_;
@@ -93,6 +94,9 @@ public:
     // to answer. Nothing happens after 20 s without a change.
     void ClickAndWaitForChange(int x, int y) const;
     void MovePointer(int x, int y) const;
+    // Moves the pointer where it rests while a picture is taken: over none of
+    // the menu's or the popups' buttons.
+    void ParkPointer() const { MovePointer(900, 100); }
     // Presses the left button at the first point, moves to the second and lets go there.
     void Drag(int fromX, int fromY, int toX, int toY) const;
     void Type(const std::string& text) const;
@@ -107,12 +111,11 @@ private:
     std::string id_;
 };
 
-// Whether the pictures are of one size and differ within the tolerance.
-bool PicturesMatch(const kol::testing::Picture& picture, const kol::testing::Picture& expected,
-                   const kol::testing::PictureTolerance& tolerance);
-
-// Whether a picture has a pixel that is not black.
-bool HasNonBlackPixel(const kol::testing::Picture& picture);
+// Waits for the started game's intro, finds its window, parks the pointer and
+// skips the intro, waiting for the menu. Escape is pressed until the log says
+// the menu shows: one pressed before the intro is active is lost, and the
+// menu takes none. Fails the test when a step does not come within a minute.
+void StartToMenu(const GameInstallation& installation, const GameProcess& game, GameWindow& window);
 
 // Where the references of the tests' pictures lie.
 std::string GetReferencePath(const std::string& name);

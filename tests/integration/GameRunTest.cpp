@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
@@ -47,8 +46,6 @@ constexpr Point kCreditsBackButton{483, 659};
 constexpr Point kExitYesButton{379, 410};
 // A point of the Yes button's face beside its caption, blue once the question shows.
 constexpr Point kExitYesFace{310, 410};
-// Where the pointer rests while a picture is taken: over no button.
-constexpr Point kRestingPointer{900, 100};
 // Full screen covers the desktop with the 1024x768 mode, where the layouts'
 // points are the window's own.
 constexpr Point kFullScreenBox{497, 211};
@@ -78,38 +75,27 @@ protected:
 
     void SetUp() override { serverReady_ = server_.Start("1024x768"); }
 
-    bool LogHas(const std::string& text) const {
-        return installation_.ReadLog().find(text) != std::string::npos;
-    }
+    bool LogHas(const std::string& text) const { return installation_.LogHas(text); }
     bool WaitForLog(const std::string& text) const {
         return WaitUntil(kScreenTimeout, [&] { return LogHas(text); });
     }
 
-    // Starts the game, skips its intro and waits for the menu. Escape is
-    // pressed until the menu shows: one pressed before the intro is active is
-    // lost, and the menu takes none.
-    void StartToMenu(GameProcess& game, GameWindow& window) const {
-        ASSERT_TRUE(game.IsRunning());
-        ASSERT_TRUE(WaitForLog("Showing the intro."));
-        window = GameWindow();
-        ASSERT_TRUE(window.IsFound());
-        ASSERT_TRUE(WaitUntil(kScreenTimeout, [&] {
-            if (LogHas("Showing the menu.")) {
-                return true;
-            }
-            window.PressKey("Escape");
-            std::this_thread::sleep_for(500ms);
-            return false;
-        }));
+    void StartToMenu(const GameProcess& game, GameWindow& window) const {
+        testing::StartToMenu(installation_, game, window);
     }
 
     Picture Settle(const GameWindow& window) const {
-        window.MovePointer(kRestingPointer.x, kRestingPointer.y);
+        window.ParkPointer();
         return window.CaptureSettled();
     }
 
     static void Click(const GameWindow& window, Point point) {
         window.ClickAndWaitForChange(point.x, point.y);
+    }
+    // A click, then the picture it leads to.
+    void ClickTo(const GameWindow& window, Point point, const std::string& picture) const {
+        Click(window, point);
+        ExpectScreen(window, picture);
     }
 
     // Waits until the point shows a button's blue, as once its popup is open.
@@ -129,7 +115,7 @@ protected:
             ExpectReferencePicture(path, Settle(window));
             return;
         }
-        window.MovePointer(kRestingPointer.x, kRestingPointer.y);
+        window.ParkPointer();
         const Picture reference = kol::testing::ReadPng(path, 3);
         kol::testing::ExpectPictureMatches(window.WaitForPicture(reference, tolerance, kScreenTimeout),
                                            reference, name, tolerance);
@@ -188,29 +174,21 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png");
 
-        Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_first_start.png");
+        ClickTo(window, kSettingsButton, "settings_first_start.png");
         window.Drag(kMusicKnob.x, kMusicKnob.y, kMusicKnob.x - 100, kMusicKnob.y);
         ExpectScreen(window, "settings_music_lowered.png");
-        Click(window, kSettingsOkButton);
-        ExpectScreen(window, "menu_first_start.png");
+        ClickTo(window, kSettingsOkButton, "menu_first_start.png");
 
         // Without a profile the player change asks for a new player's name.
-        Click(window, kChangePlayerButton);
-        ExpectScreen(window, "new_player.png");
+        ClickTo(window, kChangePlayerButton, "new_player.png");
         window.PressKey("BackSpace", 6);
         window.Type("Alice");
-        Click(window, kNewPlayerOkButton);
-        ExpectScreen(window, "menu_second_start.png");
+        ClickTo(window, kNewPlayerOkButton, "menu_second_start.png");
 
-        Click(window, kHighScoresButton);
-        ExpectScreen(window, "highscores.png");
-        Click(window, kHighScoresBackButton);
-        ExpectScreen(window, "menu_second_start.png");
-        Click(window, kCreditsButton);
-        ExpectScreen(window, "credits.png");
-        Click(window, kCreditsBackButton);
-        ExpectScreen(window, "menu_second_start.png");
+        ClickTo(window, kHighScoresButton, "highscores.png");
+        ClickTo(window, kHighScoresBackButton, "menu_second_start.png");
+        ClickTo(window, kCreditsButton, "credits.png");
+        ClickTo(window, kCreditsBackButton, "menu_second_start.png");
 
         ExitThroughMenu(window, game);
     }
@@ -219,10 +197,8 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_second_start.png");
-        Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_second_start.png");
-        Click(window, kSettingsOkButton);
-        ExpectScreen(window, "menu_second_start.png");
+        ClickTo(window, kSettingsButton, "settings_second_start.png");
+        ClickTo(window, kSettingsOkButton, "menu_second_start.png");
         ExitThroughMenu(window, game);
     }
 }
@@ -236,8 +212,7 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png");
-        Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_first_start.png");
+        ClickTo(window, kSettingsButton, "settings_first_start.png");
         Click(window, kFullScreenBox);
         ASSERT_TRUE(WaitForWidth(window, 1024));
         // Yes, the default answer, to keeping the new mode once its question

@@ -55,21 +55,11 @@ protected:
         WaveCapture::SelectWaveOutput();
     }
 
-    bool LogHas(const std::string& text) const {
-        return installation_.ReadLog().find(text) != std::string::npos;
-    }
-
     // Runs the game to its menu, lets the menu show, and ends the game in order.
     void ShowTheMenu() const {
         GameProcess game(installation_.GetProgramPath());
-        ASSERT_TRUE(game.IsRunning());
-        ASSERT_TRUE(WaitUntil(60s, [&] { return LogHas("Showing the intro."); }));
-        const GameWindow window;
-        ASSERT_TRUE(window.IsFound());
-        // Away from the menu's buttons, which sit in the middle.
-        window.MovePointer(900, 100);
-        window.PressKey("Escape");
-        ASSERT_TRUE(WaitUntil(20s, [&] { return LogHas("Showing the menu."); }));
+        GameWindow window;
+        ASSERT_NO_FATAL_FAILURE(StartToMenu(installation_, game, window));
         std::this_thread::sleep_for(kMenuTime);
         game.Signal(SIGTERM);
         ASSERT_EQ(game.WaitForExit(30s), 0);

@@ -10,6 +10,7 @@
 
 #include "engine/core/app/GuidFactory.h"
 #include "engine/core/app/PlayerDataFile.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/Hook.h"
@@ -322,11 +323,11 @@ TEST_F(PlayerManagerTest, AFailedSaveUndoesTheCreationAndTheActivation) {
     fs::remove(ListPath());
     fs::create_directories(ListPath() + "/blocker");
     Timeline timeline;
-    manager.AddSink(&timeline);
-
-    EXPECT_THROW(manager.CreatePlayer("Bob"), Exception);
-    EXPECT_THROW(manager.SetActivePlayer(anna), Exception);
-    manager.RemoveSink(&timeline);
+    {
+        const EventSubscription subscription(manager, &timeline);
+        EXPECT_THROW(manager.CreatePlayer("Bob"), Exception);
+        EXPECT_THROW(manager.SetActivePlayer(anna), Exception);
+    }
 
     EXPECT_EQ(Names(manager), std::vector<std::string>{"Anna"});
     EXPECT_EQ(manager.GetActivePlayer(), manager.GetDefaultPlayer());
