@@ -7,9 +7,7 @@
 #                  target run for SMOKE_SECONDS seconds from its seeds, as many at once as there are cores
 # `make format` rewrites the files clang-format would change.
 # `make tsan` builds with clang and ThreadSanitizer in build/tsan and runs every test there (not part of
-# `make check`); scripts/tsan.supp names the races inside third-party libraries. The menu music test is left
-# out there: it times a fade that follows the game's clock, which counts a frame as 0.1 s at most, and the
-# sanitized game's frames are longer.
+# `make check`); scripts/tsan.supp names the races inside third-party libraries.
 # `make fuzz` builds the libFuzzer targets with clang and optimization and runs each of them for
 # FUZZ_SECONDS seconds (for long runs: make fuzz FUZZ_SECONDS=3600).
 JOBS ?= $(shell nproc)
@@ -69,7 +67,7 @@ tsan: deps
 		-DKOL_BUILD_BENCHMARKS=OFF
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp second_deadlock_stack=1" \
-		bash scripts/run-tests.sh $(TSAN_DIR) $(JOBS) -E MenuMusic
+		bash scripts/run-tests.sh $(TSAN_DIR) $(JOBS)
 
 clean:
 	rm -rf build

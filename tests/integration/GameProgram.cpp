@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "engine/core/base/StringUtils.h"
+#include "engine/core/base/testing/ContinuousIntegration.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "host/win/testing/XwdImage.h"
@@ -45,11 +49,18 @@ void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
     kol::testing::WriteFileText(settings, text);
 }
 
-// Whether the pictures are of one size and differ within the tolerance.
-bool PicturesMatch(const kol::testing::Picture& picture, const kol::testing::Picture& expected,
-                   const kol::testing::PictureTolerance& tolerance) {
+constexpr std::chrono::seconds kStepTimeout{60};
+constexpr std::chrono::seconds kBuildMachineStepTimeout{180};
+// A picture that stays the same this long is settled.
+constexpr std::chrono::milliseconds kSettleInterval{400};
+
+// How many pixels differ beyond the tolerance; nothing when the pictures
+// differ in size or the window's could not be read.
+std::optional<int> CountDifferingPixels(const kol::testing::Picture& picture,
+                                        const kol::testing::Picture& expected,
+                                        const kol::testing::PictureTolerance& tolerance) {
     if (picture.width != expected.width || picture.height != expected.height || picture.pixels.empty()) {
-        return false;
+        return std::nullopt;
     }
     int differing = 0;
     for (int y = 0; y < picture.height; ++y) {
@@ -60,7 +71,37 @@ bool PicturesMatch(const kol::testing::Picture& picture, const kol::testing::Pic
             }
         }
     }
-    return differing <= tolerance.differingPixels;
+    return differing;
+}
+
+std::string DescribeSize(const kol::testing::Picture& picture) {
+    return std::to_string(picture.width) + "x" + std::to_string(picture.height);
+}
+
+// How the last picture of a wait for the expected one differs from it.
+std::string DescribeMismatch(const kol::testing::Picture& picture, const kol::testing::Picture& expected,
+                             const kol::testing::PictureTolerance& tolerance) {
+    const std::optional<int> differing = CountDifferingPixels(picture, expected, tolerance);
+    if (!differing) {
+        return "the window shows " + DescribeSize(picture) + " pixels, the picture has " +
+               DescribeSize(expected);
+    }
+    return "the window's last picture has " + std::to_string(*differing) +
+           " pixels that differ by more than " + std::to_string(tolerance.channelDistance);
+}
+
+// Runs xdotool with the arguments, ended after the step timeout; throws when it fails.
+void RunXdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"timeout", std::to_string(GetStepTimeout().count()), "xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    if (kol::testing::RunProgram(command) == 0) {
+        return;
+    }
+    std::string shown = "xdotool";
+    for (const std::string& argument : arguments) {
+        shown += " " + argument;
+    }
+    throw std::runtime_error(shown + " failed or did not end within the step timeout");
 }
 
 }  // namespace
@@ -92,8 +133,31 @@ std::string GameInstallation::GetUserFolder() const {
     return (folder_.Path() / "home/.local/share/Ombrion Studio/Ombrion").string();
 }
 
-std::string GameInstallation::ReadLog() const {
-    return kol::testing::ReadFileText(GetUserFolder() + "/ProgramLog/Current/kol1-debug.log");
+std::string GameInstallation::ReadLog(const std::string& channel) const {
+    return kol::testing::ReadFileText(GetUserFolder() + "/ProgramLog/Current/" + channel + ".log");
+}
+
+std::vector<LogEntry> ParseLogEntries(const std::string& log) {
+    std::vector<LogEntry> entries;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        // "12/15/26 14:28:21 0.186515 (Info) Active player: Default"
+        std::istringstream fields(line);
+        std::string date;
+        std::string clock;
+        std::string seconds;
+        std::string severity;
+        float time = 0.0f;
+        const bool dated = line.size() > 8 && line[2] == '/' && line[5] == '/';
+        if (dated && fields >> date >> clock >> seconds >> severity && kol::StringToFloat(seconds, time)) {
+            std::string message;
+            std::getline(fields >> std::ws, message);
+            entries.push_back({time, message});
+        } else if (!entries.empty()) {
+            entries.back().message += "\n" + line;
+        }
+    }
+    return entries;
 }
 
 GameProcess::GameProcess(const std::string& program) {
@@ -130,9 +194,20 @@ void GameProcess::Signal(int signal) const {
     }
 }
 
+std::chrono::seconds GetStepTimeout() {
+    return kol::testing::IsContinuousIntegration() ? kBuildMachineStepTimeout : kStepTimeout;
+}
+
+std::string DescribeTimeout(const std::string& what, std::chrono::milliseconds timeout) {
+    std::ostringstream text;
+    text << what << " did not come within " << std::chrono::duration<double>(timeout).count() << " s";
+    return text.str();
+}
+
 GameWindow::GameWindow() {
     std::string found;
-    if (kol::testing::RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--name", "^Ombrion$"},
+    if (kol::testing::RunProgram({"timeout", std::to_string(GetStepTimeout().count()), "xdotool", "search",
+                                  "--sync", "--name", "^Ombrion$"},
                                  &found) == 0) {
         id_ = found.substr(0, found.find('\n'));
     }
@@ -163,26 +238,44 @@ kol::testing::Picture GameWindow::Capture() const {
 
 kol::testing::Picture GameWindow::CaptureSettled() const {
     kol::testing::Picture previous = Capture();
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    kol::testing::Picture settled;
+    WaitFor("A settled picture of the window", GetStepTimeout(), [&] {
+        // Settled means unchanged over the interval: the wait between the two
+        // pictures is what is being checked, not a guess at the game's speed.
+        std::this_thread::sleep_for(kSettleInterval);
         kol::testing::Picture current = Capture();
-        if (current.pixels == previous.pixels) {
-            return current;
+        if (!current.pixels.empty() && current.pixels == previous.pixels) {
+            settled = std::move(current);
+            return true;
         }
         previous = std::move(current);
-    }
-    return previous;
+        return false;
+    });
+    return settled;
 }
 
 kol::testing::Picture GameWindow::WaitForPicture(const kol::testing::Picture& expected,
                                                  const kol::testing::PictureTolerance& tolerance,
-                                                 std::chrono::seconds timeout) const {
+                                                 std::chrono::seconds timeout,
+                                                 const std::string& name) const {
     kol::testing::Picture last;
-    WaitUntil(timeout, [&] {
+    const bool shown = WaitUntil(timeout, [&] {
         last = Capture();
-        return PicturesMatch(last, expected, tolerance);
+        const std::optional<int> differing = CountDifferingPixels(last, expected, tolerance);
+        return differing && *differing <= tolerance.differingPixels;
     });
+    if (!shown) {
+        throw WaitTimeout(DescribeTimeout(name, timeout) + ": " +
+                          DescribeMismatch(last, expected, tolerance));
+    }
     return last;
+}
+
+void GameWindow::WaitForChangeFrom(const kol::testing::Picture& before, const std::string& cause) const {
+    WaitFor("A change of the window's picture after " + cause, GetStepTimeout(), [&] {
+        const kol::testing::Picture current = Capture();
+        return !current.pixels.empty() && current.pixels != before.pixels;
+    });
 }
 
 void GameWindow::ClickAndWaitForChange(int x, int y) const {
@@ -190,48 +283,45 @@ void GameWindow::ClickAndWaitForChange(int x, int y) const {
     MovePointer(x, y);
     // The picture with the pointer over the point, hover effects drawn.
     const kol::testing::Picture before = CaptureSettled();
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "click", "1"});
-    WaitUntil(std::chrono::seconds(20), [&] { return Capture().pixels != before.pixels; });
+    RunXdotool({"click", "1"});
+    WaitForChangeFrom(before, "the click at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
 }
 
 void GameWindow::Focus() const {
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "windowfocus", "--sync", id_});
+    RunXdotool({"windowfocus", "--sync", id_});
 }
 
 void GameWindow::MovePointer(int x, int y) const {
-    // Without --sync: that waits for a move, and none comes when the pointer is already there.
-    kol::testing::RunProgram(
-        {"timeout", "20", "xdotool", "mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
+    // Without --sync: that waits for a move, and none comes when the pointer
+    // is already there. xdotool ends once the X server has taken the move, so
+    // the game receives it before any later input.
+    RunXdotool({"mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
 }
 
 void GameWindow::Click(int x, int y) const {
     Focus();
     MovePointer(x, y);
-    // The game sees the pointer arrive before the press, as a player's hand would give it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "click", "1"});
+    RunXdotool({"click", "1"});
 }
 
 void GameWindow::Drag(int fromX, int fromY, int toX, int toY) const {
     Focus();
     MovePointer(fromX, fromY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "mousedown", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RunXdotool({"mousedown", "1"});
+    const kol::testing::Picture pressed = CaptureSettled();
     MovePointer(toX, toY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "mouseup", "1"});
+    WaitForChangeFrom(pressed, "the drag to (" + std::to_string(toX) + ", " + std::to_string(toY) + ")");
+    RunXdotool({"mouseup", "1"});
 }
 
 void GameWindow::Type(const std::string& text) const {
     Focus();
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "type", "--delay", "60", text});
+    RunXdotool({"type", "--delay", "60", text});
 }
 
 void GameWindow::PressKey(const std::string& key, int times) const {
     Focus();
-    kol::testing::RunProgram(
-        {"timeout", "20", "xdotool", "key", "--delay", "60", "--repeat", std::to_string(times), key});
+    RunXdotool({"key", "--delay", "60", "--repeat", std::to_string(times), key});
 }
 
 int GameWindow::CountGameWindows() {
@@ -247,18 +337,22 @@ int GameWindow::CountGameWindows() {
 void StartToMenu(const GameInstallation& installation, const GameProcess& game, GameWindow& window) {
     using namespace std::chrono_literals;
     ASSERT_TRUE(game.IsRunning());
-    ASSERT_TRUE(WaitUntil(60s, [&] { return installation.LogHas("Showing the intro."); }));
+    WaitFor("The log's line \"Showing the intro.\"", GetStepTimeout(),
+            [&] { return installation.LogHas("Showing the intro."); });
     window = GameWindow();
-    ASSERT_TRUE(window.IsFound());
+    ASSERT_TRUE(window.IsFound()) << "The game's window did not show within " << GetStepTimeout().count()
+                                  << " s";
     window.ParkPointer();
-    ASSERT_TRUE(WaitUntil(60s, [&] {
+    WaitFor("The menu after Escape, the log's line \"Showing the menu.\"", GetStepTimeout(), [&] {
         if (installation.LogHas("Showing the menu.")) {
             return true;
         }
+        // Pressed again until the menu shows; the pause lets the game answer
+        // one press before the next.
         window.PressKey("Escape");
         std::this_thread::sleep_for(500ms);
         return false;
-    }));
+    });
 }
 
 std::string GetReferencePath(const std::string& name) {

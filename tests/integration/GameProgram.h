@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
@@ -30,14 +32,26 @@ public:
     // Where the game keeps the player's data, its run guard and its logs.
     std::string GetUserFolder() const;
     std::string GetGuardFile() const { return GetUserFolder() + "/ProgramData/RunGuard"; }
-    // The engine's log of the newest run; empty while there is none.
-    std::string ReadLog() const;
+    // The engine's log of the newest run on the channel ("kol1-debug",
+    // "sound-debug"); empty while there is none.
+    std::string ReadLog(const std::string& channel = "kol1-debug") const;
     bool LogHas(const std::string& text) const { return ReadLog().find(text) != std::string::npos; }
 
 private:
     kol::testing::TemporaryFolder folder_;
     kol::testing::ScopedEnvironment environment_;
 };
+
+// An entry of the game's log: when it was written, in seconds of the game's
+// run as the log's third column gives them, and its text.
+struct LogEntry {
+    double time = 0.0;
+    std::string message;
+};
+
+// The entries of a log's text, in order; a line that does not begin with the
+// date belongs to the message of the entry before it.
+std::vector<LogEntry> ParseLogEntries(const std::string& log);
 
 // A started copy of the game, killed when it is still running as the object goes.
 class GameProcess {
@@ -58,6 +72,10 @@ private:
     pid_t pid_ = -1;
 };
 
+// How long a step of a whole-program test waits for what it leads to: a
+// minute, three with CI set, where sanitized games share a loaded machine.
+std::chrono::seconds GetStepTimeout();
+
 // Waits until the condition holds, checking every 50 ms; false after the timeout.
 bool WaitUntil(std::chrono::milliseconds timeout, const auto& condition) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -70,34 +88,57 @@ bool WaitUntil(std::chrono::milliseconds timeout, const auto& condition) {
     return true;
 }
 
+// What the waits below throw when their condition does not come in time: it
+// ends the test, and its message says what was awaited and for how long.
+class WaitTimeout : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Says what did not come within the timeout, as WaitTimeout's message.
+std::string DescribeTimeout(const std::string& what, std::chrono::milliseconds timeout);
+
+// Waits until the condition holds as WaitUntil does; throws WaitTimeout naming
+// what was awaited when it does not hold within the timeout.
+void WaitFor(const std::string& what, std::chrono::milliseconds timeout, const auto& condition) {
+    if (!WaitUntil(timeout, condition)) {
+        throw WaitTimeout(DescribeTimeout(what, timeout));
+    }
+}
+
 // The game's window as a player sees it on the X server DISPLAY names, and
-// what a player does to it, through xdotool.
+// what a player does to it, through xdotool. Each input is sent once the X
+// server has taken the one before, so the game receives them in order; a
+// failed xdotool throws std::runtime_error, a wait that runs out WaitTimeout.
 class GameWindow {
 public:
-    // Waits up to 30 s for the window titled "Ombrion"; IsFound tells whether it came.
+    // Waits up to the step timeout for the window titled "Ombrion"; IsFound tells whether it came.
     GameWindow();
 
     bool IsFound() const { return !id_.empty(); }
-    // The window's pixels as the X server holds them.
+    // The window's pixels as the X server holds them; an empty picture when they cannot be read.
     kol::testing::Picture Capture() const;
     // Waits until the window shows the same picture twice, 0.4 s apart, and answers it.
     kol::testing::Picture CaptureSettled() const;
     // Waits until the window shows a picture within the tolerance of the
-    // expected one, and answers the last picture taken, matching or not.
+    // expected one, named in the message when it does not come, and answers it.
     kol::testing::Picture WaitForPicture(const kol::testing::Picture& expected,
                                          const kol::testing::PictureTolerance& tolerance,
-                                         std::chrono::seconds timeout) const;
+                                         std::chrono::seconds timeout,
+                                         const std::string& name = "the expected picture") const;
     // Moves the pointer to the point of the window's client area, then clicks.
     void Click(int x, int y) const;
-    // Clicks as Click does, then waits until the picture changes from the one
-    // under the pointer before the click: a loaded machine may take a while
-    // to answer. Nothing happens after 20 s without a change.
+    // Moves the pointer to the point and waits for the picture under it to
+    // settle (hover effects drawn), clicks, then waits until the picture
+    // changes: a loaded machine may take a while to answer.
     void ClickAndWaitForChange(int x, int y) const;
     void MovePointer(int x, int y) const;
     // Moves the pointer where it rests while a picture is taken: over none of
     // the menu's or the popups' buttons.
     void ParkPointer() const { MovePointer(900, 100); }
-    // Presses the left button at the first point, moves to the second and lets go there.
+    // Presses the left button at the first point, moves to the second, waits
+    // until the picture answers the move (a dragged knob drawn at its new
+    // place) and lets go there.
     void Drag(int fromX, int fromY, int toX, int toY) const;
     void Type(const std::string& text) const;
     // Presses and releases the key, named as xdotool names keys ("Return", "Escape"), the times given.
@@ -107,6 +148,8 @@ public:
 
 private:
     void Focus() const;
+    // Waits until the window shows a readable picture other than the one given.
+    void WaitForChangeFrom(const kol::testing::Picture& before, const std::string& cause) const;
 
     std::string id_;
 };

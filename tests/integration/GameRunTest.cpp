@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "engine/core/base/testing/ReferencePicture.h"
@@ -24,7 +23,6 @@ namespace Ombrion::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using kol::testing::ExpectReferencePicture;
 using kol::testing::Picture;
 
@@ -55,7 +53,9 @@ constexpr Point kFullScreenExit{512, 606};
 constexpr Point kFullScreenExitYes{402, 435};
 constexpr Point kFullScreenExitYesFace{330, 435};
 
-constexpr auto kScreenTimeout = 60s;
+std::string Describe(Point point) {
+    return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+}
 
 // Whether the point shows the blue of a button's face (a button that no
 // popup dims), where the window's pictures show none.
@@ -76,8 +76,8 @@ protected:
     void SetUp() override { serverReady_ = server_.Start("1024x768"); }
 
     bool LogHas(const std::string& text) const { return installation_.LogHas(text); }
-    bool WaitForLog(const std::string& text) const {
-        return WaitUntil(kScreenTimeout, [&] { return LogHas(text); });
+    void WaitForLog(const std::string& text) const {
+        WaitFor("The log's line \"" + text + "\"", GetStepTimeout(), [&] { return LogHas(text); });
     }
 
     void StartToMenu(const GameProcess& game, GameWindow& window) const {
@@ -98,9 +98,12 @@ protected:
         ExpectScreen(window, picture);
     }
 
-    // Waits until the point shows a button's blue, as once its popup is open.
-    static bool WaitForButton(const GameWindow& window, Point point) {
-        return WaitUntil(kScreenTimeout, [&] { return IsButtonBlue(window.Capture(), point); });
+    // Waits until the point shows a button's blue, as once its popup is open,
+    // or no longer shows it, as once its popup has closed.
+    static void WaitForButton(const GameWindow& window, Point point, bool shown = true) {
+        WaitFor(std::string(shown ? "The blue" : "The end of the blue") + " of a button's face at " +
+                    Describe(point),
+                GetStepTimeout(), [&] { return IsButtonBlue(window.Capture(), point) == shown; });
     }
 
     // The window comes to show the reference picture, the pointer at rest.
@@ -117,36 +120,33 @@ protected:
         }
         window.ParkPointer();
         const Picture reference = kol::testing::ReadPng(path, 3);
-        kol::testing::ExpectPictureMatches(window.WaitForPicture(reference, tolerance, kScreenTimeout),
-                                           reference, name, tolerance);
+        ASSERT_FALSE(reference.pixels.empty()) << "no reference picture " << path;
+        // Fails the test when the window does not come to show it.
+        window.WaitForPicture(reference, tolerance, GetStepTimeout(), name);
         // The screen that drew it takes input once its opening has ended.
         window.CaptureSettled();
     }
 
     // Waits until the window is the width, as a change of display mode makes it.
-    static bool WaitForWidth(const GameWindow& window, int width) {
-        return WaitUntil(kScreenTimeout, [&] { return window.Capture().width == width; });
+    static void WaitForWidth(const GameWindow& window, int width) {
+        WaitFor("A window " + std::to_string(width) + " pixels wide", GetStepTimeout(),
+                [&] { return window.Capture().width == width; });
     }
 
-    // Exit, then Yes once the question shows: the game ends in order. Yes is
-    // clicked again while the game still runs, as a click during the
-    // question's opening is not taken.
+    // Exit, then Yes once the question has opened: the game ends in order.
     void ExitThroughMenu(const GameWindow& window, GameProcess& game, Point exit = kExitButton,
                          Point yes = kExitYesButton, Point yesFace = kExitYesFace) const {
         Click(window, exit);
-        ASSERT_TRUE(WaitForButton(window, yesFace));
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 10 && !status; ++attempt) {
-            window.Click(yes.x, yes.y);
-            status = game.WaitForExit(5s);
-        }
-        EXPECT_EQ(status, 0);
+        WaitForButton(window, yesFace);
+        // The question takes a click once its opening has ended.
+        window.CaptureSettled();
+        window.Click(yes.x, yes.y);
         ExpectOrderlyEnd(game);
     }
 
     void ExpectOrderlyEnd(GameProcess& game) const {
         if (game.IsRunning()) {
-            EXPECT_EQ(game.WaitForExit(30s), 0);
+            EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0) << "The game did not end in order";
         }
         EXPECT_FALSE(fs::exists(installation_.GetGuardFile()));
         EXPECT_TRUE(LogHas("Game safe run finished."));
@@ -214,25 +214,23 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
         ExpectScreen(window, "menu_first_start.png");
         ClickTo(window, kSettingsButton, "settings_first_start.png");
         Click(window, kFullScreenBox);
-        ASSERT_TRUE(WaitForWidth(window, 1024));
+        WaitForWidth(window, 1024);
         // Yes, the default answer, to keeping the new mode once its question
         // shows, before its countdown of a few seconds takes the mode back.
-        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
+        WaitForButton(window, kFullScreenYesFace);
         window.PressKey("Return");
-        ASSERT_TRUE(
-            WaitUntil(kScreenTimeout, [&] { return !IsButtonBlue(window.Capture(), kFullScreenYesFace); }));
+        WaitForButton(window, kFullScreenYesFace, false);
         EXPECT_EQ(Settle(window).width, 1024);
         // OK closes the settings: its button's place shows the menu's dark panel.
         Click(window, kFullScreenSettingsOk);
-        ASSERT_TRUE(WaitUntil(kScreenTimeout,
-                              [&] { return !IsButtonBlue(window.Capture(), kFullScreenSettingsOk); }));
+        WaitForButton(window, kFullScreenSettingsOk, false);
         window.CaptureSettled();
         ExitThroughMenu(window, game, kFullScreenExit, kFullScreenExitYes, kFullScreenExitYesFace);
     }
     GameProcess game(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-    EXPECT_TRUE(WaitForWidth(window, 1024));
+    WaitForWidth(window, 1024);
     EXPECT_EQ(Settle(window).height, 768);
     game.Signal(SIGTERM);
     ExpectOrderlyEnd(game);
@@ -243,7 +241,7 @@ TEST_F(GameRun, ATerminationDuringTheIntroEndsTheGameInOrder) {
         return;
     }
     GameProcess game(installation_.GetProgramPath());
-    ASSERT_TRUE(WaitForLog("Showing the intro."));
+    WaitForLog("Showing the intro.");
     game.Signal(SIGTERM);
     ExpectOrderlyEnd(game);
     EXPECT_FALSE(LogHas("Showing the menu."));
@@ -259,7 +257,7 @@ TEST_F(GameRun, ASecondCopyHandsOverToTheRunningOne) {
     ExpectScreen(window, "menu_first_start.png");
 
     GameProcess second(installation_.GetProgramPath());
-    EXPECT_EQ(second.WaitForExit(30s), 0);
+    EXPECT_EQ(second.WaitForExit(GetStepTimeout()), 0);
     EXPECT_EQ(GameWindow::CountGameWindows(), 1);
     // The first copy still plays: its menu answers.
     ExitThroughMenu(window, first);

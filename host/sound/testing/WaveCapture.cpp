@@ -46,16 +46,25 @@ void WaveCapture::SelectWaveOutput() {
 }
 
 WaveCapture WaveCapture::Read() {
+    std::optional<WaveCapture> capture = ReadWritten();
+    if (!capture) {
+        throw std::runtime_error("No captured sound in " + CapturePath());
+    }
+    return std::move(*capture);
+}
+
+std::optional<WaveCapture> WaveCapture::ReadWritten() {
     std::ifstream file(CapturePath(), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The wave writer puts its 16-bit stereo samples after a fixed header; the
-    // "data" chunk is found by name all the same.
+    // "data" chunk is found by name all the same. Its size is written only as
+    // the device closes: the samples run to the end of what has been written.
     size_t offset = 12;
     while (offset + 8 <= bytes.size() && std::memcmp(bytes.data() + offset, "data", 4) != 0) {
         offset += 8 + Little32(bytes, offset + 4);
     }
     if (offset + 8 > bytes.size()) {
-        throw std::runtime_error("No captured sound in " + CapturePath());
+        return std::nullopt;
     }
     WaveCapture capture;
     for (size_t at = offset + 8; at + 4 <= bytes.size(); at += 4) {

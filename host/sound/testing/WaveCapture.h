@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace host::sound::testing {
 // chosen before the first sound: SelectWaveOutput writes a configuration that
 // sends 16-bit stereo at 44100 Hz, without limiter or dither, to a file of
 // this process, and points ALSOFT_CONF at it. The file is complete once the
-// device has closed (every engine and sound dropped).
+// device has closed (every engine and sound dropped); while the device plays,
+// the samples it has written so far can be read.
 class WaveCapture {
 public:
     static constexpr int kSampleRate = 44100;
@@ -18,6 +20,9 @@ public:
     static void SelectWaveOutput();
     // The samples of the last closed device, left and right added.
     static WaveCapture Read();
+    // The samples written so far by the open device, or by the last one;
+    // nothing before the writer has begun its samples.
+    static std::optional<WaveCapture> ReadWritten();
 
     // The root mean square of the samples between the two times in seconds.
     double Level(double from, double to) const;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
+#include "engine/core/base/testing/ContinuousIntegration.h"
 #include "host/sound/Engine.h"
 #include "host/sound/testing/MemoryFiles.h"
 #include "host/sound/testing/SoundFiles.h"
@@ -110,6 +112,31 @@ TEST_F(CaptureTest, DroppingTheLastReferenceStopsTheSound) {
     const WaveCapture capture = Finish();
     EXPECT_NEAR(capture.HeardSeconds(), 0.4, 0.15);
     EXPECT_GT(capture.Level(capture.Onset(), capture.Onset() + 0.3), 0.2);
+}
+
+// While the device plays, the samples written so far are read: the tone is
+// heard in them before the device closes, and the whole capture begins with
+// them.
+TEST_F(CaptureTest, WhatTheOpenDeviceHasWrittenIsRead) {
+    kol::RefCounterPtr<Sound> sound =
+        engine->Play2D("tone.wav", false, false, true, StreamMode::Automatic, false);
+    ASSERT_NE(sound, nullptr);
+    std::optional<WaveCapture> written;
+    const auto deadline = std::chrono::steady_clock::now() + kol::testing::GetFixtureStartTimeout();
+    while (!(written = WaveCapture::ReadWritten()) || written->Seconds() < written->Onset() + 0.5) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "The device wrote no half second of the tone";
+        Wait(0.05);
+    }
+    EXPECT_FALSE(sound->IsFinished());
+    const double onset = written->Onset();
+    EXPECT_GT(written->Level(onset, onset + 0.4), 0.2);
+
+    sound.Reset();
+    const WaveCapture whole = Finish();
+    EXPECT_GE(whole.Seconds(), written->Seconds());
+    EXPECT_DOUBLE_EQ(whole.Onset(), onset);
+    EXPECT_DOUBLE_EQ(whole.Level(onset, onset + 0.4), written->Level(onset, onset + 0.4));
 }
 
 }  // namespace
