@@ -1,5 +1,6 @@
 #include "engine/graphics/GraphicCache.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "engine/core/app/Locale.h"
@@ -157,7 +158,9 @@ void GraphicCache::StoreTextureRect(const ResourceLocator& locator, const IntRec
 void GraphicCache::Store(const TextureKey& key, const CachedTexture& texture) {
     std::lock_guard<std::mutex> guard(lock_);
     textures_.insert_or_assign(key, texture);
-    ReleaseUnusedLocked(texture.texture.Get());
+    if (textures_.size() > 2 * keptBySweep_) {
+        ReleaseUnusedLocked(texture.texture.Get());
+    }
 }
 
 void GraphicCache::ReleaseUnused(const Texture* keep) {
@@ -167,6 +170,7 @@ void GraphicCache::ReleaseUnused(const Texture* keep) {
 
 // An entry is unused when the map holds the only reference to its texture.
 void GraphicCache::ReleaseUnusedLocked(const Texture* keep) {
+    ++sweepCount_;
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture* texture = it->second.texture.Get();
         bool unused = texture == nullptr;
@@ -175,6 +179,7 @@ void GraphicCache::ReleaseUnusedLocked(const Texture* keep) {
         }
         it = unused ? textures_.erase(it) : std::next(it);
     }
+    keptBySweep_ = textures_.size();
 }
 
 void GraphicCache::SetImageSize(const ResourceLocator& locator, int width, int height) {
@@ -195,6 +200,7 @@ bool GraphicCache::FindImageSize(const ResourceLocator& locator, IntSize& out) {
 void GraphicCache::OnLanguageChanged(Locale& /*locale*/, bool /*temporary*/) {
     std::lock_guard<std::mutex> guard(lock_);
     std::erase_if(textures_, [](const auto& entry) { return IsLanguageDependent(entry.first.locator); });
+    keptBySweep_ = std::min(keptBySweep_, textures_.size());
     std::erase_if(sizes_, [](const auto& entry) { return IsLanguageDependent(entry.first); });
 }
 
@@ -213,6 +219,11 @@ void GraphicCache::LoadImage(const ResourceLocator& locator, RefCounterPtr<Image
 size_t GraphicCache::GetTextureCount() {
     std::lock_guard<std::mutex> guard(lock_);
     return textures_.size();
+}
+
+size_t GraphicCache::GetSweepCount() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return sweepCount_;
 }
 
 }  // namespace kol

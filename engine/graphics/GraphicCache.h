@@ -44,9 +44,10 @@ struct TextureKey {
 
 // The per-renderer store of textures made from image resources, so that one
 // image becomes one texture however many graphics show it, and of the sizes
-// of images seen. Storing a texture drops the textures nobody else holds; a
-// change of language forgets the language-dependent resources. Any thread may
-// use it; the lock guards the maps only, never decoding or texture creation.
+// of images seen. Storing a texture drops the textures nobody else holds once
+// the map has grown to twice what the last sweep left; a change of language
+// forgets the language-dependent resources. Any thread may use it; the lock
+// guards the maps only, never decoding or texture creation.
 class GraphicCache : public RefCounter, public LocaleEventSink {
 public:
     // Listens to the locale's early language-change listeners.
@@ -68,7 +69,10 @@ public:
 
     bool FindTexture(int flags, const ResourceLocator& locator, uint32_t frameCount, CachedTexture& out);
     bool FindTextureRect(int flags, const ResourceLocator& locator, const IntRect& rect, CachedTexture& out);
-    // Replace the entry of an equal key, then drop unused entries but this one.
+    // Replace the entry of an equal key, then, when the map has grown to more
+    // than twice what the last sweep left, drop unused entries but this one:
+    // a walk over the map per store would make storing the many tiles of a
+    // picture cost the square of their count.
     void StoreTexture(int flags, const CachedTexture& texture, const ResourceLocator& locator,
                       uint32_t frameCount);
     void StoreTextureRect(const ResourceLocator& locator, const IntRect& rect, int flags,
@@ -91,6 +95,8 @@ public:
                    const ImageSizeLimit& limit = {});
 
     size_t GetTextureCount();
+    // How many times the cache has looked for unused entries.
+    size_t GetSweepCount();
 
 private:
     CachedTexture FindOrCreate(const TextureKey& key, RefCounterPtr<Image>* imageHolder);
@@ -107,6 +113,8 @@ private:
     std::mutex lock_;
     std::map<TextureKey, CachedTexture> textures_;
     std::map<ResourceLocator, IntSize> sizes_;
+    size_t keptBySweep_ = 0;  // the entries the last sweep left
+    size_t sweepCount_ = 0;
     EventSubscription localeSubscription_;
 };
 

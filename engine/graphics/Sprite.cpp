@@ -61,8 +61,6 @@ Sprite::Sprite(const RefCounterPtr<Renderer>& renderer, const RefCounterPtr<Text
       blendRenderer_(renderer) {
     GetMutableRenderState().texture0 = texture_;
     SetRectangles(regionRect, frameRect);
-    const IntRect first = texture_->GetPieceTexCoords(0);
-    source_ = {0, 0, first.Width(), first.Height()};
     UpdateFrameRects();
 }
 
@@ -89,10 +87,14 @@ void Sprite::SetFrameSource(const RefCounterPtr<Texture>& texture, const IntRect
     UpdateFrameRects();
 }
 
+// The source rectangle starts over with the texture: a part of the old
+// picture is no part of the new one.
 void Sprite::SetRectangles(const IntRect& regionRect, const IntRect& frameRect) {
     const IntRect first = texture_->GetPieceTexCoords(0);
-    region_ = IsZero(regionRect) ? IntRect{0, 0, first.Width(), first.Height()} : regionRect;
+    const IntRect whole{0, 0, first.Width(), first.Height()};
+    region_ = IsZero(regionRect) ? whole : regionRect;
     frame_ = IsZero(frameRect) ? region_ : frameRect;
+    source_ = whole;
 }
 
 void Sprite::UpdateFrameRects() {

@@ -32,7 +32,8 @@ public:
     Sprite(const Sprite& other);
 
     // Replaces the texture and both rectangles (zero rectangles as in the
-    // constructor); the frame index stays.
+    // constructor); the frame index stays, and the source rectangle becomes
+    // the new texture's first piece as in the constructor.
     void SetFrameSource(const RefCounterPtr<Texture>& texture, const IntRect& regionRect = {},
                         const IntRect& frameRect = {});
     const RefCounterPtr<Texture>& GetTexture() const { return texture_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/render/GraphicFactory.h"
 
@@ -13,6 +14,11 @@ namespace {
 // A tile needs a border pixel on each side and at least one shown pixel
 // between them; smaller sides would make a middle row or column of no pixels.
 constexpr int kSmallestTileSide = 4;
+
+// Every tile is a texture of its own. A limit of a few pixels on a picture of
+// hundreds would make tens of thousands of them, so the limit grows until the
+// picture takes no more tiles than this.
+constexpr int64_t kMaxTileCount = 256;
 
 int LargestPowerOfTwoNotAbove(int value) {
     return value < 1 ? 1 : static_cast<int>(std::bit_floor(static_cast<unsigned>(value)));
@@ -38,6 +44,27 @@ int NextTileEdge(int start, int length, int limit, int& side) {
         end -= start == 0 ? 1 : 2;
     }
     return end;
+}
+
+int CountTiles(int length, int limit, int startSide) {
+    int count = 0;
+    int side = startSide;
+    for (int edge = 0; edge < length; ++count) {
+        edge = NextTileEdge(edge, length, limit, side);
+    }
+    return count;
+}
+
+// The limit as asked, doubled while the picture would need more tiles than
+// allowed and the device takes larger textures.
+int GetLayoutLimit(const IntSize& image, int requestedLimit, int startSide, int largestSide) {
+    int limit = requestedLimit;
+    while (limit < largestSide &&
+           int64_t{CountTiles(image.width, limit, startSide)} * CountTiles(image.height, limit, startSide) >
+               kMaxTileCount) {
+        limit *= 2;
+    }
+    return limit;
 }
 
 }  // namespace
@@ -78,12 +105,13 @@ void TiledSprite::LayoutTiles(ImageTilesLoader& loader) {
     const int width = imageSize_.width;
     const int height = imageSize_.height;
     const IntRect image{0, 0, width, height};
+    const int limit = GetLayoutLimit(imageSize_, tileSizeLimit_, startTileSize_, GetTileSize(0, *renderer_));
     int rowSide = startTileSize_;
     for (int y0 = 0, y1 = 0; y0 < height; y0 = y1) {
-        y1 = NextTileEdge(y0, height, tileSizeLimit_, rowSide);
+        y1 = NextTileEdge(y0, height, limit, rowSide);
         int columnSide = startTileSize_;
         for (int x0 = 0, x1 = 0; x0 < width; x0 = x1) {
-            x1 = NextTileEdge(x0, width, tileSizeLimit_, columnSide);
+            x1 = NextTileEdge(x0, width, limit, columnSide);
             IntRect textureRect;
             IntersectRect({x0 - 1, y0 - 1, x1 + 1, y1 + 1}, image, &textureRect);
             RefCounterPtr<Sprite> tile;

@@ -27,6 +27,8 @@ class TiledSprite : public StoredCapabilities<SpriteBase> {
 public:
     // Both sizes go through GetTileSize; the starting size is kept within the
     // limit, and both are at least 4 (a border on each side and a pixel shown).
+    // A picture is cut into at most 256 tiles: a smaller limit grows for it,
+    // up to the device's largest texture side.
     TiledSprite(ImageTilesLoader& loader, const RefCounterPtr<Renderer>& renderer, int textureFlags,
                 int tileSizeLimit, int startTileSize, bool keepImage);
 

@@ -39,6 +39,39 @@ private:
     size_t offset_ = 0;
 };
 
+double GetLongestLife(const PtcEmitter& effect) {
+    double longest = 0.0;
+    for (const PtcParticleType& type : effect.types) {
+        longest = std::max(longest, double(type.life));
+    }
+    return longest;
+}
+
+// The most particles of the effect living after a step: those emitted within
+// a life and a step before its end, each type up to its limit.
+double GetMostLivingAfterStep(const PtcEmitter& effect, double step) {
+    double living = 0.0;
+    for (const PtcParticleType& type : effect.types) {
+        living += std::min(double(MagicSimulation::kMaxParticlesPerType),
+                           double(type.rate) * (double(type.life) + step) + 1.0);
+    }
+    return living;
+}
+
+// As many steps of the base length as the window needs, at most
+// kMaxPreSimulationSteps, and fewer where the particles living after them
+// (and after one short step more that rounding may leave) would sum beyond
+// kMaxPreSimulationWork.
+int CountPreSimulationSteps(const PtcEmitter& effect, double window, float baseStep) {
+    int steps = int(std::clamp(std::ceil(window / double(baseStep)), 1.0,
+                               double(MagicSimulation::kMaxPreSimulationSteps)));
+    while (steps > 1 && double(steps + 1) * GetMostLivingAfterStep(effect, window / steps) >
+                            double(MagicSimulation::kMaxPreSimulationWork)) {
+        --steps;
+    }
+    return steps;
+}
+
 bool IsFinite(const MagicParticle& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.vx) && std::isfinite(p.vy) &&
            std::isfinite(p.age) && std::isfinite(p.life) && p.life > 0.0f;
@@ -131,13 +164,29 @@ void MagicSimulation::Emit(size_t typeIndex, float seconds) {
     }
 }
 
-void MagicSimulation::RunToIntervalStart(float speed) {
+size_t MagicSimulation::RunToIntervalStart(float speed) {
     Restart();
-    const float step = std::max(kPreSimulationStep * std::clamp(speed, 0.1f, 10.0f),
-                                effect_->intervalStart / kMaxPreSimulationSteps);
-    while (time_ < effect_->intervalStart) {
-        Update(std::min<double>(step, effect_->intervalStart - time_));
+    const double start = effect_->intervalStart;
+    // What is emitted longer than the longest life before the interval start
+    // has died by then: the time line moves straight to where it matters.
+    time_ = std::max(0.0, start - GetLongestLife(*effect_));
+    const double window = start - time_;
+    const float baseStep = kPreSimulationStep * std::clamp(speed, 0.1f, 10.0f);
+    const double step = window / CountPreSimulationSteps(*effect_, window, baseStep);
+    size_t work = 0;
+    while (time_ < start) {
+        Update(std::min(step, start - time_));
+        work += CountLiving();
     }
+    return work;
+}
+
+size_t MagicSimulation::CountLiving() const {
+    size_t count = 0;
+    for (const auto& particles : particles_) {
+        count += particles.size();
+    }
+    return count;
 }
 
 std::string MagicSimulation::SerializeState() const {

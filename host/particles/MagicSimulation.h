@@ -46,9 +46,13 @@ class MagicSimulation {
 public:
     static constexpr size_t kMaxParticlesPerType = 100000;
     // Pre-simulation advances in steps of this many seconds (times the speed),
-    // longer ones when the interval start would need more steps than the limit.
+    // longer ones when the head start would need more steps than the limit
+    // or more work than kMaxPreSimulationWork.
     static constexpr float kPreSimulationStep = 1.0f / 30.0f;
     static constexpr float kMaxPreSimulationSteps = 600.0f;
+    // The particles living after each pre-simulation step, summed, stay
+    // within this, so that an emitter is ready in a small part of a second.
+    static constexpr size_t kMaxPreSimulationWork = 3'000'000;
 
     MagicSimulation(std::shared_ptr<const PtcEmitter> effect, uint32_t seed);
 
@@ -60,8 +64,11 @@ public:
     void Stop();
     // Advances by seconds; false when the effect has ended.
     bool Update(double seconds);
-    // Restarts and advances to the interval start in steps scaled by speed.
-    void RunToIntervalStart(float speed);
+    // Restarts and advances to the interval start in steps scaled by speed,
+    // over the last part of the head start that particles living at its end
+    // were emitted in. Gives the work done: the particles living after each
+    // step, summed.
+    size_t RunToIntervalStart(float speed);
 
     bool IsInterval1() const { return effect_->intervalStart > 0.0f; }
     bool InInterval() const { return time_ >= effect_->intervalStart; }
@@ -89,6 +96,7 @@ public:
 
 private:
     bool IsEmitting() const;
+    size_t CountLiving() const;
     void Advance(std::vector<MagicParticle>& particles, const PtcParticleType& type, float seconds) const;
     void Emit(size_t typeIndex, float seconds);
     std::string SerializeState() const;

@@ -19,8 +19,9 @@ class SettingsStore : public RefCounter {
 public:
     explicit SettingsStore(RefCounterPtr<XmlResourceCache> cache);
 
-    // The document's root element. A document that fails to load throws and
-    // is tried again on the next request.
+    // The document's root element. A missing document throws and is looked
+    // for again on the next request; one that does not parse throws the error
+    // the XML cache keeps for it, without being read again.
     RefCounterPtr<XmlNode> GetDocument(const std::string& name);
     RefCounterPtr<XmlNode> GetFrameworkDocument();
 

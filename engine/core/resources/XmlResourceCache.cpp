@@ -24,15 +24,25 @@ bool FindNode(const RefCounterPtr<XmlNode>& root, const std::string& nodePath, R
 XmlResourceCache::XmlResourceCache(RefCounterPtr<ResourceRepository> repository)
     : repository_(std::move(repository)) {}
 
+bool XmlResourceCache::FindKept(const ResourceLocator& locator, RefCounterPtr<XmlNode>& out) {
+    std::lock_guard<std::mutex> lock(lock_);
+    const auto cached = documents_.find(locator);
+    if (cached != documents_.end()) {
+        out = cached->second;
+        return true;
+    }
+    const auto failed = failures_.find(locator);
+    if (failed != failures_.end()) {
+        // A copy: the error was logged once, when the document failed to parse.
+        throw failed->second;
+    }
+    return false;
+}
+
 bool XmlResourceCache::TryLoadDocument(const ResourceLocator& locator, RefCounterPtr<XmlNode>& out,
                                        bool store) {
-    {
-        std::lock_guard<std::mutex> lock(lock_);
-        const auto cached = documents_.find(locator);
-        if (cached != documents_.end()) {
-            out = cached->second;
-            return true;
-        }
+    if (FindKept(locator, out)) {
+        return true;
     }
     // Opened and parsed outside the lock, which is never held while other
     // services are called.
@@ -40,7 +50,16 @@ bool XmlResourceCache::TryLoadDocument(const ResourceLocator& locator, RefCounte
     if (!repository_->TryOpenResource(locator, stream)) {
         return false;
     }
-    RefCounterPtr<XmlNode> root = XmlFactory::LoadFromStream(*stream);
+    RefCounterPtr<XmlNode> root;
+    try {
+        root = XmlFactory::LoadFromStream(*stream);
+    } catch (const Exception& error) {
+        if (store) {
+            std::lock_guard<std::mutex> lock(lock_);
+            failures_.emplace(locator, error);
+        }
+        throw;
+    }
     if (store) {
         // Two threads that parsed the same document both get the one kept.
         std::lock_guard<std::mutex> lock(lock_);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <vector>
+
 #include "engine/core/app/Locale.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/graphics/ImageTilesLoaderFromCache.h"
@@ -67,6 +70,43 @@ TEST_F(GraphicCacheTest, StoringDropsWhatNobodyHoldsButKeepsTheStoredTexture) {
     held = {};
     cache->ReleaseUnused(nullptr);
     EXPECT_EQ(cache->GetTextureCount(), 0u);
+}
+
+class GraphicCacheSweepTest : public GraphicCacheTest {
+protected:
+    // Stores a new 1 x 1 texture as the tile of "gfx/tiles" at (index, 0).
+    CachedTexture StoreTile(int index) {
+        RefCounterPtr<Texture> texture;
+        renderer->GetGraphicFactory().CreateTexture(0, pixel, 1, texture);
+        const CachedTexture tile{texture, nullptr};
+        cache->StoreTextureRect(Gfx("tiles"), {index, 0, index + 1, 1}, 0, tile);
+        return tile;
+    }
+
+    const RefCounterPtr<Image> pixel = MakeRef<Image>(RGBA8888, 1, 1);
+};
+
+// The tiles of a large picture are many textures that graphics hold: storing
+// them looks for unused entries a number of times that grows with the log of
+// their count, not once per store.
+TEST_F(GraphicCacheSweepTest, StoringHeldTexturesSweepsOnlyWhenTheMapHasDoubled) {
+    std::vector<CachedTexture> held;
+    for (int i = 0; i < 1000; ++i) {
+        held.push_back(StoreTile(i));
+    }
+    EXPECT_EQ(cache->GetTextureCount(), 1000u);
+    EXPECT_LE(cache->GetSweepCount(), 10u);
+}
+
+TEST_F(GraphicCacheSweepTest, UnusedTexturesNeverOutnumberTheHeldOnesByMuch) {
+    std::deque<CachedTexture> held;  // the last ten stored
+    for (int i = 0; i < 1000; ++i) {
+        held.push_back(StoreTile(i));
+        if (held.size() > 10) {
+            held.pop_front();
+        }
+        EXPECT_LE(cache->GetTextureCount(), 3 * held.size()) << i;
+    }
 }
 
 TEST_F(GraphicCacheTest, ALanguageChangeForgetsLanguageResourcesWhileGraphicsKeepTheirTextures) {

@@ -118,6 +118,58 @@ TEST_F(SpriteTest, SourceRectClipsTheQuadAndItsTexCoords) {
     EXPECT_EQ(sprite->GetLocalQuad().left, sprite->GetLocalQuad().right);
 }
 
+// A picture that names the language is swapped for the new language's
+// picture, which may be larger or smaller than the one it replaces.
+TEST_F(SpriteTest, ANewFrameSourceShowsTheNewPictureWholeAtItsOwnSize) {
+    const struct {
+        IntSize before;
+        IntSize after;
+        int frames;
+    } cases[] = {
+        {{2, 2}, {4, 4}, 1},
+        {{4, 4}, {2, 2}, 1},
+        {{30, 10}, {60, 12}, 1},
+        {{40, 10}, {80, 20}, 4},
+    };
+    for (const auto& c : cases) {
+        const RefCounterPtr<Sprite> sprite = MakeSprite(c.before.width, c.before.height, c.frames);
+        sprite->SetFramePosition(static_cast<float>(c.frames - 1));
+        const RefCounterPtr<Texture> replacement = MakeTexture(c.after.width, c.after.height, c.frames);
+        sprite->SetFrameSource(replacement);
+
+        const float width = static_cast<float>(c.after.width / c.frames);
+        const float height = static_cast<float>(c.after.height);
+        EXPECT_EQ(sprite->GetWidth(), c.after.width / c.frames) << c.after.width;
+        EXPECT_EQ(sprite->GetSourceRect(), (IntRect{0, 0, c.after.width / c.frames, c.after.height}));
+        sprite->GetPlacement().positions[0] = {100, 50};
+        sprite->Draw();
+        auto& draws = FlushDraws();
+        ASSERT_EQ(draws.size(), 1u) << c.after.width;
+        EXPECT_EQ(draws[0].texture0, replacement.Get());
+        EXPECT_EQ(draws[0].state.piece0, c.frames - 1);
+        const std::vector<SpriteVertex> vertices = ReadVertices(draws[0]);
+        ASSERT_EQ(vertices.size(), 4u);
+        // Left-top and right-bottom corners: the whole frame at its own size,
+        // with the texture coordinates of a sprite made for the new picture.
+        const RefCounterPtr<Sprite> fresh = MakeRef<Sprite>(renderer, replacement);
+        fresh->SetFramePosition(static_cast<float>(c.frames - 1));
+        EXPECT_EQ(sprite->GetLocalQuad(), (FloatRect{0, 0, width, height})) << c.after.width;
+        EXPECT_EQ(sprite->GetTexCoords(), fresh->GetTexCoords()) << c.after.width;
+        if (c.frames == 1) {
+            EXPECT_EQ(sprite->GetTexCoords(), (FloatRect{0, 0, 1, 1})) << c.after.width;
+        }
+        EXPECT_EQ(vertices[1].x, 100.0f) << c.after.width;
+        EXPECT_EQ(vertices[1].y, 50.0f) << c.after.width;
+        EXPECT_EQ(vertices[3].x, 100.0f + width) << c.after.width;
+        EXPECT_EQ(vertices[3].y, 50.0f + height) << c.after.width;
+        EXPECT_EQ(vertices[1].u, fresh->GetTexCoords().left) << c.after.width;
+        EXPECT_EQ(vertices[1].v, fresh->GetTexCoords().top) << c.after.width;
+        EXPECT_EQ(vertices[3].u, fresh->GetTexCoords().right) << c.after.width;
+        EXPECT_EQ(vertices[3].v, fresh->GetTexCoords().bottom) << c.after.width;
+        draws.clear();
+    }
+}
+
 TEST_F(SpriteTest, VisiblePartFollowsTheFillDirection) {
     const RefCounterPtr<Sprite> sprite = MakeSprite(100, 40);
     const struct {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/graphics/ImageTilesLoaderFromCache.h"
@@ -82,6 +83,22 @@ TEST_F(TiledSpriteTest, TilesGrowByPowersOfTwoAndLeaveABorderForTheirNeighbours)
     }
 }
 
+// How many pixels of the image the tiles' visible parts show exactly once.
+long CountPixelsShownOnce(const RectTilesLoader& loader, const TiledSprite& tiled) {
+    const auto width = static_cast<size_t>(tiled.GetWidth());
+    std::vector<int> covered(width * static_cast<size_t>(tiled.GetHeight()));
+    for (size_t i = 0; i < tiled.GetTiles().size(); ++i) {
+        const IntRect& texture = loader.textureRects[i];
+        const IntRect& visible = tiled.GetVisibleRects()[i];
+        for (int y = visible.top + texture.top; y < visible.bottom + texture.top; ++y) {
+            for (int x = visible.left + texture.left; x < visible.right + texture.left; ++x) {
+                ++covered[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+            }
+        }
+    }
+    return std::count(covered.begin(), covered.end(), 1);
+}
+
 TEST_F(TiledSpriteTest, VisibleRectsCoverTheImageOnceWithoutGaps) {
     const struct {
         int width, height, limit, start;
@@ -92,19 +109,47 @@ TEST_F(TiledSpriteTest, VisibleRectsCoverTheImageOnceWithoutGaps) {
         RectTilesLoader loader(renderer, c.width, c.height);
         const RefCounterPtr<TiledSprite> tiled =
             MakeRef<TiledSprite>(loader, renderer, 0, c.limit, c.start, false);
-        std::vector<int> covered(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
-        for (size_t i = 0; i < tiled->GetTiles().size(); ++i) {
-            const IntRect& texture = loader.textureRects[i];
-            const IntRect& visible = tiled->GetVisibleRects()[i];
+        for (const IntRect& texture : loader.textureRects) {
             EXPECT_LE(texture.Width(), c.limit);
-            for (int y = visible.top + texture.top; y < visible.bottom + texture.top; ++y) {
-                for (int x = visible.left + texture.left; x < visible.right + texture.left; ++x) {
-                    ++covered[static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)];
-                }
-            }
         }
-        EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), static_cast<long>(covered.size()))
+        EXPECT_EQ(CountPixelsShownOnce(loader, *tiled), static_cast<long>(c.width) * c.height)
             << c.width << " x " << c.height;
+    }
+}
+
+// Each tile is a texture: a tile size of a few pixels must not turn a picture
+// into tens of thousands of them (a 474 x 296 picture with tiles of 4 would
+// make about 35,000).
+TEST_F(TiledSpriteTest, APictureIsCutIntoAtMost256TilesHoweverSmallTheTilesAsked) {
+    const struct {
+        int width, height, limit, start;
+    } cases[] = {{474, 296, 4, 4}, {474, 296, 4, 256}, {296, 474, 8, 4}, {4000, 3000, 16, 16},
+                 {1, 5000, 4, 4},  {5000, 1, 4, 1024}, {64, 64, 4, 4},   {17, 33, 4, 4}};
+    for (const auto& c : cases) {
+        RectTilesLoader loader(renderer, c.width, c.height);
+        const RefCounterPtr<TiledSprite> tiled =
+            MakeRef<TiledSprite>(loader, renderer, 0, c.limit, c.start, false);
+        EXPECT_LE(tiled->GetTiles().size(), 256u) << c.width << " x " << c.height;
+        EXPECT_EQ(loader.textureRects.size(), tiled->GetTiles().size());
+        EXPECT_EQ(CountPixelsShownOnce(loader, *tiled), static_cast<long>(c.width) * c.height)
+            << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(TiledSpriteTest, TheDevicesLargestTextureStillBoundsTheTiles) {
+    testing::RecordingDevice device;
+    device.maxTextureSize = 64;
+    renderer = MakeRef<testing::RecordingRenderer>(window, device);
+    RectTilesLoader loader(renderer, 2000, 1000);
+    const RefCounterPtr<TiledSprite> tiled = MakeRef<TiledSprite>(loader, renderer, 0, 4, 4, false);
+    RectTilesLoader asLargeAsAllowed(renderer, 2000, 1000);
+    MakeRef<TiledSprite>(asLargeAsAllowed, renderer, 0, 64, 4, false);
+
+    EXPECT_GT(tiled->GetTiles().size(), 256u);
+    EXPECT_EQ(loader.textureRects, asLargeAsAllowed.textureRects);
+    for (const IntRect& texture : loader.textureRects) {
+        EXPECT_LE(texture.Width(), 64);
+        EXPECT_LE(texture.Height(), 64);
     }
 }
 
@@ -190,6 +235,15 @@ TEST_F(TiledSpriteTest, ASourceRectShowsTheMatchingPartOfEachTile) {
 }
 
 class TiledSpriteFromCacheTest : public GraphicCacheTest {};
+
+TEST_F(TiledSpriteFromCacheTest, ASmallTileSizeMakesABoundedNumberOfTextures) {
+    WriteImage("slide", EncodeOpaqueBmp(474, 296));
+    const RefCounterPtr<ImageTilesLoaderFromCache> loader =
+        MakeRef<ImageTilesLoaderFromCache>(cache, ResourceLocator("gfx/slide"));
+    const RefCounterPtr<TiledSprite> tiled = MakeRef<TiledSprite>(*loader, renderer, 0, 4, 4, false);
+    EXPECT_LE(tiled->GetTiles().size(), 256u);
+    EXPECT_EQ(cache->GetTextureCount(), tiled->GetTiles().size());
+}
 
 TEST_F(TiledSpriteFromCacheTest, TheMaskAnswersForEveryTileOrNotAtAll) {
     // Opaque only in the column x = 40, which lies in the second tile.

@@ -210,6 +210,23 @@ TEST_F(TImageLanguageTest, ALastingLanguageChangeReloadsAPictureThatNamesTheLang
     EXPECT_EQ(plain->GetImageSprite().GetTexture(), plainTexture);
 }
 
+TEST_F(TImageLanguageTest, TheNewLanguagesLargerPictureShowsWhole) {
+    testing::WriteDataPicture(Data(), "gfx/sign_en", testing::MakeFilledPicture(2, 2, {0, 0, 255, 255}));
+    testing::WriteDataPicture(Data(), "gfx/sign_de", testing::MakeFilledPicture(4, 4, {0, 0, 0, 255}));
+    const RefCounterPtr<TImage> sign = MakeImage("<Source>gfx/sign{lng}</Source>");
+
+    Locale::GetInstance()->SetLanguage("DE", false);
+    const Sprite& sprite = sign->GetImageSprite();
+    EXPECT_EQ(sprite.GetWidth(), 4);
+    EXPECT_EQ(sprite.GetLocalQuad(), (FloatRect{0, 0, 4, 4}));
+    EXPECT_EQ(sprite.GetTexCoords(), (FloatRect{0, 0, 1, 1}));
+    Renderer().draws.clear();
+    sign->Draw();
+    Renderer().EndFrame();
+    ASSERT_EQ(Renderer().draws.size(), 1u);
+    EXPECT_EQ(Renderer().draws[0].texture0, sprite.GetTexture().Get());
+}
+
 TEST_F(TImageLanguageTest, ACopyKeepsItsPictureWhenTheLanguageChanges) {
     const RefCounterPtr<TImage> flag = MakeImage("<Source>gfx/flag{lng}</Source><Alpha>0.5</Alpha>");
     const RefCounterPtr<TImage> copy = MakeRef<TImage>(*flag);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/testing/DataFolder.h"
 
@@ -51,19 +55,45 @@ TEST_F(SettingsStoreTest, DocumentIsLoadedOnce) {
     EXPECT_EQ(store->GetNodeRequired("project/Game/JokerCombo")->GetInt("Joker1", 3), 5);
 }
 
-TEST_F(SettingsStoreTest, DocumentThatFailsToLoadIsTriedAgainNextTime) {
+TEST_F(SettingsStoreTest, AMissingDocumentIsLookedForAgainNextTime) {
     RefCounterPtr<SettingsNode> node;
 
     EXPECT_FALSE(store->TryGetNode("edition", node));
     EXPECT_EQ(ThrownMessage([&] { store->GetNodeRequired("edition/Type"); }),
               "Resource is not found or invalid \"xml/edition.xml\".");
-    data.WriteGameData("xml/edition.xml", "<edition><Type>standard");
-    EXPECT_FALSE(store->TryGetNode("edition/Type", node));
     data.WriteGameData("xml/edition.xml", "<edition><Type>standard</Type></edition>");
 
     ASSERT_TRUE(store->TryGetNode("edition/Type", node));
     EXPECT_EQ(node->GetString(""), "standard");
     EXPECT_FALSE(store->TryGetNode("../outside/Type", node));
+}
+
+// A screen looks its settings up many times: a document that does not parse
+// costs one reading and one log entry, not one per lookup.
+TEST_F(SettingsStoreTest, ADocumentThatDoesNotParseIsReadOnceHoweverOftenItIsAskedFor) {
+    data.WriteGameData("xml/edition.xml", "<edition><Type>standard");
+    testing::CapturingLogBackend log;
+    RefCounterPtr<SettingsNode> node;
+
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_FALSE(store->TryGetNode("edition/Type", node));
+    }
+    const std::string error = ThrownMessage([&] { store->GetNodeRequired("edition/Type"); });
+    EXPECT_TRUE(error.starts_with("Error parsing XML.")) << error;
+    EXPECT_NE(error.find("xml/edition.xml"), std::string::npos) << error;
+    const auto entries = log.Entries();
+    EXPECT_EQ(
+        std::count_if(entries.begin(), entries.end(),
+                      [](const auto& entry) { return entry.message.starts_with("Error parsing XML."); }),
+        1);
+
+    // The mended document is read once the loader's cache is cleared.
+    data.WriteGameData("xml/edition.xml", "<edition><Type>standard</Type></edition>");
+    EXPECT_FALSE(store->TryGetNode("edition/Type", node));
+    const RefCounterPtr<SettingsStore> cleared =
+        MakeRef<SettingsStore>(MakeRef<XmlResourceCache>(MakeRef<ResourceRepository>(data.Root())));
+    ASSERT_TRUE(cleared->TryGetNode("edition/Type", node));
+    EXPECT_EQ(node->GetString(""), "standard");
 }
 
 TEST_F(SettingsStoreTest, ScreenFallsBackToTheEnginesDefaultsForItsKind) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
+#include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/testing/DataFolder.h"
 
@@ -73,11 +75,39 @@ TEST_F(XmlResourceCacheTest, MissingResourceIsFalseForTryAndTheNotFoundErrorOthe
               "Resource is not found or invalid \"xml/none.xml\".");
 }
 
-TEST_F(XmlResourceCacheTest, DocumentThatDoesNotParseThrowsAndIsNotKept) {
+// Settings are looked up many times a screen: a document that does not parse
+// is read once, and its error is logged once and given to every request.
+TEST_F(XmlResourceCacheTest, ADocumentThatDoesNotParseIsReadOnceAndItsErrorKeptUntilTheCacheGoes) {
+    data.WriteGameData("xml/broken.xml", "<doc><open></doc>");
+    const ResourceLocator locator("xml/broken.xml");
+    testing::CapturingLogBackend log;
+
+    const std::string error = ThrownMessage([&] { cache->LoadDocument(locator); });
+    EXPECT_TRUE(error.starts_with("Error parsing XML.")) << error;
+    EXPECT_NE(error.find("xml/broken.xml"), std::string::npos) << error;
+    data.WriteGameData("xml/broken.xml", "<doc>mended</doc>");
+    RefCounterPtr<XmlNode> root;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(ThrownMessage([&] { cache->LoadDocument(locator); }), error);
+        EXPECT_EQ(ThrownMessage([&] { cache->TryLoadDocument(ResourceLocator("XML/Broken.xml"), root); }),
+                  error);
+        EXPECT_EQ(ThrownMessage([&] { cache->GetNode(locator, "doc"); }), error);
+        EXPECT_EQ(ThrownMessage([&] { cache->LoadDocument(locator, false); }), error);
+    }
+    const auto entries = log.Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [&](const auto& entry) { return entry.message == error; }),
+              1);
+
+    const RefCounterPtr<XmlResourceCache> fresh = MakeRef<XmlResourceCache>(repository);
+    EXPECT_EQ(fresh->LoadDocument(locator)->GetText(), "mended");
+}
+
+TEST_F(XmlResourceCacheTest, AnErrorWithoutStoreIsForThatCallerAlone) {
     data.WriteGameData("xml/broken.xml", "<doc><open></doc>");
     const ResourceLocator locator("xml/broken.xml");
 
-    EXPECT_NE(ThrownMessage([&] { cache->LoadDocument(locator); }).find("Error parsing XML."),
+    EXPECT_NE(ThrownMessage([&] { cache->LoadDocument(locator, false); }).find("Error parsing XML."),
               std::string::npos);
     data.WriteGameData("xml/broken.xml", "<doc>mended</doc>");
     EXPECT_EQ(cache->LoadDocument(locator)->GetText(), "mended");

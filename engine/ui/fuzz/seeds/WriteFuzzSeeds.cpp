@@ -1,8 +1,8 @@
 // Writes the first corpus files of the T-object list fuzzer (screens of the
 // test types with groups, defaults, filters, copies, objects loaded on demand
-// and nested containers, and a screen of images, texts, panels and a scroll
-// panel) and of the screen animation fuzzer (a screen's entry and a library
-// entry).
+// and nested containers, a screen of images, texts, panels and a scroll
+// panel, and a tiled picture asking for tiles of 4 pixels) and of the screen
+// animation fuzzer (a screen's entry and a library entry).
 //
 //   kol_ui_seeds <corpus root>
 #include <cstdio>
@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
         "</TPanel><TScrollPanel><H><Width>100</Width><Height>50</Height><ScrollSpeed>-30</ScrollSpeed>"
         "<AutoArrange>true</AutoArrange><TPanel><I><TImage><J><Source>gfx/a</Source></J></TImage></I>"
         "</TPanel></H></TScrollPanel></project>");
+    seeds.Write(program, "tiny_tiles.xml",
+                "<project><TTiledImage><Slide><Source>gfx/slide</Source><MaxTileSize>4</MaxTileSize>"
+                "<MinTileSize>4</MinTileSize></Slide></TTiledImage></project>");
     const char* animations = "kol_ui_fuzz_ScreenAnimations";
     seeds.Write(
         animations, "screen.xml",

@@ -67,6 +67,19 @@ PtcFolder StaticAtlas() {
     return root;
 }
 
+// 100,000 particles a second seen after a minute's head start: the emitter's
+// pre-simulation must stay bounded.
+PtcFolder LongHeadStart() {
+    PtcEmitter flood;
+    flood.intervalStart = 60.0f;
+    flood.loopMode = kPtcLoopForever;
+    flood.types = {Type(100000.0f, false, 1)};
+    flood.types[0].life = 1.0f;
+    PtcFolder root;
+    root.entries = {Emitter("Flood", flood)};
+    return root;
+}
+
 void WriteSeed(const fs::path& folder, const std::string& name, const std::string& bytes) {
     fs::create_directories(folder);
     std::ofstream(folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -83,5 +96,6 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "packed.ptc", WritePtcFile(Packed()));
     WriteSeed(folder, "static.ptc", WritePtcFile(StaticAtlas()));
     WriteSeed(folder, "empty.ptc", WritePtcFile(PtcFolder()));
+    WriteSeed(folder, "head_start.ptc", WritePtcFile(LongHeadStart()));
     return 0;
 }
