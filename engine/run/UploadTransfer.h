@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 typedef void CURL;
@@ -54,18 +55,32 @@ public:
     bool IsUnderWay() const { return formAttached_; }
 
 private:
+    struct EasyCleanup {
+        void operator()(CURL* easy) const;
+    };
+    struct MultiCleanup {
+        void operator()(CURLM* multi) const;
+    };
+    struct FormFree {
+        void operator()(curl_mime* form) const;
+    };
+
     // Keeps the reply up to kMaxUploadReplySize and ends the transfer beyond it.
     static std::size_t OnReceived(char* data, std::size_t size, std::size_t count, void* transfer);
     void Finish(std::string& reply);
 
     const std::string url_;
     std::size_t bytesAdded_ = 0;
-    CURL* easy_ = nullptr;
     std::string response_;
     // The reply was longer than kMaxUploadReplySize.
     bool responseCut_ = false;
-    curl_mime* form_ = nullptr;
-    CURLM* multi_ = nullptr;
+    // Destroyed from the bottom up, once the destructor has taken the easy
+    // handle out of the multi handle: the easy handle, the multi handle, then
+    // the form that the easy handle used.
+    std::unique_ptr<curl_mime, FormFree> form_;
+    std::unique_ptr<CURLM, MultiCleanup> multi_;
+    std::unique_ptr<CURL, EasyCleanup> easy_;
+    bool easyAdded_ = false;
     bool formAttached_ = false;
 };
 
