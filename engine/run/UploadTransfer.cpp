@@ -3,8 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "engine/core/base/Exception.h"
@@ -20,27 +19,13 @@ namespace {
 
 constexpr std::size_t kMaxShownReplyLength = 200;
 
-std::string ToLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-    return text;
-}
-
-// The host with its port: what follows the scheme, up to the path, without
-// a user name and password.
-std::string_view GetHostAndPort(std::string_view rest) {
-    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    const size_t credentialsEnd = authority.rfind('@');
-    return credentialsEnd == std::string_view::npos ? authority : authority.substr(credentialsEnd + 1);
-}
-
-bool IsLoopbackHost(std::string_view hostAndPort) {
-    for (const std::string_view host : {std::string_view("127.0.0.1"), std::string_view("[::1]")}) {
-        if (hostAndPort == host || (hostAndPort.starts_with(host) && hostAndPort[host.size()] == ':')) {
-            return true;
-        }
+// The address the transfer reads; throws when files may not be sent there.
+WebAddress ReadAllowedAddress(const std::string& url) {
+    std::optional<WebAddress> address = WebAddress::Read(url);
+    if (!address || !IsUploadAddressAllowed(*address)) {
+        ThrowException("Upload address refused: only https is allowed. URL: " + MakeShownAddress(url) + ".");
     }
-    return false;
+    return std::move(*address);
 }
 
 std::string GetBaseName(const std::string& path) {
@@ -126,12 +111,18 @@ CURLcode AddFormPart(curl_mime& form, const std::string& name, const std::string
 
 }  // namespace
 
-bool IsUploadAddressAllowed(const std::string& address) {
-    const std::string lower = ToLower(address);
-    if (lower.starts_with("https://")) {
-        return !GetHostAndPort(std::string_view(lower).substr(8)).empty();
+bool IsUploadAddressAllowed(const WebAddress& address) {
+    const std::string scheme = address.GetScheme();
+    if (scheme == "https") {
+        return true;
     }
-    return lower.starts_with("http://") && IsLoopbackHost(GetHostAndPort(std::string_view(lower).substr(7)));
+    const std::string host = address.GetHost();
+    return scheme == "http" && (host == "127.0.0.1" || host == "[::1]");
+}
+
+bool IsUploadAddressAllowed(const std::string& address) {
+    const std::optional<WebAddress> read = WebAddress::Read(address);
+    return read && IsUploadAddressAllowed(*read);
 }
 
 std::string MakeShownReply(const std::string& reply) {
@@ -160,17 +151,14 @@ void UploadTransfer::FormFree::operator()(curl_mime* form) const {
     curl_mime_free(form);
 }
 
-UploadTransfer::UploadTransfer(std::string url) : url_(std::move(url)) {
-    if (!IsUploadAddressAllowed(url_)) {
-        ThrowException("Upload address refused: only https is allowed. URL: " + MakeShownAddress(url_) + ".");
-    }
+UploadTransfer::UploadTransfer(std::string url) : url_(std::move(url)), address_(ReadAllowedAddress(url_)) {
     CurlLibrary::GetInstance();
     easy_.reset(curl_easy_init());
     if (!easy_) {
         ThrowException("Error calling curl_easy_init().");
     }
     CURL* const easy = easy_.get();
-    CheckOption(curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()));
+    CheckOption(curl_easy_setopt(easy, CURLOPT_CURLU, address_.GetHandle()));
     CheckOption(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
     CheckOption(curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L));
     CheckOption(curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress));

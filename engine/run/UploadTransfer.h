@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/run/WebAddress.h"
+
 typedef void CURL;
 typedef void CURLM;
 struct curl_mime;
@@ -17,8 +19,9 @@ inline constexpr std::size_t kMaxUploadSize = 64 * 1024 * 1024;
 // The most kept of the server's reply; the transfer ends once more arrives.
 inline constexpr std::size_t kMaxUploadReplySize = 64 * 1024;
 
-// Whether files may be sent to the address: https, or http to this machine
-// (127.0.0.1 or [::1]) only.
+// Whether files may be sent to the address as the transfer reads it: https,
+// or http to this machine (127.0.0.1 or [::1]) only.
+bool IsUploadAddressAllowed(const WebAddress& address);
 bool IsUploadAddressAllowed(const std::string& address);
 
 // The reply as it may be shown: at most 200 characters, "..." when cut, each
@@ -76,7 +79,8 @@ private:
     bool responseCut_ = false;
     // Destroyed from the bottom up, once the destructor has taken the easy
     // handle out of the multi handle: the easy handle, the multi handle, then
-    // the form that the easy handle used.
+    // the form and the address that the easy handle used.
+    WebAddress address_;
     std::unique_ptr<curl_mime, FormFree> form_;
     std::unique_ptr<CURLM, MultiCleanup> multi_;
     std::unique_ptr<CURL, EasyCleanup> easy_;

@@ -70,6 +70,15 @@ TEST(UploadAddress, OnlyHttpsOrHttpToThisMachineMaySend) {
         {"http://u:p@127.0.0.1:8080/up", true},
         {"http://127.0.0.1@reports.example.org/", false},
         {"https://u:p@/up", false},
+        // As the transfer reads them.
+        {"http://127.1/up", true},
+        {"http://0x7f000001/up", true},
+        {"http://[0:0::1]/up", true},
+        {"127.0.0.1:8080/up", true},
+        {"reports.example.org/crash", false},
+        {"http://reports.example.org\\@127.0.0.1/", true},
+        {"http://127.0.0.1\\@reports.example.org/", false},
+        {"http://127.0.0.1:8080@reports.example.org/", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsUploadAddressAllowed(c.address), c.allowed) << c.address;
