@@ -99,9 +99,7 @@ FloatPoint TModalScreen::MapToWorld(const MouseInputEvent& event) const {
 }
 
 bool TModalScreen::IsInsideBounds(const FloatPoint& point) const {
-    const FloatRect bounds = GetBounds();
-    return point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top &&
-           point.y < bounds.bottom;
+    return IsPointInRect(point, GetBounds());
 }
 
 }  // namespace kol

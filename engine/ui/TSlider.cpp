@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kLeftButton = 0;
 
-bool IsInside(const FloatRect& rect, const FloatPoint& point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 }  // namespace
 
 TSlider::TSlider(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParentObjectLink* parent)
@@ -104,7 +100,7 @@ int TSlider::HitTest(int x, int y) const {
     if (thumbMask_->HitTest(static_cast<int>(world.x - thumb.left), static_cast<int>(world.y - thumb.top))) {
         return kHitThumb;
     }
-    return IsInside(track_->GetBounds(true), world) ? kHitTrack : kHitNothing;
+    return IsPointInRect(world, track_->GetBounds(true)) ? kHitTrack : kHitNothing;
 }
 
 int TSlider::GetEventHit(const MouseInputEvent& event) const {
