@@ -62,7 +62,7 @@ void TModalScreen::OnTouchBegin(TouchInputEventSource* /*sender*/, const TouchLi
 void TModalScreen::OnTouchEnd(TouchInputEventSource* /*sender*/, const TouchList& touches) {
     for (const TouchInputEvent& touch : touches) {
         if (IsUnclaimed(touch)) {
-            Click({0, touch});
+            Click({kMouseButtonLeft, touch});
         }
     }
     pressed_ = false;

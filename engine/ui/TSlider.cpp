@@ -9,12 +9,6 @@
 
 namespace kol {
 
-namespace {
-
-constexpr int kLeftButton = 0;
-
-}  // namespace
-
 TSlider::TSlider(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParentObjectLink* parent)
     : TControl(screen, settings, parent), track_(MakeRef<impl::TSliderTrack>()) {
     const SettingsNode& node = *settings;
@@ -170,13 +164,13 @@ void TSlider::ClaimIfHit(MouseInputEvent& event) const {
 }
 
 void TSlider::OnMouseDown(MouseInputEventSource* /*sender*/, const MouseButtonEvent& event) {
-    if (event.button == kLeftButton) {
+    if (event.button == kMouseButtonLeft) {
         HandlePress(event.event);
     }
 }
 
 void TSlider::OnMouseUp(MouseInputEventSource* /*sender*/, const MouseButtonEvent& event) {
-    if (event.button == kLeftButton) {
+    if (event.button == kMouseButtonLeft) {
         HandleRelease(event.event);
     }
 }
