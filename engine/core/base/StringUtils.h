@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace kol {
 std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
 void StripUtf8ByteOrderMark(std::string& text);
+// The character whose UTF-8 sequence starts at text[pos]; pos moves past it.
+// None, with pos unchanged, at the end of the text and where no valid
+// sequence starts (see FindInvalidUtf8).
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
 // The offset of the first byte that starts no valid UTF-8 character (a stray
 // continuation byte, a cut or overlong sequence, a surrogate, a code point
 // above U+10FFFF); npos when the whole text is valid.
