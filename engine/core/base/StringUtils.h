@@ -1,10 +1,13 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/base/Color.h"
@@ -58,6 +61,26 @@ int StringToIntOr(const std::string& text, int fallback);
 bool StringToBoolOr(const std::string& text, bool fallback);
 // Exactly six hex digits (RRGGBB, alpha 255) or eight (RRGGBBAA).
 bool StringToColor(const std::string& text, Color& out);
+
+// The strict reader: the whole text is one number of the type, written in the
+// classic "C" form (integers in the given base, without "0x"), with a '-'
+// only for a type that has a sign, and no blanks, '+' or anything after it.
+// None for any other text and for a number the type cannot hold.
+template <typename Number>
+std::optional<Number> ParseStrictNumber(std::string_view text, int base = 10) {
+    Number value{};
+    const char* const end = text.data() + text.size();
+    std::from_chars_result result{};
+    if constexpr (std::is_floating_point_v<Number>) {
+        result = std::from_chars(text.data(), end, value);
+    } else {
+        result = std::from_chars(text.data(), end, value, base);
+    }
+    if (result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 // The pieces between delimiters; empty pieces are kept, an empty text gives none.
 std::vector<std::string> SplitString(const std::string& text, char delimiter);

@@ -187,6 +187,40 @@ TEST(TextToValues, Colors) {
     }
 }
 
+TEST(TextToValues, TheStrictReaderTakesOnlyAWholeNumberTheTypeHolds) {
+    const struct {
+        const char* text;
+        std::optional<int> integer;
+        std::optional<uint32_t> hexadecimal;
+        std::optional<double> real;
+    } cases[] = {
+        {"42", 42, 0x42, 42.0},
+        {"-7", -7, std::nullopt, -7.0},
+        {"0", 0, 0, 0.0},
+        {"ff", std::nullopt, 0xff, std::nullopt},
+        {"FFFFFFFF", std::nullopt, 0xFFFFFFFF, std::nullopt},
+        {"100000000", 100000000, std::nullopt, 1e8},
+        {"2147483648", std::nullopt, std::nullopt, 2147483648.0},
+        {"1.5", std::nullopt, std::nullopt, 1.5},
+        {"2e3", std::nullopt, 0x2e3, 2000.0},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {" 1", std::nullopt, std::nullopt, std::nullopt},
+        {"1 ", std::nullopt, std::nullopt, std::nullopt},
+        {"+1", std::nullopt, std::nullopt, std::nullopt},
+        {"0x1A", std::nullopt, std::nullopt, std::nullopt},
+        {"12x", std::nullopt, std::nullopt, std::nullopt},
+        {"1e999", std::nullopt, 0x1e999, std::nullopt},
+        {"-", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseStrictNumber<int>(c.text), c.integer) << c.text;
+        EXPECT_EQ(ParseStrictNumber<uint32_t>(c.text, 16), c.hexadecimal) << c.text;
+        EXPECT_EQ(ParseStrictNumber<double>(c.text), c.real) << c.text;
+    }
+    EXPECT_EQ(ParseStrictNumber<float>("0.25"), 0.25f);
+    EXPECT_EQ(ParseStrictNumber<uint16_t>("65536"), std::nullopt);
+}
+
 TEST(SplitString, KeepsEveryEmptyPiece) {
     EXPECT_EQ(SplitString("a,,b,", ','), (std::vector<std::string>{"a", "", "b", ""}));
     EXPECT_EQ(SplitString(",", ','), (std::vector<std::string>{"", ""}));
