@@ -1,6 +1,8 @@
 # Two commands: `make play` builds the game in release mode and starts it;
 # `make check` checks the sources, then builds and tests them (what CI runs):
 #   check-sources  the includes against the layers, the format against .clang-format
+#   check-release  the release tree of `make play`, with warnings as errors: the optimiser's analyses find
+#                  warnings that the debug builds never see; `make play` afterwards builds nothing again
 #   check-gcc      g++ with AddressSanitizer and UBSan, warnings as errors; every test, under Xvfb
 #   check-clang    clang with the same sanitizers and the libFuzzer targets, warnings as errors: the libraries,
 #                  programs and fuzz targets (the g++ tree builds and runs the tests and benchmarks); each fuzz
@@ -19,16 +21,18 @@ TSAN_DIR := build/tsan
 FUZZ_SECONDS ?= 10
 SMOKE_SECONDS ?= 10
 CHECK_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DKOL_WERROR=ON
+RELEASE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
 
-.PHONY: play check check-sources check-gcc check-clang build deps format fuzz tsan clean
+.PHONY: play check check-sources check-release check-gcc check-clang build deps format fuzz tsan clean
 
 deps:
 	@bash scripts/install-deps.sh
 
 # The release tree is configured once, and again when this file changes; afterwards Ninja runs CMake itself
-# whenever a CMakeLists.txt changes.
+# whenever a CMakeLists.txt changes. KOL_WERROR keeps the value it has in the tree's cache: off for a tree that
+# only `make play` configured, on once check-release has built it.
 $(RELEASE_DIR)/build.ninja: Makefile
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_OPTIONS)
 
 build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
@@ -36,11 +40,15 @@ build: deps $(RELEASE_DIR)/build.ninja
 play: build
 	$(RELEASE_DIR)/game/shell/ombrion
 
-check: check-sources check-gcc check-clang
+check: check-sources check-release check-gcc check-clang
 
 check-sources: deps
 	python3 scripts/check-includes.py
 	bash scripts/check-format.sh
+
+check-release: deps
+	cmake -S . -B $(RELEASE_DIR) $(RELEASE_OPTIONS) -DKOL_WERROR=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 check-gcc: deps
 	CC=gcc CXX=g++ cmake -S . -B $(CHECK_DIR) $(CHECK_OPTIONS)

@@ -1,9 +1,11 @@
 #include "engine/graphics/LegacyFontDescription.h"
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 
 namespace kol::impl {
 
@@ -15,10 +17,6 @@ constexpr int64_t kLargestNumber = 1 << 20;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool IsContinuationByte(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
 }
 
 // Reads the description front to back, as a text stream would: positions are
@@ -94,10 +92,14 @@ private:
         return false;
     }
 
+    [[noreturn]] void FailAtEnd() {
+        failed_ = true;
+        Fail();
+    }
+
     char ReadByte() {
         if (AtEnd()) {
-            failed_ = true;
-            Fail();
+            FailAtEnd();
         }
         return text_[position_++];
     }
@@ -155,35 +157,16 @@ private:
 
     // One UTF-8 character of the Basic Multilingual Plane and the closing quote.
     char16_t ReadQuotedCharacter() {
+        if (AtEnd()) {
+            FailAtEnd();
+        }
         const size_t start = position_;
-        const auto lead = static_cast<unsigned char>(ReadByte());
-        uint32_t code = lead;
-        int continuations = 0;
-        if (lead >= 0xE0 && lead < 0xF0) {
-            code = lead & 0x0F;
-            continuations = 2;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            code = lead & 0x1F;
-            continuations = 1;
-        } else if (lead >= 0x80) {
+        const std::optional<char32_t> code = DecodeUtf8(text_, position_);
+        if (!code || *code > 0xFFFF || ReadByte() != '\'') {
             position_ = start;
             Fail();
         }
-        for (int i = 0; i < continuations; ++i) {
-            const auto byte = static_cast<unsigned char>(ReadByte());
-            if (!IsContinuationByte(byte)) {
-                position_ = start;
-                Fail();
-            }
-            code = (code << 6) | (byte & 0x3F);
-        }
-        const bool overlong = continuations == 2 && code < 0x800;
-        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        if (overlong || surrogate || ReadByte() != '\'') {
-            position_ = start;
-            Fail();
-        }
-        return static_cast<char16_t>(code);
+        return static_cast<char16_t>(*code);
     }
 
     // "(" entry "," entry ... ")" with exactly one entry per glyph.

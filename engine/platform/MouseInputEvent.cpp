@@ -12,11 +12,11 @@ void MouseInputEvent::ClaimHit(const MouseHitDepth& depth, const std::string& na
 
 std::string GetMouseButtonName(int button) {
     switch (button) {
-        case 0:
+        case kMouseButtonLeft:
             return "Left";
-        case 1:
+        case kMouseButtonMiddle:
             return "Middle";
-        case 2:
+        case kMouseButtonRight:
             return "Right";
         default:
             return "";

@@ -25,13 +25,16 @@ struct MouseInputEvent {
     void ClaimHit(const MouseHitDepth& depth, const std::string& name, const std::string& type);
 };
 
-// Button indexes: 0 left, 1 middle, 2 right.
+inline constexpr int kMouseButtonLeft = 0;
+inline constexpr int kMouseButtonMiddle = 1;
+inline constexpr int kMouseButtonRight = 2;
+inline constexpr int kMouseButtonCount = 3;
+
 struct MouseButtonEvent {
-    std::int32_t button = 0;
+    // kMouseButtonLeft, kMouseButtonMiddle or kMouseButtonRight.
+    std::int32_t button = kMouseButtonLeft;
     MouseInputEvent event;
 };
-
-inline constexpr int kMouseButtonCount = 3;
 
 // "Left", "Middle", "Right"; empty for any other index.
 std::string GetMouseButtonName(int button);

@@ -148,12 +148,12 @@ void TranslateButtonMessage(const WindowMessage& message, MouseTrackerLink& link
 
 const std::array<MouseButtonMessage, 6>& MouseButtonMessageTable() {
     static constexpr std::array<MouseButtonMessage, 6> kTable = {{
-        {0, host::win::WM_LBUTTONDOWN},
-        {0, host::win::WM_LBUTTONUP},
-        {1, host::win::WM_MBUTTONDOWN},
-        {1, host::win::WM_MBUTTONUP},
-        {2, host::win::WM_RBUTTONDOWN},
-        {2, host::win::WM_RBUTTONUP},
+        {kMouseButtonLeft, host::win::WM_LBUTTONDOWN},
+        {kMouseButtonLeft, host::win::WM_LBUTTONUP},
+        {kMouseButtonMiddle, host::win::WM_MBUTTONDOWN},
+        {kMouseButtonMiddle, host::win::WM_MBUTTONUP},
+        {kMouseButtonRight, host::win::WM_RBUTTONDOWN},
+        {kMouseButtonRight, host::win::WM_RBUTTONUP},
     }};
     return kTable;
 }

@@ -142,6 +142,10 @@ void UploadScreen::OnButtonClick(TControl& button) {
         RunFallback(&UploadScreen::SendMailFallback);
     } else if (name == "Upload") {
         StartUploading();
+    } else if (name == "Fail") {
+        ShowFailure("Just a test");
+    } else if (name == "Success") {
+        ShowSuccess();
     }
 }
 

@@ -26,7 +26,9 @@ namespace kol::impl {
 // work. An upload starts only when the player asks for it with the "Upload"
 // button (or Enter); a layout without that button never sends and offers the
 // other ways at once. Buttons: "OK" and "Cancel" close, "TryAgain" goes back
-// to waiting. Every way of closing drops a running upload.
+// to waiting; the test buttons "Fail" and "Success" show the failed state (the
+// reason "Just a test") and the succeeded state for a look at the layout.
+// Every way of closing drops a running upload.
 class UploadScreen : public TModalScreen {
 public:
     enum class State {

@@ -3,8 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "engine/core/base/Exception.h"
@@ -20,27 +19,13 @@ namespace {
 
 constexpr std::size_t kMaxShownReplyLength = 200;
 
-std::string ToLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-    return text;
-}
-
-// The host with its port: what follows the scheme, up to the path, without
-// a user name and password.
-std::string_view GetHostAndPort(std::string_view rest) {
-    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    const size_t credentialsEnd = authority.rfind('@');
-    return credentialsEnd == std::string_view::npos ? authority : authority.substr(credentialsEnd + 1);
-}
-
-bool IsLoopbackHost(std::string_view hostAndPort) {
-    for (const std::string_view host : {std::string_view("127.0.0.1"), std::string_view("[::1]")}) {
-        if (hostAndPort == host || (hostAndPort.starts_with(host) && hostAndPort[host.size()] == ':')) {
-            return true;
-        }
+// The address the transfer reads; throws when files may not be sent there.
+WebAddress ReadAllowedAddress(const std::string& url) {
+    std::optional<WebAddress> address = WebAddress::Read(url);
+    if (!address || !IsUploadAddressAllowed(*address)) {
+        ThrowException("Upload address refused: only https is allowed. URL: " + MakeShownAddress(url) + ".");
     }
-    return false;
+    return std::move(*address);
 }
 
 std::string GetBaseName(const std::string& path) {
@@ -126,12 +111,18 @@ CURLcode AddFormPart(curl_mime& form, const std::string& name, const std::string
 
 }  // namespace
 
-bool IsUploadAddressAllowed(const std::string& address) {
-    const std::string lower = ToLower(address);
-    if (lower.starts_with("https://")) {
-        return !GetHostAndPort(std::string_view(lower).substr(8)).empty();
+bool IsUploadAddressAllowed(const WebAddress& address) {
+    const std::string scheme = address.GetScheme();
+    if (scheme == "https") {
+        return true;
     }
-    return lower.starts_with("http://") && IsLoopbackHost(GetHostAndPort(std::string_view(lower).substr(7)));
+    const std::string host = address.GetHost();
+    return scheme == "http" && (host == "127.0.0.1" || host == "[::1]");
+}
+
+bool IsUploadAddressAllowed(const std::string& address) {
+    const std::optional<WebAddress> read = WebAddress::Read(address);
+    return read && IsUploadAddressAllowed(*read);
 }
 
 std::string MakeShownReply(const std::string& reply) {
@@ -148,43 +139,47 @@ std::string MakeShownReply(const std::string& reply) {
     return shown;
 }
 
-UploadTransfer::UploadTransfer(std::string url) : url_(std::move(url)) {
-    if (!IsUploadAddressAllowed(url_)) {
-        ThrowException("Upload address refused: only https is allowed. URL: " + MakeShownAddress(url_) + ".");
-    }
+void UploadTransfer::EasyCleanup::operator()(CURL* easy) const {
+    curl_easy_cleanup(easy);
+}
+
+void UploadTransfer::MultiCleanup::operator()(CURLM* multi) const {
+    curl_multi_cleanup(multi);
+}
+
+void UploadTransfer::FormFree::operator()(curl_mime* form) const {
+    curl_mime_free(form);
+}
+
+UploadTransfer::UploadTransfer(std::string url) : url_(std::move(url)), address_(ReadAllowedAddress(url_)) {
     CurlLibrary::GetInstance();
-    easy_ = curl_easy_init();
-    if (easy_ == nullptr) {
+    easy_.reset(curl_easy_init());
+    if (!easy_) {
         ThrowException("Error calling curl_easy_init().");
     }
-    CheckOption(curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str()));
-    CheckOption(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"));
-    CheckOption(curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L));
-    CheckOption(curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &OnProgress));
-    CheckOption(curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this));
-    CheckOption(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &UploadTransfer::OnReceived));
-    CheckOption(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this));
-    form_ = curl_mime_init(easy_);
-    multi_ = curl_multi_init();
-    if (form_ == nullptr || multi_ == nullptr) {
+    CURL* const easy = easy_.get();
+    CheckOption(curl_easy_setopt(easy, CURLOPT_CURLU, address_.GetHandle()));
+    CheckOption(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    CheckOption(curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L));
+    CheckOption(curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress));
+    CheckOption(curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this));
+    CheckOption(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &UploadTransfer::OnReceived));
+    CheckOption(curl_easy_setopt(easy, CURLOPT_WRITEDATA, this));
+    form_.reset(curl_mime_init(easy));
+    multi_.reset(curl_multi_init());
+    if (!form_ || !multi_) {
         ThrowException("Error calling curl_multi_init().");
     }
-    curl_multi_add_handle(multi_, easy_);
+    if (curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) {
+        ThrowException("Error calling curl_multi_add_handle().");
+    }
+    easyAdded_ = true;
 }
 
 UploadTransfer::~UploadTransfer() {
-    if (multi_ != nullptr) {
-        if (easy_ != nullptr && curl_multi_remove_handle(multi_, easy_) != CURLM_OK) {
-            GetDebugLog(LogSeverityWarning) << "Error calling curl_multi_remove_handle().";
-        }
-        curl_multi_cleanup(multi_);
+    if (easyAdded_ && curl_multi_remove_handle(multi_.get(), easy_.get()) != CURLM_OK) {
+        GetDebugLog(LogSeverityWarning) << "Error calling curl_multi_remove_handle().";
     }
-    if (easy_ != nullptr) {
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, nullptr);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, nullptr);
-        curl_easy_cleanup(easy_);
-    }
-    curl_mime_free(form_);
 }
 
 bool UploadTransfer::AddFile(const std::string& partName, const std::string& path) {
@@ -214,10 +209,10 @@ bool UploadTransfer::Perform(std::string& reply) {
         formAttached_ = true;
         response_.clear();
         responseCut_ = false;
-        CheckOption(curl_easy_setopt(easy_, CURLOPT_MIMEPOST, form_));
+        CheckOption(curl_easy_setopt(easy_.get(), CURLOPT_MIMEPOST, form_.get()));
     }
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(multi_, &running);
+    const CURLMcode performed = curl_multi_perform(multi_.get(), &running);
     if (performed == CURLM_CALL_MULTI_PERFORM) {
         return false;
     }
@@ -228,7 +223,7 @@ bool UploadTransfer::Perform(std::string& reply) {
         return false;
     }
     int queued = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
         const bool cutOnPurpose = responseCut_ && message->data.result == CURLE_WRITE_ERROR;
         if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK && !cutOnPurpose) {
             formAttached_ = false;
@@ -243,7 +238,7 @@ bool UploadTransfer::Perform(std::string& reply) {
 void UploadTransfer::Finish(std::string& reply) {
     formAttached_ = false;
     long status = 0;
-    const CURLcode result = curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    const CURLcode result = curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     if (result != CURLE_OK) {
         ThrowException("Error getting curl session info. Error: " + EasyErrorText(result));
     }

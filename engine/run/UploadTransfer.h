@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "engine/run/WebAddress.h"
 
 typedef void CURL;
 typedef void CURLM;
@@ -16,8 +19,9 @@ inline constexpr std::size_t kMaxUploadSize = 64 * 1024 * 1024;
 // The most kept of the server's reply; the transfer ends once more arrives.
 inline constexpr std::size_t kMaxUploadReplySize = 64 * 1024;
 
-// Whether files may be sent to the address: https, or http to this machine
-// (127.0.0.1 or [::1]) only.
+// Whether files may be sent to the address as the transfer reads it: https,
+// or http to this machine (127.0.0.1 or [::1]) only.
+bool IsUploadAddressAllowed(const WebAddress& address);
 bool IsUploadAddressAllowed(const std::string& address);
 
 // The reply as it may be shown: at most 200 characters, "..." when cut, each
@@ -54,18 +58,33 @@ public:
     bool IsUnderWay() const { return formAttached_; }
 
 private:
+    struct EasyCleanup {
+        void operator()(CURL* easy) const;
+    };
+    struct MultiCleanup {
+        void operator()(CURLM* multi) const;
+    };
+    struct FormFree {
+        void operator()(curl_mime* form) const;
+    };
+
     // Keeps the reply up to kMaxUploadReplySize and ends the transfer beyond it.
     static std::size_t OnReceived(char* data, std::size_t size, std::size_t count, void* transfer);
     void Finish(std::string& reply);
 
     const std::string url_;
     std::size_t bytesAdded_ = 0;
-    CURL* easy_ = nullptr;
     std::string response_;
     // The reply was longer than kMaxUploadReplySize.
     bool responseCut_ = false;
-    curl_mime* form_ = nullptr;
-    CURLM* multi_ = nullptr;
+    // Destroyed from the bottom up, once the destructor has taken the easy
+    // handle out of the multi handle: the easy handle, the multi handle, then
+    // the form and the address that the easy handle used.
+    WebAddress address_;
+    std::unique_ptr<curl_mime, FormFree> form_;
+    std::unique_ptr<CURLM, MultiCleanup> multi_;
+    std::unique_ptr<CURL, EasyCleanup> easy_;
+    bool easyAdded_ = false;
     bool formAttached_ = false;
 };
 

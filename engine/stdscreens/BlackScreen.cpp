@@ -1,5 +1,7 @@
 #include "engine/stdscreens/BlackScreen.h"
 
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
 #include "engine/screens/CursorManager.h"
 #include "engine/screens/GameLoopRunner.h"
 #include "engine/stdscreens/ScreenManager.h"
@@ -21,11 +23,10 @@ void BlackScreen::OnShown() {
 }
 
 BlackScreenProgressIndicator::BlackScreenProgressIndicator(ScreenManager& manager)
-    : window_(manager.GetContext().GetWindow()) {
+    : context_(&manager.GetContext()), window_(context_->GetWindow()) {
     SetWaiting(true);
-    GameContext& context = manager.GetContext();
-    context.Fire(&GameContextEventSink::OnPumpRequested, context);
-    manager.ShowScreen(MakeRef<BlackScreen>(RefCounterPtr<GameContext>(&context)), false, 0.0);
+    RequestPump();
+    manager.ShowScreen(MakeRef<BlackScreen>(context_), false, 0.0);
     if (GameLoopRunner* runner = manager.GetLoopRunner()) {
         ScreenManager::WaitTransitionsExitCondition transitionsOver(manager);
         runner->RunUntil(transitionsOver);
@@ -34,12 +35,21 @@ BlackScreenProgressIndicator::BlackScreenProgressIndicator(ScreenManager& manage
 
 BlackScreenProgressIndicator::~BlackScreenProgressIndicator() {
     SetWaiting(false);
+    try {
+        RequestPump();
+    } catch (const Exception& error) {
+        GetDebugLog(LogSeverityError) << "Pumping the window's messages failed: " << error.GetMessage();
+    }
 }
 
 void BlackScreenProgressIndicator::SetProgress(float value) {
     if (value >= 1.0f) {
         SetWaiting(false);
     }
+}
+
+void BlackScreenProgressIndicator::RequestPump() const {
+    context_->Fire(&GameContextEventSink::OnPumpRequested, *context_);
 }
 
 void BlackScreenProgressIndicator::SetWaiting(bool waiting) {

@@ -28,7 +28,9 @@ protected:
 };
 
 // Shows the window's wait indicator from its construction until the progress
-// reaches 1 or it goes, over a black screen.
+// reaches 1 or it goes, over a black screen. It asks the context's listeners
+// to pump the window's messages once as it starts and once as it goes, so
+// that the window shows each change of the indicator at once.
 class BlackScreenProgressIndicator : public ProgressIndicator {
 public:
     explicit BlackScreenProgressIndicator(ScreenManager& manager);
@@ -38,7 +40,9 @@ public:
 
 private:
     void SetWaiting(bool waiting);
+    void RequestPump() const;
 
+    RefCounterPtr<GameContext> context_;
     RefCounterPtr<Window> window_;
     bool waiting_ = false;
 };

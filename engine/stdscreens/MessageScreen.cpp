@@ -324,7 +324,7 @@ void MessageScreen::OnTouchEnd(TouchInputEventSource* sender, const TouchList& t
     TModalScreen::OnTouchEnd(sender, touches);
     for (const TouchInputEvent& touch : touches) {
         if (IsClaimedByThisScreen(touch)) {
-            OnClickInside({0, touch});
+            OnClickInside({kMouseButtonLeft, touch});
         }
     }
 }

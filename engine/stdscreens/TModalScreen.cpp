@@ -62,7 +62,7 @@ void TModalScreen::OnTouchBegin(TouchInputEventSource* /*sender*/, const TouchLi
 void TModalScreen::OnTouchEnd(TouchInputEventSource* /*sender*/, const TouchList& touches) {
     for (const TouchInputEvent& touch : touches) {
         if (IsUnclaimed(touch)) {
-            Click({0, touch});
+            Click({kMouseButtonLeft, touch});
         }
     }
     pressed_ = false;
@@ -99,9 +99,7 @@ FloatPoint TModalScreen::MapToWorld(const MouseInputEvent& event) const {
 }
 
 bool TModalScreen::IsInsideBounds(const FloatPoint& point) const {
-    const FloatRect bounds = GetBounds();
-    return point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top &&
-           point.y < bounds.bottom;
+    return IsPointInRect(point, GetBounds());
 }
 
 }  // namespace kol

@@ -14,8 +14,6 @@ namespace kol {
 
 namespace {
 
-constexpr int kLeftButton = 0;
-constexpr int kRightButton = 2;
 // The underline's top edge lies this far above the bottom of the letters.
 constexpr float kUnderlineRise = 5.0f;
 
@@ -277,9 +275,9 @@ void TButton::OnCoreClick(impl::TButtonCore& core, const MouseButtonEvent& event
     if (core.IsGrayed()) {
         return;
     }
-    if (event.button == kLeftButton) {
+    if (event.button == kMouseButtonLeft) {
         events_.Fire(&TButtonEventSink::OnButtonClick, *this);
-    } else if (event.button == kRightButton) {
+    } else if (event.button == kMouseButtonRight) {
         events_.Fire(&TButtonEventSink::OnButtonRightClick, *this);
     }
 }

@@ -14,14 +14,13 @@ namespace {
 
 // Below this combined alpha a control takes no input.
 constexpr float kMinimumInputAlpha = 0.05f;
-constexpr int kLeftButton = 0;
 
 float ReadLongPressTime() {
     return GetSettings("framework")->GetFloat("TButton/LongPress", 0.5f);
 }
 
 MouseButtonEvent AsLeftButton(const TouchInputEvent& touch) {
-    return {kLeftButton, touch};
+    return {kMouseButtonLeft, touch};
 }
 
 // The sound of the child element, or none without it.
@@ -88,7 +87,7 @@ int TButtonCore::ComputeState(const MouseHitDepth& hit) const {
     }
     if (hit != MouseHitDepth{} && IsOwnHit(hit) && screen_.IsActive()) {
         const bool leftDown =
-            screen_.GetContext().GetWindow()->GetInput().GetMouse().IsButtonDown(kLeftButton);
+            screen_.GetContext().GetWindow()->GetInput().GetMouse().IsButtonDown(kMouseButtonLeft);
         return leftDown ? kButtonStatePressed : kButtonStateMouseOver;
     }
     return GetRestingState();

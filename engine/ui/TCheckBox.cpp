@@ -5,12 +5,6 @@
 
 namespace kol {
 
-namespace {
-
-constexpr int kLeftButton = 0;
-
-}  // namespace
-
 TCheckBox::TCheckBox(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParentObjectLink* parent)
     : TControl(screen, settings, parent) {
     ReadThemes();
@@ -74,7 +68,7 @@ void TCheckBox::SetChecked(bool checked) {
 }
 
 void TCheckBox::OnCoreClick(impl::TButtonCore& core, const MouseButtonEvent& event) {
-    if (!IsEnabled() || core.IsGrayed() || event.button != kLeftButton) {
+    if (!IsEnabled() || core.IsGrayed() || event.button != kMouseButtonLeft) {
         return;
     }
     bool allow = true;

@@ -31,10 +31,6 @@ void RequireSource(const SettingsNode& settings) {
     }
 }
 
-bool IsInside(const FloatRect& rect, const FloatPoint& point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 }  // namespace
 
 std::u16string ExpandCharacterList(const std::string& list) {
@@ -224,7 +220,7 @@ bool TEdit::HandleRelease(const MouseInputEvent& event) {
     const WorldMapping mapping = screen.GetWorldProjection()->GetMapping(*screen.GetContext().GetWindow());
     const FloatPoint point = MapWindowToWorld({event.x, event.y}, mapping);
     const FloatRect bounds = text_->GetBounds(true);
-    if (!IsInside(bounds, point)) {
+    if (!IsPointInRect(point, bounds)) {
         return false;
     }
     if (HasFocus()) {

@@ -114,23 +114,17 @@ bool PassesFilters(const SettingsNode& node) {
            !(IsLowPerformanceModeOn() && node.GetBool("Optional", false));
 }
 
-size_t Utf8CharacterLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC0 ? 2 : 1;
-}
-
 }  // namespace
 
 bool IsTObjectElementName(const std::string& name) {
     if (name.size() < 2 || name[0] != 'T') {
         return false;
     }
-    const std::string second = name.substr(1, Utf8CharacterLength(static_cast<unsigned char>(name[1])));
+    size_t secondEnd = 1;
+    if (!DecodeUtf8(name, secondEnd)) {
+        secondEnd = 2;
+    }
+    const std::string second = name.substr(1, secondEnd - 1);
     return ToUpperUtf8(second) == second;
 }
 

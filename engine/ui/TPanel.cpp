@@ -139,9 +139,7 @@ bool TPanel::ContainsMouse(const MouseInputEvent& event) const {
     const Screen& screen = GetScreen();
     const WorldMapping mapping = screen.GetWorldProjection()->GetMapping(*screen.GetContext().GetWindow());
     const FloatPoint point = MapWindowToWorld({event.x, event.y}, mapping);
-    const FloatRect bounds = GetBounds();
-    return point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top &&
-           point.y < bounds.bottom;
+    return IsPointInRect(point, GetBounds());
 }
 
 void TPanel::SetViewport(const FloatRect& world) {

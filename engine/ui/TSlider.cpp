@@ -9,16 +9,6 @@
 
 namespace kol {
 
-namespace {
-
-constexpr int kLeftButton = 0;
-
-bool IsInside(const FloatRect& rect, const FloatPoint& point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
-}  // namespace
-
 TSlider::TSlider(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParentObjectLink* parent)
     : TControl(screen, settings, parent), track_(MakeRef<impl::TSliderTrack>()) {
     const SettingsNode& node = *settings;
@@ -104,7 +94,7 @@ int TSlider::HitTest(int x, int y) const {
     if (thumbMask_->HitTest(static_cast<int>(world.x - thumb.left), static_cast<int>(world.y - thumb.top))) {
         return kHitThumb;
     }
-    return IsInside(track_->GetBounds(true), world) ? kHitTrack : kHitNothing;
+    return IsPointInRect(world, track_->GetBounds(true)) ? kHitTrack : kHitNothing;
 }
 
 int TSlider::GetEventHit(const MouseInputEvent& event) const {
@@ -174,13 +164,13 @@ void TSlider::ClaimIfHit(MouseInputEvent& event) const {
 }
 
 void TSlider::OnMouseDown(MouseInputEventSource* /*sender*/, const MouseButtonEvent& event) {
-    if (event.button == kLeftButton) {
+    if (event.button == kMouseButtonLeft) {
         HandlePress(event.event);
     }
 }
 
 void TSlider::OnMouseUp(MouseInputEventSource* /*sender*/, const MouseButtonEvent& event) {
-    if (event.button == kLeftButton) {
+    if (event.button == kMouseButtonLeft) {
         HandleRelease(event.event);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/TText.h"
 
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/screens/Screen.h"
@@ -44,27 +45,31 @@ int ReadLayoutFlags(const SettingsNode& settings) {
     return flags;
 }
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+// The end of the character that starts at the position; a byte that starts
+// no valid UTF-8 sequence counts as one character.
+size_t CharacterEnd(const std::string& text, size_t position) {
+    if (!DecodeUtf8(text, position)) {
+        ++position;
+    }
+    return position;
 }
 
-// The end of the first character: at least one byte, never past the end.
 size_t FirstCharacterEnd(const std::string& text) {
-    size_t end = text.empty() ? 0 : 1;
-    while (end < text.size() && IsContinuationByte(text[end])) {
-        ++end;
-    }
-    return end;
+    return text.empty() ? 0 : CharacterEnd(text, 0);
 }
 
 // The longest length up to the given one that ends between two characters,
 // but never less than the first character.
 size_t CutAtCharacter(const std::string& text, size_t length) {
-    size_t cut = length;
-    while (cut > 0 && cut < text.size() && IsContinuationByte(text[cut])) {
-        --cut;
+    size_t cut = FirstCharacterEnd(text);
+    while (cut < text.size()) {
+        const size_t next = CharacterEnd(text, cut);
+        if (next > length) {
+            break;
+        }
+        cut = next;
     }
-    return cut == 0 ? FirstCharacterEnd(text) : cut;
+    return cut;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,9 +54,12 @@ std::vector<ArtSprite> RenderFolder(const fs::path& folder, double scale) {
     return sprites;
 }
 
+// The page number with at least three digits: "atlas000.png".
 std::string PageName(const std::string& atlas, size_t page) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03zu", page);
+    std::string number = std::to_string(page);
+    if (number.size() < 3) {
+        number.insert(0, 3 - number.size(), '0');
+    }
     return atlas + number + ".png";
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Geometry.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/io/XmlFactory.h"
 #include "tools/kolart/PngFiles.h"
 
@@ -245,11 +246,12 @@ bool FindSection(const std::string& text, const std::string& section, std::strin
     for (size_t i = start + 7 + section.size(); i < text.size(); ++i) {
         if (section == "CharList" && text[i] == '\'') {
             // A quoted character: the quote, one UTF-8 character, the quote.
-            size_t length = 1;
-            const auto lead = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
-            length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            size_t characterEnd = i + 1;
+            if (!DecodeUtf8(text, characterEnd)) {
+                ++characterEnd;
+            }
             body += '\'';
-            i += length + 1;
+            i = characterEnd;
             continue;
         }
         depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;

@@ -1,7 +1,9 @@
 #include "tools/kolpack/KolpackCommandLine.h"
 
-#include <charconv>
 #include <optional>
+#include <string_view>
+
+#include "engine/core/base/StringUtils.h"
 
 namespace kol::impl {
 
@@ -9,15 +11,10 @@ namespace {
 
 // Decimal, or hexadecimal after "0x"; no sign, no blanks.
 std::optional<uint32_t> ParseNumber(const std::string& text) {
-    const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
-    const char* begin = text.data() + (hexadecimal ? 2 : 0);
-    const char* end = text.data() + text.size();
-    uint32_t value = 0;
-    const auto [stop, result] = std::from_chars(begin, end, value, hexadecimal ? 16 : 10);
-    if (begin == end || result != std::errc() || stop != end) {
-        return std::nullopt;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        return ParseStrictNumber<uint32_t>(std::string_view(text).substr(2), 16);
     }
-    return value;
+    return ParseStrictNumber<uint32_t>(text);
 }
 
 class ArgumentReader {

@@ -1,10 +1,11 @@
 #include "tools/kolsound/SoundRecipeReader.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 
 namespace kol::impl {
 
@@ -40,16 +41,14 @@ public:
             }
             return *defaultValue;
         }
-        double value = 0.0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (error != std::errc() || stop != end) {
+        const std::optional<double> value = ParseStrictNumber<double>(text);
+        if (!value) {
             Fail(name + " \"" + text + "\" is no number");
         }
-        if (!(value >= low && value <= high)) {
+        if (!(*value >= low && *value <= high)) {
             Fail(name + " " + text + " is outside " + FormatNumber(low) + " to " + FormatNumber(high));
         }
-        return value;
+        return *value;
     }
 
     // "1" true, "0" or a missing attribute false.

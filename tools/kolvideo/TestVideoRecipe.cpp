@@ -1,30 +1,28 @@
 #include "tools/kolvideo/TestVideoRecipe.h"
 
-#include <charconv>
-#include <cstdlib>
+#include <optional>
 #include <stdexcept>
+
+#include "engine/core/base/StringUtils.h"
 
 namespace kolvideo {
 
 namespace {
 
 int ParseInt(const std::string& text, int minimum, int maximum, const std::string& option) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || rest != end || value < minimum || value > maximum) {
+    const std::optional<int> value = kol::ParseStrictNumber<int>(text);
+    if (!value || *value < minimum || *value > maximum) {
         throw std::invalid_argument("Bad value for " + option + ": \"" + text + "\".");
     }
-    return value;
+    return *value;
 }
 
 double ParseSeconds(const std::string& text, const std::string& option) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= 0.0 && value <= 60.0)) {
+    const std::optional<double> value = kol::ParseStrictNumber<double>(text);
+    if (!value || !(*value >= 0.0 && *value <= 60.0)) {
         throw std::invalid_argument("Bad value for " + option + ": \"" + text + "\".");
     }
-    return value;
+    return *value;
 }
 
 // "AxB" or "A,B" into two integers.

@@ -1,9 +1,10 @@
 #include "tools/particlegen/PtcRecipe.h"
 
-#include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 #include "tools/particlegen/PngFrame.h"
 
 namespace kol::impl {
@@ -22,12 +23,11 @@ float FloatAttribute(const XmlNode& node, const std::string& name, float default
     if (missing) {
         return defaultValue;
     }
-    float value = 0.0f;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || stop != text.data() + text.size()) {
+    const std::optional<float> value = ParseStrictNumber<float>(text);
+    if (!value) {
         ThrowBadRecipe(node, "\"" + text + "\" is no number for " + name);
     }
-    return value;
+    return *value;
 }
 
 uint16_t SideAttribute(const XmlNode& node, const std::string& name, int defaultValue) {
@@ -41,12 +41,11 @@ uint16_t SideAttribute(const XmlNode& node, const std::string& name, int default
 // Eight hexadecimal digits, red first, alpha last.
 uint32_t ColorAttribute(const XmlNode& node, const std::string& name) {
     const std::string text = node.GetAttribute(name, "FFFFFFFF");
-    uint32_t color = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), color, 16);
-    if (text.size() != 8 || error != std::errc() || stop != text.data() + text.size()) {
+    const std::optional<uint32_t> color = ParseStrictNumber<uint32_t>(text, 16);
+    if (text.size() != 8 || !color) {
         ThrowBadRecipe(node, "a colour is eight hexadecimal digits");
     }
-    return color;
+    return *color;
 }
 
 PtcColor ToPtcColor(uint32_t color) {

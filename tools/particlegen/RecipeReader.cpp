@@ -1,11 +1,12 @@
 #include "tools/particlegen/RecipeReader.h"
 
-#include <charconv>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 #include "tools/particlegen/PngFrame.h"
 
 namespace kol::impl {
@@ -30,13 +31,11 @@ const std::map<std::string, int>& GetCurveIndices() {
 
 template <typename Number>
 Number ParseNumber(const XmlNode& node, const std::string& text, const std::string& what) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) {
+    const std::optional<Number> value = ParseStrictNumber<Number>(text);
+    if (!value) {
         ThrowBadRecipe(node, "\"" + text + "\" is no number for " + what);
     }
-    return value;
+    return *value;
 }
 
 float FloatAttribute(const XmlNode& node, const std::string& name, float defaultValue) {
@@ -163,14 +162,11 @@ std::string ReadFrame(const XmlNode& node) {
     frame.width = node.GetIntAttribute("width", frame.width);
     frame.height = node.GetIntAttribute("height", frame.height);
     const std::string color = node.GetAttribute("color", "FFFFFFFF");
-    if (color.size() != 8) {
+    const std::optional<uint32_t> value = ParseStrictNumber<uint32_t>(color, 16);
+    if (color.size() != 8 || !value) {
         ThrowBadRecipe(node, "a colour is eight hexadecimal digits");
     }
-    frame.color = 0;
-    const auto [stop, error] = std::from_chars(color.data(), color.data() + 8, frame.color, 16);
-    if (error != std::errc() || stop != color.data() + 8) {
-        ThrowBadRecipe(node, "a colour is eight hexadecimal digits");
-    }
+    frame.color = *value;
     frame.disc = node.GetAttribute("form", "disc") == "disc";
     return WritePngFrame(frame);
 }

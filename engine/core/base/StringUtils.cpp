@@ -10,10 +10,10 @@
 
 namespace kol {
 
-namespace {
-
-// Decodes one UTF-8 sequence at text[pos]; nullopt when it is not valid UTF-8.
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
+    if (pos >= text.size()) {
+        return std::nullopt;
+    }
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
         ++pos;
@@ -47,6 +47,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
     pos += length;
     return code;
 }
+
+namespace {
 
 void AppendUtf16(std::u16string& out, char32_t code) {
     if (code < 0x10000) {

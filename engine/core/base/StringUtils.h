@@ -1,9 +1,13 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/base/Color.h"
@@ -16,6 +20,10 @@ namespace kol {
 std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
 void StripUtf8ByteOrderMark(std::string& text);
+// The character whose UTF-8 sequence starts at text[pos]; pos moves past it.
+// None, with pos unchanged, at the end of the text and where no valid
+// sequence starts (see FindInvalidUtf8).
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
 // The offset of the first byte that starts no valid UTF-8 character (a stray
 // continuation byte, a cut or overlong sequence, a surrogate, a code point
 // above U+10FFFF); npos when the whole text is valid.
@@ -53,6 +61,26 @@ int StringToIntOr(const std::string& text, int fallback);
 bool StringToBoolOr(const std::string& text, bool fallback);
 // Exactly six hex digits (RRGGBB, alpha 255) or eight (RRGGBBAA).
 bool StringToColor(const std::string& text, Color& out);
+
+// The strict reader: the whole text is one number of the type, written in the
+// classic "C" form (integers in the given base, without "0x"), with a '-'
+// only for a type that has a sign, and no blanks, '+' or anything after it.
+// None for any other text and for a number the type cannot hold.
+template <typename Number>
+std::optional<Number> ParseStrictNumber(std::string_view text, int base = 10) {
+    Number value{};
+    const char* const end = text.data() + text.size();
+    std::from_chars_result result{};
+    if constexpr (std::is_floating_point_v<Number>) {
+        result = std::from_chars(text.data(), end, value);
+    } else {
+        result = std::from_chars(text.data(), end, value, base);
+    }
+    if (result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 // The pieces between delimiters; empty pieces are kept, an empty text gives none.
 std::vector<std::string> SplitString(const std::string& text, char delimiter);

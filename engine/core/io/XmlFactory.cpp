@@ -46,10 +46,11 @@ void CheckUtf8(std::string_view text, const std::string& name) {
         return;
     }
     const std::string_view before = text.substr(0, invalid);
-    const size_t lineStart = before.rfind('\n') + 1;
-    const auto isCharacterStart = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
-    ThrowParseError(name, 1 + std::count(before.begin(), before.end(), '\n'),
-                    1 + std::count_if(before.begin() + lineStart, before.end(), isCharacterStart),
+    long column = 1;
+    for (size_t position = before.rfind('\n') + 1; DecodeUtf8(before, position);) {
+        ++column;
+    }
+    ThrowParseError(name, 1 + std::count(before.begin(), before.end(), '\n'), column,
                     "Invalid UTF-8 sequence.");
 }
 

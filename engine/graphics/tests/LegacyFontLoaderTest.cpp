@@ -86,6 +86,8 @@ TEST(LegacyFontDescriptionTest, EveryFaultNamesTheReadPosition) {
         {"two characters in quotes", "Define CharList ('ab')", "ab", 0},
         {"invalid UTF-8", "Define CharList ('\xFF')", "\xFF", 0},
         {"character outside 16 bits", "Define CharList ('\xF0\x9F\x98\x80')", "\xF0", 0},
+        {"surrogate", "Define CharList ('\xED\xA0\x80')", "\xED", 0},
+        {"character cut by the end of the text", "Define CharList ('\xE2\x82", "\xE2", 0},
         {"too few widths", kCharList + "Define WidthList (3)" + kRectList + kOffsetList, "3)", 1},
         {"too many widths", kCharList + "Define WidthList (3,4,5)" + kRectList + kOffsetList, "4,5", 1},
         {"width not a number", kCharList + "Define WidthList (3,x)" + kRectList + kOffsetList, "x)", 0},

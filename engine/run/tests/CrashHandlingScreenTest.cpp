@@ -33,9 +33,11 @@ using State = UploadScreen::State;
 
 constexpr const char* kButton = "<Source>gfx/button</Source>";
 
-// The popup with its three panels; the "Upload" button only when asked for.
+// The popup with its three panels and the two test buttons; the "Upload"
+// button only when asked for.
 std::string Layout(bool withUploadButton) {
-    const std::string upload = withUploadButton ? std::string("<Upload>") + kButton + "</Upload>" : "";
+    const std::string upload = (withUploadButton ? std::string("<Upload>") + kButton + "</Upload>" : "") +
+                               "<Fail>" + kButton + "</Fail><Success>" + kButton + "</Success>";
     return std::string(
                "<Screens><CrashHandling><Width>400</Width><Height>300</Height>"
                "<TPanel>"
@@ -210,6 +212,22 @@ TEST_F(CrashHandling, TheWebFallbackOpensOnlyWebAddresses) {
     }
     EXPECT_EQ(programs.GetRuns("xdg-open"),
               (std::vector<std::vector<std::string>>{{"http://127.0.0.1:9/report"}}));
+}
+
+TEST_F(CrashHandling, TheTestButtonsShowTheFailedAndTheSucceededStatesWithoutSending) {
+    ASSERT_TRUE(server_.Start(200, "SUCCESS"));
+    CrashHandlingScreen& screen =
+        Open(AddressSetting(server_.GetUrl("/crash")) + "<ManualURL>https://example.org/report</ManualURL>");
+    Click("Fail");
+    EXPECT_EQ(screen.GetState(), State::Failed);
+    EXPECT_EQ(screen.GetReason(), "Just a test");
+    EXPECT_FALSE(IsGrayed("UseWeb"));
+    Click("Success");
+    EXPECT_EQ(screen.GetState(), State::Succeeded);
+    UpdateFrames(20);
+    EXPECT_TRUE(server_.WaitForRequests(1, std::chrono::milliseconds(500)).empty());
+    PressKey(kKeyAnyEnter);
+    EXPECT_FALSE(screen.IsShown()) << "Enter closes the succeeded popup";
 }
 
 TEST_F(CrashHandling, EnterClosesAfterASuccessAndEscapeClosesAlways) {

@@ -1,7 +1,12 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +70,15 @@ TEST(UploadAddress, OnlyHttpsOrHttpToThisMachineMaySend) {
         {"http://u:p@127.0.0.1:8080/up", true},
         {"http://127.0.0.1@reports.example.org/", false},
         {"https://u:p@/up", false},
+        // As the transfer reads them.
+        {"http://127.1/up", true},
+        {"http://0x7f000001/up", true},
+        {"http://[0:0::1]/up", true},
+        {"127.0.0.1:8080/up", true},
+        {"reports.example.org/crash", false},
+        {"http://reports.example.org\\@127.0.0.1/", true},
+        {"http://127.0.0.1\\@reports.example.org/", false},
+        {"http://127.0.0.1:8080@reports.example.org/", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsUploadAddressAllowed(c.address), c.allowed) << c.address;
@@ -79,6 +93,112 @@ TEST(UploadAddress, ARefusedAddressSendsNothingAndIsShownWithoutSecrets) {
         EXPECT_EQ(error.GetMessage(),
                   "Upload address refused: only https is allowed. URL: http://reports.example.org/crash.");
     }
+}
+
+// libcurl's own allocations, counted through its memory callbacks; it makes
+// the allocations after a given number fail. Made before anything starts
+// libcurl in the process, and gone last.
+class CurlAllocations {
+public:
+    CurlAllocations() {
+        installed_ = curl_global_init_mem(CURL_GLOBAL_DEFAULT, &Allocate, &Free, &Reallocate, &Duplicate,
+                                          &AllocateZeroed) == CURLE_OK;
+    }
+    ~CurlAllocations() {
+        if (installed_) {
+            curl_global_cleanup();
+        }
+    }
+    CurlAllocations(const CurlAllocations&) = delete;
+    CurlAllocations& operator=(const CurlAllocations&) = delete;
+
+    // Whether libcurl took the callbacks: a handle it makes is counted.
+    bool AreCounted() const {
+        const std::size_t before = CountLive();
+        CURL* const easy = curl_easy_init();
+        const bool counted = installed_ && easy != nullptr && CountLive() > before;
+        curl_easy_cleanup(easy);
+        return counted;
+    }
+    std::size_t CountLive() const {
+        const std::lock_guard lock(mutex_);
+        return live_.size();
+    }
+    // The next allowed allocations succeed and those after them fail.
+    void FailAfter(int allowed) {
+        const std::lock_guard lock(mutex_);
+        allowed_ = allowed;
+    }
+    void FailNever() { FailAfter(-1); }
+
+private:
+    static bool MayAllocate() {
+        if (allowed_ < 0) {
+            return true;
+        }
+        if (allowed_ == 0) {
+            return false;
+        }
+        --allowed_;
+        return true;
+    }
+    static void* Keep(void* memory) {
+        if (memory != nullptr) {
+            live_.insert(memory);
+        }
+        return memory;
+    }
+    static void* Allocate(std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        return MayAllocate() ? Keep(std::malloc(size)) : nullptr;
+    }
+    static void* AllocateZeroed(std::size_t count, std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        return MayAllocate() ? Keep(std::calloc(count, size)) : nullptr;
+    }
+    static char* Duplicate(const char* text) {
+        const std::lock_guard lock(mutex_);
+        return MayAllocate() ? static_cast<char*>(Keep(strdup(text))) : nullptr;
+    }
+    static void* Reallocate(void* memory, std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        if (!MayAllocate()) {
+            return nullptr;
+        }
+        void* moved = std::realloc(memory, size);
+        if (moved != nullptr) {
+            live_.erase(memory);
+        }
+        return Keep(moved);
+    }
+    static void Free(void* memory) {
+        const std::lock_guard lock(mutex_);
+        live_.erase(memory);
+        std::free(memory);
+    }
+
+    bool installed_ = false;
+    static inline std::mutex mutex_;
+    static inline std::set<void*> live_;
+    static inline int allowed_ = -1;
+};
+
+TEST(UploadTransferHandles, AreFreedWhicheverAllocationOfTheConstructionFails) {
+    CurlAllocations allocations;
+    ASSERT_TRUE(allocations.AreCounted());
+    const std::size_t before = allocations.CountLive();
+    bool made = false;
+    for (int allowed = 0; !made && allowed < 1000; ++allowed) {
+        allocations.FailAfter(allowed);
+        try {
+            const UploadTransfer transfer("https://reports.example.org/crash");
+            made = true;
+        } catch (const Exception&) {
+        }
+        allocations.FailNever();
+        EXPECT_EQ(allocations.CountLive(), before) << "after " << allowed << " allocations";
+    }
+    EXPECT_TRUE(made);
 }
 
 TEST(ShownReply, IsCutAndHasNoControlCharacters) {

@@ -69,8 +69,21 @@ TEST_F(BlackScreenTest, TheProgressShowsTheWaitIndicatorUntilItFinishesAndTheScr
         EXPECT_EQ(window.waitIndicatorSwitches, (std::vector<bool>{true, false}));
     }
     EXPECT_EQ(window.waitIndicatorSwitches, (std::vector<bool>{true, false}));
+}
+
+TEST_F(BlackScreenTest, TheProgressAsksForAPumpAsItStartsAndAgainOnceTheIndicatorIsOffAsItGoes) {
+    testing::TestWindow& window = *environment.GetWindow();
+    PumpCounter pumps(window);
+    const EventSubscription subscription(*context, &pumps);
+    {
+        ProgressInfo finished = MakeBlackScreenProgress(*manager, "");
+        finished.SetProgress(1.0f);
+    }
     { const ProgressInfo abandoned = MakeBlackScreenProgress(*manager, ""); }
     EXPECT_EQ(window.waitIndicatorSwitches, (std::vector<bool>{true, false, true, false}));
+    const std::vector<std::vector<bool>> expected = {
+        {true}, {true, false}, {true, false, true}, {true, false, true, false}};
+    EXPECT_EQ(pumps.waitingAtPump, expected);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST(TestVideoRecipe, RefusesBadArguments) {
         {"a.ogv", "--colours", "1,2"},
         {"a.ogv", "--colours", "1,2,256"},
         {"a.ogv", "--sound", "-1"},
+        {"a.ogv", "--sound", " 1"},
+        {"a.ogv", "--tone", "+1"},
         {"a.ogv", "--rate", "4000"},
         {"a.ogv", "--loop", "1"},
     };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace kol {
 namespace {
 
@@ -61,6 +64,34 @@ TEST(Encoding, FindsTheFirstInvalidUtf8Sequence) {
     for (const auto& c : cases) {
         EXPECT_EQ(FindInvalidUtf8(valid + c.bytes + "tail"), valid.size()) << c.what;
         EXPECT_EQ(FindInvalidUtf8(c.bytes), 0u) << c.what;
+    }
+}
+
+TEST(Encoding, DecodesOneCharacterAndMovesPastIt) {
+    const struct {
+        const char* what;
+        std::string text;
+        size_t start;
+        std::optional<char32_t> code;
+        size_t end;
+    } cases[] = {
+        {"ASCII", "ab", 1, U'b', 2},
+        {"two bytes", "x\xC3\xA4y", 1, U'\u00E4', 3},
+        {"three bytes", "\xE2\x82\xAC", 0, U'\u20AC', 3},
+        {"four bytes", "\xF0\x9F\x98\x80!", 0, U'\U0001F600', 4},
+        {"the last code point", "\xF4\x8F\xBF\xBF", 0, U'\U0010FFFF', 4},
+        {"continuation byte", "\xC3\xA4", 1, std::nullopt, 1},
+        {"cut sequence", "\xE2\x82", 0, std::nullopt, 0},
+        {"overlong", "\xC0\xAF", 0, std::nullopt, 0},
+        {"surrogate", "\xED\xA0\x80", 0, std::nullopt, 0},
+        {"the end of the text", "ab", 2, std::nullopt, 2},
+        {"past the end", "ab", 5, std::nullopt, 5},
+        {"empty text", "", 0, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        size_t pos = c.start;
+        EXPECT_EQ(DecodeUtf8(c.text, pos), c.code) << c.what;
+        EXPECT_EQ(pos, c.end) << c.what;
     }
 }
 
@@ -154,6 +185,40 @@ TEST(TextToValues, Colors) {
             EXPECT_EQ(color, (Color{1, 2, 3, 4})) << c.text;
         }
     }
+}
+
+TEST(TextToValues, TheStrictReaderTakesOnlyAWholeNumberTheTypeHolds) {
+    const struct {
+        const char* text;
+        std::optional<int> integer;
+        std::optional<uint32_t> hexadecimal;
+        std::optional<double> real;
+    } cases[] = {
+        {"42", 42, 0x42, 42.0},
+        {"-7", -7, std::nullopt, -7.0},
+        {"0", 0, 0, 0.0},
+        {"ff", std::nullopt, 0xff, std::nullopt},
+        {"FFFFFFFF", std::nullopt, 0xFFFFFFFF, std::nullopt},
+        {"100000000", 100000000, std::nullopt, 1e8},
+        {"2147483648", std::nullopt, std::nullopt, 2147483648.0},
+        {"1.5", std::nullopt, std::nullopt, 1.5},
+        {"2e3", std::nullopt, 0x2e3, 2000.0},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {" 1", std::nullopt, std::nullopt, std::nullopt},
+        {"1 ", std::nullopt, std::nullopt, std::nullopt},
+        {"+1", std::nullopt, std::nullopt, std::nullopt},
+        {"0x1A", std::nullopt, std::nullopt, std::nullopt},
+        {"12x", std::nullopt, std::nullopt, std::nullopt},
+        {"1e999", std::nullopt, 0x1e999, std::nullopt},
+        {"-", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseStrictNumber<int>(c.text), c.integer) << c.text;
+        EXPECT_EQ(ParseStrictNumber<uint32_t>(c.text, 16), c.hexadecimal) << c.text;
+        EXPECT_EQ(ParseStrictNumber<double>(c.text), c.real) << c.text;
+    }
+    EXPECT_EQ(ParseStrictNumber<float>("0.25"), 0.25f);
+    EXPECT_EQ(ParseStrictNumber<uint16_t>("65536"), std::nullopt);
 }
 
 TEST(SplitString, KeepsEveryEmptyPiece) {
