@@ -21,4 +21,8 @@ void PumpMessages(bool waitAllowed, bool wait) {
     }
 }
 
+void WakeMessageWait() {
+    host::win::PostMessage(host::win::kNoWindow, host::win::WM_NULL, 0, 0);
+}
+
 }  // namespace kol

@@ -94,8 +94,12 @@ void SystemModalLoop::OnActivityChanged(Window* window) {
     windowInactive_ = !window->IsActive();
 }
 
+// The request may come while a frame waits for a message, handed over inside
+// the wait as a message the system sends: the wait ends too, so that the run
+// tests its exit condition again.
 void SystemModalLoop::OnCloseRequest(Window* /*window*/, bool /*close*/) {
     root_->GetContext().SetRunning(false);
+    WakeMessageWait();
 }
 
 }  // namespace kol

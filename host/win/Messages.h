@@ -20,6 +20,7 @@ inline constexpr std::uint32_t WM_KILLFOCUS = 0x0008;
 inline constexpr std::uint32_t WM_PAINT = 0x000F;
 inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 inline constexpr std::uint32_t WM_QUIT = 0x0012;
+inline constexpr std::uint32_t WM_NULL = 0x0000;       // does nothing; posted to end a wait for messages
 inline constexpr std::uint32_t WM_SETCURSOR = 0x0020;  // wParam: window; lParam: hit test | message << 16
 inline constexpr std::uint32_t WM_WINDOWPOSCHANGED = 0x0047;  // lParam: WindowPos*
 inline constexpr std::uint32_t WM_DISPLAYCHANGE =

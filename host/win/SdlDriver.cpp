@@ -144,10 +144,15 @@ SdlDriver::SdlDriver() {
             std::string("Failed to start the SDL video driver: there is no X display (DISPLAY is empty)."));
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // SDL keeps the error handler it finds and puts it back before it closes its connections,
+    // whose last answers may still report errors about a lost window: the watch's must be that one.
+    windowWatch_ = std::make_unique<XWindowWatch>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         kol::ThrowException(std::string("Failed to start the SDL video driver: ") + SDL_GetError());
     }
     wakeEvent_ = SDL_RegisterEvents(1);
+    // The X events come along, so that the destruction of a window by another client is seen.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 SdlDriver::~SdlDriver() {
@@ -167,6 +172,8 @@ SdlDriver::~SdlDriver() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
     }
+    // SDL's connections are closed: no error about a lost window can come any more.
+    windowWatch_.reset();
 }
 
 std::vector<MonitorRecord> SdlDriver::ListMonitors() {
@@ -240,6 +247,7 @@ bool SdlDriver::CreatePlatformWindow(WindowHandle window, const std::string& tit
         EnterFullScreen(sdlWindow, client);
     }
     windows_[window] = sdlWindow;
+    windowWatch_->Watch(window, sdlWindow);
     return true;
 }
 
@@ -249,6 +257,7 @@ void SdlDriver::DestroyPlatformWindow(WindowHandle window) {
         return;
     }
     DestroyPresenter(window);
+    windowWatch_->Forget(window, found->second);
     SDL_DestroyWindow(found->second);
     windows_.erase(found);
 }
@@ -289,7 +298,7 @@ void SdlDriver::SetClientRect(WindowHandle window, const kol::IntRect& client) {
 }
 
 kol::IntRect SdlDriver::GetClientRect(WindowHandle window) {
-    SDL_Window* sdlWindow = FindSdlWindow(window);
+    SDL_Window* sdlWindow = FindRecordedSdlWindow(window);
     return sdlWindow != nullptr ? GetSdlClientRect(sdlWindow) : kol::IntRect{};
 }
 
@@ -318,7 +327,7 @@ void SdlDriver::Show(WindowHandle window, int command) {
 }
 
 WindowState SdlDriver::GetState(WindowHandle window) {
-    SDL_Window* sdlWindow = FindSdlWindow(window);
+    SDL_Window* sdlWindow = FindRecordedSdlWindow(window);
     if (sdlWindow == nullptr) {
         return WindowState{};
     }
@@ -370,7 +379,9 @@ void SdlDriver::ShowCursor(SystemCursor shape) {
 // SDL confines the pointer per window: the clip goes to the window that shares most of it.
 bool SdlDriver::SetCursorClip(const std::optional<kol::IntRect>& clip) {
     for (const auto& [window, sdlWindow] : windows_) {
-        SDL_SetWindowMouseRect(sdlWindow, nullptr);
+        if (!windowWatch_->IsLost(window)) {
+            SDL_SetWindowMouseRect(sdlWindow, nullptr);
+        }
     }
     if (!clip) {
         return true;
@@ -378,6 +389,9 @@ bool SdlDriver::SetCursorClip(const std::optional<kol::IntRect>& clip) {
     SDL_Window* best = nullptr;
     SDL_Rect bestRect{};
     for (const auto& [window, sdlWindow] : windows_) {
+        if (windowWatch_->IsLost(window)) {
+            continue;
+        }
         const kol::IntRect client = GetSdlClientRect(sdlWindow);
         const int left = std::max(client.left, clip->left);
         const int top = std::max(client.top, clip->top);
@@ -397,6 +411,7 @@ void SdlDriver::PumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         Translate(event);
     }
+    CloseLostWindows();
 }
 
 void SdlDriver::WaitForEvents(int milliseconds) {
@@ -475,6 +490,10 @@ void SdlDriver::DestroyPresenter(WindowHandle window) {
 }
 
 SDL_Window* SdlDriver::FindSdlWindow(WindowHandle window) const {
+    return windowWatch_->IsLost(window) ? nullptr : FindRecordedSdlWindow(window);
+}
+
+SDL_Window* SdlDriver::FindRecordedSdlWindow(WindowHandle window) const {
     const auto found = windows_.find(window);
     return found != windows_.end() ? found->second : nullptr;
 }
@@ -515,8 +534,19 @@ void SdlDriver::Translate(const SDL_Event& event) {
                 QueueSentMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             }
             break;
+        case SDL_SYSWMEVENT:
+            windowWatch_->Notice(*event.syswm.msg);
+            break;
         default:
             break;
+    }
+}
+
+// The loss of a window is a close request: the program ends in order, as when
+// the window's close button is pressed.
+void SdlDriver::CloseLostWindows() {
+    for (const WindowHandle window : windowWatch_->TakeLostWindows()) {
+        QueueSentMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 }
 

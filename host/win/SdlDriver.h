@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/win/Driver.h"
+#include "host/win/XWindowWatch.h"
 
 namespace host::win {
 
@@ -13,6 +14,7 @@ namespace host::win {
 // window, keyboard, mouse, focus and display events become the usual messages.
 // Display modes are never switched: a full-screen window is a frameless window over
 // its monitor, flagged SDL_WINDOW_FULLSCREEN_DESKTOP, in the desktop's own mode.
+// A window the X server takes away is asked to close, as its close button asks.
 class SdlDriver : public Driver {
 public:
     // Starts SDL's video subsystem; throws kol::Exception when it cannot.
@@ -47,7 +49,8 @@ public:
                        unsigned style) override;
     std::optional<std::filesystem::path> GetInstanceFolder() override;
 
-    // The SDL window of a platform window; null for none.
+    // The SDL window of a platform window; null for none and for a window the
+    // X server took away.
     SDL_Window* FindSdlWindow(WindowHandle window) const;
 
 private:
@@ -61,6 +64,8 @@ private:
 
     Presenter* GetPresenter(WindowHandle window, int width, int height);
     void DestroyPresenter(WindowHandle window);
+    // The SDL window even when the server took it away, for what SDL answers from its own records.
+    SDL_Window* FindRecordedSdlWindow(WindowHandle window) const;
     WindowHandle FindWindowOfSdlId(Uint32 id) const;
     void Translate(const SDL_Event& event);
     void TranslateWindowEvent(const SDL_WindowEvent& event);
@@ -69,6 +74,7 @@ private:
     void TranslateMouseMotion(const SDL_MouseMotionEvent& event);
     void TranslateMouseButton(const SDL_MouseButtonEvent& event);
     void SendPositionChange(WindowHandle window, std::uint32_t flags);
+    void CloseLostWindows();
     WParam GetMouseKeys() const;
 
     std::map<WindowHandle, SDL_Window*> windows_;
@@ -80,6 +86,7 @@ private:
     unsigned mouseButtons_ = 0;
     LParam lastKeyLParam_ = 1;
     FrameExtents frame_;
+    std::unique_ptr<XWindowWatch> windowWatch_;
 };
 
 }  // namespace host::win

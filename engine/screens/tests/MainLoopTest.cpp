@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/base/testing/FakeClock.h"
@@ -17,7 +21,9 @@
 #include "engine/screens/SystemModalLoop.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/screens/tests/ScreenProbes.h"
+#include "host/win/Driver.h"
 #include "host/win/MessagePump.h"
+#include "host/win/Messages.h"
 #include "host/win/Window.h"
 
 namespace kol {
@@ -117,6 +123,80 @@ private:
 
 public:
     static inline int dispatched = 0;
+};
+
+// A window of the scripted desktop that hands a WM_CLOSE the desktop sends it
+// on to the context's window as its close request, as the engine's own window
+// procedure does.
+class CloseRequestRelay {
+public:
+    explicit CloseRequestRelay(Window& target) {
+        target_ = &target;
+        host::win::RegisterClass(kClass, &Procedure);
+        window_ = host::win::CreateWindow(kClass, "relay", host::win::WindowStyle::Captioned, {0, 0, 10, 10},
+                                          nullptr);
+    }
+    ~CloseRequestRelay() {
+        host::win::DestroyWindow(window_);
+        host::win::UnregisterClass(kClass);
+        target_ = nullptr;
+    }
+    CloseRequestRelay(const CloseRequestRelay&) = delete;
+    CloseRequestRelay& operator=(const CloseRequestRelay&) = delete;
+
+    host::win::WindowHandle GetHandle() const { return window_; }
+
+private:
+    static constexpr const char* kClass = "KOLscreens-CloseRequestRelay";
+
+    static host::win::LResult Procedure(host::win::WindowHandle window, std::uint32_t message,
+                                        host::win::WParam wParam, host::win::LParam lParam) {
+        if (message == host::win::WM_CLOSE && target_ != nullptr) {
+            target_->Fire(&WindowEventSink::OnCloseRequest, target_, true);
+            return 0;
+        }
+        return host::win::DefWindowProc(window, message, wParam, lParam);
+    }
+
+    static inline Window* target_ = nullptr;
+    host::win::WindowHandle window_ = host::win::kNoWindow;
+};
+
+// Posts a message to the window once the time is over, unless the test has
+// ended first: a loop that waits for messages goes on then, and the test can
+// tell that it had to.
+class DeadlineMessage {
+public:
+    DeadlineMessage(host::win::WindowHandle window, std::chrono::seconds time)
+        : thread_([this, window, time] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, time, [this] { return over_; })) {
+                  passed_ = true;
+                  host::win::PostMessage(window, host::win::WM_NULL, 0, 0);
+              }
+          }) {}
+    ~DeadlineMessage() {
+        {
+            const std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    DeadlineMessage(const DeadlineMessage&) = delete;
+    DeadlineMessage& operator=(const DeadlineMessage&) = delete;
+
+    bool Passed() {
+        const std::lock_guard lock(mutex_);
+        return passed_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool over_ = false;
+    bool passed_ = false;
+    std::thread thread_;
 };
 
 // Runs frames over the root: a screen run, which the root ends by closing
@@ -382,6 +462,24 @@ TEST_F(MainLoopTest, ACloseRequestEndsTwoNestedRunsInTurn) {
     EXPECT_EQ(runner->GetCurrentScreen(), nullptr);
     EXPECT_FALSE(root->IsInLoop());
     EXPECT_TRUE(popup->IsShown());
+}
+
+// While the window is inactive a frame waits for a message; a close request
+// the desktop sends meanwhile is handed over inside that wait, and no message
+// may follow it (the window is gone, or nothing moves).
+TEST_F(MainLoopTest, ACloseRequestSentDuringTheWaitOfAnInactiveWindowEndsTheRun) {
+    RefCounterPtr<ProbeScreen> root = MakeScreen("root");
+    const RefCounterPtr<GameLoopRunner> runner = MakeRef<GameLoopRunner>(root);
+    devices->GetWindow()->SetActive(false);
+    CloseRequestRelay relay(*devices->GetWindow());
+    ASSERT_TRUE(host::win::QueueSentMessage(relay.GetHandle(), host::win::WM_CLOSE, 0, 0));
+    {
+        DeadlineMessage deadline(relay.GetHandle(), std::chrono::seconds(20));
+        runner->RunScreen(nullptr, 0, 0.0);
+        EXPECT_FALSE(deadline.Passed());
+    }
+    EXPECT_FALSE(context->IsRunning());
+    EXPECT_EQ(root->updates, 2);
 }
 
 // Ends a run from inside the update, as a loading screen's quit does.

@@ -28,6 +28,7 @@
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
 #include "host/win/tests/MessageRecorder.h"
+#include "host/win/tests/OtherXClient.h"
 #include "host/win/tests/ShownCursor.h"
 
 namespace host::win {
@@ -108,6 +109,46 @@ protected:
             }
         }
         return false;
+    }
+
+    // The loss of a window is a close request: the process goes on, and the
+    // requests still made on the lost window, its destruction and the driver's
+    // end print no X error. allLost: every window is lost, not only the one
+    // taken away.
+    void ExpectLossAsksToClose(bool (*takeAway)(SDL_Window*), bool allLost) {
+        const WindowHandle taken = ShowWindowWithTitle("host-win taken away");
+        const WindowHandle other = ShowWindowWithTitle("host-win beside it");
+        recorder_.Clear();
+        recorder_.SetHandler([](const RecordedMessage& message) -> std::optional<LResult> {
+            return message.message == WM_CLOSE ? std::optional<LResult>(0) : std::nullopt;
+        });
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(takeAway(GetSdlWindow(taken)));
+        EXPECT_TRUE(PumpUntilReceived(WM_CLOSE, allLost ? 2 : 1));
+
+        const std::vector<std::uint8_t> pixels(4 * 8 * 8, 0x80);
+        EXPECT_FALSE(PresentWindowFrame(taken, PixelFrame{pixels.data(), 8, 8, 4 * 8}));
+        SetWindowText(taken, "host-win taken away, renamed");
+        ShowWindow(taken, SW_HIDE);
+        ShowWindow(taken, SW_SHOW);
+        // Whatever the server still has to say comes in while the windows live on.
+        DispatchAll();
+        std::vector<WindowHandle> closed;
+        for (const RecordedMessage& message : recorder_.MessagesOf(WM_CLOSE)) {
+            closed.push_back(message.window);
+        }
+        std::sort(closed.begin(), closed.end());
+        std::vector<WindowHandle> expected{taken};
+        if (allLost) {
+            expected.push_back(other);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(closed, expected);
+
+        EXPECT_TRUE(DestroyWindow(taken));
+        EXPECT_TRUE(DestroyWindow(other));
+        StopDriver();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     }
 
     PrivateXServer server_;
@@ -311,6 +352,14 @@ TEST_F(SdlDesktop, SigtermAndSigintAskEveryWindowToClose) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(closed, expected);
     }
+}
+
+TEST_F(SdlDesktop, AWindowAnotherClientDestroysIsAskedToCloseAndTheProgramGoesOn) {
+    ExpectLossAsksToClose(testing::DestroyFromAnotherClient, false);
+}
+
+TEST_F(SdlDesktop, AKilledConnectionAsksEveryWindowToCloseAndTheProgramGoesOn) {
+    ExpectLossAsksToClose(testing::KillClientFromAnotherClient, true);
 }
 
 TEST(SdlMessageBox, WithoutADisplayOrOnCiTheTextGoesToStandardErrorAndTheLog) {
