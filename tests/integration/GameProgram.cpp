@@ -51,8 +51,10 @@ void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
 
 constexpr std::chrono::seconds kStepTimeout{60};
 constexpr std::chrono::seconds kBuildMachineStepTimeout{180};
-// A picture that stays the same this long is settled.
+// The pause between two pictures while waiting for the window to settle,
+// and how many earlier pictures a new one is compared with.
 constexpr std::chrono::milliseconds kSettleInterval{400};
+constexpr size_t kSettleHistory = 4;
 
 // How many pixels differ beyond the tolerance; nothing when the pictures
 // differ in size or the window's could not be read.
@@ -237,18 +239,30 @@ kol::testing::Picture GameWindow::Capture() const {
 }
 
 kol::testing::Picture GameWindow::CaptureSettled() const {
-    kol::testing::Picture previous = Capture();
+    // Settled means a picture the window has shown before: an opening or a
+    // fade never shows a frame twice, while a screen at rest either stays
+    // the same or repeats a short cycle, as a blinking caret does. A cycle
+    // as long as the interval between two pictures would otherwise never
+    // look settled.
+    std::vector<kol::testing::Picture> seen;
+    seen.push_back(Capture());
     kol::testing::Picture settled;
     WaitFor("A settled picture of the window", GetStepTimeout(), [&] {
-        // Settled means unchanged over the interval: the wait between the two
-        // pictures is what is being checked, not a guess at the game's speed.
         std::this_thread::sleep_for(kSettleInterval);
         kol::testing::Picture current = Capture();
-        if (!current.pixels.empty() && current.pixels == previous.pixels) {
-            settled = std::move(current);
-            return true;
+        if (current.pixels.empty()) {
+            return false;
         }
-        previous = std::move(current);
+        for (const kol::testing::Picture& earlier : seen) {
+            if (earlier.pixels == current.pixels) {
+                settled = std::move(current);
+                return true;
+            }
+        }
+        if (seen.size() == kSettleHistory) {
+            seen.erase(seen.begin());
+        }
+        seen.push_back(std::move(current));
         return false;
     });
     return settled;

@@ -118,7 +118,8 @@ public:
     bool IsFound() const { return !id_.empty(); }
     // The window's pixels as the X server holds them; an empty picture when they cannot be read.
     kol::testing::Picture Capture() const;
-    // Waits until the window shows the same picture twice, 0.4 s apart, and answers it.
+    // Waits until the window shows again a picture it showed a moment ago
+    // (unchanged, or back in a short cycle such as a caret's blink), and answers it.
     kol::testing::Picture CaptureSettled() const;
     // Waits until the window shows a picture within the tolerance of the
     // expected one, named in the message when it does not come, and answers it.
