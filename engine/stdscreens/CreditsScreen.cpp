@@ -7,6 +7,8 @@
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/resources/ResourceWildcardInfo.h"
 #include "engine/core/resources/TextFormatting.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/TImage.h"
 
 namespace kol {
@@ -66,6 +68,10 @@ void GetAboutText(int gameMajor, int gameMinor, int gameBuild, std::string* titl
     if (text != nullptr) {
         *text = ExpandGameTextMacros(GetText("AboutText"), gameMajor, gameMinor, gameBuild);
     }
+}
+
+void RegisterCreditsScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Credits, &MakeStandardScreen<CreditsScreen>);
 }
 
 }  // namespace kol

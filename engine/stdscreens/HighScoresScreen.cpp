@@ -9,6 +9,8 @@
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {
@@ -192,6 +194,10 @@ void HighScoresScreen::OnLanguageChanged(Locale& /*locale*/, bool temporary) {
     if (!temporary) {
         ReadDefaultRecords();
     }
+}
+
+void RegisterHighScoresScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::HighScores, &MakeStandardScreen<HighScoresScreen>);
 }
 
 }  // namespace kol

@@ -10,6 +10,8 @@
 #include "engine/screens/CursorManager.h"
 #include "engine/screens/GameLoopRunner.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 
 namespace kol {
 namespace {
@@ -107,6 +109,10 @@ LoadingScreen* LoadingScreenProgressIndicator::GetScreen() const {
 
 ProgressInfo MakeLoadingScreenProgress(ScreenManager& manager, const std::string& name) {
     return ProgressInfo(name, MakeRef<LoadingScreenProgressIndicator>(manager));
+}
+
+void RegisterLoadingScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Loading, &MakeStandardScreen<LoadingScreen>);
 }
 
 }  // namespace kol

@@ -10,6 +10,8 @@
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/MessageDescription.h"
 
 namespace kol {
@@ -195,6 +197,15 @@ void MenuScreen::OnActivated() {
     UpdateNewsLetterButton();
     UpdateFacebookButtons();
     UpdateRateGameButton();
+}
+
+void RegisterMenuScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Menu,
+                      [](ScreenManager& manager, const std::string& layoutPath,
+                         ProgressInfo progress) -> RefCounterPtr<Screen> {
+                          return MakeRef<MenuScreen>(RefCounterPtr<ScreenManager>(&manager), layoutPath,
+                                                     std::move(progress));
+                      });
 }
 
 }  // namespace kol

@@ -9,6 +9,8 @@
 #include "engine/graphics/ImageTilesLoaderFromCache.h"
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ProjectionScope.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/ControlHitDepth.h"
 #include "engine/ui/TObjectList.h"
 
@@ -361,6 +363,10 @@ void MessageScreen::Reload(ProgressInfo progress) {
         rebuilt->SetMessage(message_, options_);
     }
     ReplaceWith(rebuilt);
+}
+
+void RegisterMessageScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Message, &MakeStandardScreen<MessageScreen>);
 }
 
 }  // namespace kol

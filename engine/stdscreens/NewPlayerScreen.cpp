@@ -11,6 +11,7 @@
 #include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/ScreenObjects.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 
 namespace kol {
 namespace {
@@ -136,6 +137,10 @@ void NewPlayerScreen::Cancel() {
     if (cancelAllowed_) {
         CloseWithResult({});
     }
+}
+
+void RegisterNewPlayerScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::NewPlayer, &MakeStandardScreen<NewPlayerScreen>);
 }
 
 }  // namespace kol

@@ -7,6 +7,8 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/render/Renderer.h"
 #include "engine/screens/ScreenTransition.h"
+#include "engine/stdscreens/MessageScreen.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 
 namespace kol {
 namespace {

@@ -14,6 +14,8 @@
 #include "engine/stdscreens/PlainText.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/ScreenObjects.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/FiniteSetting.h"
 #include "engine/ui/MessageDescription.h"
 #include "engine/ui/TButtonTheme.h"
@@ -417,6 +419,15 @@ void SelectPlayerScreen::OnShow(int parameter) {
     TModalScreen::OnShow(parameter);
     LoadPlayers();
     RefreshRows();
+}
+
+void RegisterSelectPlayerScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::SelectPlayer,
+                      [](ScreenManager& manager, const std::string& layoutPath,
+                         ProgressInfo progress) -> RefCounterPtr<Screen> {
+                          return MakeRef<SelectPlayerScreen>(RefCounterPtr<ScreenManager>(&manager),
+                                                             layoutPath, std::move(progress));
+                      });
 }
 
 }  // namespace kol

@@ -13,6 +13,7 @@
 #include "engine/stdscreens/LanguageScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/stdscreens/VideoModeTexts.h"
 #include "engine/ui/TSound.h"
 
@@ -433,6 +434,10 @@ void SettingsScreen::OnWindowResized(Window* /*sender*/, uint8_t changes) {
     }
     const impl::FlagScope refreshing(refreshing_);
     fullScreenBox_->SetChecked(GetContext().GetWindow()->IsFullScreen());
+}
+
+void RegisterSettingsScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Settings, &MakeStandardScreen<SettingsScreen>);
 }
 
 }  // namespace kol

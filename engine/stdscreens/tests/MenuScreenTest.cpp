@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/MenuScreenTestSupport.h"
 
 namespace kol {

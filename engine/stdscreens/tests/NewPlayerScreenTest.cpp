@@ -9,6 +9,7 @@
 
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol {

@@ -9,6 +9,7 @@
 #include "engine/core/app/PlayerDataFile.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol {
