@@ -168,11 +168,12 @@ void GameContext::UpdateWindowTitle() {
 }
 
 void GameContext::CreateSound() {
+    sound_ = Sound::GetInstance();
     screenMusic_ = std::make_unique<ScreenMusic>(MakeRef<CadiSoundEngine>(GetWindow()));
 }
 
 void GameContext::ApplySoundSwitch(const SettingsNode& settings) {
-    Sound::GetInstance()->SetSoundOn(!settings.GetBool("Sound/Disable", false));
+    sound_->SetSoundOn(!settings.GetBool("Sound/Disable", false));
 }
 
 void GameContext::CreateWorldProjection(SettingsNode& settings) {
@@ -228,9 +229,8 @@ void GameContext::ReloadSettings(bool keepGraphics) {
 void GameContext::ApplyFrameworkUserSettings(const FrameworkUserSettings& settings) {
     settings.ApplyWindowMode(*windowModeController_);
     cursorMode_ = CursorModeFromSetting(settings.GetCustomCursor());
-    Sound* sound = Sound::GetInstance();
     for (int32_t channel = 0; channel < kSoundChannelCount; ++channel) {
-        sound->SetChannelFactor(0, channel, settings.GetSoundVolume(channel));
+        sound_->SetChannelFactor(0, channel, settings.GetSoundVolume(channel));
     }
     Player& player = *settings.GetPlayer();
     player.SetLeftHanded(settings.GetLeftHanded(player.IsLeftHanded()));
@@ -247,7 +247,6 @@ void GameContext::StoreFrameworkUserSettings(FrameworkUserSettings& settings, bo
     }
     const bool defaults = writeDefaults && players.GetHighestPlayerCount() != 0;
     settings.StoreWindowMode(*windowModeController_);
-    Sound* sound = Sound::GetInstance();
     if (defaults) {
         settings.SetFullscreen(true);
     }
@@ -255,7 +254,7 @@ void GameContext::StoreFrameworkUserSettings(FrameworkUserSettings& settings, bo
     settings.SetCustomCursor(defaults ? ThreeStateMode::Auto : CursorModeToSetting(cursorMode_));
     for (int32_t channel = 0; channel < kSoundChannelCount; ++channel) {
         settings.SetSoundVolume(channel,
-                                defaults ? kDefaultSoundVolume : sound->GetChannelFactor(0, channel));
+                                defaults ? kDefaultSoundVolume : sound_->GetChannelFactor(0, channel));
     }
     settings.SetLeftHanded(settings.GetPlayer()->IsLeftHanded());
     settings.Save();

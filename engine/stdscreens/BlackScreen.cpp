@@ -25,7 +25,7 @@ BlackScreenProgressIndicator::BlackScreenProgressIndicator(ScreenManager& manage
     SetWaiting(true);
     GameContext& context = manager.GetContext();
     context.Fire(&GameContextEventSink::OnPumpRequested, context);
-    manager.ShowScreen(MakeRef<BlackScreen>(RefCounterPtr<GameContext>(&context)), false, 0.0);
+    manager.ShowScreen(MakeRef<BlackScreen>(manager.GetContextPtr()), false, 0.0);
     if (GameLoopRunner* runner = manager.GetLoopRunner()) {
         ScreenManager::WaitTransitionsExitCondition transitionsOver(manager);
         runner->RunUntil(transitionsOver);

@@ -46,8 +46,8 @@ ConfirmVideoModeScreen::ConfirmVideoModeScreen(const std::string& messageLayoutP
 }
 
 void ConfirmVideoModeScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<ConfirmVideoModeScreen>(
-        messageLayoutPath_, confirmPath_, RefCounterPtr<GameContext>(&GetContext()), std::move(progress)));
+    ReplaceWith(MakeRef<ConfirmVideoModeScreen>(messageLayoutPath_, confirmPath_, GetContextPtr(),
+                                                std::move(progress)));
 }
 
 void ConfirmVideoModeScreen::OnShow(int parameter) {

@@ -35,8 +35,7 @@ CreditsScreen::CreditsScreen(const RefCounterPtr<GameContext>& context, const st
 }
 
 void CreditsScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<CreditsScreen>(RefCounterPtr<GameContext>(&GetContext()), GetDescription().GetPath(),
-                                       std::move(progress)));
+    ReplaceWith(MakeRef<CreditsScreen>(GetContextPtr(), GetDescription().GetPath(), std::move(progress)));
 }
 
 // The image object throws for a missing picture, so the neutral picture is

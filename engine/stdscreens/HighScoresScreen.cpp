@@ -80,8 +80,7 @@ HighScoresScreen::~HighScoresScreen() {
 }
 
 void HighScoresScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<HighScoresScreen>(RefCounterPtr<GameContext>(&GetContext()), GetSettingsPath(),
-                                          std::move(progress)));
+    ReplaceWith(MakeRef<HighScoresScreen>(GetContextPtr(), GetSettingsPath(), std::move(progress)));
 }
 
 // The names are texts "<path without its document>/DefaultNames/Name<i>" of

@@ -44,8 +44,8 @@ LanguageScreen::LanguageScreen(const RefCounterPtr<GameContext>& context, const 
       popup_(popup) {}
 
 void LanguageScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<LanguageScreen>(RefCounterPtr<GameContext>(&GetContext()), GetDescription().GetPath(),
-                                        popup_, std::move(progress)));
+    ReplaceWith(
+        MakeRef<LanguageScreen>(GetContextPtr(), GetDescription().GetPath(), popup_, std::move(progress)));
 }
 
 void LanguageScreen::OnShow(int parameter) {

@@ -70,8 +70,7 @@ void LoadingScreen::SetProgress(float value) {
 }
 
 void LoadingScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<LoadingScreen>(RefCounterPtr<GameContext>(&GetContext()), GetDescription().GetPath(),
-                                       std::move(progress)));
+    ReplaceWith(MakeRef<LoadingScreen>(GetContextPtr(), GetDescription().GetPath(), std::move(progress)));
 }
 
 void LoadingScreen::Update() {

@@ -47,8 +47,7 @@ public:
 // macros ("{GameMajor}", "{FrameworkMajor}" ...).
 class MenuScreen : public TModalScreen, public PlayerManagerEventSink, public FacebookEventSink {
 public:
-    MenuScreen(const RefCounterPtr<ScreenManager>& manager, const std::string& layoutPath,
-               ProgressInfo progress);
+    MenuScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress);
     ~MenuScreen() override;
 
     // The game's version that the version line shows; the engine run stores
@@ -86,7 +85,7 @@ private:
     void RefreshTexts();
     void ShowSoundNoticeWhenDue();
 
-    RefCounterPtr<ScreenManager> manager_;
+    ScreenManager& manager_;
     RefCounterPtr<TButton> newsLetterButton_;
     RefCounterPtr<TButton> rateGameButton_;
     RefCounterPtr<TText> welcome1Text_;

@@ -98,9 +98,8 @@ void MessageScreen::ReadLayout() {
 }
 
 RefCounterPtr<MessageScreen> MessageScreen::Create(const MessageDescription& message) {
-    const auto screen =
-        MakeRef<MessageScreen>(RefCounterPtr<GameContext>(&GetContext()), RefCounterPtr<MessageScreen>(this),
-                               GetDescription(), ProgressInfo());
+    const auto screen = MakeRef<MessageScreen>(GetContextPtr(), RefCounterPtr<MessageScreen>(this),
+                                               GetDescription(), ProgressInfo());
     screen->SetMessage(message, kCloseOnClickOutside);
     return screen;
 }
@@ -358,8 +357,7 @@ void MessageScreen::Reload(ProgressInfo progress) {
         template_->Reload(std::move(progress));
         rebuilt = template_->Create(message_);
     } else {
-        rebuilt = MakeRef<MessageScreen>(RefCounterPtr<GameContext>(&GetContext()), nullptr, GetDescription(),
-                                         ProgressInfo());
+        rebuilt = MakeRef<MessageScreen>(GetContextPtr(), nullptr, GetDescription(), ProgressInfo());
         rebuilt->SetMessage(message_, options_);
     }
     ReplaceWith(rebuilt);

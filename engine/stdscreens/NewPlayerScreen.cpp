@@ -16,10 +16,6 @@
 namespace kol {
 namespace {
 
-RefCounterPtr<GameContext> ContextOf(ScreenManager& manager) {
-    return RefCounterPtr<GameContext>(&manager.GetContext());
-}
-
 bool IsTakeable(const std::string& name) {
     return !name.empty() && Utf8ToWide(name).size() <= TEdit::kMaxTypedLength;
 }
@@ -27,7 +23,7 @@ bool IsTakeable(const std::string& name) {
 }  // namespace
 
 NewPlayerScreen::NewPlayerScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress)
-    : TModalScreen(ContextOf(manager), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
+    : TModalScreen(manager.GetContextPtr(), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
                    std::move(progress)),
       manager_(manager),
       nameField_(FindRequiredObject<TEdit>(GetObjects(), "Edit")),

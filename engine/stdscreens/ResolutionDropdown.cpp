@@ -69,8 +69,8 @@ void SetTextColor(TText* text, const Color& color) {
 
 ResolutionDropdown::ResolutionDropdown(ScreenManager& manager, const std::string& layoutPath,
                                        ProgressInfo progress)
-    : TModalScreen(RefCounterPtr<GameContext>(&manager.GetContext()),
-                   ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr), std::move(progress)),
+    : TModalScreen(manager.GetContextPtr(), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
+                   std::move(progress)),
       manager_(manager) {
     FindObjects();
     ReadSettings();

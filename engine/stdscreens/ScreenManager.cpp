@@ -41,7 +41,7 @@ SuperScreen::SuperScreen(const RefCounterPtr<GameContext>& context, ScreenManage
 }
 
 void SuperScreen::Reload(ProgressInfo /*progress*/) {
-    ReplaceWith(MakeRef<SuperScreen>(RefCounterPtr<GameContext>(&GetContext()), manager_));
+    ReplaceWith(MakeRef<SuperScreen>(GetContextPtr(), manager_));
 }
 
 void SuperScreen::Update() {

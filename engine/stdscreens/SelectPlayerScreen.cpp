@@ -37,10 +37,10 @@ FloatPoint PlacedAt(TObject& object) {
 
 }  // namespace
 
-SelectPlayerScreen::SelectPlayerScreen(const RefCounterPtr<ScreenManager>& manager,
-                                       const std::string& layoutPath, ProgressInfo progress)
-    : TModalScreen(RefCounterPtr<GameContext>(&manager->GetContext()),
-                   ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr), std::move(progress)),
+SelectPlayerScreen::SelectPlayerScreen(ScreenManager& manager, const std::string& layoutPath,
+                                       ProgressInfo progress)
+    : TModalScreen(manager.GetContextPtr(), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
+                   std::move(progress)),
       manager_(manager) {
     ReadSettings();
     FindControls();
@@ -202,17 +202,17 @@ void SelectPlayerScreen::MoveFromSlider(bool moving) {
 
 void SelectPlayerScreen::CreatePlayer() {
     if (static_cast<int32_t>(players_.size()) >= maxProfiles_) {
-        manager_->ShowAttention(GetText("Messages/MaximumProfileNumber"));
+        manager_.ShowAttention(GetText("Messages/MaximumProfileNumber"));
         return;
     }
     busy_ = true;
     RefreshRows();
     const RefCounterPtr<SelectPlayerScreen> keepAlive(this);
     RefCounterPtr<NewPlayerScreen> popup;
-    if (manager_->GetStandardScreens().CreateNewPlayerScreen(popup)) {
+    if (manager_.GetStandardScreens().CreateNewPlayerScreen(popup)) {
         popup->SetCancelAllowed(!players_.empty());
         popup->UpdateButtons();
-        manager_->ShowModal(popup, true, 0.0);
+        manager_.ShowModal(popup, true, 0.0);
         if (popup->GetResult().kind == ModalResult::kOk) {
             CloseWithResult({ModalResult::kOk, std::string()});
         }
@@ -227,7 +227,7 @@ void SelectPlayerScreen::ChoosePlayer() {
     try {
         PlayerManager::GetInstance()->SetActivePlayer(players_[selectedIndex_]);
     } catch (const Exception&) {
-        manager_->ShowAttention(GetText("Errors/GameDataCorrupted"));
+        manager_.ShowAttention(GetText("Errors/GameDataCorrupted"));
         return;
     }
     CloseWithResult({ModalResult::kOk, std::string()});
@@ -242,7 +242,7 @@ void SelectPlayerScreen::DeletePlayer() {
     MessageDescription question;
     if (GetObjects().GetMessageDescription("DeletePlayer", question)) {
         ReplaceAll(question.message, "{PlayerName}", MakePlainText(player->GetName()));
-        if (manager_->ShowMessage(question, 0.0) != ModalResult::kYes) {
+        if (manager_.ShowMessage(question, 0.0) != ModalResult::kYes) {
             return;
         }
     }
@@ -422,12 +422,7 @@ void SelectPlayerScreen::OnShow(int parameter) {
 }
 
 void RegisterSelectPlayerScreen(StandardScreenRegistry& registry) {
-    registry.SetMaker(StandardScreenKind::SelectPlayer,
-                      [](ScreenManager& manager, const std::string& layoutPath,
-                         ProgressInfo progress) -> RefCounterPtr<Screen> {
-                          return MakeRef<SelectPlayerScreen>(RefCounterPtr<ScreenManager>(&manager),
-                                                             layoutPath, std::move(progress));
-                      });
+    registry.SetMaker(StandardScreenKind::SelectPlayer, &MakeStandardScreen<SelectPlayerScreen>);
 }
 
 }  // namespace kol

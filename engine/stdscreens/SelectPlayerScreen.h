@@ -46,8 +46,7 @@ public:
     static constexpr float kDefaultEntryPitch = 40.0f;
 
     // Throws when either "Entry" template is missing.
-    SelectPlayerScreen(const RefCounterPtr<ScreenManager>& manager, const std::string& layoutPath,
-                       ProgressInfo progress);
+    SelectPlayerScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress);
 
     const std::vector<RefCounterPtr<Player>>& GetPlayers() const { return players_; }
     // -1 when no player is marked.
@@ -103,7 +102,7 @@ private:
     int32_t RowAt(const TouchInputEvent& touch) const;
     bool HasMorePlayersThanRows() const;
 
-    RefCounterPtr<ScreenManager> manager_;
+    ScreenManager& manager_;
     std::vector<RefCounterPtr<Player>> players_;
     int32_t maxProfiles_ = kDefaultMaxProfiles;
     int32_t selectedIndex_ = -1;

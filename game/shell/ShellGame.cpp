@@ -46,8 +46,7 @@ int32_t ShellGame::Run() {
 
 void ShellGame::LoadScreens() {
     kol::ProgressInfo progress = kol::MakeLoadingScreenProgress(*manager_, "Game start");
-    const auto intro = kol::MakeRef<kol::SlideShowScreen>(
-        kol::RefCounterPtr<kol::GameContext>(&manager_->GetContext()), kIntroPath);
+    const auto intro = kol::MakeRef<kol::SlideShowScreen>(manager_->GetContextPtr(), kIntroPath);
     // A click or a key goes on to the next slide; Escape skips the rest.
     intro->SetOptions(kol::SlideShowScreen::kAdvanceOnPointer | kol::SlideShowScreen::kAdvanceOnKey);
     intro_ = intro;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/MenuScreenTestSupport.h"
 
@@ -14,7 +16,28 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class MenuScreenTest : public testing::MenuScreenFixture {};
+class MenuScreenTest : public testing::MenuScreenFixture {
+protected:
+    int CountInfo(const std::string& line) const {
+        const Names lines = InfoLines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+};
+
+// Providers whose answers the test switches.
+class SwitchedMailProvider : public InfoMailProvider {
+public:
+    bool IsRateGameDisabled() const override { return disabled; }
+    bool disabled = false;
+};
+
+class SwitchedPageProvider : public InfoPageProvider {
+public:
+    bool IsNewsletterDisabled() const override { return disabled; }
+    void OpenMoreGamesPage() override { ++opened; }
+    bool disabled = false;
+    int opened = 0;
+};
 
 // Without any profile the player change asks for a new player, named
 // "DefaultPlayerName" at first; the new active player closes the menu.
@@ -176,6 +199,74 @@ TEST_F(MenuScreenTest, TheFactoryCachesThePlayerPopupsAndBuildsAMenuPerCall) {
     EXPECT_FALSE(missingNewPlayer);
     EXPECT_FALSE(missingSelectPlayer);
     EXPECT_EQ(InfoLines().back(), "Standard screen is not found: framework/Popups/SelectPlayer.");
+}
+
+// The player chooses a profile without ads; they run again once the choice is over.
+TEST_F(MenuScreenTest, AdsPauseWhileAProfileIsChosen) {
+    WriteFramework("<Ads><OperatingSystem>Windows</OperatingSystem></Ads>");
+    const AdsCenter& ads = *AdsCenter::GetInstance();
+    ASSERT_TRUE(ads.IsRunning());
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    StartMenu();
+    std::vector<bool> running;
+    Answer([&](Screen&) {
+        Click("ChangePlayer");
+        running.push_back(ads.IsRunning());
+        menu->CloseWithResult({});
+    });
+    Answer([&](Screen&) {
+        running.push_back(ads.IsRunning());
+        Press(kKeyEscape);
+    });
+    ShowMenu();
+
+    EXPECT_EQ(answerer->shown, (Names{"menu", "select player"}));
+    EXPECT_EQ(running, (std::vector<bool>{false, true}));
+}
+
+// The mail provider's answer switches "RateGame" whenever the menu is
+// activated, the page provider's "NewsLetter" at every update; "MoreGames"
+// asks the page provider for its page.
+TEST_F(MenuScreenTest, ThePromotionProvidersSwitchTheNewsletterAndRatingButtons) {
+    const auto mail = MakeRef<SwitchedMailProvider>();
+    const auto pages = MakeRef<SwitchedPageProvider>();
+    InfoMailCenter::GetInstance()->SetMailProvider(mail);
+    InfoMailCenter::GetInstance()->SetPageProvider(pages);
+    const struct {
+        bool rateGameDisabled;
+        bool newsletterDisabled;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    StartMenu();
+    for (const auto& c : cases) {
+        mail->disabled = c.rateGameDisabled;
+        pages->disabled = c.newsletterDisabled;
+        menu->SetActive(false);
+        menu->SetActive(true);
+        menu->Update();
+        EXPECT_EQ(Button("RateGame")->IsEnabled(), !c.rateGameDisabled) << c.rateGameDisabled;
+        EXPECT_EQ(Button("NewsLetter")->IsEnabled(), !c.newsletterDisabled) << c.newsletterDisabled;
+    }
+    Answer([&](Screen&) {
+        Click("MoreGames");
+        menu->CloseWithResult({});
+    });
+    ShowMenu();
+    EXPECT_EQ(pages->opened, 1);
+}
+
+// The menu and the cached player popups refer to the manager without holding
+// it: the manager goes with its last holder, even before it released its screens.
+TEST_F(MenuScreenTest, TheMenuAndThePlayerPopupsDoNotKeepTheManager) {
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    StartMenu();
+    RefCounterPtr<SelectPlayerScreen> selectPlayer;
+    ASSERT_TRUE(manager->GetStandardScreens().CreateSelectPlayerScreen(selectPlayer));
+    selectPlayer.Reset();
+    manager->ShowScreen(menu, false, 0.0);
+    menu.Reset();
+    frameClock.runner = nullptr;
+    manager.Reset();
+    EXPECT_EQ(CountInfo("ScreenManager was destroyed."), 1);
 }
 
 // "Welcome1" is laid out again at every update, so that it names the
