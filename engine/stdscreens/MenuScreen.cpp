@@ -93,8 +93,19 @@ bool MenuScreen::ChangePlayer() {
         newPlayer->UpdateButtons();
         popup = newPlayer;
     }
-    manager_.ShowModal(popup, true, 0.0);
+    RunPopup(popup);
     return popup->GetResult().kind != ModalResult::kNone;
+}
+
+void MenuScreen::RunPopup(const RefCounterPtr<TModalScreen>& popup) {
+    const RefCounterPtr<MenuScreen> keepAlive(this);
+    manager_.ShowModal(popup, true, 0.0);
+}
+
+void MenuScreen::ShowInPlace(const RefCounterPtr<Screen>& screen) {
+    const RefCounterPtr<MenuScreen> keepAlive(this);
+    manager_.ShowScreen(screen, true, 0.0);
+    manager_.ShowScreen(keepAlive, false, 0.0);
 }
 
 bool MenuScreen::ConfirmExit() {

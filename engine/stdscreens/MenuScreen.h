@@ -80,6 +80,14 @@ public:
 protected:
     void OnActivated() override;
 
+    // For the menus of games, which open their own entries the way the menu
+    // opens the player change: the popup runs over the open menu, shaded.
+    void RunPopup(const RefCounterPtr<TModalScreen>& popup);
+    // For the menus of games: the screen takes the menu's place until it
+    // closes, then the menu is the main screen again and its run goes on.
+    void ShowInPlace(const RefCounterPtr<Screen>& screen);
+    ScreenManager& GetManager() const { return manager_; }
+
 private:
     void FindObjects();
     void RefreshTexts();

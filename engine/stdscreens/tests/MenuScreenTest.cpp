@@ -8,6 +8,9 @@
 
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/screens/ScreenTransition.h"
+#include "engine/screens/TransitionSequence.h"
+#include "engine/stdscreens/ScreenShade.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/MenuScreenTestSupport.h"
 
@@ -23,6 +26,38 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 };
+
+// A menu of a game, which opens its entries through the menu's operations
+// as its script says.
+class EntryMenu : public MenuScreen {
+public:
+    using MenuScreen::MenuScreen;
+    using MenuScreen::RunPopup;
+    using MenuScreen::ShowInPlace;
+
+    void Update() override {
+        script.RunUpdate();
+        MenuScreen::Update();
+    }
+
+    testing::UpdateScript script;
+};
+
+// The drawn opacity of the first shade in the popup layer; 0 without one.
+float ShadeOpacity(const ScreenManager& manager) {
+    ScreenList& popups = manager.GetPopupLayer()->GetScreenList();
+    for (int32_t id : popups.GetIds()) {
+        const auto* sequence = dynamic_cast<const impl::TransitionSequence*>(popups.Find(id));
+        if (sequence == nullptr || !sequence->GetNewestNode()) {
+            continue;
+        }
+        const Screen& screen = sequence->GetNewestNode()->GetTransition()->GetScreen();
+        if (const auto* shade = dynamic_cast<const impl::ScreenShade*>(&screen)) {
+            return shade->GetEffectiveOpacity();
+        }
+    }
+    return 0.0f;
+}
 
 // Providers whose answers the test switches.
 class SwitchedMailProvider : public InfoMailProvider {
@@ -267,6 +302,64 @@ TEST_F(MenuScreenTest, TheMenuAndThePlayerPopupsDoNotKeepTheManager) {
     frameClock.runner = nullptr;
     manager.Reset();
     EXPECT_EQ(CountInfo("ScreenManager was destroyed."), 1);
+}
+
+// A game's entry popup runs over the menu, which stays open as the main
+// screen and is dimmed by the shade once it has faded in (0.5 s).
+TEST_F(MenuScreenTest, AnEntryPopupRunsOverTheOpenMenuUnderTheShade) {
+    StartMenu();
+    WriteScreens("<Popup><Width>200</Width><Height>100</Height><Position>center,center</Position></Popup>");
+    const auto entryMenu = MakeRef<EntryMenu>(*manager, "framework/Screens/Menu", ProgressInfo());
+    const auto popup =
+        MakeRef<testing::ScriptedPopup>(context, Describe("Popup", ScreenKind::Popup), ProgressInfo());
+    bool menuOpenBelow = false;
+    Names layer;
+    float shade = 0.0f;
+    popup->script.At(15, [&] {
+        menuOpenBelow = entryMenu->IsShown() && manager->GetCurrentMainScreen() == entryMenu.Get();
+        layer = testing::DescribePopupLayer(*manager, {{popup.Get(), "popup"}});
+        shade = ShadeOpacity(*manager);
+        popup->CloseWithResult({});
+    });
+    entryMenu->script.At(2, [&] {
+        entryMenu->RunPopup(popup);
+        entryMenu->CloseWithResult(ModalResult::MakeCommand("Done"));
+    });
+    Answer([](Screen&) {});
+    RunInLoop([&] { manager->ShowScreen(entryMenu, true, 0.0); });
+
+    EXPECT_TRUE(menuOpenBelow);
+    EXPECT_EQ(layer, (Names{"shade", "popup"}));
+    EXPECT_FLOAT_EQ(shade, 0.5f);
+    EXPECT_EQ(entryMenu->GetResult(), ModalResult::MakeCommand("Done"));
+}
+
+// A game's entry screen takes the menu's place until it closes; then the
+// menu is the main screen again and its run goes on.
+TEST_F(MenuScreenTest, AnEntryScreenTakesTheMenusPlaceUntilItCloses) {
+    StartMenu();
+    const auto entryMenu = MakeRef<EntryMenu>(*manager, "framework/Screens/Menu", ProgressInfo());
+    const auto entry = MakeRef<testing::ScriptedScreen>(context);
+    const Screen* mainWhileShown = nullptr;
+    entry->script.At(3, [&] {
+        mainWhileShown = manager->GetCurrentMainScreen();
+        entry->Close();
+    });
+    const Screen* mainAfterwards = nullptr;
+    bool menuShownAfterwards = false;
+    entryMenu->script.At(2, [&] {
+        entryMenu->ShowInPlace(entry);
+        mainAfterwards = manager->GetCurrentMainScreen();
+        menuShownAfterwards = entryMenu->IsShown();
+        entryMenu->CloseWithResult(ModalResult::MakeCommand("Done"));
+    });
+    Answer([](Screen&) {});
+    RunInLoop([&] { manager->ShowScreen(entryMenu, true, 0.0); });
+
+    EXPECT_EQ(mainWhileShown, entry.Get());
+    EXPECT_EQ(mainAfterwards, entryMenu.Get());
+    EXPECT_TRUE(menuShownAfterwards);
+    EXPECT_EQ(entryMenu->GetResult(), ModalResult::MakeCommand("Done"));
 }
 
 // "Welcome1" is laid out again at every update, so that it names the
