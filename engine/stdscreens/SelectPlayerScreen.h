@@ -8,6 +8,7 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Color.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/stdscreens/ScrollWindow.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TCheckBox.h"
@@ -50,8 +51,8 @@ public:
 
     const std::vector<RefCounterPtr<Player>>& GetPlayers() const { return players_; }
     // -1 when no player is marked.
-    int32_t GetSelectedIndex() const { return selectedIndex_; }
-    int32_t GetTopIndex() const { return topIndex_; }
+    int32_t GetSelectedIndex() const { return window_.GetCursor(); }
+    int32_t GetTopIndex() const { return window_.GetTop(); }
     int32_t GetMaxProfiles() const { return maxProfiles_; }
     float GetEntryPitch() const { return entryPitch_; }
     const std::vector<RefCounterPtr<TCheckBox>>& GetEntryBoxes() const { return entryBoxes_; }
@@ -105,8 +106,8 @@ private:
     ScreenManager& manager_;
     std::vector<RefCounterPtr<Player>> players_;
     int32_t maxProfiles_ = kDefaultMaxProfiles;
-    int32_t selectedIndex_ = -1;
-    int32_t topIndex_ = 0;
+    // The rows over the players; the cursor marks the chosen one.
+    ScrollWindow window_;
     int32_t entryCount_ = kDefaultEntryCount;
     float entryPitch_ = kDefaultEntryPitch;
     bool busy_ = false;
