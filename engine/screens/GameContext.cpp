@@ -142,7 +142,8 @@ void GameContext::CreateWindow(GameContextDevices& devices, const SettingsNode& 
     const RefCounterPtr<Monitor> monitor = userSettings.GetMonitor();
     VideoMode preferredMode;
     userSettings.GetVideoMode(preferredMode);
-    const bool fullScreen = userSettings.GetFullscreen(settings.GetBool("Window/Fullscreen", true));
+    defaultFullScreen_ = settings.GetBool("Window/Fullscreen", true);
+    const bool fullScreen = userSettings.GetFullscreen(defaultFullScreen_);
     const host::win::WindowGraphics graphics = ReadWindowGraphics(settings);
     windowModeController_ = MakeRef<WindowModeController>(
         ReadResolutionRules(settings, *monitor), preferredMode, *monitor, fullScreen,
@@ -223,6 +224,7 @@ void GameContext::ReloadSettings(bool keepGraphics) {
     }
     CreateWorldProjection(*settings);
     limitFrameRate_ = settings->GetBool("Renderer/LimitFrameRate", false);
+    defaultFullScreen_ = settings->GetBool("Window/Fullscreen", true);
     ApplySoundSwitch(*settings);
 }
 
@@ -247,8 +249,9 @@ void GameContext::StoreFrameworkUserSettings(FrameworkUserSettings& settings, bo
     }
     const bool defaults = writeDefaults && players.GetHighestPlayerCount() != 0;
     settings.StoreWindowMode(*windowModeController_);
+    // A new player starts in the window mode the data choose.
     if (defaults) {
-        settings.SetFullscreen(true);
+        settings.SetFullscreen(defaultFullScreen_);
     }
     settings.SetEffects(defaults ? ThreeStateMode::Auto : EffectsModeToSetting(effectsMode_));
     settings.SetCustomCursor(defaults ? ThreeStateMode::Auto : CursorModeToSetting(cursorMode_));

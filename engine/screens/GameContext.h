@@ -192,6 +192,8 @@ private:
     CursorMode cursorMode_ = CursorMode::Auto;
     bool running_ = true;
     bool limitFrameRate_ = false;
+    // "Window/Fullscreen": the window mode a new player starts in.
+    bool defaultFullScreen_ = true;
     bool paused_ = false;
     EffectsMode effectsMode_ = EffectsMode::Auto;
     InputAllowList inputAllowList_{this, false, {}};
