@@ -117,6 +117,16 @@ void MessageScreen::SetMessage(const MessageDescription& message, int options) {
     LayOut();
 }
 
+void MessageScreen::ShowTexts(const std::string& header, const std::string& message) {
+    message_.header = header;
+    message_.message = message;
+    if (header_) {
+        ShowText(*header_, header);
+    }
+    ShowText(*text_, message);
+    LayOut();
+}
+
 void MessageScreen::ShowText(TText& object, const std::string& text) {
     Text& graphic = object.GetTextGraphic();
     if (graphic.GetText() != text) {
