@@ -7,7 +7,6 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Color.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/graphics/ObjectPlacement.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/platform/VideoMode.h"
 #include "engine/stdscreens/DropdownBackgrounds.h"
