@@ -60,6 +60,12 @@ void AdsCenter::ResumeAds(bool wasRunning) {
     }
 }
 
+AdsPause::~AdsPause() {
+    if (AdsCenter* ads = FindFrameworkSingleton<AdsCenter>()) {
+        ads->ResumeAds(wasRunning_);
+    }
+}
+
 InfoMailCenter* InfoMailCenter::GetInstance() {
     return GetFrameworkSingleton<InfoMailCenter>();
 }

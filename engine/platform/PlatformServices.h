@@ -6,6 +6,7 @@
 
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/RefCounter.h"
 
 namespace kol {
 
@@ -106,29 +107,49 @@ private:
     bool running_ = false;
 };
 
-// Promotional mail: asked whether the rate-game buttons are to be disabled.
-class InfoMailProvider {
+// Ads stay away while it lives: a screen that must not show them runs in its
+// scope. Of nested pauses only the outermost lets them run again.
+class AdsPause {
 public:
-    virtual ~InfoMailProvider() = default;
+    AdsPause() : wasRunning_(AdsCenter::GetInstance()->SuspendAds()) {}
+    // Resumes through the ads centre only while it exists: a pause that ends
+    // after the shut-down makes no new centre.
+    ~AdsPause();
+    AdsPause(const AdsPause&) = delete;
+    AdsPause& operator=(const AdsPause&) = delete;
+
+private:
+    bool wasRunning_;
+};
+
+// Promotional mail: asked whether the rate-game buttons are to be disabled.
+class InfoMailProvider : public RefCounter {
+public:
     virtual bool IsRateGameDisabled() const = 0;
 };
 
 // Promotional pages: the newsletter and the more-games page.
-class InfoPageProvider {
+class InfoPageProvider : public RefCounter {
 public:
-    virtual ~InfoPageProvider() = default;
     virtual bool IsNewsletterDisabled() const = 0;
     virtual void OpenMoreGamesPage() = 0;
 };
 
-// The providers of promotional mail and pages; none on this platform, and the
-// callers skip what they would ask of an absent one.
+// The providers of promotional mail and pages. This platform has none; a
+// platform that has them sets them. The callers skip what they would ask of
+// an absent one.
 class InfoMailCenter : public FrameworkSingleton {
 public:
     static InfoMailCenter* GetInstance();
 
-    InfoMailProvider* GetMailProvider() const { return nullptr; }
-    InfoPageProvider* GetPageProvider() const { return nullptr; }
+    InfoMailProvider* GetMailProvider() const { return mailProvider_.Get(); }
+    InfoPageProvider* GetPageProvider() const { return pageProvider_.Get(); }
+    void SetMailProvider(const RefCounterPtr<InfoMailProvider>& provider) { mailProvider_ = provider; }
+    void SetPageProvider(const RefCounterPtr<InfoPageProvider>& provider) { pageProvider_ = provider; }
+
+private:
+    RefCounterPtr<InfoMailProvider> mailProvider_;
+    RefCounterPtr<InfoPageProvider> pageProvider_;
 };
 
 }  // namespace kol

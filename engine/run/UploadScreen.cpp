@@ -32,8 +32,7 @@ void ShowOnly(TPanel& shown, TPanel& hidden, TPanel& alsoHidden) {
 
 UploadScreen::UploadScreen(ScreenManager& manager, const ScreenDescription& description,
                            ProgressInfo progress)
-    : TModalScreen(RefCounterPtr<GameContext>(&manager.GetContext()), description, std::move(progress)),
-      manager_(manager) {
+    : TModalScreen(manager.GetContextPtr(), description, std::move(progress)), manager_(manager) {
     const TObjectList& objects = GetObjects();
     wait_ = FindRequired<TPanel>(objects, "Wait");
     fail_ = FindRequired<TPanel>(objects, "Fail");

@@ -142,7 +142,8 @@ void GameContext::CreateWindow(GameContextDevices& devices, const SettingsNode& 
     const RefCounterPtr<Monitor> monitor = userSettings.GetMonitor();
     VideoMode preferredMode;
     userSettings.GetVideoMode(preferredMode);
-    const bool fullScreen = userSettings.GetFullscreen(settings.GetBool("Window/Fullscreen", true));
+    defaultFullScreen_ = settings.GetBool("Window/Fullscreen", true);
+    const bool fullScreen = userSettings.GetFullscreen(defaultFullScreen_);
     const host::win::WindowGraphics graphics = ReadWindowGraphics(settings);
     windowModeController_ = MakeRef<WindowModeController>(
         ReadResolutionRules(settings, *monitor), preferredMode, *monitor, fullScreen,
@@ -168,11 +169,12 @@ void GameContext::UpdateWindowTitle() {
 }
 
 void GameContext::CreateSound() {
+    sound_ = Sound::GetInstance();
     screenMusic_ = std::make_unique<ScreenMusic>(MakeRef<CadiSoundEngine>(GetWindow()));
 }
 
 void GameContext::ApplySoundSwitch(const SettingsNode& settings) {
-    Sound::GetInstance()->SetSoundOn(!settings.GetBool("Sound/Disable", false));
+    sound_->SetSoundOn(!settings.GetBool("Sound/Disable", false));
 }
 
 void GameContext::CreateWorldProjection(SettingsNode& settings) {
@@ -222,15 +224,15 @@ void GameContext::ReloadSettings(bool keepGraphics) {
     }
     CreateWorldProjection(*settings);
     limitFrameRate_ = settings->GetBool("Renderer/LimitFrameRate", false);
+    defaultFullScreen_ = settings->GetBool("Window/Fullscreen", true);
     ApplySoundSwitch(*settings);
 }
 
 void GameContext::ApplyFrameworkUserSettings(const FrameworkUserSettings& settings) {
     settings.ApplyWindowMode(*windowModeController_);
     cursorMode_ = CursorModeFromSetting(settings.GetCustomCursor());
-    Sound* sound = Sound::GetInstance();
     for (int32_t channel = 0; channel < kSoundChannelCount; ++channel) {
-        sound->SetChannelFactor(0, channel, settings.GetSoundVolume(channel));
+        sound_->SetChannelFactor(0, channel, settings.GetSoundVolume(channel));
     }
     Player& player = *settings.GetPlayer();
     player.SetLeftHanded(settings.GetLeftHanded(player.IsLeftHanded()));
@@ -247,15 +249,15 @@ void GameContext::StoreFrameworkUserSettings(FrameworkUserSettings& settings, bo
     }
     const bool defaults = writeDefaults && players.GetHighestPlayerCount() != 0;
     settings.StoreWindowMode(*windowModeController_);
-    Sound* sound = Sound::GetInstance();
+    // A new player starts in the window mode the data choose.
     if (defaults) {
-        settings.SetFullscreen(true);
+        settings.SetFullscreen(defaultFullScreen_);
     }
     settings.SetEffects(defaults ? ThreeStateMode::Auto : EffectsModeToSetting(effectsMode_));
     settings.SetCustomCursor(defaults ? ThreeStateMode::Auto : CursorModeToSetting(cursorMode_));
     for (int32_t channel = 0; channel < kSoundChannelCount; ++channel) {
         settings.SetSoundVolume(channel,
-                                defaults ? kDefaultSoundVolume : sound->GetChannelFactor(0, channel));
+                                defaults ? kDefaultSoundVolume : sound_->GetChannelFactor(0, channel));
     }
     settings.SetLeftHanded(settings.GetPlayer()->IsLeftHanded());
     settings.Save();

@@ -14,6 +14,7 @@
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/media/RendererSource.h"
 #include "engine/media/ScreenMusic.h"
+#include "engine/media/Sound.h"
 #include "engine/platform/FrameworkUserSettings.h"
 #include "engine/platform/InputAllowList.h"
 #include "engine/platform/Window.h"
@@ -110,6 +111,8 @@ public:
     const RefCounterPtr<impl::BitmapFontImplManager>& GetFontManager() const { return fontManager_; }
     ScreenMusic& GetScreenMusic() const { return *screenMusic_; }
     CadiSoundEngine& GetSoundEngine() const { return screenMusic_->GetEngine(); }
+    // The sound device with its switch and volume channels.
+    Sound& GetSound() const { return *sound_; }
 
     // The cursor screen registers itself while it lives; none at first.
     impl::CursorManagerImpl* GetCursorManager() const { return cursorManager_; }
@@ -181,12 +184,16 @@ private:
     RefCounterPtr<WindowModeController> windowModeController_;
     RefCounterPtr<Renderer> renderer_;
     RefCounterPtr<GraphicCache> graphicCache_;
+    // The process's sound device, which outlives every context.
+    Sound* sound_ = nullptr;
     std::unique_ptr<ScreenMusic> screenMusic_;
     RefCounterPtr<impl::BitmapFontImplManager> fontManager_;
     impl::CursorManagerImpl* cursorManager_ = nullptr;
     CursorMode cursorMode_ = CursorMode::Auto;
     bool running_ = true;
     bool limitFrameRate_ = false;
+    // "Window/Fullscreen": the window mode a new player starts in.
+    bool defaultFullScreen_ = true;
     bool paused_ = false;
     EffectsMode effectsMode_ = EffectsMode::Auto;
     InputAllowList inputAllowList_{this, false, {}};

@@ -122,6 +122,8 @@ public:
     FloatRect GetWindowBounds() const;
 
     GameContext& GetContext() const { return *context_; }
+    // The counted reference the screen holds, for what it builds over the same context.
+    const RefCounterPtr<GameContext>& GetContextPtr() const { return context_; }
     RendererClock& GetClock() const { return *clock_; }
     bool IsVisible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }

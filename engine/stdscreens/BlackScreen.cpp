@@ -23,7 +23,7 @@ void BlackScreen::OnShown() {
 }
 
 BlackScreenProgressIndicator::BlackScreenProgressIndicator(ScreenManager& manager)
-    : context_(&manager.GetContext()), window_(context_->GetWindow()) {
+    : context_(manager.GetContextPtr()), window_(context_->GetWindow()) {
     SetWaiting(true);
     RequestPump();
     manager.ShowScreen(MakeRef<BlackScreen>(context_), false, 0.0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/app/Locale.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/ui/TControl.h"
@@ -43,18 +44,17 @@ ConfirmVideoModeScreen::ConfirmVideoModeScreen(const std::string& messageLayoutP
     SetMessage(message, kClaimHitsInside);
     displayTime_ = ReadDisplayTime(confirmPath_);
     remainingTime_ = displayTime_;
+    localeSubscription_ = EventSubscription(Locale::GetInstance()->GetListeners(), this);
 }
 
 void ConfirmVideoModeScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<ConfirmVideoModeScreen>(
-        messageLayoutPath_, confirmPath_, RefCounterPtr<GameContext>(&GetContext()), std::move(progress)));
+    ReplaceWith(MakeRef<ConfirmVideoModeScreen>(messageLayoutPath_, confirmPath_, GetContextPtr(),
+                                                std::move(progress)));
 }
 
 void ConfirmVideoModeScreen::OnShow(int parameter) {
     MessageScreen::OnShow(parameter);
-    MessageDescription message;
-    MessageDescription::ReadFromPath(confirmPath_, message, nullptr);
-    ShowMessageText(message.message);
+    ReadTexts();
     ClearResult();
     remainingTime_ = displayTime_;
 }
@@ -73,6 +73,18 @@ void ConfirmVideoModeScreen::Update() {
 
 void ConfirmVideoModeScreen::OnButtonClick(TControl& button) {
     CloseWithResult({button.GetId() == "Yes" ? ModalResult::kYes : ModalResult::kNone, std::string()});
+}
+
+void ConfirmVideoModeScreen::OnLanguageChanged(Locale& /*locale*/, bool temporary) {
+    if (!temporary) {
+        ReadTexts();
+    }
+}
+
+void ConfirmVideoModeScreen::ReadTexts() {
+    MessageDescription message;
+    MessageDescription::ReadFromPath(confirmPath_, message, nullptr);
+    ShowTexts(message.header, message.message);
 }
 
 void ConfirmVideoModeScreen::ShowMessageText(const std::string& text) {

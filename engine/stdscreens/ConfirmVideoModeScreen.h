@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/app/LocaleEventSink.h"
 #include "engine/core/app/ProgressInfo.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/stdscreens/MessageScreen.h"
 
@@ -15,8 +17,9 @@ namespace kol::impl {
 // (kind 2); the caller reverts on every other answer.
 //
 // The message is the description at the confirmation path, whose
-// "DisplayTime" gives the seconds (10 by default).
-class ConfirmVideoModeScreen : public MessageScreen {
+// "DisplayTime" gives the seconds (10 by default). Its texts are read again
+// at every showing and after every change of language.
+class ConfirmVideoModeScreen : public MessageScreen, public LocaleEventSink {
 public:
     // The message box of the layout at the message path, asking the question
     // described at the confirmation path (such as
@@ -29,6 +32,7 @@ public:
     // shows the whole seconds left.
     void Update() override;
     void OnButtonClick(TControl& button) override;
+    void OnLanguageChanged(Locale& locale, bool temporary) override;
 
     float GetRemainingTime() const { return remainingTime_; }
 
@@ -37,12 +41,15 @@ protected:
     void OnShow(int parameter) override;
 
 private:
+    // The header and the message text of the description, in the current language.
+    void ReadTexts();
     void ShowMessageText(const std::string& text);
 
     std::string messageLayoutPath_;
     std::string confirmPath_;
     float displayTime_ = 10.0f;
     float remainingTime_ = 10.0f;
+    EventSubscription localeSubscription_;
 };
 
 }  // namespace kol::impl

@@ -7,6 +7,8 @@
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/core/resources/ResourceWildcardInfo.h"
 #include "engine/core/resources/TextFormatting.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/TImage.h"
 
 namespace kol {
@@ -33,8 +35,7 @@ CreditsScreen::CreditsScreen(const RefCounterPtr<GameContext>& context, const st
 }
 
 void CreditsScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<CreditsScreen>(RefCounterPtr<GameContext>(&GetContext()), GetDescription().GetPath(),
-                                       std::move(progress)));
+    ReplaceWith(MakeRef<CreditsScreen>(GetContextPtr(), GetDescription().GetPath(), std::move(progress)));
 }
 
 // The image object throws for a missing picture, so the neutral picture is
@@ -66,6 +67,10 @@ void GetAboutText(int gameMajor, int gameMinor, int gameBuild, std::string* titl
     if (text != nullptr) {
         *text = ExpandGameTextMacros(GetText("AboutText"), gameMajor, gameMinor, gameBuild);
     }
+}
+
+void RegisterCreditsScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Credits, &MakeStandardScreen<CreditsScreen>);
 }
 
 }  // namespace kol

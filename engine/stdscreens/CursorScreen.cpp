@@ -93,7 +93,7 @@ void CursorScreen::ShowFrameRate() {
 }
 
 void CursorScreen::Reload(ProgressInfo /*progress*/) {
-    ReplaceWith(MakeRef<CursorScreen>(RefCounterPtr<GameContext>(&GetContext())));
+    ReplaceWith(MakeRef<CursorScreen>(GetContextPtr()));
 }
 
 void CursorScreen::Update() {

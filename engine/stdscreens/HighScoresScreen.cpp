@@ -9,6 +9,8 @@
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {
@@ -78,8 +80,7 @@ HighScoresScreen::~HighScoresScreen() {
 }
 
 void HighScoresScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<HighScoresScreen>(RefCounterPtr<GameContext>(&GetContext()), GetSettingsPath(),
-                                          std::move(progress)));
+    ReplaceWith(MakeRef<HighScoresScreen>(GetContextPtr(), GetSettingsPath(), std::move(progress)));
 }
 
 // The names are texts "<path without its document>/DefaultNames/Name<i>" of
@@ -192,6 +193,10 @@ void HighScoresScreen::OnLanguageChanged(Locale& /*locale*/, bool temporary) {
     if (!temporary) {
         ReadDefaultRecords();
     }
+}
+
+void RegisterHighScoresScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::HighScores, &MakeStandardScreen<HighScoresScreen>);
 }
 
 }  // namespace kol

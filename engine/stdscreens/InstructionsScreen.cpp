@@ -56,7 +56,7 @@ RefCounterPtr<TButton> InstructionsScreen::FindButton(const std::string& name) {
 }
 
 void InstructionsScreen::Reload(ProgressInfo /*progress*/) {
-    ReplaceWith(MakeRef<InstructionsScreen>(RefCounterPtr<GameContext>(&GetContext()), GetSettingsPath()));
+    ReplaceWith(MakeRef<InstructionsScreen>(GetContextPtr(), GetSettingsPath()));
 }
 
 void InstructionsScreen::ReplaceWith(const RefCounterPtr<Screen>& replacement) {

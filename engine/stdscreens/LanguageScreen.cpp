@@ -4,6 +4,8 @@
 
 #include "engine/core/app/Locale.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {
@@ -42,8 +44,8 @@ LanguageScreen::LanguageScreen(const RefCounterPtr<GameContext>& context, const 
       popup_(popup) {}
 
 void LanguageScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<LanguageScreen>(RefCounterPtr<GameContext>(&GetContext()), GetDescription().GetPath(),
-                                        popup_, std::move(progress)));
+    ReplaceWith(
+        MakeRef<LanguageScreen>(GetContextPtr(), GetDescription().GetPath(), popup_, std::move(progress)));
 }
 
 void LanguageScreen::OnShow(int parameter) {
@@ -121,6 +123,21 @@ void LanguageScreen::OnHostNotification(Window* /*sender*/, const std::string& n
         CloseWithResult(ModalResult::MakeCommand(notification));
         Locale::GetInstance()->FinishTemporaryChange(true);
     }
+}
+
+void RegisterLanguageScreens(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Language,
+                      [](ScreenManager& manager, const std::string& layoutPath,
+                         ProgressInfo progress) -> RefCounterPtr<Screen> {
+                          return MakeRef<LanguageScreen>(manager.GetContextPtr(), layoutPath, false,
+                                                         std::move(progress));
+                      });
+    registry.SetMaker(StandardScreenKind::LanguagePopup,
+                      [](ScreenManager& manager, const std::string& layoutPath,
+                         ProgressInfo progress) -> RefCounterPtr<Screen> {
+                          return MakeRef<LanguageScreen>(manager.GetContextPtr(), layoutPath, true,
+                                                         std::move(progress));
+                      });
 }
 
 }  // namespace kol

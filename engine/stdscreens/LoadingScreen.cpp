@@ -10,6 +10,8 @@
 #include "engine/screens/CursorManager.h"
 #include "engine/screens/GameLoopRunner.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 
 namespace kol {
 namespace {
@@ -68,8 +70,7 @@ void LoadingScreen::SetProgress(float value) {
 }
 
 void LoadingScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(MakeRef<LoadingScreen>(RefCounterPtr<GameContext>(&GetContext()), GetDescription().GetPath(),
-                                       std::move(progress)));
+    ReplaceWith(MakeRef<LoadingScreen>(GetContextPtr(), GetDescription().GetPath(), std::move(progress)));
 }
 
 void LoadingScreen::Update() {
@@ -107,6 +108,10 @@ LoadingScreen* LoadingScreenProgressIndicator::GetScreen() const {
 
 ProgressInfo MakeLoadingScreenProgress(ScreenManager& manager, const std::string& name) {
     return ProgressInfo(name, MakeRef<LoadingScreenProgressIndicator>(manager));
+}
+
+void RegisterLoadingScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Loading, &MakeStandardScreen<LoadingScreen>);
 }
 
 }  // namespace kol

@@ -10,6 +10,8 @@
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/MessageDescription.h"
 
 namespace kol {
@@ -21,18 +23,6 @@ void SetEnabledWhenPresent(const RefCounterPtr<TButton>& button, bool enabled) {
     }
 }
 
-// Ads stay away while the player chooses a profile.
-class AdsPause {
-public:
-    AdsPause() : wasRunning_(AdsCenter::GetInstance()->SuspendAds()) {}
-    ~AdsPause() { AdsCenter::GetInstance()->ResumeAds(wasRunning_); }
-    AdsPause(const AdsPause&) = delete;
-    AdsPause& operator=(const AdsPause&) = delete;
-
-private:
-    bool wasRunning_;
-};
-
 bool HasAnyProfile() {
     const PlayerManager& players = *PlayerManager::GetInstance();
     return !players.GetPlayers().empty() || !players.GetActivePlayer()->GetId().IsNull();
@@ -40,10 +30,9 @@ bool HasAnyProfile() {
 
 }  // namespace
 
-MenuScreen::MenuScreen(const RefCounterPtr<ScreenManager>& manager, const std::string& layoutPath,
-                       ProgressInfo progress)
-    : TModalScreen(RefCounterPtr<GameContext>(&manager->GetContext()),
-                   ScreenDescription::Find(layoutPath, ScreenKind::Screen, nullptr), std::move(progress)),
+MenuScreen::MenuScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress)
+    : TModalScreen(manager.GetContextPtr(), ScreenDescription::Find(layoutPath, ScreenKind::Screen, nullptr),
+                   std::move(progress)),
       manager_(manager) {
     FindObjects();
     UpdateNewsLetterButton();
@@ -82,9 +71,10 @@ void MenuScreen::FindObjects() {
 }
 
 bool MenuScreen::ChangePlayer() {
+    // Ads stay away while the player chooses a profile.
     const AdsPause adsPause;
     const RefCounterPtr<MenuScreen> keepAlive(this);
-    StandardScreenFactory& screens = manager_->GetStandardScreens();
+    StandardScreenFactory& screens = manager_.GetStandardScreens();
     RefCounterPtr<TModalScreen> popup;
     if (HasAnyProfile()) {
         RefCounterPtr<SelectPlayerScreen> selectPlayer;
@@ -103,15 +93,26 @@ bool MenuScreen::ChangePlayer() {
         newPlayer->UpdateButtons();
         popup = newPlayer;
     }
-    manager_->ShowModal(popup, true, 0.0);
+    RunPopup(popup);
     return popup->GetResult().kind != ModalResult::kNone;
+}
+
+void MenuScreen::RunPopup(const RefCounterPtr<TModalScreen>& popup) {
+    const RefCounterPtr<MenuScreen> keepAlive(this);
+    manager_.ShowModal(popup, true, 0.0);
+}
+
+void MenuScreen::ShowInPlace(const RefCounterPtr<Screen>& screen) {
+    const RefCounterPtr<MenuScreen> keepAlive(this);
+    manager_.ShowScreen(screen, true, 0.0);
+    manager_.ShowScreen(keepAlive, false, 0.0);
 }
 
 bool MenuScreen::ConfirmExit() {
     const MessageDescription question(GetText("Common/Question"), GetText("Messages/GameExit"),
                                       MessageDescription::ReadButtonOrder(), kMessageButtonCancel,
                                       std::string());
-    return manager_->ShowMessage(question, 0.0) == ModalResult::kYes;
+    return manager_.ShowMessage(question, 0.0) == ModalResult::kYes;
 }
 
 void MenuScreen::OpenMoreGames() {
@@ -163,11 +164,11 @@ void MenuScreen::RefreshTexts() {
 void MenuScreen::ShowSoundNoticeWhenDue() {
     impl::MenuRunState& state = *impl::MenuRunState::GetInstance();
     if (!state.soundNoticePending || !IsActive() || !IsReadyForNotices() ||
-        Sound::GetInstance()->IsHardwarePresent()) {
+        GetContext().GetSound().IsHardwarePresent()) {
         return;
     }
     state.soundNoticePending = false;
-    manager_->ShowAttention(GetText("Errors/NoSoundcard"));
+    manager_.ShowAttention(GetText("Errors/NoSoundcard"));
 }
 
 void MenuScreen::OnButtonClick(TControl& button) {
@@ -195,6 +196,10 @@ void MenuScreen::OnActivated() {
     UpdateNewsLetterButton();
     UpdateFacebookButtons();
     UpdateRateGameButton();
+}
+
+void RegisterMenuScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Menu, &MakeStandardScreen<MenuScreen>);
 }
 
 }  // namespace kol

@@ -47,8 +47,7 @@ public:
 // macros ("{GameMajor}", "{FrameworkMajor}" ...).
 class MenuScreen : public TModalScreen, public PlayerManagerEventSink, public FacebookEventSink {
 public:
-    MenuScreen(const RefCounterPtr<ScreenManager>& manager, const std::string& layoutPath,
-               ProgressInfo progress);
+    MenuScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress);
     ~MenuScreen() override;
 
     // The game's version that the version line shows; the engine run stores
@@ -81,12 +80,20 @@ public:
 protected:
     void OnActivated() override;
 
+    // For the menus of games, which open their own entries the way the menu
+    // opens the player change: the popup runs over the open menu, shaded.
+    void RunPopup(const RefCounterPtr<TModalScreen>& popup);
+    // For the menus of games: the screen takes the menu's place until it
+    // closes, then the menu is the main screen again and its run goes on.
+    void ShowInPlace(const RefCounterPtr<Screen>& screen);
+    ScreenManager& GetManager() const { return manager_; }
+
 private:
     void FindObjects();
     void RefreshTexts();
     void ShowSoundNoticeWhenDue();
 
-    RefCounterPtr<ScreenManager> manager_;
+    ScreenManager& manager_;
     RefCounterPtr<TButton> newsLetterButton_;
     RefCounterPtr<TButton> rateGameButton_;
     RefCounterPtr<TText> welcome1Text_;

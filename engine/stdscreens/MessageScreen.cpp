@@ -9,6 +9,8 @@
 #include "engine/graphics/ImageTilesLoaderFromCache.h"
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ProjectionScope.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/ControlHitDepth.h"
 #include "engine/ui/TObjectList.h"
 
@@ -96,9 +98,8 @@ void MessageScreen::ReadLayout() {
 }
 
 RefCounterPtr<MessageScreen> MessageScreen::Create(const MessageDescription& message) {
-    const auto screen =
-        MakeRef<MessageScreen>(RefCounterPtr<GameContext>(&GetContext()), RefCounterPtr<MessageScreen>(this),
-                               GetDescription(), ProgressInfo());
+    const auto screen = MakeRef<MessageScreen>(GetContextPtr(), RefCounterPtr<MessageScreen>(this),
+                                               GetDescription(), ProgressInfo());
     screen->SetMessage(message, kCloseOnClickOutside);
     return screen;
 }
@@ -113,6 +114,16 @@ void MessageScreen::SetMessage(const MessageDescription& message, int options) {
     picture_ = message.image;
     pendingSound_ = message.sound;
     ChooseButtons();
+    LayOut();
+}
+
+void MessageScreen::ShowTexts(const std::string& header, const std::string& message) {
+    message_.header = header;
+    message_.message = message;
+    if (header_) {
+        ShowText(*header_, header);
+    }
+    ShowText(*text_, message);
     LayOut();
 }
 
@@ -356,11 +367,14 @@ void MessageScreen::Reload(ProgressInfo progress) {
         template_->Reload(std::move(progress));
         rebuilt = template_->Create(message_);
     } else {
-        rebuilt = MakeRef<MessageScreen>(RefCounterPtr<GameContext>(&GetContext()), nullptr, GetDescription(),
-                                         ProgressInfo());
+        rebuilt = MakeRef<MessageScreen>(GetContextPtr(), nullptr, GetDescription(), ProgressInfo());
         rebuilt->SetMessage(message_, options_);
     }
     ReplaceWith(rebuilt);
+}
+
+void RegisterMessageScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Message, &MakeStandardScreen<MessageScreen>);
 }
 
 }  // namespace kol

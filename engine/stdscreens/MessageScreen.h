@@ -42,6 +42,9 @@ public:
     RefCounterPtr<MessageScreen> Create(const MessageDescription& message);
     // Shows the message's texts, picture and buttons and fits the popup to them.
     void SetMessage(const MessageDescription& message, int options);
+    // Shows the texts in place of the message's, read again after a change of
+    // language, and fits the popup to them; buttons, picture and sound stay.
+    void ShowTexts(const std::string& header, const std::string& message);
 
     // Escape answers Cancel, else No; Enter (not with Alt) answers OK, else Yes.
     void OnKeyDown(KeyboardInputEventSource* sender, EngineKeyCode key) override;

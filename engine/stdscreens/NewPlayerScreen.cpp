@@ -11,13 +11,10 @@
 #include "engine/stdscreens/NavigationKeys.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/ScreenObjects.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 
 namespace kol {
 namespace {
-
-RefCounterPtr<GameContext> ContextOf(ScreenManager& manager) {
-    return RefCounterPtr<GameContext>(&manager.GetContext());
-}
 
 bool IsTakeable(const std::string& name) {
     return !name.empty() && Utf8ToWide(name).size() <= TEdit::kMaxTypedLength;
@@ -26,7 +23,7 @@ bool IsTakeable(const std::string& name) {
 }  // namespace
 
 NewPlayerScreen::NewPlayerScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress)
-    : TModalScreen(ContextOf(manager), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
+    : TModalScreen(manager.GetContextPtr(), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
                    std::move(progress)),
       manager_(manager),
       nameField_(FindRequiredObject<TEdit>(GetObjects(), "Edit")),
@@ -136,6 +133,10 @@ void NewPlayerScreen::Cancel() {
     if (cancelAllowed_) {
         CloseWithResult({});
     }
+}
+
+void RegisterNewPlayerScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::NewPlayer, &MakeStandardScreen<NewPlayerScreen>);
 }
 
 }  // namespace kol

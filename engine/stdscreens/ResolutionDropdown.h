@@ -1,15 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Color.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/graphics/ObjectPlacement.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/platform/VideoMode.h"
+#include "engine/stdscreens/DropdownBackgrounds.h"
+#include "engine/stdscreens/ScrollWindow.h"
 #include "engine/stdscreens/TModalScreen.h"
+#include "engine/stdscreens/TObjectRowList.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TCheckBox.h"
 #include "engine/ui/TPanel.h"
@@ -27,7 +30,8 @@ namespace impl {
 // with the mode's resolution and aspect ratio, the mode in force checked.
 // The cursor row follows the mouse and the keys (Up, Down, Home, End); a row
 // clicked, or Enter, takes the row (kind 1); Escape and a release outside
-// the list close without a choice (kind 0).
+// the list close without a choice (kind 0). It composes the rows (a row
+// list of clones), their backgrounds and the scroll window over them.
 //
 // Layout: the panel "Resolution" holds the row templates, the text
 // "Dropdown", the optional text "RatioDropdown" and the check box
@@ -51,11 +55,12 @@ public:
     void Update() override;
     // The row backgrounds, then the popup.
     void Render() override;
-    void OnClickOutside(const MouseButtonEvent& event) override;
+    void OnClickOutside(const MouseButtonEvent& /*event*/) override {}
     void OnMouseUp(MouseInputEventSource* sender, const MouseButtonEvent& event) override;
     void OnTouchEnd(TouchInputEventSource* sender, const TouchList& touches) override;
     void OnButtonClick(TControl& button) override;
-    void OnCheckBoxChanged(TControl& checkBox) override;
+    // A row the player clicks is taken.
+    void OnCheckBoxChanging(TControl& checkBox, bool& allow) override;
     void OnSliderValueChanged(TControl& slider) override;
     void OnSliderReleased(TControl& slider) override;
     // Anchors the row backgrounds to the panel's edges.
@@ -63,41 +68,35 @@ public:
 
     const std::vector<VideoMode>& GetModes() const { return modes_; }
     int GetSelectedIndex() const { return selectedIndex_; }
-    int GetCursorIndex() const { return cursorIndex_; }
-    int GetTopIndex() const { return topIndex_; }
-    bool IsSliderDragging() const { return sliderDragging_; }
-    const std::vector<RefCounterPtr<Sprite>>& GetBackgrounds() const { return backgrounds_; }
-    const std::vector<RefCounterPtr<TText>>& GetRowTexts() const { return rowTexts_; }
-    const std::vector<RefCounterPtr<TCheckBox>>& GetRowBoxes() const { return rowBoxes_; }
+    int GetCursorIndex() const { return window_.GetCursor(); }
+    int GetTopIndex() const { return window_.GetTop(); }
+    bool IsSliderDragging() const { return slider_ && slider_->IsDragging(); }
+    const std::vector<RefCounterPtr<Sprite>>& GetBackgrounds() const { return backgrounds_->GetSprites(); }
+    int GetRowCount() const { return rows_.GetRowCount(); }
+    TText& GetRowText(int row) const { return *rows_.Get<TText>(row, kTextColumn); }
+    TCheckBox& GetRowBox(int row) const { return *rows_.Get<TCheckBox>(row, kBoxColumn); }
 
 protected:
     // Reads the modes afresh and rebuilds the rows around the mode in force.
     void OnShow(int parameter) override;
 
 private:
-    struct RowImages {
-        RefCounterPtr<Texture> light;
-        RefCounterPtr<Texture> dark;
-        RefCounterPtr<Texture> bottom;
-    };
+    // The row list's columns, in the order the clones join the panel.
+    static constexpr size_t kBoxColumn = 0;
+    static constexpr size_t kTextColumn = 1;
+    static constexpr size_t kRatioColumn = 2;
 
     void FindObjects();
     void ReadSettings();
     void BuildRows();
-    void DropRows();
-    void BuildBackgrounds();
-    void CloneTemplates(float pitch);
-    void RefreshRows();
-    void LayOutScrollList();
-    void SyncSlider();
+    void ShowRowTexts();
     void ShowMoved();
-    void MoveUp();
-    void MoveDown();
-    void MoveTo(int row);
-    void MoveFromSlider(float value, bool dragging);
+    void LayOutScrollList();
     void TakeCursorRow();
     // Closes without a choice unless the point lies on a row or the scroll controls.
     void CloseUnlessOnList(const MouseInputEvent& event);
+    bool IsOnScrollControls(const FloatPoint& point) const;
+    void FollowPointedRow();
     void ColorRowTexts();
     int GetCount() const { return static_cast<int>(modes_.size()); }
 
@@ -110,27 +109,16 @@ private:
     RefCounterPtr<TButton> scrollDown_;
     RefCounterPtr<TSlider> slider_;
     bool useScroll_ = false;
-    // The rows a scrolled list shows at most, and the rows the current list shows.
+    // The rows a scrolled list shows at most.
     int maximumLines_ = 5;
-    int visibleLines_ = 5;
     Color normalColor_;
     Color mouseOverColor_;
     Color selectedColor_;
-    RowImages rowImages_;
-    ObjectPlacement rowPlacement_;
-    float pitch_ = 0.0f;
+    std::unique_ptr<DropdownBackgrounds> backgrounds_;
     std::vector<VideoMode> modes_;
-    std::vector<RefCounterPtr<TText>> rowTexts_;
-    std::vector<RefCounterPtr<TText>> rowRatios_;
-    std::vector<RefCounterPtr<TCheckBox>> rowBoxes_;
-    std::vector<RefCounterPtr<Sprite>> backgrounds_;
+    TObjectRowList rows_;
+    ScrollWindow window_;
     int selectedIndex_ = -1;
-    int cursorIndex_ = -1;
-    int topIndex_ = 0;
-    bool updating_ = false;
-    bool sliderDragging_ = false;
-    // Set while the drop-down moves the slider itself.
-    bool movingSlider_ = false;
 };
 
 }  // namespace impl

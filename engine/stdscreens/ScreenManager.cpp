@@ -7,6 +7,8 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/render/Renderer.h"
 #include "engine/screens/ScreenTransition.h"
+#include "engine/stdscreens/MessageScreen.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 
 namespace kol {
 namespace {
@@ -39,7 +41,7 @@ SuperScreen::SuperScreen(const RefCounterPtr<GameContext>& context, ScreenManage
 }
 
 void SuperScreen::Reload(ProgressInfo /*progress*/) {
-    ReplaceWith(MakeRef<SuperScreen>(RefCounterPtr<GameContext>(&GetContext()), manager_));
+    ReplaceWith(MakeRef<SuperScreen>(GetContextPtr(), manager_));
 }
 
 void SuperScreen::Update() {

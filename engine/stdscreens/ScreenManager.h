@@ -19,13 +19,13 @@
 #include "engine/screens/TransitionSequence.h"
 #include "engine/stdscreens/CursorScreen.h"
 #include "engine/stdscreens/ScreenShade.h"
-#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "engine/ui/MessageDescription.h"
 
 namespace kol {
 
 class ScreenManager;
+class StandardScreenFactory;
 
 namespace impl {
 
@@ -132,6 +132,7 @@ public:
     void OnPumpRequested(GameContext& context) override;
 
     GameContext& GetContext() const { return *context_; }
+    const RefCounterPtr<GameContext>& GetContextPtr() const { return context_; }
     EventSourceT<ScreenEventSink>& GetScreenEvents() { return relay_; }
     // Null after ReleaseScreens.
     GameLoopRunner* GetLoopRunner() const { return runner_.Get(); }

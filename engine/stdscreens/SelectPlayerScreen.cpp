@@ -1,11 +1,11 @@
 #include "engine/stdscreens/SelectPlayerScreen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "engine/core/app/PlayerManager.h"
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/Geometry.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/EngineKeyCode.h"
@@ -14,31 +14,19 @@
 #include "engine/stdscreens/PlainText.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/ScreenObjects.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
+#include "engine/stdscreens/TObjectRowList.h"
 #include "engine/ui/FiniteSetting.h"
 #include "engine/ui/MessageDescription.h"
 #include "engine/ui/TButtonTheme.h"
 
 namespace kol {
-namespace {
 
-template <typename T>
-RefCounterPtr<T> CloneAt(T& pattern, const FloatPoint& position) {
-    const RefCounterPtr<TObject> clone = pattern.Clone();
-    auto* typed = dynamic_cast<T*>(clone.Get());
-    typed->GetGraphic()->GetPlacement().positions[0] = position;
-    return RefCounterPtr<T>(typed);
-}
-
-FloatPoint PlacedAt(TObject& object) {
-    return SumPlacementOffsets(object.GetGraphic()->GetPlacement().positions);
-}
-
-}  // namespace
-
-SelectPlayerScreen::SelectPlayerScreen(const RefCounterPtr<ScreenManager>& manager,
-                                       const std::string& layoutPath, ProgressInfo progress)
-    : TModalScreen(RefCounterPtr<GameContext>(&manager->GetContext()),
-                   ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr), std::move(progress)),
+SelectPlayerScreen::SelectPlayerScreen(ScreenManager& manager, const std::string& layoutPath,
+                                       ProgressInfo progress)
+    : TModalScreen(manager.GetContextPtr(), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
+                   std::move(progress)),
       manager_(manager) {
     ReadSettings();
     FindControls();
@@ -86,8 +74,6 @@ void SelectPlayerScreen::ReadColors() {
 }
 
 void SelectPlayerScreen::BuildEntryRows() {
-    const FloatPoint boxAt = PlacedAt(*entryBoxTemplate_);
-    const FloatPoint textAt = PlacedAt(*entryTextTemplate_);
     TObjectList& objects = GetObjects();
     if (newPlayerButton_) {
         entryBoxes_.push_back(entryBoxTemplate_);
@@ -95,11 +81,12 @@ void SelectPlayerScreen::BuildEntryRows() {
         objects.Remove(*entryBoxTemplate_);
         objects.Remove(*entryTextTemplate_);
     }
-    for (int32_t row = 1; row <= entryCount_; ++row) {
-        const float down = static_cast<float>(row) * entryPitch_;
-        entryBoxes_.push_back(CloneAt(*entryBoxTemplate_, {boxAt.x, boxAt.y + down}));
-        entryTexts_.push_back(CloneAt(*entryTextTemplate_, {textAt.x, textAt.y + down}));
-    }
+    const std::vector<RefCounterPtr<TCheckBox>> boxes =
+        CloneRows(*entryBoxTemplate_, 1, entryCount_, entryPitch_);
+    const std::vector<RefCounterPtr<TText>> texts =
+        CloneRows(*entryTextTemplate_, 1, entryCount_, entryPitch_);
+    entryBoxes_.insert(entryBoxes_.end(), boxes.begin(), boxes.end());
+    entryTexts_.insert(entryTexts_.end(), texts.begin(), texts.end());
     if (newPlayerButton_) {
         entryBoxTemplate_.Reset();
         entryTextTemplate_.Reset();
@@ -114,8 +101,9 @@ void SelectPlayerScreen::LoadPlayers() {
     const PlayerManager& manager = *PlayerManager::GetInstance();
     players_ = manager.GetPlayers();
     const auto active = std::find(players_.begin(), players_.end(), manager.GetActivePlayer());
-    selectedIndex_ = active == players_.end() ? -1 : static_cast<int32_t>(active - players_.begin());
-    topIndex_ = selectedIndex_ >= entryCount_ ? selectedIndex_ - entryCount_ + 1 : 0;
+    window_ = ScrollWindow(static_cast<int>(players_.size()), entryCount_);
+    window_.SetCursor(active == players_.end() ? -1 : static_cast<int32_t>(active - players_.begin()));
+    window_.ScrollToCursor();
 }
 
 void SelectPlayerScreen::RefreshRows() {
@@ -129,9 +117,7 @@ void SelectPlayerScreen::RefreshRows() {
     }
     RefreshButtons();
     if (slider_ && !sliderMoving_) {
-        const auto count = static_cast<int32_t>(players_.size());
-        slider_->SetValue(count >= 2 ? static_cast<float>(selectedIndex_) / static_cast<float>(count - 1)
-                                     : 0.0f);
+        slider_->SetValue(window_.GetSliderValue());
     }
     busy_ = wasBusy;
 }
@@ -139,7 +125,7 @@ void SelectPlayerScreen::RefreshRows() {
 void SelectPlayerScreen::RefreshRow(size_t row) {
     TCheckBox& box = *entryBoxes_[row];
     TText& text = *entryTexts_[row];
-    const auto index = topIndex_ + static_cast<int32_t>(row);
+    const int32_t index = window_.GetItemAt(static_cast<int32_t>(row));
     const bool listed = index >= 0 && index < static_cast<int32_t>(players_.size());
     box.SetEnabled(listed);
     text.SetEnabled(listed);
@@ -147,38 +133,31 @@ void SelectPlayerScreen::RefreshRow(size_t row) {
         return;
     }
     text.ShowText(MakePlainText(players_[index]->GetName()));
-    box.SetChecked(index == selectedIndex_);
+    box.SetChecked(index == window_.GetCursor());
 }
 
 void SelectPlayerScreen::RefreshButtons() {
     const auto count = static_cast<int32_t>(players_.size());
+    const int32_t selected = window_.GetCursor();
     const auto gray = [](const RefCounterPtr<TButton>& button, bool grayed) {
         if (button) {
             SetButtonGrayed(*button, grayed);
         }
     };
-    gray(scrollUpButton_, count == 0 || selectedIndex_ < 1);
-    gray(scrollDownButton_, count == 0 || selectedIndex_ >= count - 1);
-    gray(deleteButton_, selectedIndex_ < 0);
-    gray(okButton_, selectedIndex_ < 0);
+    gray(scrollUpButton_, count == 0 || selected < 1);
+    gray(scrollDownButton_, count == 0 || selected >= count - 1);
+    gray(deleteButton_, selected < 0);
+    gray(okButton_, selected < 0);
     gray(cancelButton_, !CanCancel());
 }
 
 void SelectPlayerScreen::MoveUp() {
-    if (selectedIndex_ >= 1) {
-        --selectedIndex_;
-        topIndex_ = std::min(topIndex_, selectedIndex_);
-    }
+    window_.MoveUp();
     RefreshRows();
 }
 
 void SelectPlayerScreen::MoveDown() {
-    if (selectedIndex_ < static_cast<int32_t>(players_.size()) - 1) {
-        ++selectedIndex_;
-        if (selectedIndex_ - topIndex_ > entryCount_ - 1) {
-            topIndex_ = selectedIndex_ - entryCount_ + 1;
-        }
-    }
+    window_.MoveDown();
     RefreshRows();
 }
 
@@ -186,13 +165,7 @@ void SelectPlayerScreen::MoveFromSlider(bool moving) {
     if (busy_ || players_.empty()) {
         return;
     }
-    const auto last = static_cast<float>(players_.size() - 1);
-    selectedIndex_ = static_cast<int32_t>(std::floor(last * slider_->GetValue() + 0.5f));
-    if (selectedIndex_ < topIndex_) {
-        topIndex_ = selectedIndex_;
-    } else if (selectedIndex_ >= topIndex_ + entryCount_) {
-        topIndex_ = selectedIndex_ - entryCount_ + 1;
-    }
+    window_.MoveToSliderValue(slider_->GetValue());
     sliderMoving_ = moving;
     RefreshRows();
     sliderMoving_ = false;
@@ -200,17 +173,17 @@ void SelectPlayerScreen::MoveFromSlider(bool moving) {
 
 void SelectPlayerScreen::CreatePlayer() {
     if (static_cast<int32_t>(players_.size()) >= maxProfiles_) {
-        manager_->ShowAttention(GetText("Messages/MaximumProfileNumber"));
+        manager_.ShowAttention(GetText("Messages/MaximumProfileNumber"));
         return;
     }
     busy_ = true;
     RefreshRows();
     const RefCounterPtr<SelectPlayerScreen> keepAlive(this);
     RefCounterPtr<NewPlayerScreen> popup;
-    if (manager_->GetStandardScreens().CreateNewPlayerScreen(popup)) {
+    if (manager_.GetStandardScreens().CreateNewPlayerScreen(popup)) {
         popup->SetCancelAllowed(!players_.empty());
         popup->UpdateButtons();
-        manager_->ShowModal(popup, true, 0.0);
+        manager_.ShowModal(popup, true, 0.0);
         if (popup->GetResult().kind == ModalResult::kOk) {
             CloseWithResult({ModalResult::kOk, std::string()});
         }
@@ -219,28 +192,30 @@ void SelectPlayerScreen::CreatePlayer() {
 }
 
 void SelectPlayerScreen::ChoosePlayer() {
-    if (selectedIndex_ < 0) {
+    const int32_t selected = window_.GetCursor();
+    if (selected < 0) {
         return;
     }
     try {
-        PlayerManager::GetInstance()->SetActivePlayer(players_[selectedIndex_]);
+        PlayerManager::GetInstance()->SetActivePlayer(players_[selected]);
     } catch (const Exception&) {
-        manager_->ShowAttention(GetText("Errors/GameDataCorrupted"));
+        manager_.ShowAttention(GetText("Errors/GameDataCorrupted"));
         return;
     }
     CloseWithResult({ModalResult::kOk, std::string()});
 }
 
 void SelectPlayerScreen::DeletePlayer() {
-    if (selectedIndex_ < 0) {
+    const int32_t selected = window_.GetCursor();
+    if (selected < 0) {
         return;
     }
     const RefCounterPtr<SelectPlayerScreen> keepAlive(this);
-    const RefCounterPtr<Player> player = players_[selectedIndex_];
+    const RefCounterPtr<Player> player = players_[selected];
     MessageDescription question;
     if (GetObjects().GetMessageDescription("DeletePlayer", question)) {
         ReplaceAll(question.message, "{PlayerName}", MakePlainText(player->GetName()));
-        if (manager_->ShowMessage(question, 0.0) != ModalResult::kYes) {
+        if (manager_.ShowMessage(question, 0.0) != ModalResult::kYes) {
             return;
         }
     }
@@ -249,12 +224,11 @@ void SelectPlayerScreen::DeletePlayer() {
     } catch (const Exception&) {
         return;
     }
-    players_.erase(players_.begin() + selectedIndex_);
+    players_.erase(players_.begin() + selected);
     const auto count = static_cast<int32_t>(players_.size());
-    selectedIndex_ = count == 0 ? -1 : std::min(selectedIndex_, count - 1);
-    if (selectedIndex_ < topIndex_) {
-        topIndex_ = std::max(selectedIndex_, 0);
-    }
+    window_.SetItemCount(count);
+    window_.SetCursor(std::min(selected, count - 1));
+    window_.ScrollToCursor();
     RefreshRows();
     if (players_.empty()) {
         CreatePlayer();
@@ -341,7 +315,7 @@ void SelectPlayerScreen::OnCheckBoxChanged(TControl& checkBox) {
     }
     const int32_t row = FindRow(checkBox);
     if (row >= 0) {
-        selectedIndex_ = topIndex_ + row;
+        window_.SetCursor(window_.GetItemAt(row));
         RefreshRows();
     }
 }
@@ -383,8 +357,7 @@ void SelectPlayerScreen::OnTouchBegin(TouchInputEventSource* sender, const Touch
     }
     FloatRect list = entryBoxes_.front()->GetGraphic()->GetBounds(true);
     list.bottom = list.top + entryPitch_ * static_cast<float>(entryCount_);
-    const FloatPoint point = MapToWorld(touches.front());
-    if (point.x >= list.left && point.x < list.right && point.y >= list.top && point.y < list.bottom) {
+    if (IsPointInRect(MapToWorld(touches.front()), list)) {
         dragging_ = true;
         dragRow_ = RowAt(touches.front());
     }
@@ -399,10 +372,9 @@ void SelectPlayerScreen::OnTouchMove(TouchInputEventSource* sender, const TouchL
     if (row == dragRow_) {
         return;
     }
-    const auto lastTop = static_cast<int32_t>(players_.size()) - entryCount_;
-    const int32_t top = std::clamp(topIndex_ + dragRow_ - row, 0, lastTop);
-    if (top != topIndex_) {
-        topIndex_ = top;
+    const int32_t top = window_.GetTop();
+    window_.SetTop(top + dragRow_ - row);
+    if (window_.GetTop() != top) {
         dragRow_ = row;
         RefreshRows();
     }
@@ -417,6 +389,10 @@ void SelectPlayerScreen::OnShow(int parameter) {
     TModalScreen::OnShow(parameter);
     LoadPlayers();
     RefreshRows();
+}
+
+void RegisterSelectPlayerScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::SelectPlayer, &MakeStandardScreen<SelectPlayerScreen>);
 }
 
 }  // namespace kol

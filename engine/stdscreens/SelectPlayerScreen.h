@@ -8,6 +8,7 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Color.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/stdscreens/ScrollWindow.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TCheckBox.h"
@@ -46,13 +47,12 @@ public:
     static constexpr float kDefaultEntryPitch = 40.0f;
 
     // Throws when either "Entry" template is missing.
-    SelectPlayerScreen(const RefCounterPtr<ScreenManager>& manager, const std::string& layoutPath,
-                       ProgressInfo progress);
+    SelectPlayerScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress);
 
     const std::vector<RefCounterPtr<Player>>& GetPlayers() const { return players_; }
     // -1 when no player is marked.
-    int32_t GetSelectedIndex() const { return selectedIndex_; }
-    int32_t GetTopIndex() const { return topIndex_; }
+    int32_t GetSelectedIndex() const { return window_.GetCursor(); }
+    int32_t GetTopIndex() const { return window_.GetTop(); }
     int32_t GetMaxProfiles() const { return maxProfiles_; }
     float GetEntryPitch() const { return entryPitch_; }
     const std::vector<RefCounterPtr<TCheckBox>>& GetEntryBoxes() const { return entryBoxes_; }
@@ -103,11 +103,11 @@ private:
     int32_t RowAt(const TouchInputEvent& touch) const;
     bool HasMorePlayersThanRows() const;
 
-    RefCounterPtr<ScreenManager> manager_;
+    ScreenManager& manager_;
     std::vector<RefCounterPtr<Player>> players_;
     int32_t maxProfiles_ = kDefaultMaxProfiles;
-    int32_t selectedIndex_ = -1;
-    int32_t topIndex_ = 0;
+    // The rows over the players; the cursor marks the chosen one.
+    ScrollWindow window_;
     int32_t entryCount_ = kDefaultEntryCount;
     float entryPitch_ = kDefaultEntryPitch;
     bool busy_ = false;

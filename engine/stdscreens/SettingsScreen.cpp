@@ -13,6 +13,7 @@
 #include "engine/stdscreens/LanguageScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/stdscreens/VideoModeTexts.h"
 #include "engine/ui/TSound.h"
 
@@ -56,8 +57,8 @@ std::string FirstComponent(const std::string& path) {
 }  // namespace
 
 SettingsScreen::SettingsScreen(ScreenManager& manager, const std::string& layoutPath, ProgressInfo progress)
-    : TModalScreen(RefCounterPtr<GameContext>(&manager.GetContext()),
-                   ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr), progress),
+    : TModalScreen(manager.GetContextPtr(), ScreenDescription::Find(layoutPath, ScreenKind::Popup, nullptr),
+                   progress),
       manager_(manager),
       layoutPath_(layoutPath) {
     FindControls();
@@ -106,9 +107,8 @@ void SettingsScreen::BuildSubPopups(const std::string& layoutPath, ProgressInfo&
         dropdown_ = MakeRef<impl::ResolutionDropdown>(manager_, layoutPath + "/ResolutionDropdown", progress);
     }
     const std::string root = FirstComponent(layoutPath);
-    confirmation_ =
-        MakeRef<impl::ConfirmVideoModeScreen>(root + "/Popups/Message", root + "/Popups/ConfirmVideoMode",
-                                              RefCounterPtr<GameContext>(&GetContext()), ProgressInfo());
+    confirmation_ = MakeRef<impl::ConfirmVideoModeScreen>(
+        root + "/Popups/Message", root + "/Popups/ConfirmVideoMode", GetContextPtr(), ProgressInfo());
 }
 
 void SettingsScreen::Reload(ProgressInfo progress) {
@@ -121,7 +121,7 @@ void SettingsScreen::OnShow(int parameter) {
     TModalScreen::OnShow(parameter);
     GameContext& context = GetContext();
     WindowModeController& modes = context.GetWindowModeController();
-    saved_.volumes = SoundVolumeSnapshot::Create(*Sound::GetInstance());
+    saved_.volumes = SoundVolumeSnapshot::Create(GetContext().GetSound());
     saved_.videoMode = modes.GetVideoMode();
     saved_.fullScreen = context.GetWindow()->IsFullScreen();
     saved_.effectsMode = context.GetEffectsMode();
@@ -173,7 +173,7 @@ void SettingsScreen::RefreshModeButtons() {
 }
 
 void SettingsScreen::RefreshVolumes() {
-    const Sound& sound = *Sound::GetInstance();
+    const Sound& sound = GetContext().GetSound();
     const bool soundOn = sound.IsEnabled();
     for (int control = 0; control < kVolumeControlCount; ++control) {
         const float volume = sound.GetChannelFactor(0, kVolumeChannels[control]);
@@ -291,7 +291,7 @@ void SettingsScreen::OnSliderReleased(TControl& slider) {
 // The effects volume stands for the background too when the layout offers
 // no control of the background's own.
 void SettingsScreen::ChangeVolume(VolumeControl control, float value) {
-    Sound& sound = *Sound::GetInstance();
+    Sound& sound = GetContext().GetSound();
     sound.SetChannelFactor(0, kVolumeChannels[control], value);
     if (control == kSoundVolume && !volumeSliders_[kEnvironmentVolume] && !volumeBoxes_[kEnvironmentVolume]) {
         sound.SetChannelFactor(0, SoundChannelBackground, value);
@@ -382,7 +382,7 @@ void SettingsScreen::StepMusicFade(float seconds) {
     if (musicFadeDirection_ == 0) {
         return;
     }
-    Sound& sound = *Sound::GetInstance();
+    Sound& sound = GetContext().GetSound();
     const float volume = sound.GetChannelFactor(0, SoundChannelMusic) +
                          musicFadeRate_ * static_cast<float>(musicFadeDirection_) * seconds;
     const float clamped = std::clamp(volume, 0.0f, kMusicFadeTop);
@@ -395,8 +395,8 @@ void SettingsScreen::StepMusicFade(float seconds) {
 
 void SettingsScreen::FinishMusicFade() {
     if (musicFadeDirection_ != 0) {
-        Sound::GetInstance()->SetChannelFactor(0, SoundChannelMusic,
-                                               musicFadeDirection_ > 0 ? kMusicFadeTop : 0.0f);
+        GetContext().GetSound().SetChannelFactor(0, SoundChannelMusic,
+                                                 musicFadeDirection_ > 0 ? kMusicFadeTop : 0.0f);
         musicFadeDirection_ = 0;
     }
 }
@@ -433,6 +433,10 @@ void SettingsScreen::OnWindowResized(Window* /*sender*/, uint8_t changes) {
     }
     const impl::FlagScope refreshing(refreshing_);
     fullScreenBox_->SetChecked(GetContext().GetWindow()->IsFullScreen());
+}
+
+void RegisterSettingsScreen(StandardScreenRegistry& registry) {
+    registry.SetMaker(StandardScreenKind::Settings, &MakeStandardScreen<SettingsScreen>);
 }
 
 }  // namespace kol

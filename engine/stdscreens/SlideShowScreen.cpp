@@ -134,7 +134,7 @@ RefCounterPtr<Screen> SlideShowScreen::TakeOrCreateSlide(int index, const impl::
         preloadedSlide_.Reset();
         preloadedIndex_ = -1;
     } else {
-        loader.CreateSlide(RefCounterPtr<GameContext>(&GetContext()), indexInLoader, slide);
+        loader.CreateSlide(GetContextPtr(), indexInLoader, slide);
     }
     return slide;
 }
@@ -237,7 +237,7 @@ void SlideShowScreen::SetActive(bool active) {
 }
 
 void SlideShowScreen::Reload(ProgressInfo /*progress*/) {
-    ReplaceWith(MakeRef<SlideShowScreen>(RefCounterPtr<GameContext>(&GetContext()), GetSettingsPath()));
+    ReplaceWith(MakeRef<SlideShowScreen>(GetContextPtr(), GetSettingsPath()));
 }
 
 void SlideShowScreen::ReplaceWith(const RefCounterPtr<Screen>& replacement) {
@@ -300,7 +300,7 @@ void SlideShowScreen::PreloadNextSlide() {
         return;
     }
     RefCounterPtr<Screen> slide;
-    if (loader->CreateSlide(RefCounterPtr<GameContext>(&GetContext()), indexInLoader, slide)) {
+    if (loader->CreateSlide(GetContextPtr(), indexInLoader, slide)) {
         preloadedSlide_ = slide;
         preloadedIndex_ = index;
     }

@@ -6,15 +6,12 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/stdscreens/CreditsScreen.h"
-#include "engine/stdscreens/HighScoresScreen.h"
 #include "engine/stdscreens/LanguageScreen.h"
-#include "engine/stdscreens/LoadingScreen.h"
-#include "engine/stdscreens/MenuScreen.h"
+#include "engine/stdscreens/MessageScreen.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
-#include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"
 #include "engine/stdscreens/SettingsScreen.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 
 namespace kol {
 namespace {
@@ -86,41 +83,12 @@ bool StandardScreenFactory::CreateScreen(StandardScreenKind kind, ProgressInfo p
     if (!FindScreenLayout(kind, path)) {
         return false;
     }
-    const RefCounterPtr<GameContext> context(&manager_.GetContext());
-    switch (kind) {
-        case StandardScreenKind::Message:
-            out = MakeRef<MessageScreen>(context, path, std::move(progress));
-            return true;
-        case StandardScreenKind::Loading:
-            out = MakeRef<LoadingScreen>(context, path, std::move(progress));
-            return true;
-        case StandardScreenKind::Credits:
-            out = MakeRef<CreditsScreen>(context, path, std::move(progress));
-            return true;
-        case StandardScreenKind::HighScores:
-            out = MakeRef<HighScoresScreen>(context, path, std::move(progress));
-            return true;
-        case StandardScreenKind::Language:
-        case StandardScreenKind::LanguagePopup:
-            out = MakeRef<LanguageScreen>(context, path, kind == StandardScreenKind::LanguagePopup,
-                                          std::move(progress));
-            return true;
-        case StandardScreenKind::Settings:
-            out = MakeRef<SettingsScreen>(manager_, path, std::move(progress));
-            return true;
-        case StandardScreenKind::Menu:
-            out = MakeRef<MenuScreen>(RefCounterPtr<ScreenManager>(&manager_), path, std::move(progress));
-            return true;
-        case StandardScreenKind::NewPlayer:
-            out = MakeRef<NewPlayerScreen>(manager_, path, std::move(progress));
-            return true;
-        case StandardScreenKind::SelectPlayer:
-            out = MakeRef<SelectPlayerScreen>(RefCounterPtr<ScreenManager>(&manager_), path,
-                                              std::move(progress));
-            return true;
-        default:
-            return false;
+    const StandardScreenMaker maker = StandardScreenRegistry::GetInstance()->FindMaker(kind);
+    if (maker == nullptr) {
+        return false;
     }
+    out = maker(manager_, path, std::move(progress));
+    return true;
 }
 
 template <typename T>
@@ -147,17 +115,7 @@ bool StandardScreenFactory::CreateSettingsScreen(RefCounterPtr<SettingsScreen>& 
 }
 
 bool StandardScreenFactory::CreateMessageScreen(RefCounterPtr<MessageScreen>& out) {
-    ScreenRefCounterPtr<Screen> screen;
-    if (!CreateScreen(StandardScreenKind::Message, ProgressInfo(), screen)) {
-        return false;
-    }
-    cache_[IndexOf(StandardScreenKind::Message)] = screen.Hold();
-    auto* message = dynamic_cast<MessageScreen*>(screen.Get());
-    if (message == nullptr) {
-        return false;
-    }
-    out = RefCounterPtr<MessageScreen>(message);
-    return true;
+    return CreateCachedScreen(StandardScreenKind::Message, out);
 }
 
 bool StandardScreenFactory::CreateLoadingScreen(ScreenRefCounterPtr<Screen>& out) {

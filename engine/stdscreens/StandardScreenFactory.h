@@ -1,45 +1,29 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/Screen.h"
-#include "engine/stdscreens/MessageScreen.h"
+#include "engine/stdscreens/StandardScreenKind.h"
 
 namespace kol {
 
 class LanguageScreen;
-class ScreenManager;
+class MessageScreen;
 class NewPlayerScreen;
+class ScreenManager;
 class SelectPlayerScreen;
 class SettingsScreen;
 
-// The engine's ready-made screens, each under its name in the "Screens" or
-// "Popups" folder of the document "framework".
-enum class StandardScreenKind : int32_t {
-    Loading = 0,
-    Language = 1,
-    LanguagePopup = 2,
-    Menu = 3,
-    Message = 4,
-    HighScores = 5,
-    Settings = 6,
-    NewPlayer = 7,
-    SelectPlayer = 8,
-    Credits = 9,
-};
-
-// Finds the layout of a standard screen for the current form factor, builds
-// the screen's class for it, and keeps one instance of each kind that its
-// typed getter made, so that showing it again reuses it. The screen manager
-// owns it and outlives it. Kinds whose screen classes the engine does not
-// have yet find their layouts but build nothing.
+// Finds the layout of a standard screen for the current form factor, has the
+// maker that the standard screen registry holds for its kind build it, and
+// keeps one instance of each kind that its typed getter made, so that
+// showing it again reuses it. The screen manager owns it and outlives it.
 class StandardScreenFactory {
 public:
-    static constexpr size_t kKindCount = 10;
+    static constexpr size_t kKindCount = kStandardScreenKindCount;
 
     explicit StandardScreenFactory(ScreenManager& manager);
     StandardScreenFactory(const StandardScreenFactory&) = delete;
@@ -52,7 +36,7 @@ public:
     // none does, logs "Standard screen is not found: <base>." and answers false.
     bool FindScreenLayout(StandardScreenKind kind, std::string& path) const;
     // The cached screen of the kind, else a new one of its layout (not
-    // cached); false, leaving out as it was, without a layout or a class.
+    // cached); false, leaving out as it was, without a layout or a maker.
     // What a screen's constructor throws passes through.
     bool CreateScreen(StandardScreenKind kind, ProgressInfo progress, ScreenRefCounterPtr<Screen>& out);
     // The message box's template, cached once made.
@@ -69,7 +53,8 @@ public:
     void ClearCache();
 
 private:
-    // The screen of the kind, cached, as the class; false without one.
+    // The screen of the kind, cached; false without one, or when it is not
+    // of the class (the cache keeps it all the same).
     template <typename T>
     bool CreateCachedScreen(StandardScreenKind kind, RefCounterPtr<T>& out);
 

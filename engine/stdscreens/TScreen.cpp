@@ -105,8 +105,7 @@ RefCounterPtr<WorldProjection> TScreen::GetWorldProjection() const {
 }
 
 void TScreen::Reload(ProgressInfo progress) {
-    ReplaceWith(
-        MakeRef<TScreen>(RefCounterPtr<GameContext>(&GetContext()), description_, std::move(progress)));
+    ReplaceWith(MakeRef<TScreen>(GetContextPtr(), description_, std::move(progress)));
 }
 
 void TScreen::Update() {

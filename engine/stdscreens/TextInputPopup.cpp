@@ -32,8 +32,7 @@ void TextInputPopup::SetCaption(const std::string& text) {
 }
 
 void TextInputPopup::Reload(ProgressInfo progress) {
-    const auto rebuilt =
-        MakeRef<TextInputPopup>(RefCounterPtr<GameContext>(&GetContext()), std::move(progress));
+    const auto rebuilt = MakeRef<TextInputPopup>(GetContextPtr(), std::move(progress));
     rebuilt->SetCaption(caption_->GetTextGraphic().GetText());
     ReplaceWith(rebuilt);
 }
@@ -76,8 +75,7 @@ std::string RunCheatInputPopup(ScreenManager& manager) {
     if (!AreCheatsEnabled()) {
         return {};
     }
-    const auto popup =
-        MakeRef<TextInputPopup>(RefCounterPtr<GameContext>(&manager.GetContext()), ProgressInfo());
+    const auto popup = MakeRef<TextInputPopup>(manager.GetContextPtr(), ProgressInfo());
     popup->SetCaption(GetText("Common/CheatInputCaption"));
     TEdit& edit = popup->GetEdit();
     edit.SetWidth(edit.GetWidth() * 2.0f);

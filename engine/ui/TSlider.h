@@ -50,6 +50,8 @@ public:
     // Clamped to 0..1; the listeners hear of a change of the stored value.
     void SetValue(float value);
     float GetValue() const { return value_; }
+    // While the player drags the thumb.
+    bool IsDragging() const { return dragging_; }
     bool IsHorizontal() const { return horizontal_; }
     int HitTest(int x, int y) const;
     impl::TButtonAnimation& GetThumb() const { return *thumb_; }

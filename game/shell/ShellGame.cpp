@@ -1,32 +1,19 @@
 #include "game/shell/ShellGame.h"
 
 #include "engine/core/app/ProgressInfo.h"
-#include "engine/core/base/Exception.h"
 #include "engine/core/base/Log.h"
 #include "engine/screens/GameContext.h"
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
-#include "engine/stdscreens/SettingsScreen.h"
 #include "engine/stdscreens/SlideShowScreen.h"
-#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
+#include "game/shell/ShellMenuScreen.h"
 
 namespace Ombrion {
 
 namespace {
 
 constexpr const char* kIntroPath = "framework/Screens/Intro";
-
-// The standard screen of the kind; a missing layout or class ends the run.
-kol::ScreenRefCounterPtr<kol::Screen> MakeStandardScreen(kol::ScreenManager& manager,
-                                                         kol::StandardScreenKind kind,
-                                                         kol::ProgressInfo progress) {
-    kol::ScreenRefCounterPtr<kol::Screen> screen;
-    if (!manager.GetStandardScreens().CreateScreen(kind, progress, screen)) {
-        kol::ThrowException("The game's data hold no " + kol::StandardScreenFactory::GetKindFolder(kind) +
-                            ".");
-    }
-    return screen;
-}
 
 }  // namespace
 
@@ -46,14 +33,15 @@ int32_t ShellGame::Run() {
 
 void ShellGame::LoadScreens() {
     kol::ProgressInfo progress = kol::MakeLoadingScreenProgress(*manager_, "Game start");
-    const auto intro = kol::MakeRef<kol::SlideShowScreen>(
-        kol::RefCounterPtr<kol::GameContext>(&manager_->GetContext()), kIntroPath);
+    const auto intro = kol::MakeRef<kol::SlideShowScreen>(manager_->GetContextPtr(), kIntroPath);
     // A click or a key goes on to the next slide; Escape skips the rest.
     intro->SetOptions(kol::SlideShowScreen::kAdvanceOnPointer | kol::SlideShowScreen::kAdvanceOnKey);
     intro_ = intro;
     progress.SetProgress(0.25f);
-    menu_ = MakeStandardScreen(*manager_, kol::StandardScreenKind::Menu,
-                               progress.CreateSubProgress("Menu", 0.25f, 1.0f));
+    kol::StandardScreenRegistry::GetInstance()->SetMaker(kol::StandardScreenKind::Menu,
+                                                         &kol::MakeStandardScreen<ShellMenuScreen>);
+    menu_ = MakeShippedStandardScreen(*manager_, kol::StandardScreenKind::Menu,
+                                      progress.CreateSubProgress("Menu", 0.25f, 1.0f));
 }
 
 void ShellGame::ShowIntro() {
@@ -77,31 +65,16 @@ bool ShellGame::RunMenuOnce() {
     }
     const auto* menu = dynamic_cast<kol::TModalScreen*>(menu_.Get());
     const kol::ModalResult choice = menu != nullptr ? menu->GetResult() : kol::ModalResult{};
-    // The menu answers nothing only once Exit has been confirmed.
+    // The menu answers nothing only once Exit has been confirmed; a change of
+    // player shows it again, for the new player.
     if (choice.kind == kol::ModalResult::kNone) {
         return false;
     }
-    OpenFromMenu(choice);
-    return true;
-}
-
-void ShellGame::OpenFromMenu(const kol::ModalResult& choice) {
-    if (kol::ModalResult::IsCommand(choice, "Settings")) {
-        kol::RefCounterPtr<kol::SettingsScreen> settings;
-        if (manager_->GetStandardScreens().CreateSettingsScreen(settings)) {
-            manager_->ShowModal(settings, true, 0.0);
-        }
-    } else if (kol::ModalResult::IsCommand(choice, "HighScores")) {
-        manager_->ShowScreen(MakeStandardScreen(*manager_, kol::StandardScreenKind::HighScores, {}).Hold(),
-                             true, 0.0);
-    } else if (kol::ModalResult::IsCommand(choice, "Credits")) {
-        manager_->ShowScreen(MakeStandardScreen(*manager_, kol::StandardScreenKind::Credits, {}).Hold(), true,
-                             0.0);
-    } else if (!kol::ModalResult::IsCommand(choice, "ChangePlayer")) {
-        // A change of player only shows the menu again, for the new player.
+    if (!kol::ModalResult::IsCommand(choice, "ChangePlayer")) {
         kol::GetDebugLog(kol::LogSeverityWarning)
             << "The menu's \"" << choice.text << "\" leads nowhere yet.";
     }
+    return true;
 }
 
 std::unique_ptr<kol::Game> ShellGameFactory::CreateGame(

@@ -16,9 +16,9 @@ namespace Ombrion {
 inline constexpr kol::GameVersion kGameVersion{1, 0, 0};
 
 // The game until its board and modes arrive: the loading screen while the
-// intro and the menu load, the intro slide show, then the engine's menu with its
-// settings, player choice, highscores and credits. The run ends with 0 when
-// the player confirms Exit or the window is asked to close.
+// intro and the menu load, the intro slide show, then the menu, which opens
+// its settings, player choice, highscores and credits itself. The run ends
+// with 0 when the player confirms Exit or the window is asked to close.
 class ShellGame : public kol::Game {
 public:
     explicit ShellGame(const kol::RefCounterPtr<kol::ScreenManager>& manager);
@@ -31,7 +31,6 @@ private:
     void ShowIntro();
     // Shows the menu until Exit; false once the game stops running.
     bool RunMenuOnce();
-    void OpenFromMenu(const kol::ModalResult& choice);
     bool IsRunning() const;
 
     kol::RefCounterPtr<kol::ScreenManager> manager_;

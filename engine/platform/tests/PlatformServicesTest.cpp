@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 
 namespace kol {
@@ -88,6 +89,33 @@ TEST(PlatformServices, OnlyTheOutermostSuspendScopeRestartsAds) {
         ads.ResumeAds(outer);
         EXPECT_EQ(ads.IsRunning(), c.runningAtStart) << c.systems;
     }
+}
+
+TEST(PlatformServices, APauseKeepsAdsAwayUntilTheOutermostPauseEnds) {
+    const testing::LoaderDataFolder data;
+    data.WriteFrameworkSettings("<Ads><OperatingSystem>Windows</OperatingSystem></Ads>");
+    const AdsCenter& ads = *AdsCenter::GetInstance();
+    {
+        const AdsPause outer;
+        {
+            const AdsPause inner;
+            EXPECT_FALSE(ads.IsRunning());
+        }
+        EXPECT_FALSE(ads.IsRunning());
+    }
+    EXPECT_TRUE(ads.IsRunning());
+}
+
+// The shut-down lets go of the singletons; a pause that ends afterwards
+// must not make the ads centre again.
+TEST(PlatformServices, APauseThatEndsAfterTheShutDownMakesNoAdsCentre) {
+    const testing::LoaderDataFolder data;
+    data.WriteFrameworkSettings("<Ads><OperatingSystem>Windows</OperatingSystem></Ads>");
+    {
+        const AdsPause pause;
+        ResetFrameworkSingletons();
+    }
+    EXPECT_EQ(FindFrameworkSingleton<AdsCenter>(), nullptr);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(GameContextPlayerTest, APlayerChangeStoresIntoThePreviousPlayerAndApplies
 }
 
 // The first player inherits what was chosen while playing as the default
-// player; every later one starts from the defaults.
+// player; every later one starts from the defaults, in the data's window mode.
 TEST_F(GameContextPlayerTest, ANewPlayerStartsWithTheCurrentChoicesOnlyWhenItIsTheFirst) {
     PlayerManager& players = *PlayerManager::GetInstance();
     WriteSettings("<Window><Fullscreen>false</Fullscreen></Window>");
@@ -175,7 +175,7 @@ TEST_F(GameContextPlayerTest, ANewPlayerStartsWithTheCurrentChoicesOnlyWhenItIsT
 
     const RefCounterPtr<Player> second = players.CreatePlayer("Bob");
     EXPECT_EQ(ReadPlayerSetting(second, "TutorialSeen"), "");
-    EXPECT_EQ(ReadPlayerSetting(second, "Fullscreen"), "true");
+    EXPECT_EQ(ReadPlayerSetting(second, "Fullscreen"), "false");
     EXPECT_EQ(ReadPlayerSetting(second, "Effects"), "auto");
     EXPECT_EQ(ReadPlayerSetting(second, "CustomCursor"), "auto");
     for (const char* channel : {"Effects", "Background", "Music"}) {

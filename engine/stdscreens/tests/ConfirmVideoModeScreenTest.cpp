@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/Locale.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
 
 namespace kol {
@@ -18,9 +19,10 @@ protected:
         return MakeRef<ConfirmVideoModeScreen>("framework/Popups/Message", confirmPath, context,
                                                ProgressInfo());
     }
-    static std::string ShownText(const ConfirmVideoModeScreen& question) {
+    static std::string ShownText(const ConfirmVideoModeScreen& question,
+                                 const std::string& name = "Message") {
         RefCounterPtr<TText> text;
-        EXPECT_TRUE(question.GetObjects().FindObject("Message", text));
+        EXPECT_TRUE(question.GetObjects().FindObject(name, text));
         return text ? text->GetTextGraphic().GetText() : std::string();
     }
     // Runs the question modally over the main screen and notes the text of every frame.
@@ -60,6 +62,27 @@ TEST_F(ConfirmVideoModeScreenTest, TheCountDownShowsTheSecondsLeftAndAnswersNoAt
     const std::vector<std::string> again = RunQuestion(question);
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again.front(), "Keep? 10");
+}
+
+// The question is made once for the settings popup; after a change of
+// language its header and its count-down speak the new language.
+TEST_F(ConfirmVideoModeScreenTest, ItsTextsFollowAChangeOfLanguage) {
+    environment.GetData().WriteFrameworkTexts(
+        "<Popups><ConfirmVideoMode><Header><EN>Display</EN><DE>Anzeige</DE></Header>"
+        "<Message><EN>Keep? {time}</EN><DE>Behalten? {time}</DE></Message></ConfirmVideoMode></Popups>");
+    Start();
+    const RefCounterPtr<ConfirmVideoModeScreen> question = MakeQuestion("framework/Popups/ConfirmVideoMode");
+    EXPECT_EQ(question->GetMessage().header, "Display");
+    Locale::GetInstance()->SetLanguage("DE", true);
+    EXPECT_EQ(question->GetMessage().header, "Display");
+    Locale::GetInstance()->SetLanguage("DE", false);
+
+    EXPECT_EQ(question->GetMessage().header, "Anzeige");
+    EXPECT_EQ(ShownText(*question, "Header"), "Anzeige");
+    const std::vector<std::string> texts = RunQuestion(question);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Behalten? 10");
+    EXPECT_EQ(ShownText(*question, "Header"), "Anzeige");
 }
 
 TEST_F(ConfirmVideoModeScreenTest, YesInTheLastSecondKeepsTheMode) {

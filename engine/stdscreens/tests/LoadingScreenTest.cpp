@@ -9,6 +9,7 @@
 #include "engine/graphics/SpriteBase.h"
 #include "engine/platform/WindowEventSink.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/StdScreensFixture.h"
 #include "engine/ui/testing/TestArt.h"
 

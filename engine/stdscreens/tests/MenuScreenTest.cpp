@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/screens/ScreenTransition.h"
+#include "engine/screens/TransitionSequence.h"
+#include "engine/stdscreens/ScreenShade.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/MenuScreenTestSupport.h"
 
 namespace kol {
@@ -13,7 +19,60 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class MenuScreenTest : public testing::MenuScreenFixture {};
+class MenuScreenTest : public testing::MenuScreenFixture {
+protected:
+    int CountInfo(const std::string& line) const {
+        const Names lines = InfoLines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+};
+
+// A menu of a game, which opens its entries through the menu's operations
+// as its script says.
+class EntryMenu : public MenuScreen {
+public:
+    using MenuScreen::MenuScreen;
+    using MenuScreen::RunPopup;
+    using MenuScreen::ShowInPlace;
+
+    void Update() override {
+        script.RunUpdate();
+        MenuScreen::Update();
+    }
+
+    testing::UpdateScript script;
+};
+
+// The drawn opacity of the first shade in the popup layer; 0 without one.
+float ShadeOpacity(const ScreenManager& manager) {
+    ScreenList& popups = manager.GetPopupLayer()->GetScreenList();
+    for (int32_t id : popups.GetIds()) {
+        const auto* sequence = dynamic_cast<const impl::TransitionSequence*>(popups.Find(id));
+        if (sequence == nullptr || !sequence->GetNewestNode()) {
+            continue;
+        }
+        const Screen& screen = sequence->GetNewestNode()->GetTransition()->GetScreen();
+        if (const auto* shade = dynamic_cast<const impl::ScreenShade*>(&screen)) {
+            return shade->GetEffectiveOpacity();
+        }
+    }
+    return 0.0f;
+}
+
+// Providers whose answers the test switches.
+class SwitchedMailProvider : public InfoMailProvider {
+public:
+    bool IsRateGameDisabled() const override { return disabled; }
+    bool disabled = false;
+};
+
+class SwitchedPageProvider : public InfoPageProvider {
+public:
+    bool IsNewsletterDisabled() const override { return disabled; }
+    void OpenMoreGamesPage() override { ++opened; }
+    bool disabled = false;
+    int opened = 0;
+};
 
 // Without any profile the player change asks for a new player, named
 // "DefaultPlayerName" at first; the new active player closes the menu.
@@ -175,6 +234,132 @@ TEST_F(MenuScreenTest, TheFactoryCachesThePlayerPopupsAndBuildsAMenuPerCall) {
     EXPECT_FALSE(missingNewPlayer);
     EXPECT_FALSE(missingSelectPlayer);
     EXPECT_EQ(InfoLines().back(), "Standard screen is not found: framework/Popups/SelectPlayer.");
+}
+
+// The player chooses a profile without ads; they run again once the choice is over.
+TEST_F(MenuScreenTest, AdsPauseWhileAProfileIsChosen) {
+    WriteFramework("<Ads><OperatingSystem>Windows</OperatingSystem></Ads>");
+    const AdsCenter& ads = *AdsCenter::GetInstance();
+    ASSERT_TRUE(ads.IsRunning());
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    StartMenu();
+    std::vector<bool> running;
+    Answer([&](Screen&) {
+        Click("ChangePlayer");
+        running.push_back(ads.IsRunning());
+        menu->CloseWithResult({});
+    });
+    Answer([&](Screen&) {
+        running.push_back(ads.IsRunning());
+        Press(kKeyEscape);
+    });
+    ShowMenu();
+
+    EXPECT_EQ(answerer->shown, (Names{"menu", "select player"}));
+    EXPECT_EQ(running, (std::vector<bool>{false, true}));
+}
+
+// The mail provider's answer switches "RateGame" whenever the menu is
+// activated, the page provider's "NewsLetter" at every update; "MoreGames"
+// asks the page provider for its page.
+TEST_F(MenuScreenTest, ThePromotionProvidersSwitchTheNewsletterAndRatingButtons) {
+    const auto mail = MakeRef<SwitchedMailProvider>();
+    const auto pages = MakeRef<SwitchedPageProvider>();
+    InfoMailCenter::GetInstance()->SetMailProvider(mail);
+    InfoMailCenter::GetInstance()->SetPageProvider(pages);
+    const struct {
+        bool rateGameDisabled;
+        bool newsletterDisabled;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    StartMenu();
+    for (const auto& c : cases) {
+        mail->disabled = c.rateGameDisabled;
+        pages->disabled = c.newsletterDisabled;
+        menu->SetActive(false);
+        menu->SetActive(true);
+        menu->Update();
+        EXPECT_EQ(Button("RateGame")->IsEnabled(), !c.rateGameDisabled) << c.rateGameDisabled;
+        EXPECT_EQ(Button("NewsLetter")->IsEnabled(), !c.newsletterDisabled) << c.newsletterDisabled;
+    }
+    Answer([&](Screen&) {
+        Click("MoreGames");
+        menu->CloseWithResult({});
+    });
+    ShowMenu();
+    EXPECT_EQ(pages->opened, 1);
+}
+
+// The menu and the cached player popups refer to the manager without holding
+// it: the manager goes with its last holder, even before it released its screens.
+TEST_F(MenuScreenTest, TheMenuAndThePlayerPopupsDoNotKeepTheManager) {
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    StartMenu();
+    RefCounterPtr<SelectPlayerScreen> selectPlayer;
+    ASSERT_TRUE(manager->GetStandardScreens().CreateSelectPlayerScreen(selectPlayer));
+    selectPlayer.Reset();
+    manager->ShowScreen(menu, false, 0.0);
+    menu.Reset();
+    frameClock.runner = nullptr;
+    manager.Reset();
+    EXPECT_EQ(CountInfo("ScreenManager was destroyed."), 1);
+}
+
+// A game's entry popup runs over the menu, which stays open as the main
+// screen and is dimmed by the shade once it has faded in (0.5 s).
+TEST_F(MenuScreenTest, AnEntryPopupRunsOverTheOpenMenuUnderTheShade) {
+    StartMenu();
+    WriteScreens("<Popup><Width>200</Width><Height>100</Height><Position>center,center</Position></Popup>");
+    const auto entryMenu = MakeRef<EntryMenu>(*manager, "framework/Screens/Menu", ProgressInfo());
+    const auto popup =
+        MakeRef<testing::ScriptedPopup>(context, Describe("Popup", ScreenKind::Popup), ProgressInfo());
+    bool menuOpenBelow = false;
+    Names layer;
+    float shade = 0.0f;
+    popup->script.At(15, [&] {
+        menuOpenBelow = entryMenu->IsShown() && manager->GetCurrentMainScreen() == entryMenu.Get();
+        layer = testing::DescribePopupLayer(*manager, {{popup.Get(), "popup"}});
+        shade = ShadeOpacity(*manager);
+        popup->CloseWithResult({});
+    });
+    entryMenu->script.At(2, [&] {
+        entryMenu->RunPopup(popup);
+        entryMenu->CloseWithResult(ModalResult::MakeCommand("Done"));
+    });
+    Answer([](Screen&) {});
+    RunInLoop([&] { manager->ShowScreen(entryMenu, true, 0.0); });
+
+    EXPECT_TRUE(menuOpenBelow);
+    EXPECT_EQ(layer, (Names{"shade", "popup"}));
+    EXPECT_FLOAT_EQ(shade, 0.5f);
+    EXPECT_EQ(entryMenu->GetResult(), ModalResult::MakeCommand("Done"));
+}
+
+// A game's entry screen takes the menu's place until it closes; then the
+// menu is the main screen again and its run goes on.
+TEST_F(MenuScreenTest, AnEntryScreenTakesTheMenusPlaceUntilItCloses) {
+    StartMenu();
+    const auto entryMenu = MakeRef<EntryMenu>(*manager, "framework/Screens/Menu", ProgressInfo());
+    const auto entry = MakeRef<testing::ScriptedScreen>(context);
+    const Screen* mainWhileShown = nullptr;
+    entry->script.At(3, [&] {
+        mainWhileShown = manager->GetCurrentMainScreen();
+        entry->Close();
+    });
+    const Screen* mainAfterwards = nullptr;
+    bool menuShownAfterwards = false;
+    entryMenu->script.At(2, [&] {
+        entryMenu->ShowInPlace(entry);
+        mainAfterwards = manager->GetCurrentMainScreen();
+        menuShownAfterwards = entryMenu->IsShown();
+        entryMenu->CloseWithResult(ModalResult::MakeCommand("Done"));
+    });
+    Answer([](Screen&) {});
+    RunInLoop([&] { manager->ShowScreen(entryMenu, true, 0.0); });
+
+    EXPECT_EQ(mainWhileShown, entry.Get());
+    EXPECT_EQ(mainAfterwards, entryMenu.Get());
+    EXPECT_TRUE(menuShownAfterwards);
+    EXPECT_EQ(entryMenu->GetResult(), ModalResult::MakeCommand("Done"));
 }
 
 // "Welcome1" is laid out again at every update, so that it names the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/stdscreens/MenuScreen.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol::testing {

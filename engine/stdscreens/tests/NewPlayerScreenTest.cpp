@@ -9,6 +9,8 @@
 
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/platform/FrameworkUserSettings.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol {
@@ -66,6 +68,22 @@ TEST_F(NewPlayerScreenTest, ATypedNameIsCreatedWithoutOuterSpacesAndBecomesActiv
     EXPECT_EQ(PlayerNames(), Names{"Bob"});
     EXPECT_EQ(Players().GetActivePlayer()->GetName(), "Bob");
     EXPECT_EQ(answerer->shown, Names{"new player: "});
+}
+
+// The data set a window; a second player starts from it and not from a mode
+// nobody chose, so that creating it switches nothing.
+TEST_F(NewPlayerScreenTest, ASecondPlayerStartsInTheWindowModeOfTheData) {
+    Players().SetActivePlayer(Players().CreatePlayer("Ann"));
+    ASSERT_FALSE(context->GetWindow()->IsFullScreen());
+    Answer([&](Screen&) {
+        Type("Bob");
+        Press(kKeyAnyEnter);
+    });
+    ASSERT_EQ(ShowPopup("", true).kind, ModalResult::kOk);
+
+    ASSERT_EQ(Players().GetActivePlayer()->GetName(), "Bob");
+    EXPECT_FALSE(context->GetWindow()->IsFullScreen());
+    EXPECT_FALSE(FrameworkUserSettings(Players().GetActivePlayer()).GetFullscreen(true));
 }
 
 TEST_F(NewPlayerScreenTest, ATakenNameInAnyCaseIsShownAndThePopupStaysOpenWithTheName) {

@@ -14,6 +14,7 @@
 #include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SelectPlayerScreen.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 #include "engine/ui/testing/TestArt.h"
 

@@ -7,7 +7,9 @@
 
 #include "engine/core/resources/ResourceLocator.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/platform/WorldProjection.h"
 #include "engine/stdscreens/tests/SettingsScreenTestSupport.h"
+#include "engine/ui/ControlHitDepth.h"
 
 namespace kol {
 namespace {
@@ -56,6 +58,19 @@ protected:
         EXPECT_TRUE(dropdown.GetObjects().FindObjectRecursive("Slider", slider));
         return slider;
     }
+    // A press of the left button on the middle of the slider's thumb.
+    static MouseButtonEvent OnThumb(const ResolutionDropdown& dropdown, const TSlider& slider) {
+        const FloatRect thumb = slider.GetThumb().GetBounds(true);
+        const WorldMapping mapping =
+            dropdown.GetWorldProjection()->GetMapping(*dropdown.GetContext().GetWindow());
+        const WindowPoint at =
+            MapWorldToWindow({(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2}, mapping);
+        MouseButtonEvent press;
+        press.event.x = at.x;
+        press.event.y = at.y;
+        press.event.hitDepth = ToControlHitDepth(slider.GetTrack().GetDepth());
+        return press;
+    }
     static MouseButtonEvent ReleaseAt(int x, int y) {
         MouseButtonEvent event;
         event.event.x = x;
@@ -81,9 +96,10 @@ TEST_F(ResolutionDropdownTest, RowBackgroundsAlternateSoThatTheLastButOneIsDark)
             const float pitch = dropdown->GetBackgrounds()[row]->GetBounds(true).top -
                                 dropdown->GetBackgrounds()[row - 1]->GetBounds(true).top;
             EXPECT_EQ(pitch, 30.0f) << row;
-            EXPECT_EQ(dropdown->GetRowTexts()[row]->GetBounds().top -
-                          dropdown->GetRowTexts()[row - 1]->GetBounds().top,
-                      30.0f)
+            const int shown = static_cast<int>(row);
+            EXPECT_EQ(
+                dropdown->GetRowText(shown).GetBounds().top - dropdown->GetRowText(shown - 1).GetBounds().top,
+                30.0f)
                 << row;
         }
         manager->ReleaseScreens();
@@ -95,13 +111,13 @@ TEST_F(ResolutionDropdownTest, RowsShowTheModesAndCheckTheModeInForce) {
     EXPECT_EQ(dropdown->GetSelectedIndex(), 2);
     EXPECT_EQ(dropdown->GetCursorIndex(), 2);
     std::vector<std::string> texts;
-    for (const auto& text : dropdown->GetRowTexts()) {
-        texts.push_back(text->GetTextGraphic().GetText());
+    for (int row = 0; row < dropdown->GetRowCount(); ++row) {
+        texts.push_back(dropdown->GetRowText(row).GetTextGraphic().GetText());
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"800x600", "1024x768", "1152x864", "1280x960", "1280x1024"}));
     std::vector<bool> checked;
-    for (const auto& box : dropdown->GetRowBoxes()) {
-        checked.push_back(box->IsChecked());
+    for (int row = 0; row < dropdown->GetRowCount(); ++row) {
+        checked.push_back(dropdown->GetRowBox(row).IsChecked());
     }
     EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false, false}));
 }
@@ -138,8 +154,8 @@ TEST_F(ResolutionDropdownTest, KeysMoveTheCursorAndEnterTakesItsRow) {
 TEST_F(ResolutionDropdownTest, ClickingARowTakesItEvenWhenItIsTheSelectedOne) {
     for (const int row : {0, 2}) {
         const RefCounterPtr<ResolutionDropdown> dropdown = ShowDropdown(kFiveModes, {1152, 864, 32});
-        const RefCounterPtr<TCheckBox>& box = dropdown->GetRowBoxes()[row];
-        box->SetChecked(!box->IsChecked());
+        TCheckBox& box = dropdown->GetRowBox(row);
+        box.OnCoreClick(box.GetCore(), MouseButtonEvent{});
         EXPECT_EQ(dropdown->GetResult().kind, ModalResult::kOk) << row;
         EXPECT_EQ(dropdown->GetChosenMode(), kFiveModes[row]) << row;
         manager->ReleaseScreens();
@@ -162,10 +178,10 @@ TEST_F(ResolutionDropdownTest, AScrolledListShowsItsWindowOfRowsAndFollowsTheCur
     EXPECT_EQ(dropdown->GetCursorIndex(), 5);
     EXPECT_EQ(dropdown->GetTopIndex(), 1);
     for (int row = 0; row < 10; ++row) {
-        const TText& text = *dropdown->GetRowTexts()[row];
+        const TText& text = dropdown->GetRowText(row);
         EXPECT_EQ(text.IsEnabled(), row >= 1 && row <= 5) << row;
     }
-    EXPECT_EQ(dropdown->GetRowTexts()[1]->GetBounds().top,
+    EXPECT_EQ(dropdown->GetRowText(1).GetBounds().top,
               dropdown->GetBackgrounds()[0]->GetBounds(true).top + 5.0f);
     EXPECT_NEAR(FindSlider(*dropdown)->GetValue(), 5.0f / 9.0f, 1e-6f);
 
@@ -176,7 +192,8 @@ TEST_F(ResolutionDropdownTest, AScrolledListShowsItsWindowOfRowsAndFollowsTheCur
 }
 
 // The slider the drop-down moves itself is not being dragged: a release
-// outside the list still closes the popup.
+// outside the list still closes the popup; while the player drags the thumb
+// it does not, and the cursor follows the thumb.
 TEST_F(ResolutionDropdownTest, AReleaseOutsideTheListClosesUnlessTheSliderIsDragged) {
     const std::string scrolled = "<UseScroll>true</UseScroll>";
     RefCounterPtr<ResolutionDropdown> dropdown = ShowDropdown(kTenModes, {640, 480, 32}, scrolled);
@@ -188,11 +205,16 @@ TEST_F(ResolutionDropdownTest, AReleaseOutsideTheListClosesUnlessTheSliderIsDrag
     manager->ReleaseScreens();
 
     dropdown = ShowDropdown(kTenModes, {640, 480, 32}, scrolled);
-    dropdown->OnSliderValueChanged(*FindSlider(*dropdown));
-    EXPECT_TRUE(dropdown->IsSliderDragging());
+    const RefCounterPtr<TSlider> slider = FindSlider(*dropdown);
+    slider->OnMouseDown(nullptr, OnThumb(*dropdown, *slider));
+    ASSERT_TRUE(dropdown->IsSliderDragging());
+    slider->SetValue(1.0f);
+    EXPECT_EQ(dropdown->GetCursorIndex(), 9);
+    EXPECT_EQ(dropdown->GetTopIndex(), 5);
     dropdown->OnMouseUp(nullptr, ReleaseAt(2, 2));
     EXPECT_TRUE(dropdown->IsShown());
-    dropdown->OnSliderReleased(*FindSlider(*dropdown));
+    slider->OnMouseUp(nullptr, ReleaseAt(2, 2));
+    EXPECT_FALSE(dropdown->IsSliderDragging());
     dropdown->OnMouseUp(nullptr, ReleaseAt(2, 2));
     EXPECT_FALSE(dropdown->IsShown());
 }

@@ -9,6 +9,7 @@
 #include "engine/core/app/PlayerDataFile.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/tests/PlayerScreensTestSupport.h"
 
 namespace kol {
@@ -68,7 +69,7 @@ protected:
         EXPECT_TRUE(manager->GetStandardScreens().CreateSelectPlayerScreen(popup));
     }
     RefCounterPtr<SelectPlayerScreen> MakePopup(const std::string& name) const {
-        return MakeRef<SelectPlayerScreen>(manager, "framework/Popups/" + name, ProgressInfo());
+        return MakeRef<SelectPlayerScreen>(*manager, "framework/Popups/" + name, ProgressInfo());
     }
     ModalResult ShowPopup() {
         RunInLoop([&] { manager->ShowModal(popup, true, 0.0); });

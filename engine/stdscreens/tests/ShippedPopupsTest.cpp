@@ -182,8 +182,8 @@ TEST_F(ShippedPopupsTest, TheDisplayModeListShowsSixModesAtATimeWithTheModeInFor
     EXPECT_EQ(static_cast<int>(list->GetBackgrounds().size()), std::min(count, 6));
     ASSERT_GE(list->GetSelectedIndex(), 0);
     for (int row = 0; row < count; ++row) {
-        EXPECT_EQ(list->GetRowBoxes()[row]->IsChecked(), row == list->GetSelectedIndex()) << row;
-        EXPECT_NE(list->GetRowTexts()[row]->GetTextGraphic().GetText().find("x"), std::string::npos) << row;
+        EXPECT_EQ(list->GetRowBox(row).IsChecked(), row == list->GetSelectedIndex()) << row;
+        EXPECT_NE(list->GetRowText(row).GetTextGraphic().GetText().find("x"), std::string::npos) << row;
     }
     ExpectCentredPopup(*list, "resolution_list");
     EXPECT_EQ(Problems(), std::vector<std::string>{});

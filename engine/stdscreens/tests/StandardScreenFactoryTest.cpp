@@ -10,7 +10,10 @@
 #include "engine/core/base/Hook.h"
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PlatformSingleton.h"
+#include "engine/stdscreens/MessageScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/SettingsScreen.h"
+#include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/stdscreens/tests/MessageScreenTestSupport.h"
 
 namespace kol {
@@ -150,6 +153,48 @@ TEST_F(StandardScreenFactoryTest, CreatingAScreenWithoutAGetterCachesNothing) {
     ASSERT_TRUE(Factory().CreateScreen(StandardScreenKind::Message, ProgressInfo(), second));
     EXPECT_NE(first.Get(), second.Get());
     EXPECT_NE(dynamic_cast<MessageScreen*>(first.Get()), nullptr);
+}
+
+TEST_F(StandardScreenFactoryTest, EveryKindHasTheMakerItsScreenRegistered) {
+    for (size_t kind = 0; kind < kStandardScreenKindCount; ++kind) {
+        EXPECT_NE(StandardScreenRegistry::GetInstance()->FindMaker(static_cast<StandardScreenKind>(kind)),
+                  nullptr)
+            << kind;
+    }
+}
+
+// A maker put in a kind's place builds that kind; a screen that is not of
+// the typed getter's class stays cached although the getter answers false.
+TEST_F(StandardScreenFactoryTest, TheRegisteredMakerBuildsTheKind) {
+    WriteFramework(std::string("<Popups>") + testing::MessageLayout("") + "<Settings/></Popups>");
+    StandardScreenRegistry::GetInstance()->SetMaker(
+        StandardScreenKind::Settings,
+        [](ScreenManager& manager, const std::string& /*layoutPath*/, ProgressInfo progress) {
+            return RefCounterPtr<Screen>(MakeRef<MessageScreen>(
+                manager.GetContextPtr(), "framework/Popups/Message", std::move(progress)));
+        });
+    RefCounterPtr<SettingsScreen> settings;
+    EXPECT_FALSE(Factory().CreateSettingsScreen(settings));
+    EXPECT_FALSE(settings);
+    ScreenRefCounterPtr<Screen> cached;
+    ASSERT_TRUE(Factory().CreateScreen(StandardScreenKind::Settings, ProgressInfo(), cached));
+    EXPECT_NE(dynamic_cast<MessageScreen*>(cached.Get()), nullptr);
+    ScreenRefCounterPtr<Screen> again;
+    ASSERT_TRUE(Factory().CreateScreen(StandardScreenKind::Settings, ProgressInfo(), again));
+    EXPECT_EQ(again.Get(), cached.Get());
+}
+
+TEST_F(StandardScreenFactoryTest, AKindWithoutAMakerFindsItsLayoutButBuildsNothing) {
+    WriteMessageLayout("");
+    StandardScreenRegistry::GetInstance()->SetMaker(StandardScreenKind::Message, nullptr);
+    std::string path;
+    EXPECT_TRUE(Factory().FindScreenLayout(StandardScreenKind::Message, path));
+    ScreenRefCounterPtr<Screen> screen;
+    EXPECT_FALSE(Factory().CreateScreen(StandardScreenKind::Message, ProgressInfo(), screen));
+    RefCounterPtr<MessageScreen> message;
+    EXPECT_FALSE(Factory().CreateMessageScreen(message));
+    EXPECT_FALSE(screen);
+    EXPECT_FALSE(message);
 }
 
 }  // namespace

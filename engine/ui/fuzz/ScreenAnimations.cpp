@@ -42,7 +42,7 @@ public:
             "<Screens><Fuzz><TTestObject><Star/><Moon/></"
             "TTestObject><TTestContainer><Box><TTestObject><Inner/>"
             "</TTestObject></Box></TTestContainer></Fuzz></Screens>");
-        screen_ = kol::MakeRef<FuzzScreen>(kol::RefCounterPtr<kol::GameContext>(&bed_.GetContext()));
+        screen_ = kol::MakeRef<FuzzScreen>(bed_.GetContextPtr());
         kol::ProgressInfo progress;
         objects_ =
             kol::TObjectList::CreateFromNode(*screen_, kol::GetSettings(kScreenPath), nullptr, progress);

@@ -36,6 +36,7 @@ public:
     // and drops what the resource loader read before.
     void WriteProjectSettings(const std::string& elements) const;
     GameContext& GetContext() const { return *context_; }
+    const RefCounterPtr<GameContext>& GetContextPtr() const { return context_; }
     TestScreen& GetScreen() const { return *screen_; }
 
 private:

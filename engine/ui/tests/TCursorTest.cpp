@@ -42,7 +42,7 @@ protected:
         testing::WriteDataPicture(Data(), "gfx/cursor",
                                   testing::MakeFilledPicture(32, 32, {255, 255, 255, 255}));
         testing::WriteParticleEffects(Data());
-        layer = MakeRef<EffectLayerScreen>(RefCounterPtr<GameContext>(&bed.GetContext()));
+        layer = MakeRef<EffectLayerScreen>(bed.GetContextPtr());
     }
     ~TCursorTest() override { layer.Reset(); }
 

@@ -39,7 +39,7 @@ protected:
 // shows it again.
 TEST_F(MenuSoundNoticeTest, TheMissingSoundHardwareIsReportedOnceAcrossMenus) {
     StartMenu();
-    const auto busy = MakeRef<BusyMenu>(manager, "framework/Screens/Menu", ProgressInfo());
+    const auto busy = MakeRef<BusyMenu>(*manager, "framework/Screens/Menu", ProgressInfo());
     bool readyWhenShown = false;
     Answer([&](Screen&) {
         for (int frame = 0; frame < 3; ++frame) {
