@@ -180,6 +180,9 @@ RefCounterPtr<RenderTarget> GLRenderer::SetRenderTarget(const RefCounterPtr<Rend
 
 bool GLRenderer::BeginFrame() {
     releasedTextures_.DeleteQueued();
+    if (HasWindowDrawableResized()) {
+        UpdateViewport();
+    }
     if (letterboxed_ && currentTarget_.Get() == windowTarget_.Get()) {
         const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
         glDisable(GL_SCISSOR_TEST);
@@ -229,6 +232,13 @@ IntSize GLRenderer::GetCurrentTargetSize() const {
     return currentTarget_->GetSize();
 }
 
+// The window's drawable takes its new size when the system has placed the window,
+// after the window told of its new mode; a frame for the window target follows it.
+bool GLRenderer::HasWindowDrawableResized() const {
+    return currentTarget_.Get() == windowTarget_.Get() &&
+           host::gl::GetDrawableSize(GetWindowHandle()) != viewportDrawableSize_;
+}
+
 bool GLRenderer::IsCurrentTargetFlipped() const {
     const auto* target = dynamic_cast<const GLRenderTarget*>(currentTarget_.Get());
     return target != nullptr && target->IsFlipped();
@@ -240,7 +250,11 @@ void GLRenderer::UpdateViewport() {
     FloatRect rect;
     GetWorldProjection()->Compute(size, world, rect);
     const bool flipped = IsCurrentTargetFlipped();
-    IntSize drawable = flipped ? size : host::gl::GetDrawableSize(GetWindowHandle());
+    IntSize drawable = size;
+    if (!flipped) {
+        viewportDrawableSize_ = host::gl::GetDrawableSize(GetWindowHandle());
+        drawable = viewportDrawableSize_;
+    }
     if (drawable.width <= 0 || drawable.height <= 0) {
         drawable = size;
     }

@@ -33,8 +33,9 @@ public:
     GraphicFactory& GetGraphicFactory() override { return factory_; }
     const RefCounterPtr<RenderTarget>& GetRenderTarget() const override { return currentTarget_; }
     RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) override;
-    // Deletes the textures let go of on other threads, clears the stripes a
-    // letterboxed viewport leaves, then fires OnBeginFrame.
+    // Deletes the textures let go of on other threads, places the viewport
+    // again when the window's drawable has changed its size, clears the stripes
+    // a letterboxed viewport leaves, then fires OnBeginFrame.
     bool BeginFrame() override;
     void EndFrame() override;
     uintptr_t AcquireThreadContext(RefCounterPtr<ThreadSyncEvent>& event) override;
@@ -68,6 +69,7 @@ private:
     void SetDefaultState();
     GLCompressionTestResults RunCompressionTests() const;
     IntSize GetCurrentTargetSize() const;
+    bool HasWindowDrawableResized() const;
     bool IsCurrentTargetFlipped() const;
 
     GLGraphicFactory factory_;
@@ -80,6 +82,8 @@ private:
     RefCounterPtr<GLWindowRenderTarget> windowTarget_;
     RefCounterPtr<RenderTarget> currentTarget_;
     bool letterboxed_ = false;
+    // The size of the window's drawable that the last viewport of the window target was placed in.
+    IntSize viewportDrawableSize_;
 };
 
 }  // namespace kol::impl

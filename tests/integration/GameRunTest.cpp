@@ -54,8 +54,15 @@ constexpr Point kFullScreenSettingsOk{402, 599};
 constexpr Point kFullScreenExit{512, 606};
 constexpr Point kFullScreenExitYes{402, 435};
 constexpr Point kFullScreenExitYesFace{330, 435};
+// The settings and the display mode's question in full screen.
+constexpr Point kFullScreenBoxInFullScreen{527, 224};
+constexpr Point kFullScreenYes{401, 447};
 
 constexpr auto kScreenTimeout = 60s;
+
+// How far OpenGL's pictures may stray from the software device's: most pixels
+// differ by a few levels, a handful along the logo's edges by more.
+constexpr kol::testing::PictureTolerance kOpenGLTolerance{.channelDistance = 16, .differingPixels = 64};
 
 // Whether the point shows the blue of a button's face (a button that no
 // popup dims), where the window's pictures show none.
@@ -152,6 +159,38 @@ protected:
         EXPECT_TRUE(LogHas("Game safe run finished."));
     }
 
+    // The full-screen box of the settings switched on and kept by a click on
+    // the question's Yes; switched off (the window asks nothing); switched on
+    // again and left to the question's countdown, which takes the window
+    // back. Each mode shows the whole picture at its own size, and the clicks
+    // land on the buttons that picture shows.
+    void SwitchFullScreenOnAndOff(const kol::testing::PictureTolerance& tolerance) const {
+        GameProcess game(installation_.GetProgramPath());
+        GameWindow window;
+        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+        ExpectScreen(window, "menu_first_start.png", tolerance);
+        Click(window, kSettingsButton);
+        ExpectScreen(window, "settings_first_start.png", tolerance);
+
+        Click(window, kFullScreenBox);
+        ASSERT_TRUE(WaitForWidth(window, 1024));
+        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
+        window.Click(kFullScreenYes.x, kFullScreenYes.y);
+        ASSERT_TRUE(
+            WaitUntil(kScreenTimeout, [&] { return !IsButtonBlue(window.Capture(), kFullScreenYesFace); }));
+        ExpectScreen(window, "settings_full_screen.png", tolerance);
+
+        Click(window, kFullScreenBoxInFullScreen);
+        ASSERT_TRUE(WaitForWidth(window, 965));
+        ExpectScreen(window, "settings_first_start.png", tolerance);
+
+        Click(window, kFullScreenBox);
+        ASSERT_TRUE(WaitForWidth(window, 1024));
+        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
+        ASSERT_TRUE(WaitForWidth(window, 965));
+        ExpectScreen(window, "settings_first_start.png", tolerance);
+    }
+
     host::win::testing::PrivateXServer server_;
     bool serverReady_ = false;
     GameInstallation installation_;
@@ -238,6 +277,13 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
     ExpectOrderlyEnd(game);
 }
 
+TEST_F(GameRun, FullScreenSwitchedInTheSettingsShowsTheWholePictureBothWays) {
+    if (!serverReady_) {
+        return;
+    }
+    SwitchFullScreenOnAndOff({});
+}
+
 TEST_F(GameRun, ATerminationDuringTheIntroEndsTheGameInOrder) {
     if (!serverReady_) {
         return;
@@ -281,6 +327,13 @@ protected:
     kol::testing::ScopedEnvironment environment_;
 };
 
+TEST_F(GameRunOnOpenGL, FullScreenSwitchedInTheSettingsShowsTheWholePictureBothWays) {
+    if (!serverReady_) {
+        return;
+    }
+    SwitchFullScreenOnAndOff(kOpenGLTolerance);
+}
+
 TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
     if (!serverReady_) {
         return;
@@ -289,8 +342,7 @@ TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
     EXPECT_TRUE(LogHas("OpenGL Renderer: "));
-    // Most pixels differ by a few levels; a handful along the logo's edges by more.
-    ExpectScreen(window, "menu_first_start.png", {.channelDistance = 16, .differingPixels = 64});
+    ExpectScreen(window, "menu_first_start.png", kOpenGLTolerance);
     ExitThroughMenu(window, game);
 }
 

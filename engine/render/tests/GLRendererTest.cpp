@@ -39,6 +39,7 @@ using kol::testing::Picture;
 using kol::testing::TexturedVertex;
 
 constexpr VideoMode kMode = kol::testing::kTestSceneMode;
+constexpr IntSize kModeSize{kMode.width, kMode.height};
 constexpr IntSize kScreen{1280, 1024};
 
 Picture ReadBackBuffer(const IntSize& size) {
@@ -127,6 +128,23 @@ protected:
 
     void DrawScene() { kol::testing::DrawTestScene(*renderer_); }
 
+    // A grey frame with a red lower-right quarter of the world, drawn twice
+    // (Mesa takes a new size of the window's buffers at a swap): the second
+    // picture as read before its present.
+    Picture DrawLowerRightQuarter(const IntSize& drawable) {
+        Picture picture;
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_TRUE(renderer_->BeginFrame());
+            renderer_->Clear({64, 64, 64, 255});
+            DrawQuad(MakeQuad(kMode.width / 2, kMode.height / 2, kMode.width, kMode.height, {255, 0, 0, 255}),
+                     Plain());
+            renderer_->EndFrame();
+            picture = ReadBackBuffer(drawable);
+            renderer_->Present();
+        }
+        return picture;
+    }
+
     RefCounterPtr<GLRenderer> renderer_;
     RefCounterPtr<PrimitiveRenderer> quads_;
 };
@@ -167,6 +185,30 @@ TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {
     // The far corners show the scene's background, not an undrawn buffer.
     EXPECT_EQ(full.At(kScreen.width - 1, kScreen.height - 1)[0], 64);
     EXPECT_EQ(full.At(0, kScreen.height - 1)[1], 64);
+}
+
+// The window tells of a new mode before the system has placed it, so the
+// renderer finds the drawable's new size at the next frame by itself. Frames
+// of one target only: a change of target would place the viewport anew.
+TEST_F(GLRendererTest, TheViewportFollowsTheWindowIntoFullScreenAndBack) {
+    const struct {
+        bool fullScreen;
+        IntSize drawable;
+    } cases[] = {{true, kScreen}, {false, kModeSize}, {true, kScreen}};
+    for (const auto& c : cases) {
+        window_->SetVideoMode(kMode, c.fullScreen);
+        ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == c.drawable; }));
+        const Picture picture = DrawLowerRightQuarter(c.drawable);
+        const int right = c.drawable.width - 2;
+        const int bottom = c.drawable.height - 2;
+        const int middleX = c.drawable.width / 2;
+        const int middleY = c.drawable.height / 2;
+        SCOPED_TRACE(c.fullScreen ? "full screen" : "window");
+        ExpectPixelNear(picture, right, bottom, 255, 0, 0);
+        ExpectPixelNear(picture, middleX + 2, middleY + 2, 255, 0, 0);
+        ExpectPixelNear(picture, middleX - 2, middleY - 2, 64, 64, 64);
+        ExpectPixelNear(picture, 1, 1, 64, 64, 64);
+    }
 }
 
 TEST_F(GLRendererTest, DescribesTheDriverAndChoosesTargets) {
