@@ -8,6 +8,7 @@
 #include "engine/render/GLRenderTarget.h"
 #include "engine/render/GLTextureReleaseQueue.h"
 #include "engine/render/GLTextureTarget.h"
+#include "engine/render/GLViewport.h"
 #include "engine/render/Renderer.h"
 
 namespace kol::impl {
@@ -60,7 +61,8 @@ public:
     // renderer's thread, at the next frame or the renderer's end from any other.
     void ReleaseTextureNames(const std::vector<GLuint>& names) { releasedTextures_.Release(names); }
 
-    // Sets the viewport and the projection matrix for the current target.
+    // Set the viewport and the projection matrix for the current target; the
+    // projection matrix follows the viewport's size, so it comes second.
     void UpdateViewport();
     void UpdateProjectionMatrix();
 
@@ -82,6 +84,8 @@ private:
     RefCounterPtr<GLWindowRenderTarget> windowTarget_;
     RefCounterPtr<RenderTarget> currentTarget_;
     bool letterboxed_ = false;
+    // The last viewport placed, for the current target.
+    GLViewport viewport_;
     // The size of the window's drawable that the last viewport of the window target was placed in.
     IntSize viewportDrawableSize_;
 };

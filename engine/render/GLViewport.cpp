@@ -27,4 +27,12 @@ GLViewport ComputeGLViewport(const FloatRect& viewport, const FloatPoint& origin
     return result;
 }
 
+float ComputeGLTieBreakShift(int viewportHeight) {
+    constexpr float kShiftInPixels = 1.0f / 128.0f;
+    if (viewportHeight <= 0) {
+        return 0.0f;
+    }
+    return 2.0f * kShiftInPixels / static_cast<float>(viewportHeight);
+}
+
 }  // namespace kol::impl

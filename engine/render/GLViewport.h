@@ -24,4 +24,14 @@ struct GLViewport {
 GLViewport ComputeGLViewport(const FloatRect& viewport, const FloatPoint& origin, const IntSize& targetSize,
                              const IntSize& drawableSize, bool flipped);
 
+// The shift, in normalised device units, that moves a window target's picture
+// up by a 128th of a pixel. A pixel whose centre lies exactly on a horizontal
+// edge is given by Direct3D to the shape below the edge, by OpenGL, whose rows
+// count upwards, to the shape above it; edges on pixel centres are common in a
+// scaled window (a world 768 high shown 600 high puts y = 16 on row 12's
+// centre). The shift, larger than a rasteriser's sub-pixel step and far too
+// small to show in a texture's sampling, makes OpenGL take the pixel as
+// Direct3D does. A texture target needs none: its rows run top-down.
+float ComputeGLTieBreakShift(int viewportHeight);
+
 }  // namespace kol::impl

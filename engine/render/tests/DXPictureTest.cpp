@@ -1,6 +1,8 @@
 // Draws the renderer test scene through the Direct3D 8 back end over the
-// software device. The picture must equal tests/data/dx_scene.png byte for byte
-// and match the OpenGL reference (gl_scene.png) within the OpenGL tolerance.
+// software device, at its own size and scaled into a smaller window. The
+// pictures must equal tests/data/dx_scene.png and dx_scene_scaled.png byte for
+// byte and match the OpenGL references (gl_scene.png, gl_scene_scaled.png)
+// within the OpenGL tolerance.
 // After a change to the drawing on purpose, rewrite the reference, look at it,
 // and commit it with the change:
 //
@@ -48,8 +50,8 @@ protected:
         host::win::StopDriver();
     }
 
-    void MakeRenderer(bool fullScreen) {
-        window->SetVideoMode(kTestSceneMode, fullScreen);
+    void MakeRenderer(bool fullScreen, const VideoMode& mode = kTestSceneMode) {
+        window->SetVideoMode(mode, fullScreen);
         renderer = MakeRef<DXRenderer>(RefCounterPtr<Window>(window), false);
     }
 
@@ -71,6 +73,23 @@ TEST_F(DXPictureTest, TheTestSceneMatchesTheOpenGLReferenceWithinItsTolerance) {
     kol::testing::ExpectPictureMatches(kol::testing::ReadDXBackBuffer(*renderer),
                                        kol::testing::LoadReferencePicture("gl_scene.png"), "gl_scene.png",
                                        kol::testing::kOpenGLSceneTolerance);
+}
+
+// The scene in a smaller window, its world scaled as a 1024x768 layout is in
+// an 800x600 window: edges between pixels and on their centres.
+TEST_F(DXPictureTest, TheScaledTestSceneEqualsItsReference) {
+    MakeRenderer(false, kol::testing::kScaledTestSceneMode);
+    kol::testing::DrawTestScene(*renderer, kol::testing::MakeScaledTestSceneProjection());
+    kol::testing::ExpectReferencePicture(kol::testing::ReferencePicturePath("dx_scene_scaled.png"),
+                                         kol::testing::ReadDXBackBuffer(*renderer));
+}
+
+TEST_F(DXPictureTest, TheScaledTestSceneMatchesTheOpenGLReferenceWithinItsTolerance) {
+    MakeRenderer(false, kol::testing::kScaledTestSceneMode);
+    kol::testing::DrawTestScene(*renderer, kol::testing::MakeScaledTestSceneProjection());
+    kol::testing::ExpectPictureMatches(kol::testing::ReadDXBackBuffer(*renderer),
+                                       kol::testing::LoadReferencePicture("gl_scene_scaled.png"),
+                                       "gl_scene_scaled.png", kol::testing::kOpenGLScaledSceneTolerance);
 }
 
 TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplay) {

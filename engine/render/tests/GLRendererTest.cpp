@@ -1,7 +1,7 @@
-// The OpenGL back end on a private Xvfb with Mesa. The scene test compares the
-// picture with engine/render/tests/data/gl_scene.png within a tolerance. After a
-// change that alters the picture on purpose, rewrite the reference and look at
-// it before committing it:
+// The OpenGL back end on a private Xvfb with Mesa. The scene tests compare the
+// pictures with engine/render/tests/data/gl_scene.png and gl_scene_scaled.png
+// within a tolerance. After a change that alters the pictures on purpose,
+// rewrite the references and look at them before committing them:
 //
 //   KOL_UPDATE_GOLDEN=1 build/check/engine/render/kol_render_tests --gtest_filter='GLRendererTest.*'
 //
@@ -209,6 +209,26 @@ TEST_F(GLRendererTest, TheViewportFollowsTheWindowIntoFullScreenAndBack) {
         ExpectPixelNear(picture, middleX - 2, middleY - 2, 64, 64, 64);
         ExpectPixelNear(picture, 1, 1, 64, 64, 64);
     }
+}
+
+TEST_F(GLRendererTest, DrawsTheSceneInAScaledWindowAsTheReferenceShows) {
+    constexpr VideoMode kScaled = kol::testing::kScaledTestSceneMode;
+    constexpr IntSize kScaledSize{kScaled.width, kScaled.height};
+    window_->SetVideoMode(kScaled, false);
+    ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == kScaledSize; }));
+    const RefCounterPtr<WorldProjection> projection = kol::testing::MakeScaledTestSceneProjection();
+    // Twice: Mesa takes a new size of the window's buffers at a swap.
+    Picture picture;
+    for (int frame = 0; frame < 2; ++frame) {
+        kol::testing::DrawTestScene(*renderer_, projection);
+        picture = ReadBackBuffer(kScaledSize);
+        renderer_->Present();
+    }
+    kol::testing::ExpectReferencePicture(kol::testing::ReferencePicturePath("gl_scene_scaled.png"), picture,
+                                         kol::testing::kOpenGLScaledSceneTolerance);
+    // Edges on pixel centres fall as on the software device.
+    kol::testing::ExpectPictureMatches(picture, kol::testing::LoadReferencePicture("dx_scene_scaled.png"),
+                                       "dx_scene_scaled.png", kol::testing::kOpenGLScaledSceneTolerance);
 }
 
 TEST_F(GLRendererTest, DescribesTheDriverAndChoosesTargets) {
