@@ -92,7 +92,7 @@ TEST_F(DXPictureTest, TheScaledTestSceneMatchesTheOpenGLReferenceWithinItsTolera
                                        "gl_scene_scaled.png", kol::testing::kOpenGLScaledSceneTolerance);
 }
 
-TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplay) {
+TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplayInItsShapeBetweenBars) {
     MakeRenderer(true);
     ASSERT_NE(dynamic_cast<DXWindowRenderTarget&>(*renderer->GetRenderTarget()).GetMiddleTexture(), nullptr);
     kol::testing::DrawTestScene(*renderer);
@@ -102,18 +102,25 @@ TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplay) {
     ASSERT_EQ(full.height, kDisplay.height);
     const Picture scene = kol::testing::LoadReferencePicture("dx_scene.png");
     ASSERT_EQ(scene.width, kTestSceneMode.width);
-    // Each pixel of the scene becomes a block 5 wide and 5.33 tall: its centre shows the scene's pixel,
-    // the linear filter blends only its edges.
+    // The 4:3 scene over the 5:4 display: 1280x960 between bars of 32 rows. Each
+    // pixel of the scene becomes a block of 5x5: its centre shows the scene's
+    // pixel, the linear filter blends only its edges.
+    constexpr int kTop = 32;
+    constexpr int kHeight = 960;
     int differing = 0;
     int samples = 0;
     for (int y = 0; y < scene.height; ++y) {
         for (int x = 0; x < scene.width; ++x, ++samples) {
             const int fx = (2 * x + 1) * full.width / (2 * scene.width);
-            const int fy = (2 * y + 1) * full.height / (2 * scene.height);
+            const int fy = kTop + (2 * y + 1) * kHeight / (2 * scene.height);
             differing += kol::testing::ChannelDistance(scene.At(x, y), full.At(fx, fy)) > 24 ? 1 : 0;
         }
     }
     EXPECT_LE(differing, samples / 50) << differing << " of " << samples << " samples differ";
+    for (const int row : {0, kTop - 1, kTop + kHeight, full.height - 1}) {
+        const uint8_t* bar = full.At(full.width / 2, row);
+        EXPECT_EQ(bar[0] + bar[1] + bar[2], 0) << "row " << row;
+    }
 }
 
 int CountPixelsOf(const Picture& picture, const Color& color) {

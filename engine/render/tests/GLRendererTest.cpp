@@ -41,6 +41,8 @@ using kol::testing::TexturedVertex;
 constexpr VideoMode kMode = kol::testing::kTestSceneMode;
 constexpr IntSize kModeSize{kMode.width, kMode.height};
 constexpr IntSize kScreen{1280, 1024};
+// Where the 4:3 mode shows on the 5:4 screen.
+constexpr IntRect kScreenPicture{0, 32, 1280, 992};
 
 Picture ReadBackBuffer(const IntSize& size) {
     Picture picture{size.width, size.height, 4,
@@ -157,14 +159,14 @@ TEST_F(GLRendererTest, DrawsTheSceneAsTheReferenceShows) {
                                          kol::testing::kOpenGLSceneTolerance);
 }
 
-TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {
+// The 4:3 mode over the 5:4 screen: 1280x960 between bars of 32 rows.
+TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeShowsThePictureInItsShapeBetweenBars) {
     DrawScene();
     const Picture windowed = ReadBackBuffer({kMode.width, kMode.height});
     renderer_->Present();
 
     window_->SetVideoMode(kMode, true);
     ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == kScreen; }));
-    renderer_->OnWindowResized(window_.Get(), kWindowSizeChanged);
     // Mesa takes the new size of the window's buffers at the first swap.
     DrawScene();
     renderer_->Present();
@@ -176,15 +178,18 @@ TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {
     int samples = 0;
     for (int y = 0; y < kMode.height; ++y) {
         for (int x = 0; x < kMode.width; ++x, ++samples) {
-            const int fx = (2 * x + 1) * kScreen.width / (2 * kMode.width);
-            const int fy = (2 * y + 1) * kScreen.height / (2 * kMode.height);
+            const int fx = (2 * x + 1) * kScreenPicture.Width() / (2 * kMode.width);
+            const int fy = kScreenPicture.top + (2 * y + 1) * kScreenPicture.Height() / (2 * kMode.height);
             differing += kol::testing::ChannelDistance(windowed.At(x, y), full.At(fx, fy)) > 24 ? 1 : 0;
         }
     }
     EXPECT_LE(differing, samples / 50) << differing << " of " << samples << " samples differ";
-    // The far corners show the scene's background, not an undrawn buffer.
-    EXPECT_EQ(full.At(kScreen.width - 1, kScreen.height - 1)[0], 64);
-    EXPECT_EQ(full.At(0, kScreen.height - 1)[1], 64);
+    // The picture's far corners show the scene's background, the bars black.
+    ExpectPixelNear(full, kScreen.width - 1, kScreenPicture.bottom - 1, 64, 64, 64);
+    ExpectPixelNear(full, 0, kScreenPicture.bottom - 1, 64, 64, 64);
+    for (const int row : {0, kScreenPicture.top - 1, kScreenPicture.bottom, kScreen.height - 1}) {
+        ExpectPixelNear(full, kScreen.width / 2, row, 0, 0, 0);
+    }
 }
 
 // The window tells of a new mode before the system has placed it, so the
@@ -194,20 +199,21 @@ TEST_F(GLRendererTest, TheViewportFollowsTheWindowIntoFullScreenAndBack) {
     const struct {
         bool fullScreen;
         IntSize drawable;
-    } cases[] = {{true, kScreen}, {false, kModeSize}, {true, kScreen}};
+        IntRect picture;
+    } cases[] = {{true, kScreen, kScreenPicture},
+                 {false, kModeSize, {0, 0, kMode.width, kMode.height}},
+                 {true, kScreen, kScreenPicture}};
     for (const auto& c : cases) {
         window_->SetVideoMode(kMode, c.fullScreen);
         ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == c.drawable; }));
         const Picture picture = DrawLowerRightQuarter(c.drawable);
-        const int right = c.drawable.width - 2;
-        const int bottom = c.drawable.height - 2;
-        const int middleX = c.drawable.width / 2;
-        const int middleY = c.drawable.height / 2;
+        const int middleX = (c.picture.left + c.picture.right) / 2;
+        const int middleY = (c.picture.top + c.picture.bottom) / 2;
         SCOPED_TRACE(c.fullScreen ? "full screen" : "window");
-        ExpectPixelNear(picture, right, bottom, 255, 0, 0);
+        ExpectPixelNear(picture, c.picture.right - 2, c.picture.bottom - 2, 255, 0, 0);
         ExpectPixelNear(picture, middleX + 2, middleY + 2, 255, 0, 0);
         ExpectPixelNear(picture, middleX - 2, middleY - 2, 64, 64, 64);
-        ExpectPixelNear(picture, 1, 1, 64, 64, 64);
+        ExpectPixelNear(picture, c.picture.left + 1, c.picture.top + 1, 64, 64, 64);
     }
 }
 
