@@ -24,8 +24,7 @@ namespace {
 constexpr const char* kSettingsPath = "framework/GameContext";
 
 // The resolution rules of the settings' window keys; the colour depth defaults
-// to the monitor's.
-// The art's shape is the game world's.
+// to the monitor's, the art's size is the game world's.
 ResolutionRules ReadResolutionRules(const SettingsNode& settings, const Monitor& monitor) {
     const int32_t colorBits = settings.GetInt("Window/ColorBits", monitor.GetCurrentMode().colorBits);
     ResolutionRules rules = ParseResolutionSettings(
