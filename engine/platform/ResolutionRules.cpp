@@ -8,7 +8,7 @@ namespace {
 
 // What a game whose ranges make no sense accepts.
 ResolutionRules MakeDefaultRules() {
-    return ResolutionRules{{}, 480, 1280, 320, 1024, 32};
+    return ResolutionRules{{}, 480, 1280, 320, 1024, 32, {}};
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ struct ResolutionRules {
     int32_t minimumHeight = 0;
     int32_t maximumHeight = 0;
     int32_t colorBits = 0;
+    // The size the game's art is laid out for. Where a monitor offers no
+    // acceptable mode, the window takes the largest size of the ranges in this
+    // shape (none given: in the ranges' own).
+    IntSize artSize;
 
     friend bool operator==(const ResolutionRules&, const ResolutionRules&) = default;
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/base/StringUtils.h"
+#include "engine/platform/AspectRatioRule.h"
 
 namespace kol {
 
@@ -87,6 +88,14 @@ bool ParseVideoMode(const std::string& text, VideoMode& mode) {
     }
     mode = VideoMode{numbers[0], numbers[1], numbers[2]};
     return true;
+}
+
+IntRect PlaceModePicture(const IntSize& mode, const IntSize& client) {
+    const FloatRect whole{0.0f, 0.0f, static_cast<float>(client.width), static_cast<float>(client.height)};
+    if (mode.width <= 0 || mode.height <= 0) {
+        return RoundRect(whole);
+    }
+    return RoundRect(FitAspectRect(whole, static_cast<float>(mode.width), static_cast<float>(mode.height)));
 }
 
 }  // namespace kol

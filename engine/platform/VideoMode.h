@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Geometry.h"
+
 namespace kol {
 
 // A display or window mode: size in pixels and colour depth.
@@ -19,6 +21,13 @@ struct VideoMode {
 std::string FormatVideoMode(const VideoMode& mode);
 // The modes' texts joined by ", "; empty for no modes.
 std::string FormatVideoModeList(const std::vector<VideoMode>& modes);
+
+// Where the picture of a mode shows in a client area of another size (a
+// full-screen window over a monitor whose own mode differs): the largest
+// rectangle of the mode's shape, centred, its edges rounded to whole pixels,
+// so that round shapes stay round; bars fill the rest. The whole client area
+// for an empty mode.
+IntRect PlaceModePicture(const IntSize& mode, const IntSize& client);
 
 // Reads "<integer><any one character><integer>" such as "800x1280"; false for
 // an empty text, a text that does not read so, or a zero number.

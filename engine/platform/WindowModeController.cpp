@@ -242,7 +242,7 @@ std::vector<VideoMode> WindowModeController::ListModes(const Monitor& monitor) c
 VideoMode WindowModeController::ChooseMode(const Monitor& monitor, const VideoMode& wanted) const {
     const std::vector<VideoMode> modes = ListModes(monitor);
     if (modes.empty()) {
-        return kFallbackMode;
+        return GetLargestAllowedMode();
     }
     const VideoMode& target = wanted == VideoMode{} ? windowedDisplayMode_ : wanted;
     const float targetAspect =
@@ -254,6 +254,27 @@ VideoMode WindowModeController::ChooseMode(const Monitor& monitor, const VideoMo
         }
     }
     return best;
+}
+
+// A monitor that offers no acceptable mode (a single-mode X server, some virtual
+// machines) still shows the art as large as the rules allow: the ranges' largest
+// size in the art's shape. A window of it is fitted to the desktop afterwards.
+VideoMode WindowModeController::GetLargestAllowedMode() const {
+    if (rules_.maximumWidth <= 0 || rules_.maximumHeight <= 0) {
+        return kFallbackMode;
+    }
+    const IntSize shape = rules_.artSize.width > 0 && rules_.artSize.height > 0
+                              ? rules_.artSize
+                              : IntSize{rules_.maximumWidth, rules_.maximumHeight};
+    VideoMode largest = FitModeInArea(VideoMode{shape.width, shape.height, rules_.colorBits},
+                                      IntRect{0, 0, rules_.maximumWidth, rules_.maximumHeight});
+    if (largest.width < rules_.minimumWidth || largest.height < rules_.minimumHeight) {
+        return kFallbackMode;
+    }
+    if (largest.colorBits <= 0) {
+        largest.colorBits = kFallbackMode.colorBits;
+    }
+    return largest;
 }
 
 VideoMode WindowModeController::GetBestMode(const Monitor& monitor, bool fullScreen) const {

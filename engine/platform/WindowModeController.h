@@ -17,10 +17,12 @@ namespace kol {
 // Picks the game's window mode from the modes a monitor really offers: the
 // modes the resolution rules accept, the one nearest to the player's preferred
 // mode (or to the desktop's shape), shrunk for a window to fit the desktop.
+// Where the monitor offers no acceptable mode, the largest size the rules allow
+// in the art's shape stands in for one.
 // It creates the game's window and moves it between a window and full screen.
 //
 // Full screen keeps the desktop's display mode: the window covers the monitor
-// and the chosen mode is drawn stretched over it.
+// and the chosen mode is drawn stretched over it in its own shape.
 class WindowModeController : public RefCounter, public WindowEventSink {
 public:
     // Makes the game's window on a monitor in a mode; throws kol::Exception
@@ -65,12 +67,14 @@ public:
     // The candidates the rules accept (or the edition's prescribed resolution).
     std::vector<VideoMode> ListModes(const Monitor& monitor) const;
     // The acceptable mode nearest to the wanted one (all zero: to the
-    // desktop); 800x600x32 when none is acceptable.
+    // desktop). When none is acceptable, the largest size of the ranges in the
+    // art's shape; 800x600x32 without ranges.
     VideoMode ChooseMode(const Monitor& monitor, const VideoMode& wanted) const;
     // The choice for the preference, fitted into the desktop for a window.
     VideoMode GetBestMode(const Monitor& monitor, bool fullScreen) const;
 
 private:
+    VideoMode GetLargestAllowedMode() const;
     void CreateWindow(Monitor& monitor, bool fullScreen, bool cooperative);
     void DetachWindow();
 

@@ -156,8 +156,9 @@ void WindowWin32::SetCursorPosition(int x, int y) {
     host::win::Point point{x, y};
     IntRect client;
     if (host::win::GetClientRect(handle_, client) && videoMode_.width > 0 && videoMode_.height > 0) {
-        point = host::win::Point{Rescale(x, client.Width(), videoMode_.width),
-                                 Rescale(y, client.Height(), videoMode_.height)};
+        const IntRect picture = GetModePicture(client);
+        point = host::win::Point{picture.left + Rescale(x, picture.Width(), videoMode_.width),
+                                 picture.top + Rescale(y, picture.Height(), videoMode_.height)};
     }
     host::win::ClientToScreen(handle_, point);
     host::win::SetCursorPos(point);
@@ -305,7 +306,8 @@ bool WindowWin32::IsCursorOverClientArea() const {
 }
 
 // Listeners see positions in video-mode pixels, whatever the size of the client area.
-// Positions left of or above the client area (a drag that left the window) stay negative.
+// Positions left of or above the picture (on a bar, or a drag that left the window)
+// are negative.
 void WindowWin32::ScaleMousePosition(WindowMessage& message) const {
     IntRect client;
     if (!host::win::GetClientRect(handle_, client) || client.Width() <= 0 || client.Height() <= 0) {
@@ -314,9 +316,19 @@ void WindowWin32::ScaleMousePosition(WindowMessage& message) const {
     if (client.Width() == videoMode_.width && client.Height() == videoMode_.height) {
         return;
     }
-    const int x = Rescale(host::win::GetXLParam(message.lParam), videoMode_.width, client.Width());
-    const int y = Rescale(host::win::GetYLParam(message.lParam), videoMode_.height, client.Height());
+    const IntRect picture = GetModePicture(client);
+    if (picture.Width() <= 0 || picture.Height() <= 0) {
+        return;
+    }
+    const int x =
+        Rescale(host::win::GetXLParam(message.lParam) - picture.left, videoMode_.width, picture.Width());
+    const int y =
+        Rescale(host::win::GetYLParam(message.lParam) - picture.top, videoMode_.height, picture.Height());
     message.lParam = host::win::MakeLParam(x, y);
+}
+
+IntRect WindowWin32::GetModePicture(const IntRect& client) const {
+    return PlaceModePicture({videoMode_.width, videoMode_.height}, {client.Width(), client.Height()});
 }
 
 void WindowWin32::OnSize(const WindowMessage& message) {

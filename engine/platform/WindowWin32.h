@@ -9,8 +9,9 @@
 namespace kol::impl {
 
 // The engine's window over a system window of the engine's window class. Full screen
-// covers the monitor in the desktop's own mode, and the video mode is stretched over it:
-// mouse positions reach the listeners in video-mode pixels whatever the client size.
+// covers the monitor in the desktop's own mode, and the video mode is stretched over it
+// in its own shape, with bars where the shapes differ: mouse positions reach the
+// listeners in video-mode pixels whatever the client size.
 class WindowWin32 : public Window, public WindowMessageHandler {
 public:
     // Opens and shows the window on the monitor, which is only lent for the call: a
@@ -51,6 +52,8 @@ private:
     bool IsCursorOverClientArea() const;
     host::win::CursorHandle GetClientAreaCursor() const;
     void ScaleMousePosition(WindowMessage& message) const;
+    // Where the video mode's picture shows in the client area.
+    IntRect GetModePicture(const IntRect& client) const;
     void OnSize(const WindowMessage& message);
     void OnActivate(const WindowMessage& message);
     bool OnSetCursor(const WindowMessage& message);

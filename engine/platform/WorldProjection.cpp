@@ -163,9 +163,15 @@ WorldMapping WorldProjection::GetMapping(const Window& window) {
 void WorldProjection::ApplyKeepAspectRatio(KeepAspectRatio mode, FloatRect& windowRect,
                                            FloatRect& world) const {
     switch (mode) {
-        case KeepAspectRatio::Stripes:
-            windowRect = FitAspectRect(windowRect, Width(world), Height(world));
+        case KeepAspectRatio::Stripes: {
+            // Bars of whole pixels: a window whose size was rounded from the world's
+            // shape keeps all of its pixels, not a sliver of bar and a picture one
+            // row short.
+            const IntRect fitted = RoundRect(FitAspectRect(windowRect, Width(world), Height(world)));
+            windowRect = FloatRect{static_cast<float>(fitted.left), static_cast<float>(fitted.top),
+                                   static_cast<float>(fitted.right), static_cast<float>(fitted.bottom)};
             break;
+        }
         case KeepAspectRatio::Cut:
             world = FitAspectRect(world, Width(windowRect), Height(windowRect));
             break;

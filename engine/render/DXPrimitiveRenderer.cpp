@@ -135,17 +135,6 @@ void DXPrimitiveRenderer::OnDeviceReset(DXRenderer* /*renderer*/) {
 void DXPrimitiveRenderer::PrepareVertices(uint8_t* vertices, int count, const PrimitiveState& state,
                                           int colorOrder) {
     PrimitiveRenderer::PrepareVertices(vertices, count, state, colorOrder);
-    const auto size = static_cast<size_t>(GetVertexSize());
-    if (HasFlag(kVertexPosition)) {
-        for (int i = 0; i < count; ++i) {
-            float position[2];
-            uint8_t* vertex = vertices + static_cast<size_t>(i) * size;
-            std::memcpy(position, vertex, sizeof position);
-            position[0] -= 0.5f;
-            position[1] -= 0.5f;
-            std::memcpy(vertex, position, sizeof position);
-        }
-    }
     const int foldFormat = kVertexPosition | kVertexColor | kVertexTexCoords0 | kVertexTexCoords1;
     if (!crossFadeAllowed_ || (GetVertexFormat() & foldFormat) != foldFormat || !state.texture1) {
         return;
@@ -153,6 +142,7 @@ void DXPrimitiveRenderer::PrepareVertices(uint8_t* vertices, int count, const Pr
     // The cross-fade takes every texture stage, so the state colour travels in the vertices.
     const Color& tint = state.color;
     const float alpha = renderer_.GetAlpha();
+    const auto size = static_cast<size_t>(GetVertexSize());
     uint8_t* color = vertices + static_cast<size_t>(GetVertexColorOffset(GetVertexFormat()));
     for (int i = 0; i < count; ++i, color += size) {
         // The device's order: B, G, R, A.
@@ -312,12 +302,12 @@ void DXPrimitiveRenderer::SetViewTransform(const PrimitiveState& state) {
         D3DXMatrixTranslation(&view, -state.scaleCenterX, -state.scaleCenterY, 0);
         D3DXMatrixScaling(&step, state.scaleX, state.scaleY, 1);
         Append(view, step);
-        D3DXMatrixTranslation(&step, state.scaleCenterX - state.rotationCenterX + 0.5f,
-                              state.scaleCenterY - state.rotationCenterY + 0.5f, 0);
+        D3DXMatrixTranslation(&step, state.scaleCenterX - state.rotationCenterX,
+                              state.scaleCenterY - state.rotationCenterY, 0);
         Append(view, step);
         D3DXMatrixRotationZ(&step, state.rotation / -360.0f * 2.0f * kPi);
         Append(view, step);
-        D3DXMatrixTranslation(&step, state.rotationCenterX - 0.5f, state.rotationCenterY - 0.5f, 0);
+        D3DXMatrixTranslation(&step, state.rotationCenterX, state.rotationCenterY, 0);
         Append(view, step);
     }
     renderer_.GetDevice().SetTransform(D3DTS_VIEW, &view);

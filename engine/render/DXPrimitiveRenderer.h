@@ -21,8 +21,7 @@ public:
     ~DXPrimitiveRenderer() override;
 
     int GetColorOrder() const override { return kColorOrderBGRA; }
-    // Also moves positions by half a pixel onto Direct3D's pixel centres and, with
-    // the cross-fade, folds the state colour into the vertex colours.
+    // With the cross-fade, also folds the state colour into the vertex colours.
     void PrepareVertices(uint8_t* vertices, int count, const PrimitiveState& state, int colorOrder) override;
     uint8_t* LockVertices(int first, int count, bool keep) override;
     void UnlockVertices() override;

@@ -258,12 +258,11 @@ void DXRenderer::ResetDeviceForWindow() {
 void DXRenderer::OnWorldProjectionChanged(WorldProjection* projection, WorldProjectionChange change) {
     Renderer::OnWorldProjectionChanged(projection, change);
     const int flags = static_cast<int>(change);
-    if ((flags & static_cast<int>(WorldProjectionChange::WorldView)) != 0) {
-        ApplyProjectionMatrix();
-    }
     if ((flags & static_cast<int>(WorldProjectionChange::Viewport)) != 0) {
         ApplyViewport();
     }
+    // The projection's half-pixel shift depends on the viewport's size too.
+    ApplyProjectionMatrix();
 }
 
 void DXRenderer::OnWindowResized(Window* window, uint8_t changes) {
@@ -370,7 +369,7 @@ IntSize DXRenderer::GetTargetSize() const {
     return currentTarget_->GetSize();
 }
 
-void DXRenderer::ApplyViewport() {
+D3DVIEWPORT8 DXRenderer::ComputeViewport() const {
     FloatRect world;
     FloatRect area;
     GetWorldProjection()->Compute(GetTargetSize(), world, area);
@@ -389,9 +388,17 @@ void DXRenderer::ApplyViewport() {
     viewport.Y = static_cast<DWORD>(std::max(visible.top, 0));
     viewport.Width = static_cast<DWORD>(std::max(visible.Width(), 0));
     viewport.Height = static_cast<DWORD>(std::max(visible.Height(), 0));
+    return viewport;
+}
+
+void DXRenderer::ApplyViewport() {
+    const D3DVIEWPORT8 viewport = ComputeViewport();
     device_->SetViewport(&viewport);
 }
 
+// Direct3D 8 puts the centre of a pixel on whole coordinates, OpenGL half a
+// pixel further: the picture moves half a pixel up and left, in the target's
+// pixels whatever the world's scale, so that both back ends sample alike.
 void DXRenderer::ApplyProjectionMatrix() {
     FloatRect world;
     FloatRect area;
@@ -403,6 +410,11 @@ void DXRenderer::ApplyProjectionMatrix() {
     (origin.y >= 0 ? world.top : world.bottom) += height * origin.y;
     D3DMATRIX projection;
     D3DXMatrixOrthoOffCenterLH(&projection, world.left, world.right, world.bottom, world.top, -1.0f, 1.0f);
+    const D3DVIEWPORT8 viewport = ComputeViewport();
+    if (viewport.Width > 0 && viewport.Height > 0) {
+        projection.m[3][0] -= 1.0f / static_cast<float>(viewport.Width);
+        projection.m[3][1] += 1.0f / static_cast<float>(viewport.Height);
+    }
     device_->SetTransform(D3DTS_PROJECTION, &projection);
 }
 

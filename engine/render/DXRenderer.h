@@ -65,6 +65,7 @@ public:
     void DisableMiddleBuffer();
 
 private:
+    host::d3d8::D3DVIEWPORT8 ComputeViewport() const;
     void CreateDevice(bool threadSafe);
     void ReleaseDevice();
     // Unbinds the textures, vertex and index buffers that the device holds.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/platform/VideoMode.h"
 #include "engine/render/DXRenderer.h"
 #include "host/d3d8/D3DX.h"
 
@@ -82,7 +83,9 @@ bool DXWindowRenderTarget::SetUpMiddleBuffer(const VideoMode& mode) {
         middleTexture_ = nullptr;
         return false;
     }
-    if (quad_ == nullptr && !CreateQuad(static_cast<int>(back.Width), static_cast<int>(back.Height))) {
+    if (quad_ == nullptr &&
+        !CreateQuad(PlaceModePicture({mode.width, mode.height},
+                                     {static_cast<int>(back.Width), static_cast<int>(back.Height)}))) {
         ReleaseMiddleBuffer();
         return false;
     }
@@ -98,19 +101,21 @@ bool DXWindowRenderTarget::SetUpMiddleBuffer(const VideoMode& mode) {
     return true;
 }
 
-// Two triangles over the back buffer, shifted by half a pixel onto the pixel centres.
-bool DXWindowRenderTarget::CreateQuad(int width, int height) {
+// Two triangles over the picture's place in the back buffer, shifted by half a
+// pixel onto the pixel centres.
+bool DXWindowRenderTarget::CreateQuad(const IntRect& picture) {
     if (renderer_.GetDevice().CreateVertexBuffer(4 * sizeof(QuadVertex), 0, kQuadFormat, D3DPOOL_MANAGED,
                                                  &quad_) < 0) {
         quad_ = nullptr;
         return false;
     }
-    const auto w = static_cast<float>(width);
-    const auto h = static_cast<float>(height);
-    const QuadVertex vertices[4] = {{-0.5f, h - 0.5f, 0, 0, 1},
-                                    {w - 0.5f, h - 0.5f, 0, 1, 1},
-                                    {-0.5f, -0.5f, 0, 0, 0},
-                                    {w - 0.5f, -0.5f, 0, 1, 0}};
+    const float left = static_cast<float>(picture.left) - 0.5f;
+    const float top = static_cast<float>(picture.top) - 0.5f;
+    const float right = static_cast<float>(picture.right) - 0.5f;
+    const float bottom = static_cast<float>(picture.bottom) - 0.5f;
+    const QuadVertex vertices[4] = {
+        {left, bottom, 0, 0, 1}, {right, bottom, 0, 1, 1}, {left, top, 0, 0, 0}, {right, top, 0, 1, 0}};
+    barred_ = picture.left > 0 || picture.top > 0;
     BYTE* data = nullptr;
     if (quad_->Lock(0, 0, &data, D3DLOCK_DISCARD) >= 0) {
         std::memcpy(data, vertices, sizeof vertices);
@@ -145,6 +150,9 @@ void DXWindowRenderTarget::DrawMiddleBuffer() {
     viewport.Width = back.Width;
     viewport.Height = back.Height;
     device.SetViewport(&viewport);
+    if (barred_) {
+        device.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    }
     D3DMATRIX matrix;
     D3DXMatrixOrthoOffCenterLH(&matrix, 0, static_cast<float>(back.Width), static_cast<float>(back.Height), 0,
                                -1, 1);

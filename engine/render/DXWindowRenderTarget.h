@@ -9,7 +9,8 @@ namespace kol::impl {
 
 // The window as a render target. When the back buffer is larger than the game's
 // video mode (full screen at the display's own mode), the game draws into the
-// middle texture, which is stretched over the whole back buffer at present.
+// middle texture, which is stretched over the back buffer in the mode's shape at
+// present, between black bars where the shapes differ.
 class DXWindowRenderTarget : public RenderTarget, public DXRenderTarget, public DXRendererEventSink {
 public:
     explicit DXWindowRenderTarget(DXRenderer& renderer);
@@ -28,7 +29,7 @@ public:
 
 private:
     bool SetUpMiddleBuffer(const VideoMode& mode);
-    bool CreateQuad(int width, int height);
+    bool CreateQuad(const IntRect& picture);
     void ReleaseMiddleBuffer();
     void UseBackBuffer(host::d3d8::D3DSURFACE_DESC* description = nullptr);
     void DrawMiddleBuffer();
@@ -37,6 +38,8 @@ private:
     host::d3d8::IDirect3DTexture8* middleTexture_ = nullptr;
     host::d3d8::IDirect3DVertexBuffer8* quad_ = nullptr;
     bool failed_ = false;
+    // The quad leaves bars of the back buffer uncovered.
+    bool barred_ = false;
     EventSubscription deviceSubscription_;
 };
 

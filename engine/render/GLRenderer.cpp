@@ -142,12 +142,11 @@ int GLRenderer::GetTextureUnits() {
 void GLRenderer::OnWorldProjectionChanged(WorldProjection* projection, WorldProjectionChange change) {
     Renderer::OnWorldProjectionChanged(projection, change);
     const auto bits = static_cast<int>(change);
-    if ((bits & static_cast<int>(WorldProjectionChange::WorldView)) != 0) {
-        UpdateProjectionMatrix();
-    }
     if ((bits & static_cast<int>(WorldProjectionChange::Viewport)) != 0) {
         UpdateViewport();
     }
+    // The projection's shift is a part of the viewport's pixel.
+    UpdateProjectionMatrix();
 }
 
 void GLRenderer::OnWindowResized(Window* window, uint8_t changes) {
@@ -180,6 +179,10 @@ RefCounterPtr<RenderTarget> GLRenderer::SetRenderTarget(const RefCounterPtr<Rend
 
 bool GLRenderer::BeginFrame() {
     releasedTextures_.DeleteQueued();
+    if (HasWindowDrawableResized()) {
+        UpdateViewport();
+        UpdateProjectionMatrix();
+    }
     if (letterboxed_ && currentTarget_.Get() == windowTarget_.Get()) {
         const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
         glDisable(GL_SCISSOR_TEST);
@@ -222,11 +225,19 @@ void GLRenderer::Present() {
 FloatPoint GLRenderer::SetOrigin(float x, float y) {
     const FloatPoint previous = Renderer::SetOrigin(x, y);
     UpdateViewport();
+    UpdateProjectionMatrix();
     return previous;
 }
 
 IntSize GLRenderer::GetCurrentTargetSize() const {
     return currentTarget_->GetSize();
+}
+
+// The window's drawable takes its new size when the system has placed the window,
+// after the window told of its new mode; a frame for the window target follows it.
+bool GLRenderer::HasWindowDrawableResized() const {
+    return currentTarget_.Get() == windowTarget_.Get() &&
+           host::gl::GetDrawableSize(GetWindowHandle()) != viewportDrawableSize_;
 }
 
 bool GLRenderer::IsCurrentTargetFlipped() const {
@@ -240,20 +251,24 @@ void GLRenderer::UpdateViewport() {
     FloatRect rect;
     GetWorldProjection()->Compute(size, world, rect);
     const bool flipped = IsCurrentTargetFlipped();
-    IntSize drawable = flipped ? size : host::gl::GetDrawableSize(GetWindowHandle());
+    IntSize drawable = size;
+    if (!flipped) {
+        viewportDrawableSize_ = host::gl::GetDrawableSize(GetWindowHandle());
+        drawable = viewportDrawableSize_;
+    }
     if (drawable.width <= 0 || drawable.height <= 0) {
         drawable = size;
     }
-    const GLViewport viewport = ComputeGLViewport(rect, GetOrigin(), size, drawable, flipped);
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    if (viewport.scissor) {
+    viewport_ = ComputeGLViewport(rect, GetOrigin(), size, drawable, flipped);
+    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    if (viewport_.scissor) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+        glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    letterboxed_ = !flipped && (viewport.x != 0 || viewport.y != 0 || viewport.width != drawable.width ||
-                                viewport.height != drawable.height);
+    letterboxed_ = !flipped && (viewport_.x != 0 || viewport_.y != 0 || viewport_.width != drawable.width ||
+                                viewport_.height != drawable.height);
 }
 
 void GLRenderer::UpdateProjectionMatrix() {
@@ -264,9 +279,10 @@ void GLRenderer::UpdateProjectionMatrix() {
     glLoadIdentity();
     if (IsCurrentTargetFlipped()) {
         glOrtho(world.left, world.right, world.top, world.bottom, -1.0, 1.0);
-    } else {
-        glOrtho(world.left, world.right, world.bottom, world.top, -1.0, 1.0);
+        return;
     }
+    glTranslatef(0.0f, ComputeGLTieBreakShift(viewport_.height), 0.0f);
+    glOrtho(world.left, world.right, world.bottom, world.top, -1.0, 1.0);
 }
 
 std::string GLRenderer::GetDescription() const {

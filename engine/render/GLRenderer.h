@@ -8,6 +8,7 @@
 #include "engine/render/GLRenderTarget.h"
 #include "engine/render/GLTextureReleaseQueue.h"
 #include "engine/render/GLTextureTarget.h"
+#include "engine/render/GLViewport.h"
 #include "engine/render/Renderer.h"
 
 namespace kol::impl {
@@ -33,8 +34,9 @@ public:
     GraphicFactory& GetGraphicFactory() override { return factory_; }
     const RefCounterPtr<RenderTarget>& GetRenderTarget() const override { return currentTarget_; }
     RefCounterPtr<RenderTarget> SetRenderTarget(const RefCounterPtr<RenderTarget>& target) override;
-    // Deletes the textures let go of on other threads, clears the stripes a
-    // letterboxed viewport leaves, then fires OnBeginFrame.
+    // Deletes the textures let go of on other threads, places the viewport
+    // again when the window's drawable has changed its size, clears the stripes
+    // a letterboxed viewport leaves, then fires OnBeginFrame.
     bool BeginFrame() override;
     void EndFrame() override;
     uintptr_t AcquireThreadContext(RefCounterPtr<ThreadSyncEvent>& event) override;
@@ -59,7 +61,8 @@ public:
     // renderer's thread, at the next frame or the renderer's end from any other.
     void ReleaseTextureNames(const std::vector<GLuint>& names) { releasedTextures_.Release(names); }
 
-    // Sets the viewport and the projection matrix for the current target.
+    // Set the viewport and the projection matrix for the current target; the
+    // projection matrix follows the viewport's size, so it comes second.
     void UpdateViewport();
     void UpdateProjectionMatrix();
 
@@ -68,6 +71,7 @@ private:
     void SetDefaultState();
     GLCompressionTestResults RunCompressionTests() const;
     IntSize GetCurrentTargetSize() const;
+    bool HasWindowDrawableResized() const;
     bool IsCurrentTargetFlipped() const;
 
     GLGraphicFactory factory_;
@@ -80,6 +84,10 @@ private:
     RefCounterPtr<GLWindowRenderTarget> windowTarget_;
     RefCounterPtr<RenderTarget> currentTarget_;
     bool letterboxed_ = false;
+    // The last viewport placed, for the current target.
+    GLViewport viewport_;
+    // The size of the window's drawable that the last viewport of the window target was placed in.
+    IntSize viewportDrawableSize_;
 };
 
 }  // namespace kol::impl

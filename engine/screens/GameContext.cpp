@@ -24,12 +24,15 @@ namespace {
 constexpr const char* kSettingsPath = "framework/GameContext";
 
 // The resolution rules of the settings' window keys; the colour depth defaults
-// to the monitor's.
+// to the monitor's, the art's size is the game world's.
 ResolutionRules ReadResolutionRules(const SettingsNode& settings, const Monitor& monitor) {
     const int32_t colorBits = settings.GetInt("Window/ColorBits", monitor.GetCurrentMode().colorBits);
-    return ParseResolutionSettings(settings.GetString("Window/Resolutions/RangeX"),
-                                   settings.GetString("Window/Resolutions/RangeY"),
-                                   settings.GetString("Window/Resolutions/FixedModes"), colorBits);
+    ResolutionRules rules = ParseResolutionSettings(
+        settings.GetString("Window/Resolutions/RangeX"), settings.GetString("Window/Resolutions/RangeY"),
+        settings.GetString("Window/Resolutions/FixedModes"), colorBits);
+    rules.artSize = IntSize{static_cast<int32_t>(settings.GetFloat("GameWorld/Width", 1024.0f)),
+                            static_cast<int32_t>(settings.GetFloat("GameWorld/Height", 768.0f))};
+    return rules;
 }
 
 bool IsOpenGLWanted(const SettingsNode& settings) {

@@ -44,6 +44,20 @@ kol::IntRect ToRect(const SDL_Rect& rect) {
     return kol::IntRect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
 }
 
+// Where a frame shows in a window's output of another size (a full-screen window
+// over a monitor whose mode is not the frame's): in its own shape, centred, its
+// edges rounded to whole pixels, where the engine maps the pointer through it.
+SDL_Rect PlaceFrame(int frameWidth, int frameHeight, int outputWidth, int outputHeight) {
+    const float extent = std::min(static_cast<float>(outputWidth) / static_cast<float>(frameWidth),
+                                  static_cast<float>(outputHeight) / static_cast<float>(frameHeight));
+    const float width = static_cast<float>(frameWidth) * extent;
+    const float height = static_cast<float>(frameHeight) * extent;
+    const float left = (static_cast<float>(outputWidth) - width) / 2;
+    const float top = (static_cast<float>(outputHeight) - height) / 2;
+    const kol::IntRect placed = kol::RoundRect(kol::FloatRect{left, top, left + width, top + height});
+    return SDL_Rect{placed.left, placed.top, placed.Width(), placed.Height()};
+}
+
 // SDL counts a 4-byte pixel of 24 used bits as 24 bits; the desktop calls it 32.
 int ColorBits(Uint32 format) {
     return SDL_BYTESPERPIXEL(format) == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(format));
@@ -439,8 +453,21 @@ bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame) {
         return false;
     }
     // The frame's bytes B, G, R, X are SDL's little-endian XRGB8888.
-    if (SDL_UpdateTexture(presenter->texture, nullptr, frame.pixels, frame.pitch) != 0 ||
-        SDL_RenderCopy(presenter->renderer, presenter->texture, nullptr, nullptr) != 0) {
+    if (SDL_UpdateTexture(presenter->texture, nullptr, frame.pixels, frame.pitch) != 0) {
+        return false;
+    }
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(presenter->renderer, &outputWidth, &outputHeight) != 0 ||
+        outputWidth <= 0 || outputHeight <= 0) {
+        return false;
+    }
+    const SDL_Rect place = PlaceFrame(frame.width, frame.height, outputWidth, outputHeight);
+    if (place.w != outputWidth || place.h != outputHeight) {
+        SDL_SetRenderDrawColor(presenter->renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(presenter->renderer);
+    }
+    if (SDL_RenderCopy(presenter->renderer, presenter->texture, nullptr, &place) != 0) {
         return false;
     }
     PresentRenderer(presenter->renderer);

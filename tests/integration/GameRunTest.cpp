@@ -52,10 +52,17 @@ constexpr Point kFullScreenSettingsOk{402, 599};
 constexpr Point kFullScreenExit{512, 606};
 constexpr Point kFullScreenExitYes{402, 435};
 constexpr Point kFullScreenExitYesFace{330, 435};
+// The settings and the display mode's question in full screen.
+constexpr Point kFullScreenBoxInFullScreen{527, 224};
+constexpr Point kFullScreenYes{401, 447};
 
 std::string Describe(Point point) {
     return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
 }
+
+// How far OpenGL's pictures may stray from the software device's: most pixels
+// differ by a few levels, a handful along the logo's edges by more.
+constexpr kol::testing::PictureTolerance kOpenGLTolerance{.channelDistance = 16, .differingPixels = 64};
 
 // Whether the point shows the blue of a button's face (a button that no
 // popup dims), where the window's pictures show none.
@@ -152,6 +159,38 @@ protected:
         EXPECT_TRUE(LogHas("Game safe run finished."));
     }
 
+    // The full-screen box of the settings switched on and kept by a click on
+    // the question's Yes; switched off (the window asks nothing); switched on
+    // again and left to the question's countdown, which takes the window
+    // back. Each mode shows the whole picture at its own size, and the clicks
+    // land on the buttons that picture shows.
+    void SwitchFullScreenOnAndOff(const kol::testing::PictureTolerance& tolerance) const {
+        GameProcess game(installation_.GetProgramPath());
+        GameWindow window;
+        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+        ExpectScreen(window, "menu_first_start.png", tolerance);
+        Click(window, kSettingsButton);
+        ExpectScreen(window, "settings_first_start.png", tolerance);
+
+        Click(window, kFullScreenBox);
+        ASSERT_TRUE(WaitForWidth(window, 1024));
+        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
+        window.Click(kFullScreenYes.x, kFullScreenYes.y);
+        ASSERT_TRUE(
+            WaitUntil(kScreenTimeout, [&] { return !IsButtonBlue(window.Capture(), kFullScreenYesFace); }));
+        ExpectScreen(window, "settings_full_screen.png", tolerance);
+
+        Click(window, kFullScreenBoxInFullScreen);
+        ASSERT_TRUE(WaitForWidth(window, 965));
+        ExpectScreen(window, "settings_first_start.png", tolerance);
+
+        Click(window, kFullScreenBox);
+        ASSERT_TRUE(WaitForWidth(window, 1024));
+        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
+        ASSERT_TRUE(WaitForWidth(window, 965));
+        ExpectScreen(window, "settings_first_start.png", tolerance);
+    }
+
     host::win::testing::PrivateXServer server_;
     bool serverReady_ = false;
     GameInstallation installation_;
@@ -236,6 +275,13 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
     ExpectOrderlyEnd(game);
 }
 
+TEST_F(GameRun, FullScreenSwitchedInTheSettingsShowsTheWholePictureBothWays) {
+    if (!serverReady_) {
+        return;
+    }
+    SwitchFullScreenOnAndOff({});
+}
+
 TEST_F(GameRun, ATerminationDuringTheIntroEndsTheGameInOrder) {
     if (!serverReady_) {
         return;
@@ -263,6 +309,85 @@ TEST_F(GameRun, ASecondCopyHandsOverToTheRunningOne) {
     ExitThroughMenu(window, first);
 }
 
+// A 1280x1024 desktop whose X server offers that one mode, outside the game's
+// rules: the window takes the art's 1024x768, where the layouts' points are
+// the window's own; full screen shows that picture at 1280x960 between black
+// bars of 32 rows, where a layout point (x, y) lies at (1.25 x, 32 + 1.25 y).
+class GameRunOnASingleModeDesktop : public GameRun {
+protected:
+    void SetUp() override { serverReady_ = server_.Start("1280x1024"); }
+
+    static constexpr Point kSettingsButtonUnshrunk{512, 318};
+    static constexpr Point kFullScreenBoxUnshrunk{527, 224};
+    static constexpr Point kFullScreenYesBetweenBars{501, 591};
+    static constexpr Point kFullScreenYesFaceBetweenBars{406, 591};
+    static constexpr Point kSettingsOkBetweenBars{503, 781};
+    static constexpr int kBar = 32;
+};
+
+// Full screen is shown through the middle buffer or, once the device finds it
+// too slow, stretched by the window: the picture between the bars is compared
+// with the window's at the centres of the blocks its pixels become.
+TEST_F(GameRunOnASingleModeDesktop, TheWindowTakesTheArtsSizeAndFullScreenKeepsItsShapeBetweenBars) {
+    if (!serverReady_) {
+        return;
+    }
+    GameProcess game(installation_.GetProgramPath());
+    GameWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+    ASSERT_TRUE(WaitForWidth(window, 1024));
+    EXPECT_EQ(window.Capture().height, 768);
+    ExpectScreen(window, "menu_unshrunk.png");
+
+    Click(window, kSettingsButtonUnshrunk);
+    Click(window, kFullScreenBoxUnshrunk);
+    ASSERT_TRUE(WaitForWidth(window, 1280));
+    ASSERT_TRUE(WaitForButton(window, kFullScreenYesFaceBetweenBars));
+    window.Click(kFullScreenYesBetweenBars.x, kFullScreenYesBetweenBars.y);
+    ASSERT_TRUE(WaitUntil(kScreenTimeout,
+                          [&] { return !IsButtonBlue(window.Capture(), kFullScreenYesFaceBetweenBars); }));
+    // Yes was hit: the question's countdown would have taken the window back.
+    ASSERT_EQ(Settle(window).width, 1280);
+    Click(window, kSettingsOkBetweenBars);
+
+    const Picture windowed = kol::testing::ReadPng(GetReferencePath("menu_unshrunk.png"), 3);
+    ASSERT_EQ(windowed.width, 1024);
+    const auto differingSamples = [&](const Picture& full) {
+        int differing = 0;
+        for (int y = 0; y < windowed.height; ++y) {
+            for (int x = 0; x < windowed.width; ++x) {
+                const int fx = (2 * x + 1) * full.width / (2 * windowed.width);
+                const int fy = kBar + (2 * y + 1) * (full.height - 2 * kBar) / (2 * windowed.height);
+                differing += kol::testing::ChannelDistance(windowed.At(x, y), full.At(fx, fy)) > 24 ? 1 : 0;
+            }
+        }
+        return differing;
+    };
+    const int allowed = windowed.width * windowed.height / 50;
+    Picture full;
+    int differing = -1;
+    EXPECT_TRUE(WaitUntil(kScreenTimeout,
+                          [&] {
+                              full = Settle(window);
+                              if (full.width != 1280 || full.height != 1024) {
+                                  return false;
+                              }
+                              differing = differingSamples(full);
+                              return differing <= allowed;
+                          }))
+        << differing << " samples differ from the window's menu";
+    ASSERT_EQ(full.width, 1280);
+    ASSERT_EQ(full.height, 1024);
+    for (const int row : {0, kBar - 1, full.height - kBar, full.height - 1}) {
+        for (const int x : {0, full.width / 2, full.width - 1}) {
+            const uint8_t* pixel = full.At(x, row);
+            EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << x << ", " << row;
+        }
+    }
+    game.Signal(SIGTERM);
+    ExpectOrderlyEnd(game);
+}
+
 // OpenGL through Mesa draws the menu as the software device does, within a
 // small tolerance for the rounding of its filtering and blending.
 class GameRunOnOpenGL : public GameRunFixture {
@@ -279,6 +404,13 @@ protected:
     kol::testing::ScopedEnvironment environment_;
 };
 
+TEST_F(GameRunOnOpenGL, FullScreenSwitchedInTheSettingsShowsTheWholePictureBothWays) {
+    if (!serverReady_) {
+        return;
+    }
+    SwitchFullScreenOnAndOff(kOpenGLTolerance);
+}
+
 TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
     if (!serverReady_) {
         return;
@@ -287,8 +419,7 @@ TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
     EXPECT_TRUE(LogHas("OpenGL Renderer: "));
-    // Most pixels differ by a few levels; a handful along the logo's edges by more.
-    ExpectScreen(window, "menu_first_start.png", {.channelDistance = 16, .differingPixels = 64});
+    ExpectScreen(window, "menu_first_start.png", kOpenGLTolerance);
     ExitThroughMenu(window, game);
 }
 

@@ -5,6 +5,21 @@
 namespace kol {
 namespace {
 
+TEST(VideoMode, AModesPictureTakesTheLargestCentredPlaceOfItsShape) {
+    const struct {
+        IntSize mode;
+        IntSize client;
+        IntRect expected;
+    } cases[] = {
+        {{1024, 768}, {1280, 1024}, {0, 32, 1280, 992}},  {{1024, 768}, {1920, 1080}, {240, 0, 1680, 1080}},
+        {{1024, 768}, {2048, 1536}, {0, 0, 2048, 1536}},  {{256, 192}, {1280, 1024}, {0, 32, 1280, 992}},
+        {{1280, 720}, {1280, 1024}, {0, 152, 1280, 872}}, {{0, 0}, {800, 600}, {0, 0, 800, 600}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlaceModePicture(c.mode, c.client), c.expected) << c.mode.width << "x" << c.mode.height;
+    }
+}
+
 TEST(VideoMode, TextFormsOfModesAndLists) {
     EXPECT_EQ(FormatVideoMode(VideoMode{1024, 768, 32}), "1024x768x32");
     EXPECT_EQ(FormatVideoMode(VideoMode{}), "0x0x0");

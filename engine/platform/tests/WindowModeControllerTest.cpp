@@ -134,20 +134,20 @@ protected:
 };
 
 TEST(ResolutionRulesTest, RangesNeedBothPairsFixedModesSkipBadItemsAndReversedRangesAreRepaired) {
-    const ResolutionRules defaults{{}, 480, 1280, 320, 1024, 32};
+    const ResolutionRules defaults{{}, 480, 1280, 320, 1024, 32, {}};
     const struct {
         const char* rangeX;
         const char* rangeY;
         const char* fixed;
         ResolutionRules expected;
     } cases[] = {
-        {"800x1280", "600x1024", "", {{}, 800, 1280, 600, 1024, 24}},
-        {"800x1280", "", "", {{}, 0, 0, 0, 0, 24}},
-        {"800x1280", "600", "", {{}, 0, 0, 0, 0, 24}},
-        {"", "", "1024x768,bad,,0x5, 640x480", {{{1024, 768, 24}, {640, 480, 24}}, 0, 0, 0, 0, 24}},
+        {"800x1280", "600x1024", "", {{}, 800, 1280, 600, 1024, 24, {}}},
+        {"800x1280", "", "", {{}, 0, 0, 0, 0, 24, {}}},
+        {"800x1280", "600", "", {{}, 0, 0, 0, 0, 24, {}}},
+        {"", "", "1024x768,bad,,0x5, 640x480", {{{1024, 768, 24}, {640, 480, 24}}, 0, 0, 0, 0, 24, {}}},
         {"1280x480", "600x1024", "", defaults},
         {"800x1280", "1024x600", "", defaults},
-        {"1280x480", "600x1024", "1024x768", {{{1024, 768, 24}}, 1280, 480, 600, 1024, 24}},
+        {"1280x480", "600x1024", "1024x768", {{{1024, 768, 24}}, 1280, 480, 600, 1024, 24, {}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseResolutionSettings(c.rangeX, c.rangeY, c.fixed, 24), c.expected)
@@ -270,6 +270,47 @@ TEST_F(WindowModeControllerTest, TheChoiceFollowsThePreferenceElseTheDesktopsSha
     controller.SetResolutionRules(ResolutionRules{});
     EXPECT_EQ(controller.ChooseMode(*primary, {}), (VideoMode{800, 600, 32}));
     EXPECT_EQ(GetWindow().GetVideoMode(), (VideoMode{800, 600, 32}));
+}
+
+// Desktops whose one mode the rules refuse (a single-mode X server, some
+// virtual machines): the window takes the largest size the rules allow in the
+// art's shape, fitted to the desktop; full screen takes it as it is.
+TEST_F(WindowModeControllerTest, WithoutAnAcceptableModeTheLargestAllowedSizeOfTheArtsShapeServes) {
+    ResolutionRules shipped = ParseResolutionSettings("800x1024", "600x768", "", 32);
+    shipped.artSize = {1024, 768};
+    ResolutionRules wide = ParseResolutionSettings("800x1280", "600x1024", "", 32);
+    wide.artSize = {1024, 768};
+    const struct {
+        const char* name;
+        IntRect bounds;
+        IntRect work;
+        ResolutionRules rules;
+        VideoMode window;
+        VideoMode fullScreen;
+    } cases[] = {
+        {"1280x1024", {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, shipped, {1024, 768, 32}, {1024, 768, 32}},
+        {"1920x1080", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, shipped, {1024, 768, 32}, {1024, 768, 32}},
+        // The largest client area is 1342x684.
+        {"1366x768", {0, 0, 1366, 768}, {0, 0, 1366, 728}, shipped, {912, 684, 32}, {1024, 768, 32}},
+        // Ranges up to 1280x1024 hold the art's shape up to 1280x960.
+        {"1920x1080, wider rules",
+         {0, 0, 1920, 1080},
+         {0, 0, 1920, 1040},
+         wide,
+         {1280, 960, 32},
+         {1280, 960, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DisplayMode only{c.bounds.Width(), c.bounds.Height(), 32, 60};
+        ASSERT_TRUE(fake_->ChangeMonitor(primary_, {"Primary", c.bounds, c.work, {only}, only}));
+        WindowModeController& controller = Make(c.rules);
+        EXPECT_TRUE(controller.GetAvailableVideoModes().empty());
+        EXPECT_EQ(GetWindow().GetVideoMode(), c.window);
+        EXPECT_EQ(controller.GetVideoMode(), c.fullScreen);
+        ASSERT_TRUE(controller.ChangeVideoMode(true));
+        EXPECT_EQ(GetWindow().GetVideoMode(), c.fullScreen);
+    }
 }
 
 TEST_F(WindowModeControllerTest, AWindowIsShrunkToFitTheDesktopAndFullScreenIsNot) {

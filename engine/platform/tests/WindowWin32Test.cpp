@@ -507,6 +507,29 @@ TEST_F(WindowTest, PuttingThePointerMovesTheSystemCursorAndTellsTheInputDevices)
     EXPECT_EQ(pointer, (host::win::Point{2544 + 10, 478 + 20}));
 }
 
+// A 1024x768 mode over the 1920x1080 monitor shows as 1440x1080 between bars
+// 240 pixels wide: positions map through the picture, the bars lie outside it.
+TEST_F(WindowTest, OnAMonitorOfAnotherShapeThePictureKeepsTheModesShapeAndThePointerMapsThroughIt) {
+    Open(true, false, nullptr, VideoMode{1024, 768, 32});
+    const struct {
+        int x;
+        int y;
+        int expectedX;
+        int expectedY;
+    } cases[] = {{240, 0, 0, 0}, {960, 540, 512, 384}, {1679, 1079, 1023, 767}, {100, 500, -99, 355}};
+    for (const auto& item : cases) {
+        Post(host::win::WM_MOUSEMOVE, 0, MakeLParam(item.x, item.y));
+        const auto moves = input_.MessagesOf(host::win::WM_MOUSEMOVE);
+        ASSERT_FALSE(moves.empty());
+        EXPECT_EQ(host::win::GetXLParam(moves.back().message.lParam), item.expectedX) << item.x;
+        EXPECT_EQ(host::win::GetYLParam(moves.back().message.lParam), item.expectedY) << item.y;
+    }
+    window_->SetCursorPosition(512, 384);
+    host::win::Point pointer;
+    ASSERT_TRUE(host::win::GetCursorPos(pointer));
+    EXPECT_EQ(pointer, (host::win::Point{960, 540}));
+}
+
 TEST_F(WindowTest, HideHidesAndReleasingTheWindowDestroysIt) {
     Open(false, false);
     window_->Hide();

@@ -58,6 +58,9 @@ TEST(WorldProjectionTest, KeepAspectModesFitTheWorldAndTheWindowToEachOther) {
     } cases[] = {
         {KeepAspectRatio::Scale, {1280, 1024}, {kWorld, {0, 0, 1280, 1024}}},
         {KeepAspectRatio::Stripes, {1280, 1024}, {kWorld, {0, 32, 1280, 992}}},
+        // A window fitted to a desktop, a fraction of a pixel off the world's shape: no bars.
+        {KeepAspectRatio::Stripes, {965, 724}, {kWorld, {0, 0, 965, 724}}},
+        {KeepAspectRatio::Stripes, {1365, 768}, {kWorld, {171, 0, 1195, 768}}},
         {KeepAspectRatio::Cut, {1280, 1024}, {{32, 0, 992, 768}, {0, 0, 1280, 1024}}},
         {KeepAspectRatio::CutX, {1280, 1024}, {{32, 0, 992, 768}, {0, 0, 1280, 1024}}},
         {KeepAspectRatio::CutY, {1280, 1024}, {kWorld, {0, 0, 1280, 1024}}},

@@ -1,6 +1,8 @@
 // Draws the renderer test scene through the Direct3D 8 back end over the
-// software device. The picture must equal tests/data/dx_scene.png byte for byte
-// and match the OpenGL reference (gl_scene.png) within the OpenGL tolerance.
+// software device, at its own size and scaled into a smaller window. The
+// pictures must equal tests/data/dx_scene.png and dx_scene_scaled.png byte for
+// byte and match the OpenGL references (gl_scene.png, gl_scene_scaled.png)
+// within the OpenGL tolerance.
 // After a change to the drawing on purpose, rewrite the reference, look at it,
 // and commit it with the change:
 //
@@ -48,8 +50,8 @@ protected:
         host::win::StopDriver();
     }
 
-    void MakeRenderer(bool fullScreen) {
-        window->SetVideoMode(kTestSceneMode, fullScreen);
+    void MakeRenderer(bool fullScreen, const VideoMode& mode = kTestSceneMode) {
+        window->SetVideoMode(mode, fullScreen);
         renderer = MakeRef<DXRenderer>(RefCounterPtr<Window>(window), false);
     }
 
@@ -73,7 +75,24 @@ TEST_F(DXPictureTest, TheTestSceneMatchesTheOpenGLReferenceWithinItsTolerance) {
                                        kol::testing::kOpenGLSceneTolerance);
 }
 
-TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplay) {
+// The scene in a smaller window, its world scaled as a 1024x768 layout is in
+// an 800x600 window: edges between pixels and on their centres.
+TEST_F(DXPictureTest, TheScaledTestSceneEqualsItsReference) {
+    MakeRenderer(false, kol::testing::kScaledTestSceneMode);
+    kol::testing::DrawTestScene(*renderer, kol::testing::MakeScaledTestSceneProjection());
+    kol::testing::ExpectReferencePicture(kol::testing::ReferencePicturePath("dx_scene_scaled.png"),
+                                         kol::testing::ReadDXBackBuffer(*renderer));
+}
+
+TEST_F(DXPictureTest, TheScaledTestSceneMatchesTheOpenGLReferenceWithinItsTolerance) {
+    MakeRenderer(false, kol::testing::kScaledTestSceneMode);
+    kol::testing::DrawTestScene(*renderer, kol::testing::MakeScaledTestSceneProjection());
+    kol::testing::ExpectPictureMatches(kol::testing::ReadDXBackBuffer(*renderer),
+                                       kol::testing::LoadReferencePicture("gl_scene_scaled.png"),
+                                       "gl_scene_scaled.png", kol::testing::kOpenGLScaledSceneTolerance);
+}
+
+TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplayInItsShapeBetweenBars) {
     MakeRenderer(true);
     ASSERT_NE(dynamic_cast<DXWindowRenderTarget&>(*renderer->GetRenderTarget()).GetMiddleTexture(), nullptr);
     kol::testing::DrawTestScene(*renderer);
@@ -83,18 +102,25 @@ TEST_F(DXPictureTest, PresentStretchesTheMiddleBufferOverTheDisplay) {
     ASSERT_EQ(full.height, kDisplay.height);
     const Picture scene = kol::testing::LoadReferencePicture("dx_scene.png");
     ASSERT_EQ(scene.width, kTestSceneMode.width);
-    // Each pixel of the scene becomes a block 5 wide and 5.33 tall: its centre shows the scene's pixel,
-    // the linear filter blends only its edges.
+    // The 4:3 scene over the 5:4 display: 1280x960 between bars of 32 rows. Each
+    // pixel of the scene becomes a block of 5x5: its centre shows the scene's
+    // pixel, the linear filter blends only its edges.
+    constexpr int kTop = 32;
+    constexpr int kHeight = 960;
     int differing = 0;
     int samples = 0;
     for (int y = 0; y < scene.height; ++y) {
         for (int x = 0; x < scene.width; ++x, ++samples) {
             const int fx = (2 * x + 1) * full.width / (2 * scene.width);
-            const int fy = (2 * y + 1) * full.height / (2 * scene.height);
+            const int fy = kTop + (2 * y + 1) * kHeight / (2 * scene.height);
             differing += kol::testing::ChannelDistance(scene.At(x, y), full.At(fx, fy)) > 24 ? 1 : 0;
         }
     }
     EXPECT_LE(differing, samples / 50) << differing << " of " << samples << " samples differ";
+    for (const int row : {0, kTop - 1, kTop + kHeight, full.height - 1}) {
+        const uint8_t* bar = full.At(full.width / 2, row);
+        EXPECT_EQ(bar[0] + bar[1] + bar[2], 0) << "row " << row;
+    }
 }
 
 int CountPixelsOf(const Picture& picture, const Color& color) {

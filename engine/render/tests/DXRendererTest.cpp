@@ -17,6 +17,7 @@
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/ApplicationDataStorage.h"
+#include "engine/platform/WorldProjection.h"
 #include "engine/platform/testing/TestWindow.h"
 #include "engine/render/DXPrimitiveRenderer.h"
 #include "engine/render/DXTexture.h"
@@ -321,16 +322,55 @@ TEST_F(DXRendererTest, VertexFormatsMapOntoTheDevicesFormatWithTheEnginesStride)
     EXPECT_EQ(GetVertexSize(27), 32);
 }
 
-TEST_F(DXRendererTest, VerticesMoveHalfAPixelOntoTheDevicesPixelCentres) {
+TEST_F(DXRendererTest, VerticesKeepTheirPositionsAndTakeTheDevicesColourOrder) {
     RefCounterPtr<DXRenderer> renderer = MakeRenderer();
     RefCounterPtr<PrimitiveRenderer> primitives;
     renderer->GetGraphicFactory().CreatePrimitiveRenderer(8, 24, testing::kTexturedVertexFormat, primitives);
     auto quad = testing::MakeQuad(10, 20, 30, 40, Color{10, 20, 30, 40});
     primitives->PrepareVertices(reinterpret_cast<uint8_t*>(quad.data()), 4, {}, kColorOrderRGBA);
-    EXPECT_FLOAT_EQ(quad[0].x, 9.5f);
-    EXPECT_FLOAT_EQ(quad[0].y, 19.5f);
+    EXPECT_FLOAT_EQ(quad[0].x, 10.0f);
+    EXPECT_FLOAT_EQ(quad[0].y, 20.0f);
     EXPECT_EQ(quad[0].color[0], 30);  // blue first, as the device keeps colours
     EXPECT_EQ(quad[0].color[2], 10);
+}
+
+// Direct3D's pixel centres lie on whole coordinates, half a pixel of the
+// target from OpenGL's, at any scale of the world. An edge on a pixel's centre
+// takes the pixel into the shape right of and below it.
+TEST(DXHalfPixelTest, TheShiftOntoTheDevicesPixelCentresIsHalfATargetPixelAtAnyScale) {
+    const struct {
+        float worldSize;
+        float left;
+        float right;
+        int firstCovered;
+        int lastCovered;
+    } cases[] = {{10.0f, 1.0f, 4.0f, 1, 3}, {20.0f, 3.0f, 9.0f, 1, 3}, {40.0f, 6.0f, 18.0f, 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.worldSize);
+        kol::testing::SoftwareDXRenderer dx(10, 10);
+        DXRenderer& renderer = *dx.GetRenderer();
+        renderer.SetWorldProjection(MakeRef<WorldProjection>(FloatRect{0, 0, c.worldSize, c.worldSize}));
+        RefCounterPtr<PrimitiveRenderer> quads;
+        renderer.GetGraphicFactory().CreatePrimitiveRenderer(4, sizeof(testing::TexturedVertex),
+                                                             testing::kTexturedVertexFormat, quads);
+        PrimitiveState state;
+        InitPrimitiveRenderState(1, state);
+        ASSERT_TRUE(renderer.BeginFrame());
+        renderer.Clear({0, 0, 0, 255});
+        auto quad = testing::MakeQuad(c.left, c.left, c.right, c.right, {255, 255, 255, 255});
+        uint8_t* vertices = quads->LockVertices(0, 4, false);
+        std::memcpy(vertices, quad.data(), sizeof(quad));
+        quads->PrepareVertices(vertices, 4, state, kColorOrderRGBA);
+        quads->UnlockVertices();
+        quads->DrawPrimitives(0, 4, state);
+        renderer.EndFrame();
+        const testing::Picture picture = dx.ReadBackBuffer();
+        for (int i = 0; i < 10; ++i) {
+            const bool covered = i >= c.firstCovered && i <= c.lastCovered;
+            EXPECT_EQ(picture.At(i, 2)[0], covered ? 255 : 0) << "column " << i;
+            EXPECT_EQ(picture.At(2, i)[0], covered ? 255 : 0) << "row " << i;
+        }
+    }
 }
 
 TEST_F(DXRendererTest, TheStateColourAndGlobalAlphaBecomeTheTextureFactor) {

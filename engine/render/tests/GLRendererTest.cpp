@@ -1,7 +1,7 @@
-// The OpenGL back end on a private Xvfb with Mesa. The scene test compares the
-// picture with engine/render/tests/data/gl_scene.png within a tolerance. After a
-// change that alters the picture on purpose, rewrite the reference and look at
-// it before committing it:
+// The OpenGL back end on a private Xvfb with Mesa. The scene tests compare the
+// pictures with engine/render/tests/data/gl_scene.png and gl_scene_scaled.png
+// within a tolerance. After a change that alters the pictures on purpose,
+// rewrite the references and look at them before committing them:
 //
 //   KOL_UPDATE_GOLDEN=1 build/check/engine/render/kol_render_tests --gtest_filter='GLRendererTest.*'
 //
@@ -39,7 +39,10 @@ using kol::testing::Picture;
 using kol::testing::TexturedVertex;
 
 constexpr VideoMode kMode = kol::testing::kTestSceneMode;
+constexpr IntSize kModeSize{kMode.width, kMode.height};
 constexpr IntSize kScreen{1280, 1024};
+// Where the 4:3 mode shows on the 5:4 screen.
+constexpr IntRect kScreenPicture{0, 32, 1280, 992};
 
 Picture ReadBackBuffer(const IntSize& size) {
     Picture picture{size.width, size.height, 4,
@@ -127,6 +130,23 @@ protected:
 
     void DrawScene() { kol::testing::DrawTestScene(*renderer_); }
 
+    // A grey frame with a red lower-right quarter of the world, drawn twice
+    // (Mesa takes a new size of the window's buffers at a swap): the second
+    // picture as read before its present.
+    Picture DrawLowerRightQuarter(const IntSize& drawable) {
+        Picture picture;
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_TRUE(renderer_->BeginFrame());
+            renderer_->Clear({64, 64, 64, 255});
+            DrawQuad(MakeQuad(kMode.width / 2, kMode.height / 2, kMode.width, kMode.height, {255, 0, 0, 255}),
+                     Plain());
+            renderer_->EndFrame();
+            picture = ReadBackBuffer(drawable);
+            renderer_->Present();
+        }
+        return picture;
+    }
+
     RefCounterPtr<GLRenderer> renderer_;
     RefCounterPtr<PrimitiveRenderer> quads_;
 };
@@ -139,14 +159,14 @@ TEST_F(GLRendererTest, DrawsTheSceneAsTheReferenceShows) {
                                          kol::testing::kOpenGLSceneTolerance);
 }
 
-TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {
+// The 4:3 mode over the 5:4 screen: 1280x960 between bars of 32 rows.
+TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeShowsThePictureInItsShapeBetweenBars) {
     DrawScene();
     const Picture windowed = ReadBackBuffer({kMode.width, kMode.height});
     renderer_->Present();
 
     window_->SetVideoMode(kMode, true);
     ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == kScreen; }));
-    renderer_->OnWindowResized(window_.Get(), kWindowSizeChanged);
     // Mesa takes the new size of the window's buffers at the first swap.
     DrawScene();
     renderer_->Present();
@@ -158,15 +178,63 @@ TEST_F(GLRendererTest, AFullScreenWindowWithASmallerModeIsFilledByThePicture) {
     int samples = 0;
     for (int y = 0; y < kMode.height; ++y) {
         for (int x = 0; x < kMode.width; ++x, ++samples) {
-            const int fx = (2 * x + 1) * kScreen.width / (2 * kMode.width);
-            const int fy = (2 * y + 1) * kScreen.height / (2 * kMode.height);
+            const int fx = (2 * x + 1) * kScreenPicture.Width() / (2 * kMode.width);
+            const int fy = kScreenPicture.top + (2 * y + 1) * kScreenPicture.Height() / (2 * kMode.height);
             differing += kol::testing::ChannelDistance(windowed.At(x, y), full.At(fx, fy)) > 24 ? 1 : 0;
         }
     }
     EXPECT_LE(differing, samples / 50) << differing << " of " << samples << " samples differ";
-    // The far corners show the scene's background, not an undrawn buffer.
-    EXPECT_EQ(full.At(kScreen.width - 1, kScreen.height - 1)[0], 64);
-    EXPECT_EQ(full.At(0, kScreen.height - 1)[1], 64);
+    // The picture's far corners show the scene's background, the bars black.
+    ExpectPixelNear(full, kScreen.width - 1, kScreenPicture.bottom - 1, 64, 64, 64);
+    ExpectPixelNear(full, 0, kScreenPicture.bottom - 1, 64, 64, 64);
+    for (const int row : {0, kScreenPicture.top - 1, kScreenPicture.bottom, kScreen.height - 1}) {
+        ExpectPixelNear(full, kScreen.width / 2, row, 0, 0, 0);
+    }
+}
+
+// The window tells of a new mode before the system has placed it, so the
+// renderer finds the drawable's new size at the next frame by itself. Frames
+// of one target only: a change of target would place the viewport anew.
+TEST_F(GLRendererTest, TheViewportFollowsTheWindowIntoFullScreenAndBack) {
+    const struct {
+        bool fullScreen;
+        IntSize drawable;
+        IntRect picture;
+    } cases[] = {{true, kScreen, kScreenPicture},
+                 {false, kModeSize, {0, 0, kMode.width, kMode.height}},
+                 {true, kScreen, kScreenPicture}};
+    for (const auto& c : cases) {
+        window_->SetVideoMode(kMode, c.fullScreen);
+        ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == c.drawable; }));
+        const Picture picture = DrawLowerRightQuarter(c.drawable);
+        const int middleX = (c.picture.left + c.picture.right) / 2;
+        const int middleY = (c.picture.top + c.picture.bottom) / 2;
+        SCOPED_TRACE(c.fullScreen ? "full screen" : "window");
+        ExpectPixelNear(picture, c.picture.right - 2, c.picture.bottom - 2, 255, 0, 0);
+        ExpectPixelNear(picture, middleX + 2, middleY + 2, 255, 0, 0);
+        ExpectPixelNear(picture, middleX - 2, middleY - 2, 64, 64, 64);
+        ExpectPixelNear(picture, c.picture.left + 1, c.picture.top + 1, 64, 64, 64);
+    }
+}
+
+TEST_F(GLRendererTest, DrawsTheSceneInAScaledWindowAsTheReferenceShows) {
+    constexpr VideoMode kScaled = kol::testing::kScaledTestSceneMode;
+    constexpr IntSize kScaledSize{kScaled.width, kScaled.height};
+    window_->SetVideoMode(kScaled, false);
+    ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == kScaledSize; }));
+    const RefCounterPtr<WorldProjection> projection = kol::testing::MakeScaledTestSceneProjection();
+    // Twice: Mesa takes a new size of the window's buffers at a swap.
+    Picture picture;
+    for (int frame = 0; frame < 2; ++frame) {
+        kol::testing::DrawTestScene(*renderer_, projection);
+        picture = ReadBackBuffer(kScaledSize);
+        renderer_->Present();
+    }
+    kol::testing::ExpectReferencePicture(kol::testing::ReferencePicturePath("gl_scene_scaled.png"), picture,
+                                         kol::testing::kOpenGLScaledSceneTolerance);
+    // Edges on pixel centres fall as on the software device.
+    kol::testing::ExpectPictureMatches(picture, kol::testing::LoadReferencePicture("dx_scene_scaled.png"),
+                                       "dx_scene_scaled.png", kol::testing::kOpenGLScaledSceneTolerance);
 }
 
 TEST_F(GLRendererTest, DescribesTheDriverAndChoosesTargets) {

@@ -87,7 +87,12 @@ void DrawTargetContent(PrimitiveRenderer& quads, TextureRenderTarget& target) {
     DrawQuad(quads, quad, Plain(RefCounterPtr<Texture>(&texture)));
 }
 
-void DrawTestScene(Renderer& renderer) {
+RefCounterPtr<WorldProjection> MakeScaledTestSceneProjection() {
+    return MakeRef<WorldProjection>(FloatRect{0.0f, 0.0f, static_cast<float>(kTestSceneMode.width),
+                                              static_cast<float>(kTestSceneMode.height)});
+}
+
+void DrawTestScene(Renderer& renderer, const RefCounterPtr<WorldProjection>& projection) {
     GraphicFactory& factory = renderer.GetGraphicFactory();
     RefCounterPtr<PrimitiveRenderer> quads;
     factory.CreatePrimitiveRenderer(4, sizeof(TexturedVertex), kTexturedVertexFormat, quads);
@@ -101,6 +106,7 @@ void DrawTestScene(Renderer& renderer) {
     ASSERT_TRUE(renderer.BeginFrame());
     DrawIntoTestTarget(renderer, *quads, target);
 
+    const RefCounterPtr<WorldProjection> previous = renderer.SetWorldProjection(projection);
     renderer.Clear({64, 64, 64, 255});
     DrawQuad(*quads, MakeQuad(16, 16, 144, 112, {0, 0, 255, 255}), Plain());
     PrimitiveState rotated = Plain(sprite);
@@ -110,6 +116,7 @@ void DrawTestScene(Renderer& renderer) {
     DrawQuad(*quads, MakeQuad(64, 48, 128, 112), rotated);
     DrawQuad(*quads, MakeQuad(176, 16, 240, 80), Plain(stripes));
     DrawTargetContent(*quads, static_cast<TextureRenderTarget&>(*target));
+    renderer.SetWorldProjection(previous);
     renderer.EndFrame();
 }
 

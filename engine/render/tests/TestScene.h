@@ -13,10 +13,18 @@ namespace kol::testing {
 // The scene both back ends draw for their picture tests, in a window of this mode.
 inline constexpr VideoMode kTestSceneMode{256, 192, 32};
 
+// A smaller window that shows the scene scaled as a 1024x768 layout is shown in an
+// 800x600 window, by the projection of MakeScaledTestSceneProjection.
+inline constexpr VideoMode kScaledTestSceneMode{200, 150, 32};
+
 // Draws one frame, from BeginFrame to EndFrame, over a grey background: a blue
 // rectangle, a rotated and alpha-blended sprite over it, a DXT1 texture, and the
-// content of a texture render target. The caller presents it.
-void DrawTestScene(Renderer& renderer);
+// content of a texture render target. The window's part is drawn through the
+// projection when one is given. The caller presents it.
+void DrawTestScene(Renderer& renderer, const RefCounterPtr<WorldProjection>& projection = nullptr);
+
+// The scene's world, 256x192 units, stretched over the whole window.
+RefCounterPtr<WorldProjection> MakeScaledTestSceneProjection();
 
 // The scene's texture render target, drawn within a frame: a yellow ground and
 // a magenta rectangle; it is presented, and the window becomes the target again.
@@ -29,6 +37,8 @@ void DrawTargetContent(PrimitiveRenderer& quads, TextureRenderTarget& target);
 // edges of the rotated sprite.
 inline constexpr PictureTolerance kOpenGLSceneTolerance{
     .channelDistance = 8, .differingPixels = kTestSceneMode.width * kTestSceneMode.height / 200};
+inline constexpr PictureTolerance kOpenGLScaledSceneTolerance{
+    .channelDistance = 8, .differingPixels = kScaledTestSceneMode.width * kScaledTestSceneMode.height / 200};
 
 // The path of tests/data/<name>.
 std::string ReferencePicturePath(const std::string& name);

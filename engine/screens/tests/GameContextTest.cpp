@@ -352,6 +352,31 @@ TEST(GameContextSettings, TheWorldProjectionOfTheGameWorldIsTheRenderersOwn) {
     }
 }
 
+// The desktop offers 800x600, 1024x768 and 1280x1024, none within the ranges:
+// the game takes the largest size they allow in its world's shape, and a
+// window of it fitted to the desktop's 1256x980 client area.
+TEST(GameContextSettings, WithoutAnAcceptableModeTheLargestAllowedSizeTakesTheGameWorldsShape) {
+    const struct {
+        const char* world;
+        VideoMode chosen;
+        VideoMode window;
+    } cases[] = {
+        {"", {1600, 1200, 32}, {1256, 942, 32}},
+        {"<GameWorld><Width>1600</Width><Height>900</Height></GameWorld>", {1600, 900, 32}, {1256, 706, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.world);
+        testing::GameContextTestEnvironment environment;
+        environment.GetData().WriteFrameworkSettings(
+            std::string("<GameContext><Window><Fullscreen>false</Fullscreen><Resolutions><RangeX>1300x1600</"
+                        "RangeX><RangeY>700x1200</RangeY></Resolutions></Window>") +
+            c.world + "</GameContext>");
+        const RefCounterPtr<GameContext> context = environment.CreateContext();
+        EXPECT_EQ(context->GetWindowModeController().GetVideoMode(), c.chosen);
+        EXPECT_EQ(context->GetWindow()->GetVideoMode(), c.window);
+    }
+}
+
 // AddressSanitizer sees any call into the released context.
 TEST_F(GameContextTest, AReleasedContextHearsNoLanguageOrPlayerChange) {
     WriteSettings("", "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage></Locale>");

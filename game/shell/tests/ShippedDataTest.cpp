@@ -15,6 +15,7 @@
 #include "engine/graphics/FreeTypeFontLoader.h"
 #include "engine/graphics/LegacyFontLoader.h"
 #include "engine/platform/ResolutionRules.h"
+#include "engine/platform/WorldProjection.h"
 #include "game/rules/MatchLogicTuning.h"
 
 namespace Ombrion {
@@ -88,6 +89,29 @@ TEST_F(ShippedDataTest, TheGameOpensInAWindowOfAnAcceptedModeAtALimitedFrameRate
     EXPECT_EQ(rules.maximumWidth, 1024);
     EXPECT_LE(rules.minimumHeight, 600);
     EXPECT_EQ(rules.maximumHeight, 768);
+}
+
+// The screens draw through the game world's projection unless they name their
+// own: a mode of another shape shows the whole 1024x768 world between bars.
+TEST_F(ShippedDataTest, TheGameWorldKeepsItsShapeBetweenBarsInAModeOfAnotherShape) {
+    kol::RefCounterPtr<kol::SettingsNode> world;
+    ASSERT_TRUE(kol::GetSettings("framework/GameContext")->GetChild("GameWorld", false, world));
+    kol::WorldProjection projection(*world);
+    const struct {
+        kol::IntSize mode;
+        kol::FloatRect window;
+    } cases[] = {
+        {{1024, 768}, {0, 0, 1024, 768}},
+        {{1280, 1024}, {0, 32, 1280, 992}},
+        {{1024, 600}, {112, 0, 912, 600}},
+    };
+    for (const auto& c : cases) {
+        kol::FloatRect visibleWorld;
+        kol::FloatRect windowRect;
+        ASSERT_TRUE(projection.Compute(c.mode, visibleWorld, windowRect));
+        EXPECT_EQ(visibleWorld, (kol::FloatRect{0, 0, 1024, 768})) << c.mode.width << "x" << c.mode.height;
+        EXPECT_EQ(windowRect, c.window) << c.mode.width << "x" << c.mode.height;
+    }
 }
 
 TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {

@@ -70,11 +70,11 @@ protected:
         }
     }
 
-    void CreateDevice() {
+    void CreateDevice(int width = kWidth, int height = kHeight) {
         direct3d_ = Direct3DCreate8(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS parameters;
-        parameters.BackBufferWidth = kWidth;
-        parameters.BackBufferHeight = kHeight;
+        parameters.BackBufferWidth = static_cast<UINT>(width);
+        parameters.BackBufferHeight = static_cast<UINT>(height);
         parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
         parameters.BackBufferCount = 1;
         parameters.hDeviceWindow = window_;
@@ -143,6 +143,39 @@ TEST_P(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
         {kInner.left, kInner.top, 0x0000FF},
         {kInner.right - 1, kInner.bottom - 1, 0x0000FF},
         {kInner.right, kInner.bottom - 1, 0xFF0000},
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(screen->Pixel(client.left + probe.x, client.top + probe.y), probe.color)
+            << "at (" << probe.x << ", " << probe.y << ") of the client area";
+    }
+}
+
+// A frame of another shape than the client area (a full-screen window over a
+// monitor whose mode is not the game's) shows in its own shape, centred
+// between black bars: 320x200 in 320x240 leaves 20 rows above and below.
+TEST_P(PresentUnderX, AFrameOfAnotherShapeShowsInItsOwnShapeBetweenBlackBars) {
+    constexpr int kFrameHeight = 200;
+    constexpr int kBar = (kHeight - kFrameHeight) / 2;
+    CreateDevice(kWidth, kFrameHeight);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->Clear(1, &kInner, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
+
+    const std::optional<XwdImage> screen = PresentUntilShown();
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    const kol::IntRect client = ClientOnScreen();
+    struct Probe {
+        int x, y;
+        std::uint32_t color;
+    };
+    const Probe probes[] = {
+        {0, 0, 0x000000},
+        {kWidth - 1, kBar - 1, 0x000000},
+        {0, kBar, 0xFF0000},
+        {kWidth - 1, kBar + kFrameHeight - 1, 0xFF0000},
+        {kWidth / 2, kBar + kFrameHeight, 0x000000},
+        {kWidth - 1, kHeight - 1, 0x000000},
+        {kInner.left, kBar + kInner.top, 0x0000FF},
+        {kInner.left, kInner.top, 0xFF0000},
     };
     for (const Probe& probe : probes) {
         EXPECT_EQ(screen->Pixel(client.left + probe.x, client.top + probe.y), probe.color)
