@@ -173,21 +173,20 @@ protected:
         ExpectScreen(window, "settings_first_start.png", tolerance);
 
         Click(window, kFullScreenBox);
-        ASSERT_TRUE(WaitForWidth(window, 1024));
-        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
+        WaitForWidth(window, 1024);
+        WaitForButton(window, kFullScreenYesFace);
         window.Click(kFullScreenYes.x, kFullScreenYes.y);
-        ASSERT_TRUE(
-            WaitUntil(kScreenTimeout, [&] { return !IsButtonBlue(window.Capture(), kFullScreenYesFace); }));
+        WaitForButton(window, kFullScreenYesFace, false);
         ExpectScreen(window, "settings_full_screen.png", tolerance);
 
         Click(window, kFullScreenBoxInFullScreen);
-        ASSERT_TRUE(WaitForWidth(window, 965));
+        WaitForWidth(window, 965);
         ExpectScreen(window, "settings_first_start.png", tolerance);
 
         Click(window, kFullScreenBox);
-        ASSERT_TRUE(WaitForWidth(window, 1024));
-        ASSERT_TRUE(WaitForButton(window, kFullScreenYesFace));
-        ASSERT_TRUE(WaitForWidth(window, 965));
+        WaitForWidth(window, 1024);
+        WaitForButton(window, kFullScreenYesFace);
+        WaitForWidth(window, 965);
         ExpectScreen(window, "settings_first_start.png", tolerance);
     }
 
@@ -335,17 +334,16 @@ TEST_F(GameRunOnASingleModeDesktop, TheWindowTakesTheArtsSizeAndFullScreenKeepsI
     GameProcess game(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-    ASSERT_TRUE(WaitForWidth(window, 1024));
+    WaitForWidth(window, 1024);
     EXPECT_EQ(window.Capture().height, 768);
     ExpectScreen(window, "menu_unshrunk.png");
 
     Click(window, kSettingsButtonUnshrunk);
     Click(window, kFullScreenBoxUnshrunk);
-    ASSERT_TRUE(WaitForWidth(window, 1280));
-    ASSERT_TRUE(WaitForButton(window, kFullScreenYesFaceBetweenBars));
+    WaitForWidth(window, 1280);
+    WaitForButton(window, kFullScreenYesFaceBetweenBars);
     window.Click(kFullScreenYesBetweenBars.x, kFullScreenYesBetweenBars.y);
-    ASSERT_TRUE(WaitUntil(kScreenTimeout,
-                          [&] { return !IsButtonBlue(window.Capture(), kFullScreenYesFaceBetweenBars); }));
+    WaitForButton(window, kFullScreenYesFaceBetweenBars, false);
     // Yes was hit: the question's countdown would have taken the window back.
     ASSERT_EQ(Settle(window).width, 1280);
     Click(window, kSettingsOkBetweenBars);
@@ -366,7 +364,7 @@ TEST_F(GameRunOnASingleModeDesktop, TheWindowTakesTheArtsSizeAndFullScreenKeepsI
     const int allowed = windowed.width * windowed.height / 50;
     Picture full;
     int differing = -1;
-    EXPECT_TRUE(WaitUntil(kScreenTimeout,
+    EXPECT_TRUE(WaitUntil(GetStepTimeout(),
                           [&] {
                               full = Settle(window);
                               if (full.width != 1280 || full.height != 1024) {

@@ -22,7 +22,6 @@ namespace Ombrion::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 // While it lives, this process's standard error goes into the file; a child
 // started meanwhile keeps writing there.
@@ -118,12 +117,13 @@ TEST_F(WindowLoss, TheGameSavesAndEndsInOrderWhenTheXServerTakesItsWindowAway) {
         if (c.inactive) {
             ASSERT_EQ(
                 kol::testing::RunProgram({"timeout", "20", "xdotool", "windowfocus", FindRootWindowId()}), 0);
-            ASSERT_TRUE(WaitUntil(60s, [&] { return installation_.LogHas("Window activity changed: 0"); }));
+            WaitFor("The log's line of an inactive window", GetStepTimeout(),
+                    [&] { return installation_.LogHas("Window activity changed: 0"); });
         }
         const fs::file_time_type beforeLoss = LastWriteTime(GetSettingsFile());
 
         ASSERT_EQ(kol::testing::RunProgram({"timeout", "20", "xdotool", c.command, FindGameWindowId()}), 0);
-        EXPECT_EQ(game->WaitForExit(60s), 0);
+        EXPECT_EQ(game->WaitForExit(GetStepTimeout()), 0);
         EXPECT_FALSE(fs::exists(installation_.GetGuardFile()));
         EXPECT_TRUE(installation_.LogHas("Window want to close."));
         EXPECT_TRUE(installation_.LogHas("Game safe run finished."));
