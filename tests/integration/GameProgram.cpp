@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -51,8 +52,8 @@ void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
 
 constexpr std::chrono::seconds kStepTimeout{60};
 constexpr std::chrono::seconds kBuildMachineStepTimeout{180};
-// The pause between two pictures while waiting for the window to settle,
-// and how many earlier pictures a new one is compared with.
+// How long before a picture the window must have shown it already to count
+// as settled, and how many such earlier pictures are kept for comparison.
 constexpr std::chrono::milliseconds kSettleInterval{400};
 constexpr size_t kSettleHistory = 4;
 
@@ -239,30 +240,35 @@ kol::testing::Picture GameWindow::Capture() const {
 }
 
 kol::testing::Picture GameWindow::CaptureSettled() const {
-    // Settled means a picture the window has shown before: an opening or a
-    // fade never shows a frame twice, while a screen at rest either stays
-    // the same or repeats a short cycle, as a blinking caret does. A cycle
-    // as long as the interval between two pictures would otherwise never
-    // look settled.
-    std::vector<kol::testing::Picture> seen;
-    seen.push_back(Capture());
+    // Settled means a picture the window showed at least an interval before:
+    // an opening or a fade never shows a frame twice, while a screen at rest
+    // either stays the same or repeats a short cycle, as a blinking caret
+    // does. The pictures kept for comparison lie an interval apart, so a
+    // cycle as long as the interval still looks settled.
+    struct Seen {
+        kol::testing::Picture picture;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::deque<Seen> seen;
     kol::testing::Picture settled;
     WaitFor("A settled picture of the window", GetStepTimeout(), [&] {
-        std::this_thread::sleep_for(kSettleInterval);
         kol::testing::Picture current = Capture();
         if (current.pixels.empty()) {
             return false;
         }
-        for (const kol::testing::Picture& earlier : seen) {
-            if (earlier.pixels == current.pixels) {
+        const auto now = std::chrono::steady_clock::now();
+        for (const Seen& earlier : seen) {
+            if (now - earlier.at >= kSettleInterval && earlier.picture.pixels == current.pixels) {
                 settled = std::move(current);
                 return true;
             }
         }
-        if (seen.size() == kSettleHistory) {
-            seen.erase(seen.begin());
+        if (seen.empty() || now - seen.back().at >= kSettleInterval) {
+            if (seen.size() == kSettleHistory) {
+                seen.pop_front();
+            }
+            seen.push_back({std::move(current), now});
         }
-        seen.push_back(std::move(current));
         return false;
     });
     return settled;
