@@ -25,15 +25,4 @@ std::string FormatKeepAspectRatio(KeepAspectRatio mode) {
     return std::string(index < kModeTexts.size() ? kModeTexts[index] : kModeTexts[0]);
 }
 
-FloatRect FitAspectRect(const FloatRect& rect, float aspectWidth, float aspectHeight) {
-    const float width = rect.right - rect.left;
-    const float height = rect.bottom - rect.top;
-    const float extent = std::min(width / aspectWidth, height / aspectHeight);
-    const float fittedWidth = aspectWidth * extent;
-    const float fittedHeight = aspectHeight * extent;
-    const float left = rect.left + (width - fittedWidth) / 2;
-    const float top = rect.top + (height - fittedHeight) / 2;
-    return FloatRect{left, top, left + fittedWidth, top + fittedHeight};
-}
-
 }  // namespace kol

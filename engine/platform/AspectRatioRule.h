@@ -28,8 +28,4 @@ enum class KeepAspectRatio : int32_t {
 KeepAspectRatio ParseKeepAspectRatio(const std::string& text);
 std::string FormatKeepAspectRatio(KeepAspectRatio mode);
 
-// The largest rectangle of the aspect width by height inside the rectangle,
-// centred in it.
-FloatRect FitAspectRect(const FloatRect& rect, float aspectWidth, float aspectHeight);
-
 }  // namespace kol

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/Geometry.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
 #include "host/win/Desktop.h"
@@ -48,13 +49,10 @@ kol::IntRect ToRect(const SDL_Rect& rect) {
 // over a monitor whose mode is not the frame's): in its own shape, centred, its
 // edges rounded to whole pixels, where the engine maps the pointer through it.
 SDL_Rect PlaceFrame(int frameWidth, int frameHeight, int outputWidth, int outputHeight) {
-    const float extent = std::min(static_cast<float>(outputWidth) / static_cast<float>(frameWidth),
-                                  static_cast<float>(outputHeight) / static_cast<float>(frameHeight));
-    const float width = static_cast<float>(frameWidth) * extent;
-    const float height = static_cast<float>(frameHeight) * extent;
-    const float left = (static_cast<float>(outputWidth) - width) / 2;
-    const float top = (static_cast<float>(outputHeight) - height) / 2;
-    const kol::IntRect placed = kol::RoundRect(kol::FloatRect{left, top, left + width, top + height});
+    const kol::FloatRect output{0.0f, 0.0f, static_cast<float>(outputWidth),
+                                static_cast<float>(outputHeight)};
+    const kol::IntRect placed = kol::RoundRect(
+        kol::FitAspectRect(output, static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
     return SDL_Rect{placed.left, placed.top, placed.Width(), placed.Height()};
 }
 

@@ -34,6 +34,17 @@ IntRect RoundRect(const FloatRect& rect) {
     return IntRect{round(rect.left), round(rect.top), round(rect.right), round(rect.bottom)};
 }
 
+FloatRect FitAspectRect(const FloatRect& rect, float aspectWidth, float aspectHeight) {
+    const float width = rect.right - rect.left;
+    const float height = rect.bottom - rect.top;
+    const float extent = std::min(width / aspectWidth, height / aspectHeight);
+    const float fittedWidth = aspectWidth * extent;
+    const float fittedHeight = aspectHeight * extent;
+    const float left = rect.left + (width - fittedWidth) / 2;
+    const float top = rect.top + (height - fittedHeight) / 2;
+    return FloatRect{left, top, left + fittedWidth, top + fittedHeight};
+}
+
 float Abs(float value) {
     return std::fabs(value);
 }

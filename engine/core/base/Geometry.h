@@ -48,6 +48,9 @@ bool IsPointInRect(const FloatPoint& point, const FloatRect& rect);
 bool IntersectRects(const FloatRect& a, const FloatRect& b, FloatRect* out = nullptr);
 // Each coordinate rounded half up: floor(v + 0.5).
 IntRect RoundRect(const FloatRect& rect);
+// The largest rectangle of the aspect width by height inside the rectangle,
+// centred in it.
+FloatRect FitAspectRect(const FloatRect& rect, float aspectWidth, float aspectHeight);
 // The smallest power of two at least the value (at most 2^30); 1 for 0 or less.
 int RoundUpToPowerOfTwo(int value);
 float Abs(float value);

@@ -36,6 +36,12 @@ constexpr RECT kInner{80, 60, 240, 180};
 // and read back from the screen with xwd. The window is made for the graphics of the
 // parameter: a plain one, as the game makes for this device, or an OpenGL one, as when
 // OpenGL was wanted but could not be used.
+// A point of the client area and the colour the screen shows there.
+struct Probe {
+    int x, y;
+    std::uint32_t color;
+};
+
 class PresentUnderX : public ::testing::TestWithParam<win::WindowGraphics> {
 protected:
     void SetUp() override {
@@ -115,6 +121,16 @@ protected:
         return screen;
     }
 
+    // Each probe's point of the client area shows its colour on the screen.
+    template <size_t N>
+    void ExpectProbes(const XwdImage& screen, const Probe (&probes)[N]) {
+        const kol::IntRect client = ClientOnScreen();
+        for (const Probe& probe : probes) {
+            EXPECT_EQ(screen.Pixel(client.left + probe.x, client.top + probe.y), probe.color)
+                << "at (" << probe.x << ", " << probe.y << ") of the client area";
+        }
+    }
+
     PrivateXServer server_;
     kol::testing::ScopedEnvironment environment_;
     kol::testing::TemporaryFolder runtimeFolder_;
@@ -130,11 +146,6 @@ TEST_P(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
 
     const std::optional<XwdImage> screen = PresentUntilShown();
     ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
-    const kol::IntRect client = ClientOnScreen();
-    struct Probe {
-        int x, y;
-        std::uint32_t color;
-    };
     // Both colours at their edges: the frame is shown at its own size, not stretched or moved.
     const Probe probes[] = {
         {0, 0, 0xFF0000},
@@ -144,10 +155,7 @@ TEST_P(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
         {kInner.right - 1, kInner.bottom - 1, 0x0000FF},
         {kInner.right, kInner.bottom - 1, 0xFF0000},
     };
-    for (const Probe& probe : probes) {
-        EXPECT_EQ(screen->Pixel(client.left + probe.x, client.top + probe.y), probe.color)
-            << "at (" << probe.x << ", " << probe.y << ") of the client area";
-    }
+    ExpectProbes(*screen, probes);
 }
 
 // A frame of another shape than the client area (a full-screen window over a
@@ -162,11 +170,6 @@ TEST_P(PresentUnderX, AFrameOfAnotherShapeShowsInItsOwnShapeBetweenBlackBars) {
 
     const std::optional<XwdImage> screen = PresentUntilShown();
     ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
-    const kol::IntRect client = ClientOnScreen();
-    struct Probe {
-        int x, y;
-        std::uint32_t color;
-    };
     const Probe probes[] = {
         {0, 0, 0x000000},
         {kWidth - 1, kBar - 1, 0x000000},
@@ -177,10 +180,7 @@ TEST_P(PresentUnderX, AFrameOfAnotherShapeShowsInItsOwnShapeBetweenBlackBars) {
         {kInner.left, kBar + kInner.top, 0x0000FF},
         {kInner.left, kInner.top, 0xFF0000},
     };
-    for (const Probe& probe : probes) {
-        EXPECT_EQ(screen->Pixel(client.left + probe.x, client.top + probe.y), probe.color)
-            << "at (" << probe.x << ", " << probe.y << ") of the client area";
-    }
+    ExpectProbes(*screen, probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PresentUnderX,

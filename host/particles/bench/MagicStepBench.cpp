@@ -9,6 +9,26 @@ namespace {
 
 using namespace host::particles;
 
+// The emitter of a ".ptc" file that holds only the entry, with its atlas.
+HM_EMITTER LoadEmitter(const PtcEntry& entry) {
+    PtcFolder root;
+    root.entries = {entry};
+    const std::string bytes = WritePtcFile(root);
+    const HM_FILE file = Magic_OpenFileInMemory(bytes.data(), bytes.size());
+    HM_EMITTER emitter = Magic_LoadEmitter(file, entry.name.c_str());
+    Magic_CloseFile(file);
+    Magic_CreateAtlasesForEmitters(256, 256, 1, &emitter, 1, 0.1f);
+    return emitter;
+}
+
+// Unloads the emitter and takes the atlas changes it leaves.
+void UnloadEmitter(HM_EMITTER emitter) {
+    Magic_UnloadEmitter(emitter);
+    MAGIC_CHANGE_ATLAS change;
+    while (Magic_GetNextAtlasChange(&change) == MAGIC_SUCCESS) {
+    }
+}
+
 // One layer of about 10,000 living particles (5,000 a second living 2 seconds),
 // moving and falling: one step of a 60 Hz frame advances them, then every
 // particle is taken as a quad, as the engine's adapter takes them for drawing.
@@ -27,14 +47,7 @@ void BM_AdvanceAndWriteQuadsOfOneLayer(benchmark::State& state) {
     entry.name = "Layer";
     entry.emitter.loopMode = kPtcLoopForever;
     entry.emitter.types = {type};
-    PtcFolder root;
-    root.entries = {entry};
-    const std::string bytes = WritePtcFile(root);
-
-    const HM_FILE file = Magic_OpenFileInMemory(bytes.data(), bytes.size());
-    HM_EMITTER emitter = Magic_LoadEmitter(file, "Layer");
-    Magic_CloseFile(file);
-    Magic_CreateAtlasesForEmitters(256, 256, 1, &emitter, 1, 0.1f);
+    const HM_EMITTER emitter = LoadEmitter(entry);
     Magic_Update(emitter, 2500.0);
 
     MAGIC_RENDERING rendering;
@@ -52,11 +65,30 @@ void BM_AdvanceAndWriteQuadsOfOneLayer(benchmark::State& state) {
         }
     }
     state.counters["particles"] = quads;
-    Magic_UnloadEmitter(emitter);
-    MAGIC_CHANGE_ATLAS change;
-    while (Magic_GetNextAtlasChange(&change) == MAGIC_SUCCESS) {
-    }
+    UnloadEmitter(emitter);
 }
 BENCHMARK(BM_AdvanceAndWriteQuadsOfOneLayer)->Unit(benchmark::kMicrosecond);
+
+// An emitter of 100,000 particles a second, each living a second, seen after
+// a head start of a minute: what making it costs a screen that shows it.
+void BM_MoveAnEmitterToItsHeadStart(benchmark::State& state) {
+    PtcParticleType type;
+    type.rate = 100000.0f;
+    type.life = 1.0f;
+    type.speed = 50.0f;
+    type.spread = 360.0f;
+    type.frames = {{0, 0, 8, 8, "frame"}};
+    PtcEntry entry;
+    entry.name = "Flood";
+    entry.emitter.intervalStart = 60.0f;
+    entry.emitter.loopMode = kPtcLoopForever;
+    entry.emitter.types = {type};
+    const HM_EMITTER emitter = LoadEmitter(entry);
+    for (auto _ : state) {
+        Magic_EmitterToInterval1(emitter, 1.0f, nullptr);
+    }
+    UnloadEmitter(emitter);
+}
+BENCHMARK(BM_MoveAnEmitterToItsHeadStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
