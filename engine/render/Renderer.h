@@ -91,6 +91,11 @@ public:
     // Several lines describing the device.
     virtual std::string GetDescription() const = 0;
     virtual void ResetDeviceIfNeeded() {}
+    // On (the default), a frame that draws what the last presented one drew is
+    // neither drawn nor presented again, and a back end that can redraws only
+    // the parts that changed; off, every frame is drawn and presented whole.
+    // The pictures are the same either way.
+    virtual void SetRedrawChangesOnly(bool /*on*/) {}
     virtual int GetAvailableTextureMemoryMB() const = 0;
 
     float GetAlpha() const { return alpha_; }
