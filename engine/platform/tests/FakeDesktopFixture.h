@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/base/FrameworkSingleton.h"
-#include "engine/platform/tests/FixedGameTitle.h"
+#include "engine/platform/testing/FixedGameTitle.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
 

@@ -15,7 +15,7 @@
 #include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/WindowModeController.h"
-#include "engine/platform/tests/FixedGameTitle.h"
+#include "engine/platform/testing/FixedGameTitle.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
 

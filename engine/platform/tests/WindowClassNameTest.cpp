@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/GameTitleProvider.h"
-#include "engine/platform/tests/FixedGameTitle.h"
+#include "engine/platform/testing/FixedGameTitle.h"
 
 namespace kol::impl {
 namespace {

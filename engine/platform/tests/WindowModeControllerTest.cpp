@@ -14,7 +14,7 @@
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/MessagePump.h"
-#include "engine/platform/tests/FixedGameTitle.h"
+#include "engine/platform/testing/FixedGameTitle.h"
 #include "host/win/Desktop.h"
 #include "host/win/FakeDriver.h"
 #include "host/win/MessagePump.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/platform/Desktop.h"
-#include "engine/platform/GameTitleProvider.h"
+#include "engine/platform/testing/FixedGameTitle.h"
 #include "engine/platform/testing/SdlXServerTest.h"
 #include "engine/render/testing/OpenGLDrivers.h"
 #include "engine/render/tests/TestScene.h"
@@ -30,15 +30,7 @@ protected:
         SdlXServerTest::TearDown();
     }
 
-    class TestTitle : public GameTitleProvider {
-    public:
-        std::string GetGameTitle() const override { return "Ombrion Test"; }
-
-    private:
-        ScopedHook<const GameTitleProvider> installation_{GetGameTitleProviderHook(), *this};
-    };
-
-    TestTitle title_;
+    FixedGameTitle title_{"Ombrion Test"};
     RefCounterPtr<Window> window_;
 };
 
