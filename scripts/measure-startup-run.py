@@ -15,7 +15,10 @@ fast as the server answers, and reads the game's debug log for the screens it st
   cpu        CPU seconds (utime + stime of every thread, /proc/<pid>/stat) over 10 s of idle menu, starting one
              second after the menu's first frame (its fade-in is not idle), the pointer parked inside the window
              away from the buttons, no input and no capture meanwhile;
-  rss        VmRSS (/proc/<pid>/status) in MiB at the end of those 10 s.
+  rss        VmRSS (/proc/<pid>/status) in MiB at the end of those 10 s;
+  caret      CPU seconds over 10 s in the new player's name popup, whose edit field's caret blinks: the menu's
+             "change player" button clicked (a fresh profile has no player, so the popup asks for a name), the
+             10 s taken from one second after the popup's first frame.
 
 Then the game is ended in order with SIGTERM and must exit with 0. A first run warms the file cache and is not
 counted; each figure printed is the median of the counted runs.
@@ -49,6 +52,8 @@ ALL_PLANES = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
 REVERT_TO_PARENT = 2
 CURRENT_TIME = 0
 LSB_FIRST = 0
+# The menu's "change player" button as a share of the window's width and height (the layout scales as a whole).
+CHANGE_PLAYER_BUTTON = (483 / 965, 367 / 724)
 
 
 class XMapEvent(ctypes.Structure):
@@ -173,6 +178,7 @@ def load_x_libraries():
     xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
     xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     xlib.XSetErrorHandler.argtypes = [ERROR_HANDLER]
     xlib.XSetErrorHandler(ignore_x_error)
 
@@ -228,6 +234,13 @@ class Display:
         width, height = self.size(window)
         # Top right, over the menu's background and clear of its buttons.
         xlib.XWarpPointer(self.handle, 0, window, 0, 0, 0, 0, width * 93 // 100, height * 14 // 100)
+        xlib.XSync(self.handle, 0)
+
+    def click(self, window, share):
+        width, height = self.size(window)
+        xlib.XWarpPointer(self.handle, 0, window, 0, 0, 0, 0, int(width * share[0]), int(height * share[1]))
+        xtest.XTestFakeButtonEvent(self.handle, 1, 1, CURRENT_TIME)
+        xtest.XTestFakeButtonEvent(self.handle, 1, 0, CURRENT_TIME)
         xlib.XSync(self.handle, 0)
 
     def press_key(self, window, name):
@@ -360,13 +373,25 @@ class Run:
         menu_seconds = self.elapsed()
 
         time.sleep(MENU_SETTLE_SECONDS)
-        cpu_before = cpu_seconds(self.process.pid)
-        time.sleep(IDLE_SECONDS)
-        idle_cpu = cpu_seconds(self.process.pid) - cpu_before
+        idle_cpu = self.cpu_over_idle_seconds()
         rss = resident_mib(self.process.pid)
         self.check_alive("the idle menu")
+
+        menu = self.capture(window, "the menu") or frame
+        self.display.click(window, CHANGE_PLAYER_BUTTON)
+        frame = menu
+        while frame is None or frame == menu:
+            frame = self.capture(window, "the new player's popup")
+        time.sleep(MENU_SETTLE_SECONDS)
+        caret_cpu = self.cpu_over_idle_seconds()
+        self.check_alive("the new player's popup")
         return {"window": window_seconds, "non-black": non_black_seconds, "menu": menu_seconds,
-                "cpu": idle_cpu, "rss": rss}
+                "cpu": idle_cpu, "rss": rss, "caret": caret_cpu}
+
+    def cpu_over_idle_seconds(self):
+        cpu_before = cpu_seconds(self.process.pid)
+        time.sleep(IDLE_SECONDS)
+        return cpu_seconds(self.process.pid) - cpu_before
 
     def end(self):
         self.process.send_signal(signal.SIGTERM)
@@ -383,8 +408,9 @@ FIGURES = [
     ("window", "s", 0.10, "{:.3f}"),
     ("non-black", "s", 0.20, "{:.3f}"),
     ("menu", "s", 1.0, "{:.3f}"),
-    ("cpu", "s/10 s", 1.7, "{:.2f}"),
+    ("cpu", "s/10 s", 0.3, "{:.2f}"),
     ("rss", "MiB", 100.0, "{:.1f}"),
+    ("caret", "s/10 s", 1.0, "{:.2f}"),
 ]
 
 

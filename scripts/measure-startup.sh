@@ -3,10 +3,15 @@
 #
 #   bash scripts/measure-startup.sh [--runs N]
 #
-# Builds the release tree with `make build` (build/release, no tests, no benchmarks), starts a private Xvfb
-# (a free display, one 1024x768x24 screen, stopped on exit) and measures the game with each renderer:
-#   OpenGL    the laid-out build itself, on Mesa's llvmpipe with one rasteriser thread (LP_NUM_THREADS=1);
-#   software  a copy of the laid-out data whose engine settings say <UseGL>false</UseGL>.
+# Builds the release tree with `make build` (build/release, no tests, no benchmarks) and measures the game with
+# each renderer on two private Xvfb servers in turn (a free display each, stopped when done):
+#   1024x768   the window fits inside the screen's work area only smaller than the 1024x768 layout (965x724), so
+#              every frame is drawn scaled;
+#   1280x1024  the window is the layout's own 1024x768.
+# The renderers:
+#   OpenGL    a copy of the laid-out data whose engine settings let OpenGL run on Mesa's llvmpipe (where the game
+#             itself would choose the software device), with one rasteriser thread (LP_NUM_THREADS=1);
+#   software  a copy whose engine settings say <UseGL>false</UseGL>.
 # Sound goes to OpenAL Soft's null device (ALSOFT_DRIVERS=null), as in the tests: the machines this runs on have
 # no sound card.
 #
@@ -17,9 +22,10 @@
 #   menu       seconds from exec to the menu's first frame                    (goal <= 1.0 s)
 #              = the first frame after the debug log's "Showing the menu." that differs from the intro's last
 #              frame; the intro is skipped with Escape at its first frame on screen
-#   cpu        CPU seconds (utime + stime) over 10 s of idle menu             (goal <= 1.7 s)
+#   cpu        CPU seconds (utime + stime) over 10 s of idle menu             (goal <= 0.3 s)
 #              (from one second after the menu's first frame, pointer parked in the window, no input)
 #   rss        resident memory (VmRSS) in MiB at the end of those 10 s        (goal <= 100 MiB)
+#   caret      CPU seconds over 10 s in the new player's popup, whose edit field's caret blinks (goal <= 1.0 s)
 # with each run's value beside it; then ends the game with SIGTERM and fails unless it exits with 0. A missed
 # goal is printed as MISSED; the script exits non-zero only when a run fails.
 # The frames are read from the X server with XGetImage as fast as it answers (a few milliseconds each).
@@ -57,27 +63,37 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The software copy: the executable linked, the data copied, the renderer switched.
-software_dir=$work/software
-mkdir -p "$software_dir"
-ln "$game_dir/ombrion" "$software_dir/ombrion" 2>/dev/null || cp "$game_dir/ombrion" "$software_dir/ombrion"
-cp "$game_dir/ResourceLoader.xml" "$software_dir/"
-cp -r "$game_dir/data" "$software_dir/data"
-settings=$software_dir/data/GameData/xml/framework.xml
-if ! grep -q '<UseGL>true</UseGL>' "$settings"; then
-  echo "measure: $settings no longer says <UseGL>true</UseGL>" >&2
-  exit 1
-fi
-sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' "$settings"
+# A copy of the laid-out game: the executable linked, the data copied, the engine settings changed by the sed
+# program given.
+lay_out_copy() {
+  local copy_dir=$work/$1
+  mkdir -p "$copy_dir"
+  ln "$game_dir/ombrion" "$copy_dir/ombrion" 2>/dev/null || cp "$game_dir/ombrion" "$copy_dir/ombrion"
+  cp "$game_dir/ResourceLoader.xml" "$copy_dir/"
+  cp -r "$game_dir/data" "$copy_dir/data"
+  local settings=$copy_dir/data/GameData/xml/framework.xml
+  if ! grep -q '<UseGL>true</UseGL>' "$settings"; then
+    echo "measure: $settings no longer says <UseGL>true</UseGL>" >&2
+    exit 1
+  fi
+  sed -i "$2" "$settings"
+}
+lay_out_copy software 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|'
+lay_out_copy opengl 's|<UseGL>true</UseGL>|<UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL>|'
 
 source "$root/scripts/private-xvfb.sh"
-start_private_xvfb 1024x768x24
 export ALSOFT_DRIVERS=null
 export LP_NUM_THREADS=1
 
 status=0
-python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "OpenGL (llvmpipe)" "$game_dir/ombrion" ||
-  status=1
-python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "software" "$software_dir/ombrion" ||
-  status=1
+for screen in 1024x768 1280x1024; do
+  start_private_xvfb "${screen}x24"
+  python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "OpenGL (llvmpipe), $screen screen" \
+    "$work/opengl/ombrion" || status=1
+  python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "software, $screen screen" \
+    "$work/software/ombrion" || status=1
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+done
 exit $status
