@@ -5,7 +5,9 @@
 #
 # Builds the release tree with `make build` (build/release, no tests, no benchmarks), starts a private Xvfb
 # (a free display, one 1024x768x24 screen, stopped on exit) and measures the game with each renderer:
-#   OpenGL    the laid-out build itself, on Mesa's llvmpipe with one rasteriser thread (LP_NUM_THREADS=1);
+#   OpenGL    a copy of the laid-out data whose engine settings add <AllowSoftwareGL>true</AllowSoftwareGL>, on
+#             Mesa's llvmpipe with one rasteriser thread (LP_NUM_THREADS=1); without it the game would leave
+#             llvmpipe for the software device;
 #   software  a copy of the laid-out data whose engine settings say <UseGL>false</UseGL>.
 # Sound goes to OpenAL Soft's null device (ALSOFT_DRIVERS=null), as in the tests: the machines this runs on have
 # no sound card.
@@ -57,18 +59,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The software copy: the executable linked, the data copied, the renderer switched.
-software_dir=$work/software
-mkdir -p "$software_dir"
-ln "$game_dir/ombrion" "$software_dir/ombrion" 2>/dev/null || cp "$game_dir/ombrion" "$software_dir/ombrion"
-cp "$game_dir/ResourceLoader.xml" "$software_dir/"
-cp -r "$game_dir/data" "$software_dir/data"
-settings=$software_dir/data/GameData/xml/framework.xml
-if ! grep -q '<UseGL>true</UseGL>' "$settings"; then
-  echo "measure: $settings no longer says <UseGL>true</UseGL>" >&2
-  exit 1
-fi
-sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' "$settings"
+# A copy of the game: the executable linked, the data copied, <UseGL>true</UseGL> replaced in its engine settings.
+make_copy() {
+  local dir=$work/$1 replacement=$2
+  mkdir -p "$dir"
+  ln "$game_dir/ombrion" "$dir/ombrion" 2>/dev/null || cp "$game_dir/ombrion" "$dir/ombrion"
+  cp "$game_dir/ResourceLoader.xml" "$dir/"
+  cp -r "$game_dir/data" "$dir/data"
+  local settings=$dir/data/GameData/xml/framework.xml
+  if ! grep -q '<UseGL>true</UseGL>' "$settings"; then
+    echo "measure: $settings no longer says <UseGL>true</UseGL>" >&2
+    exit 1
+  fi
+  sed -i "s|<UseGL>true</UseGL>|$replacement|" "$settings"
+}
+make_copy opengl '<UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL>'
+make_copy software '<UseGL>false</UseGL>'
 
 source "$root/scripts/private-xvfb.sh"
 start_private_xvfb 1024x768x24
@@ -76,8 +82,8 @@ export ALSOFT_DRIVERS=null
 export LP_NUM_THREADS=1
 
 status=0
-python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "OpenGL (llvmpipe)" "$game_dir/ombrion" ||
+python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "OpenGL (llvmpipe)" "$work/opengl/ombrion" ||
   status=1
-python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "software" "$software_dir/ombrion" ||
+python3 "$root/scripts/measure-startup-run.py" --runs "$runs" --label "software" "$work/software/ombrion" ||
   status=1
 exit $status

@@ -285,6 +285,10 @@ void GLRenderer::UpdateProjectionMatrix() {
     glOrtho(world.left, world.right, world.bottom, world.top, -1.0, 1.0);
 }
 
+std::string GLRenderer::GetDriverName() const {
+    return GetGLString(GL_RENDERER);
+}
+
 std::string GLRenderer::GetDescription() const {
     std::ostringstream text;
     text << "OpenGL Vendor: " << GetGLString(GL_VENDOR) << "\n";

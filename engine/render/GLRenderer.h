@@ -45,6 +45,8 @@ public:
     void Present() override;
     FloatPoint SetOrigin(float x, float y) override;
     std::string GetDescription() const override;
+    // The driver's GL_RENDERER.
+    std::string GetDriverName() const;
     int GetAvailableTextureMemoryMB() const override { return 0; }
 
     // The record for textures with kTextureCompress or a compressed pixel type, or for all others.
