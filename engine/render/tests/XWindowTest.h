@@ -33,12 +33,16 @@ protected:
         SdlXServerTest::TearDown();
     }
 
-    // What the X server shows in the window, read with xwd; an empty picture when it cannot be read.
-    static Picture ReadWindowPicture() {
+    // The X window of the game's window, as xdotool finds it by its title.
+    static std::string FindXWindowId() {
         std::string id;
         RunProgram({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Ombrion Test$"}, &id);
-        const auto image = host::win::testing::XwdImage::CaptureWindow(
-            std::to_string(std::strtoul(id.c_str(), nullptr, 10)));
+        return std::to_string(std::strtoul(id.c_str(), nullptr, 10));
+    }
+
+    // What the X server shows in the window, read with xwd; an empty picture when it cannot be read.
+    static Picture ReadWindowPicture() {
+        const auto image = host::win::testing::XwdImage::CaptureWindow(FindXWindowId());
         if (!image) {
             return {};
         }
