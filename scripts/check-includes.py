@@ -75,7 +75,8 @@ class Library:
 LIBRARIES = [
     Library("SDL", r"SDL2?/|SDL(_\w+)?\.h$", ("host/*",)),
     Library("X11", r"X11/", ("host/*", "engine/platform/tests/*")),
-    Library("OpenGL through GLEW", r"GL/", ("engine/render/GL*", "engine/render/tests/GL*", "host/gl/*")),
+    Library("OpenGL through GLEW", r"GL/", ("engine/render/GL*", "engine/render/tests/GL*", "engine/render/bench/GL*",
+                                         "host/gl/*")),
     Library("OpenAL", r"AL/", ("host/sound/*", "engine/media/*")),
     Library("Ogg", r"ogg/", ("host/sound/*", "engine/media/*", "tools/kolvideo/*", "tools/kolsound/*")),
     Library("Vorbis", r"vorbis/", ("host/sound/*", "engine/media/*", "tools/kolvideo/*", "tools/kolsound/*")),

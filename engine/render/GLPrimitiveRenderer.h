@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/GLDrawer.h"
 #include "engine/render/PrimitiveRenderer.h"
 
 namespace kol::impl {
@@ -10,25 +11,14 @@ namespace kol::impl {
 class GLRenderer;
 class GLTexture;
 
-// Where the fields of a vertex of the format start; -1 for an absent field.
-struct GLVertexLayout {
-    int position = -1;
-    int normal = -1;
-    int color = -1;
-    int texCoords0 = -1;
-    int texCoords1 = -1;
-};
-
-GLVertexLayout GetGLVertexLayout(int formatFlags);
-
 // Rectangle textures address texels: multiplies the coordinates (u, v) at the
 // offset of every vertex by the device texture's size.
 void ScaleRectangleTexCoords(uint8_t* vertices, int count, int vertexSize, int offset,
                              const IntSize& textureSize);
 
-// Quads drawn with fixed-function OpenGL: vertices in main memory, client
-// vertex arrays and one glDrawElements per draw; the primitive state becomes
-// blending, texture environments on up to three units and a model-view matrix.
+// Quads for the OpenGL renderer: vertices in main memory, each draw handed to
+// the renderer as a GLDraw with a copy of its vertices, which the renderer draws
+// at once or records for the window's frame.
 class GLPrimitiveRenderer : public PrimitiveRenderer {
 public:
     GLPrimitiveRenderer(GLRenderer& renderer, int capacity, int vertexSize, int formatFlags);
@@ -44,19 +34,15 @@ protected:
     void DrawDevicePrimitives(int first, int count, const PrimitiveState& state) override;
 
 private:
-    bool IsCrossFade(const PrimitiveState& state) const;
-    void ApplyBlending(const PrimitiveState& state) const;
-    void ApplyTextureEnvironment(const PrimitiveState& state);
-    void SetModelView(const PrimitiveState& state) const;
+    GLDraw DescribeDraw(const PrimitiveState& state, int count) const;
+    // The texture when the vertices carry its coordinates, else null.
+    static const GLTexture* GetUsedTexture(const RefCounterPtr<Texture>& texture, int texCoordsOffset);
     void CopyToScratch(int first, int count, const PrimitiveState& state);
-    bool BindTexture(int unit, Texture* texture, int piece, int interpolation);
-    void SetTexCoordPointer(int unit, int offset);
 
     GLRenderer& renderer_;
     GLVertexLayout layout_;
     std::vector<uint8_t> store_;
     std::vector<uint8_t> scratch_;
-    std::vector<uint16_t> quadIndices_;
 };
 
 }  // namespace kol::impl

@@ -32,6 +32,7 @@ void GLTextureRenderTarget::Present() {
     const IntSize size = GetSize();
     glBindTexture(texture_->GetTarget(), texture_->GetPieceTextureName(0));
     glCopyTexSubImage2D(texture_->GetTarget(), 0, 0, 0, 0, 0, size.width, size.height);
+    texture_->NoteContentChanged();
 }
 
 }  // namespace kol::impl

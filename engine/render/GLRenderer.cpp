@@ -5,11 +5,13 @@
 #include <array>
 #include <cstring>
 #include <sstream>
+#include <variant>
 
 #include "engine/core/base/Exception.h"
 #include "engine/render/GLDriverOverride.h"
 #include "engine/render/GLErrors.h"
 #include "engine/render/GLRenderTarget.h"
+#include "engine/render/GLTexture.h"
 #include "engine/render/GLViewport.h"
 
 namespace kol::impl {
@@ -103,11 +105,12 @@ void GLRenderer::StartDevice(const Window& window) {
     plainTarget_ = ChooseGLTextureTarget(false, extensions_, tests);
     SetDefaultState();
     SetRenderTarget(nullptr);
-    UpdateViewport();
-    UpdateProjectionMatrix();
+    PlaceView();
 }
 
+// What the frame recorded is not drawn any more.
 GLRenderer::~GLRenderer() {
+    recorder_.Reset();
     currentTarget_.Reset();
     windowTarget_.Reset();
     releasedTextures_.DeleteQueued();
@@ -124,6 +127,7 @@ void GLRenderer::SetDefaultState() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_FOG);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    appliedView_.reset();
 }
 
 bool GLRenderer::HasS3tc() const {
@@ -141,12 +145,7 @@ int GLRenderer::GetTextureUnits() {
 
 void GLRenderer::OnWorldProjectionChanged(WorldProjection* projection, WorldProjectionChange change) {
     Renderer::OnWorldProjectionChanged(projection, change);
-    const auto bits = static_cast<int>(change);
-    if ((bits & static_cast<int>(WorldProjectionChange::Viewport)) != 0) {
-        UpdateViewport();
-    }
-    // The projection's shift is a part of the viewport's pixel.
-    UpdateProjectionMatrix();
+    PlaceView();
 }
 
 void GLRenderer::OnWindowResized(Window* window, uint8_t changes) {
@@ -156,8 +155,16 @@ void GLRenderer::OnWindowResized(Window* window, uint8_t changes) {
         contexts_.Recreate(GetWindow().GetHandle());
         SetDefaultState();
     }
-    UpdateViewport();
-    UpdateProjectionMatrix();
+    PlaceView();
+    recorder_.OweWholeFrames();
+}
+
+void GLRenderer::OnWindowModeChanged(Window* /*window*/, const WindowModeRecord& /*mode*/) {
+    recorder_.OweWholeFrames();
+}
+
+void GLRenderer::OnPaint(Window* /*window*/) {
+    recorder_.OweWholeFrames();
 }
 
 void GLRenderer::SetVerticalSync(bool on) {
@@ -165,14 +172,16 @@ void GLRenderer::SetVerticalSync(bool on) {
     host::gl::SetSwapInterval(on ? 1 : 0);
 }
 
-// A new target needs its own viewport and projection at once: the world
-// projection, and so its change events, may stay the same.
+// A new target needs its own view at once: the world projection, and so its
+// change events, may stay the same.
 RefCounterPtr<RenderTarget> GLRenderer::SetRenderTarget(const RefCounterPtr<RenderTarget>& target) {
+    if (const auto* textureTarget = dynamic_cast<const GLTextureRenderTarget*>(target.Get())) {
+        PrepareTextureChange(static_cast<const GLTexture&>(textureTarget->GetTexture()));
+    }
     RefCounterPtr<RenderTarget> previous = currentTarget_;
     currentTarget_ = target ? target : RefCounterPtr<RenderTarget>(windowTarget_);
     if (previous && currentTarget_ != previous) {
-        UpdateViewport();
-        UpdateProjectionMatrix();
+        PlaceView();
     }
     return previous;
 }
@@ -180,17 +189,11 @@ RefCounterPtr<RenderTarget> GLRenderer::SetRenderTarget(const RefCounterPtr<Rend
 bool GLRenderer::BeginFrame() {
     releasedTextures_.DeleteQueued();
     if (HasWindowDrawableResized()) {
-        UpdateViewport();
-        UpdateProjectionMatrix();
+        PlaceView();
+        recorder_.OweWholeFrames();
     }
     if (letterboxed_ && currentTarget_.Get() == windowTarget_.Get()) {
-        const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (scissored) {
-            glEnable(GL_SCISSOR_TEST);
-        }
+        IssueClear({0, 0, 0, 255}, true);
     }
     Fire(&RendererEventSink::OnBeginFrame, this);
     return true;
@@ -198,6 +201,9 @@ bool GLRenderer::BeginFrame() {
 
 void GLRenderer::EndFrame() {
     Fire(&RendererEventSink::OnEndFrame, this);
+    if (redrawChangesOnly_ && recorder_.MustDraw()) {
+        DrawPendingWindowWork();
+    }
 }
 
 uintptr_t GLRenderer::AcquireThreadContext(RefCounterPtr<ThreadSyncEvent>& event) {
@@ -209,23 +215,73 @@ void GLRenderer::ReleaseThreadContext(uintptr_t handle) {
 }
 
 void GLRenderer::Clear(const Color& color) {
-    glClearColor(color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, color.alpha / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    IssueClear(color, false);
+}
+
+void GLRenderer::SubmitDraw(const GLDraw& draw, const uint8_t* vertices) {
+    if (IsRecording()) {
+        recorder_.RecordDraw(view_, draw, vertices);
+        return;
+    }
+    Execute({view_, GLDrawCommand{draw, 0}}, vertices);
+}
+
+void GLRenderer::PrepareTextureChange(const GLTexture& texture) {
+    if (releasedTextures_.IsRendererThread() && recorder_.IsSampledByPending(texture.GetTextureNames())) {
+        DrawPendingWindowWork();
+    }
+}
+
+void GLRenderer::BeforeTexturesDeleted(const std::vector<GLuint>& names) {
+    if (recorder_.IsSampledByPending(names)) {
+        DrawPendingWindowWork();
+    }
+    drawer_.ForgetTextures(names);
 }
 
 void GLRenderer::Present() {
-    if (auto* target = dynamic_cast<GLRenderTarget*>(currentTarget_.Get())) {
-        target->Present();
+    if (currentTarget_.Get() != windowTarget_.Get()) {
+        if (auto* target = dynamic_cast<GLRenderTarget*>(currentTarget_.Get())) {
+            target->Present();
+        }
+        return;
     }
-    if (currentTarget_.Get() == windowTarget_.Get()) {
-        CompletePresent();
+    PresentWindow();
+    CompletePresent();
+}
+
+void GLRenderer::PresentWindow() {
+    if (!redrawChangesOnly_) {
+        SwapWindowBuffers();
+        return;
     }
+    if (recorder_.MustDraw()) {
+        DrawPendingWindowWork();
+    }
+    if (recorder_.IsDrawn()) {
+        SwapWindowBuffers();
+    }
+    recorder_.CompleteFrame();
+}
+
+void GLRenderer::SwapWindowBuffers() {
+    windowTarget_->Present();
+    ++workCounts_.swaps;
+}
+
+// What was recorded is drawn first; the recorder then knows nothing of the window's picture.
+void GLRenderer::SetRedrawChangesOnly(bool on) {
+    if (on == redrawChangesOnly_) {
+        return;
+    }
+    DrawPendingWindowWork();
+    recorder_.Reset();
+    redrawChangesOnly_ = on;
 }
 
 FloatPoint GLRenderer::SetOrigin(float x, float y) {
     const FloatPoint previous = Renderer::SetOrigin(x, y);
-    UpdateViewport();
-    UpdateProjectionMatrix();
+    PlaceView();
     return previous;
 }
 
@@ -245,7 +301,11 @@ bool GLRenderer::IsCurrentTargetFlipped() const {
     return target != nullptr && target->IsFlipped();
 }
 
-void GLRenderer::UpdateViewport() {
+bool GLRenderer::IsRecording() const {
+    return redrawChangesOnly_ && currentTarget_.Get() == windowTarget_.Get();
+}
+
+void GLRenderer::PlaceView() {
     const IntSize size = GetCurrentTargetSize();
     FloatRect world;
     FloatRect rect;
@@ -259,30 +319,76 @@ void GLRenderer::UpdateViewport() {
     if (drawable.width <= 0 || drawable.height <= 0) {
         drawable = size;
     }
-    viewport_ = ComputeGLViewport(rect, GetOrigin(), size, drawable, flipped);
-    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-    if (viewport_.scissor) {
+    const GLViewport viewport = ComputeGLViewport(rect, GetOrigin(), size, drawable, flipped);
+    view_ = {viewport, world, flipped};
+    letterboxed_ = !flipped && (viewport.x != 0 || viewport.y != 0 || viewport.width != drawable.width ||
+                                viewport.height != drawable.height);
+}
+
+// The projection matrix follows the viewport's height: the tie-break shift is a part of a pixel.
+void GLRenderer::ApplyView(const GLView& view) {
+    if (appliedView_ == view) {
+        return;
+    }
+    appliedView_ = view;
+    const GLViewport& viewport = view.viewport;
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    if (viewport.scissor) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    letterboxed_ = !flipped && (viewport_.x != 0 || viewport_.y != 0 || viewport_.width != drawable.width ||
-                                viewport_.height != drawable.height);
-}
-
-void GLRenderer::UpdateProjectionMatrix() {
-    FloatRect world;
-    FloatRect rect;
-    GetWorldProjection()->Compute(GetCurrentTargetSize(), world, rect);
+    const FloatRect& world = view.world;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (IsCurrentTargetFlipped()) {
+    if (view.flipped) {
         glOrtho(world.left, world.right, world.top, world.bottom, -1.0, 1.0);
         return;
     }
-    glTranslatef(0.0f, ComputeGLTieBreakShift(viewport_.height), 0.0f);
+    glTranslatef(0.0f, ComputeGLTieBreakShift(viewport.height), 0.0f);
     glOrtho(world.left, world.right, world.bottom, world.top, -1.0, 1.0);
+}
+
+void GLRenderer::IssueClear(const Color& color, bool wholeDrawable) {
+    if (IsRecording()) {
+        recorder_.RecordClear(view_, color, wholeDrawable);
+        return;
+    }
+    Execute({view_, GLClearCommand{color, wholeDrawable}}, nullptr);
+}
+
+void GLRenderer::Execute(const GLFrameCommand& command, const uint8_t* vertices) {
+    ApplyView(command.view);
+    if (const auto* clear = std::get_if<GLClearCommand>(&command.work)) {
+        ExecuteClear(*clear);
+        return;
+    }
+    drawer_.Draw(std::get<GLDrawCommand>(command.work).draw, vertices);
+    ++workCounts_.draws;
+}
+
+void GLRenderer::ExecuteClear(const GLClearCommand& clear) {
+    const bool scissored = appliedView_ && appliedView_->viewport.scissor;
+    if (clear.wholeDrawable && scissored) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const Color& color = clear.color;
+    glClearColor(color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, color.alpha / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (clear.wholeDrawable && scissored) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    ++workCounts_.clears;
+}
+
+void GLRenderer::DrawPendingWindowWork() {
+    recorder_.DrawPending(
+        [this](const GLFrameCommand& command, const uint8_t* vertices) { Execute(command, vertices); });
+}
+
+std::string GLRenderer::GetDriverName() const {
+    return GetGLString(GL_RENDERER);
 }
 
 std::string GLRenderer::GetDescription() const {

@@ -59,7 +59,8 @@ GLTexture::GLTexture(GLRenderer& renderer, int flags, const RefCounterPtr<Image>
     : Texture(RefCounterPtr<Renderer>(&renderer), flags, image->GetPixelType()),
       renderer_(renderer),
       record_(ChooseRecord(renderer, flags, image->GetPixelType())),
-      devicePixelType_(image->GetPixelType()) {
+      devicePixelType_(image->GetPixelType()),
+      contentVersion_(renderer.TakeContentVersion()) {
     SplitTextureFrames(GetPieces(), GetLimits(flags), image, frameCount);
     UploadAll(image->GetName());
 }
@@ -68,7 +69,8 @@ GLTexture::GLTexture(GLRenderer& renderer, int flags, const RefCounterPtr<Image>
     : Texture(RefCounterPtr<Renderer>(&renderer), flags, image->GetPixelType()),
       renderer_(renderer),
       record_(ChooseRecord(renderer, flags, image->GetPixelType())),
-      devicePixelType_(image->GetPixelType()) {
+      devicePixelType_(image->GetPixelType()),
+      contentVersion_(renderer.TakeContentVersion()) {
     BuildTexturePiece(image, rect, GetLimits(flags), GetPieces());
     UploadAll(image->GetName());
 }
@@ -77,7 +79,8 @@ GLTexture::GLTexture(GLRenderer& renderer, int flags, const IntSize& size, Pixel
     : Texture(RefCounterPtr<Renderer>(&renderer), flags & kTextureReadable, pixelType),
       renderer_(renderer),
       record_(ChooseRecord(renderer, 0, pixelType)),
-      devicePixelType_(pixelType) {
+      devicePixelType_(pixelType),
+      contentVersion_(renderer.TakeContentVersion()) {
     MakeEmptyTexturePieces(GetPieces(), size, record_.nonPowerOfTwoAllowed);
     const IntRect extent = GetPieces().deviceTextures.at(0).extent;
     ClearGLErrors();
@@ -122,14 +125,8 @@ GLuint GLTexture::GetPieceTextureName(int piece) const {
     return deviceTexture < names_.size() ? names_[deviceTexture] : 0;
 }
 
-void GLTexture::ApplyFilter(int interpolation) {
-    if (interpolation == lastFilter_) {
-        return;
-    }
-    lastFilter_ = interpolation;
-    const GLint filter = interpolation == 1 ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(record_.target, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(record_.target, GL_TEXTURE_MIN_FILTER, filter);
+void GLTexture::NoteContentChanged() {
+    contentVersion_ = renderer_.TakeContentVersion();
 }
 
 void GLTexture::UploadAll(const std::string& name) {
@@ -244,6 +241,8 @@ bool GLTexture::WriteDevicePixels(int deviceTexture, int x, int y, const Image& 
     }
     RefCounterPtr<Image> scratch;
     const Image& pixels = InChannelOrder(image, ChannelOrderRGB, scratch);
+    renderer_.PrepareTextureChange(*this);
+    NoteContentChanged();
     ClearGLErrors();
     glBindTexture(record_.target, names_.at(static_cast<size_t>(deviceTexture)));
     SetUnpackRows(pixels.GetWidth());

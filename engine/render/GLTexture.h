@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,13 @@ public:
     GLenum GetTarget() const { return record_.target; }
     // The OpenGL texture that holds the piece; 0 for an unknown piece.
     GLuint GetPieceTextureName(int piece) const;
-    // Sets the piece's filter for the interpolation (1 linear, else nearest)
-    // when it differs from the last one set. The texture must be bound.
-    void ApplyFilter(int interpolation);
+    // Every OpenGL texture of the texture.
+    const std::vector<GLuint>& GetTextureNames() const { return names_; }
+    // Differs for every content the texture has had: an update or a render
+    // target's present gives it a new one.
+    uint64_t GetContentVersion() const { return contentVersion_; }
+    // A render target was presented into the texture.
+    void NoteContentChanged();
 
 protected:
     bool WriteDevicePixels(int deviceTexture, int x, int y, const Image& image) override;
@@ -49,7 +55,7 @@ private:
     // The pixel type the device textures were filled with: the source's, or the decompressed one.
     PixelType devicePixelType_;
     std::vector<GLuint> names_;
-    int lastFilter_ = -1;
+    std::atomic<uint64_t> contentVersion_;
 };
 
 }  // namespace kol::impl

@@ -1,14 +1,18 @@
 #include "engine/render/GLTextureReleaseQueue.h"
 
+#include <utility>
+
 namespace kol::impl {
 
-GLTextureReleaseQueue::GLTextureReleaseQueue() : rendererThread_(std::this_thread::get_id()) {}
+GLTextureReleaseQueue::GLTextureReleaseQueue(DeleteListener beforeDelete)
+    : rendererThread_(std::this_thread::get_id()), beforeDelete_(std::move(beforeDelete)) {}
 
 void GLTextureReleaseQueue::Release(const std::vector<GLuint>& names) {
     if (names.empty()) {
         return;
     }
     if (IsRendererThread()) {
+        beforeDelete_(names);
         glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,8 +15,11 @@ namespace kol::impl {
 // the renderer's thread deletes them.
 class GLTextureReleaseQueue {
 public:
-    // The calling thread becomes the renderer's thread.
-    GLTextureReleaseQueue();
+    using DeleteListener = std::function<void(const std::vector<GLuint>& names)>;
+
+    // The calling thread becomes the renderer's thread. The listener hears of
+    // names on the renderer's thread just before they are deleted.
+    explicit GLTextureReleaseQueue(DeleteListener beforeDelete);
     GLTextureReleaseQueue(const GLTextureReleaseQueue&) = delete;
     GLTextureReleaseQueue& operator=(const GLTextureReleaseQueue&) = delete;
 
@@ -24,10 +28,11 @@ public:
     // On the renderer's thread deletes the queued names; elsewhere does nothing.
     void DeleteQueued();
 
-private:
     bool IsRendererThread() const { return std::this_thread::get_id() == rendererThread_; }
 
+private:
     const std::thread::id rendererThread_;
+    const DeleteListener beforeDelete_;
     std::mutex lock_;
     std::vector<GLuint> queued_;
 };

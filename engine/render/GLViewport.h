@@ -16,6 +16,17 @@ struct GLViewport {
     friend bool operator==(const GLViewport&, const GLViewport&) = default;
 };
 
+// How a target's picture is placed: the viewport and the projection of the
+// world onto it.
+struct GLView {
+    GLViewport viewport;
+    FloatRect world;
+    // Rows run top-down (a texture target): no tie-break shift.
+    bool flipped = false;
+
+    friend bool operator==(const GLView&, const GLView&) = default;
+};
+
 // Where a projection's viewport rectangle (in target pixels) lands. The renderer's
 // origin shifts it by minus origin times its size. A window's drawable may be
 // larger than the target (a full-screen window over a monitor whose mode is not

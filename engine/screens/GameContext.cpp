@@ -35,20 +35,20 @@ ResolutionRules ReadResolutionRules(const SettingsNode& settings, const Monitor&
     return rules;
 }
 
-bool IsOpenGLWanted(const SettingsNode& settings) {
-    return settings.GetBool("Renderer/UseGL", false);
-}
-
 // Only a window for OpenGL loads the system's OpenGL driver. One made for OpenGL still
 // shows the Direct3D 8 renderer's frames when OpenGL cannot be used after all.
-host::win::WindowGraphics ReadWindowGraphics(const SettingsNode& settings) {
-    return IsOpenGLWanted(settings) ? host::win::WindowGraphics::OpenGL : host::win::WindowGraphics::Frames;
+host::win::WindowGraphics ChooseWindowGraphics(const std::set<int>& rendererOptions) {
+    return rendererOptions.contains(kRendererOptionOpenGL) ? host::win::WindowGraphics::OpenGL
+                                                           : host::win::WindowGraphics::Frames;
 }
 
 std::set<int> ReadRendererOptions(const SettingsNode& settings) {
     std::set<int> options;
-    if (IsOpenGLWanted(settings)) {
+    if (settings.GetBool("Renderer/UseGL", false)) {
         options.insert(kRendererOptionOpenGL);
+    }
+    if (settings.GetBool("Renderer/AllowSoftwareGL", false)) {
+        options.insert(kRendererOptionSoftwareOpenGL);
     }
     if (settings.GetBool("Renderer/MultiThreadSafe{ff}", false)) {
         options.insert(kRendererOptionThreadSafe);
@@ -106,8 +106,9 @@ GameContext::GameContext(GameContextDevices& devices) {
     const FrameworkUserSettings userSettings =
         FrameworkUserSettings::Create(PlayerManager::GetInstance()->GetActivePlayer(), &userSettingsReset);
     CheckPlayerData(userSettingsReset);
-    CreateWindow(devices, *settings, userSettings);
-    CreateRenderer(devices, *settings);
+    const std::set<int> rendererOptions = devices.CheckRendererOptions(ReadRendererOptions(*settings));
+    CreateWindow(devices, *settings, userSettings, ChooseWindowGraphics(rendererOptions));
+    CreateRenderer(devices, *settings, rendererOptions);
     UpdateWindowTitle();
     CreateSound();
     ApplySoundSwitch(*settings);
@@ -141,13 +142,13 @@ void GameContext::CheckPlayerData(bool userSettingsReset) {
 }
 
 void GameContext::CreateWindow(GameContextDevices& devices, const SettingsNode& settings,
-                               const FrameworkUserSettings& userSettings) {
+                               const FrameworkUserSettings& userSettings,
+                               host::win::WindowGraphics graphics) {
     const RefCounterPtr<Monitor> monitor = userSettings.GetMonitor();
     VideoMode preferredMode;
     userSettings.GetVideoMode(preferredMode);
     defaultFullScreen_ = settings.GetBool("Window/Fullscreen", true);
     const bool fullScreen = userSettings.GetFullscreen(defaultFullScreen_);
-    const host::win::WindowGraphics graphics = ReadWindowGraphics(settings);
     windowModeController_ = MakeRef<WindowModeController>(
         ReadResolutionRules(settings, *monitor), preferredMode, *monitor, fullScreen,
         settings.GetBool("Window/CooperativeMode", false),
@@ -158,8 +159,9 @@ void GameContext::CreateWindow(GameContextDevices& devices, const SettingsNode& 
         settings.GetFloat("Window/AccelerometerUpdateInterval", 0.5f));
 }
 
-void GameContext::CreateRenderer(GameContextDevices& devices, const SettingsNode& settings) {
-    renderer_ = devices.CreateRenderer(GetWindow(), ReadRendererOptions(settings));
+void GameContext::CreateRenderer(GameContextDevices& devices, const SettingsNode& settings,
+                                 const std::set<int>& options) {
+    renderer_ = devices.CreateRenderer(GetWindow(), options);
     renderer_->SetVerticalSync(settings.GetBool("Renderer/VerticalSync", false));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "engine/core/app/LocaleEventSink.h"
 #include "engine/core/app/PlayerManagerEventSink.h"
@@ -169,8 +170,9 @@ public:
 private:
     void CheckPlayerData(bool userSettingsReset);
     void CreateWindow(GameContextDevices& devices, const SettingsNode& settings,
-                      const FrameworkUserSettings& userSettings);
-    void CreateRenderer(GameContextDevices& devices, const SettingsNode& settings);
+                      const FrameworkUserSettings& userSettings, host::win::WindowGraphics graphics);
+    void CreateRenderer(GameContextDevices& devices, const SettingsNode& settings,
+                        const std::set<int>& options);
     void UpdateWindowTitle();
     void CreateSound();
     void ApplySoundSwitch(const SettingsNode& settings);

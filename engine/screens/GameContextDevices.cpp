@@ -7,6 +7,10 @@
 
 namespace kol {
 
+std::set<int> DesktopDevices::CheckRendererOptions(const std::set<int>& requested) {
+    return RendererFactory::GetInstance()->CheckOpenGLOption(requested);
+}
+
 RefCounterPtr<Window> DesktopDevices::CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
                                                    bool cooperative, host::win::WindowGraphics graphics) {
     return Desktop::GetInstance()->CreateNewWindow(&monitor, mode, fullScreen, cooperative, std::string(),

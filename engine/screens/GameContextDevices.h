@@ -19,6 +19,11 @@ class GameContextDevices {
 public:
     virtual ~GameContextDevices() = default;
 
+    // The renderer options (RendererOption codes) the window and the renderer are made
+    // for, from those the settings request: the engine run's leave OpenGL out where it
+    // would run on a software rasteriser. All of them by default.
+    virtual std::set<int> CheckRendererOptions(const std::set<int>& requested) { return requested; }
+
     // The game's window on the monitor in the mode, for the graphics of the renderer that
     // will draw into it; the window-mode controller asks, and asks again for a window when
     // a full-screen one failed.
@@ -30,9 +35,11 @@ public:
 };
 
 // The engine run's devices: a window of the desktop, a renderer of the
-// renderer factory (OpenGL when asked for and possible, else Direct3D 8).
+// renderer factory (OpenGL when asked for, possible and not on a software
+// rasteriser, else Direct3D 8).
 class DesktopDevices : public GameContextDevices {
 public:
+    std::set<int> CheckRendererOptions(const std::set<int>& requested) override;
     RefCounterPtr<Window> CreateWindow(Monitor& monitor, const VideoMode& mode, bool fullScreen,
                                        bool cooperative, host::win::WindowGraphics graphics) override;
     RefCounterPtr<Renderer> CreateRenderer(const RefCounterPtr<Window>& window,

@@ -43,9 +43,11 @@ void SelectRenderer(const fs::path& dataRoot, Renderer renderer) {
     if (at == std::string::npos) {
         throw std::runtime_error("The shipped engine settings no longer say " + shipped);
     }
-    if (renderer == Renderer::Software) {
-        text.replace(at, shipped.size(), "<UseGL>false</UseGL>");
-    }
+    // OpenGL under Xvfb runs on Mesa's software rasteriser, which the game leaves alone unless allowed.
+    text.replace(at, shipped.size(),
+                 renderer == Renderer::Software
+                     ? "<UseGL>false</UseGL>"
+                     : "<UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL>");
     fs::remove(settings);  // the copy may share the build's file through a link
     kol::testing::WriteFileText(settings, text);
 }

@@ -18,6 +18,7 @@ namespace Ombrion::testing {
 // The renderer a copy of the game draws with.
 enum class Renderer {
     Software,
+    // OpenGL, allowed to run on Mesa's software rasteriser, as it does under Xvfb.
     OpenGL,
 };
 

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Thread.h"
 #include "engine/core/base/ThreadRegistry.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
@@ -129,6 +131,19 @@ protected:
     }
 
     void DrawScene() { kol::testing::DrawTestScene(*renderer_); }
+
+    // The quad that shows the whole of one piece of a texture.
+    static std::array<TexturedVertex, 4> MakePieceQuad(const Texture& texture, int piece,
+                                                       const IntRect& rect) {
+        const IntSize size = texture.GetPieceSize(piece);
+        const IntSize device = texture.GetPieceTextureSize(piece);
+        auto quad = MakeQuad(rect.left, rect.top, rect.right, rect.bottom);
+        for (TexturedVertex& vertex : quad) {
+            vertex.u *= static_cast<float>(size.width) / static_cast<float>(device.width);
+            vertex.v *= static_cast<float>(size.height) / static_cast<float>(device.height);
+        }
+        return quad;
+    }
 
     // A grey frame with a red lower-right quarter of the world, drawn twice
     // (Mesa takes a new size of the window's buffers at a swap): the second
@@ -270,6 +285,9 @@ TEST_F(GLRendererTest, FourThousandVerticesAreOneDrawOfAllTheirQuads) {
     const int drawsBefore = renderer_->GetProfiler().GetStatistics().drawCalls;
     quads_->DrawPrimitives(0, 4096, Plain());
     EXPECT_EQ(renderer_->GetProfiler().GetStatistics().drawCalls, drawsBefore + 1);
+    const int64_t glDrawsBefore = renderer_->GetWorkCounts().draws;
+    renderer_->EndFrame();
+    EXPECT_EQ(renderer_->GetWorkCounts().draws, glDrawsBefore + 1);
     const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
     for (int row = 0; row < 32; ++row) {
         for (int column = 0; column < 32; ++column) {
@@ -332,6 +350,7 @@ TEST_F(GLRendererTest, ATextureMadeOnALoaderThreadIsDrawnByTheMainThread) {
     ASSERT_TRUE(renderer_->BeginFrame());
     renderer_->Clear({0, 0, 0, 255});
     DrawQuad(MakeQuad(10, 10, 50, 50), Plain(texture));
+    renderer_->EndFrame();
     const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
     EXPECT_EQ(picture.At(30, 30)[0], 0);
     EXPECT_EQ(picture.At(30, 30)[1], 255);
@@ -586,6 +605,280 @@ TEST_F(GLRendererTest, ARotationOfNinetyDegreesTurnsTheQuadAboutTheRotationCentr
     ExpectPixelNear(picture, 105, 95, 255, 0, 0);
     ExpectPixelNear(picture, 120, 105, 0, 0, 0);
     ExpectPixelNear(picture, 95, 80, 0, 0, 0);
+}
+
+// Each frame of a strip has an OpenGL texture of its own, and each takes the filter asked for.
+TEST_F(GLRendererTest, EveryFrameOfATextureTakesNearestFilteringWhenAskedFor) {
+    // Two frames of 2x1 texels: red beside blue.
+    RefCounterPtr<Image> strip = MakeRef<Image>(RGB888, 4, 1);
+    const uint8_t texels[] = {255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255};
+    std::copy(std::begin(texels), std::end(texels), strip->GetPixelBytes().begin());
+    RefCounterPtr<Texture> texture;
+    renderer_->GetGraphicFactory().CreateTexture(0, strip, 2, texture);
+    ASSERT_EQ(texture->GetPieceCount(), 2);
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->Clear({0, 0, 0, 255});
+    for (const int piece : {0, 1}) {
+        PrimitiveState state = Plain(texture);
+        state.interpolation = 0;
+        state.piece0 = piece;
+        const float left = 16.0f + 96.0f * static_cast<float>(piece);
+        DrawQuad(
+            MakePieceQuad(*texture, piece, {static_cast<int>(left), 16, static_cast<int>(left) + 80, 48}),
+            state);
+    }
+    renderer_->EndFrame();
+    const Picture picture = ReadBackBuffer({kMode.width, kMode.height});
+    // 45 % across a frame lies within its red texel, where linear filtering would mix in the blue one.
+    for (const int left : {16, 112}) {
+        SCOPED_TRACE(left);
+        ExpectPixelNear(picture, left + 36, 32, 255, 0, 0);
+        ExpectPixelNear(picture, left + 44, 32, 0, 0, 255);
+    }
+}
+
+// Hears the system ask the window to repaint.
+class PaintListener : public WindowEventSink {
+public:
+    explicit PaintListener(Window& window) : subscription_(window, this) {}
+
+    void OnPaint(Window* /*window*/) override { ++paints; }
+
+    int paints = 0;
+
+private:
+    EventSubscription subscription_;
+};
+
+// One presented frame: what the window showed after it, and what OpenGL was
+// asked for from the start of the frame's work to its present.
+struct PresentedFrame {
+    std::string step;
+    Picture picture;
+    int64_t drawing = 0;  // draws and clears
+    int64_t swaps = 0;
+};
+
+constexpr Color kGround{64, 64, 64, 255};
+constexpr IntSize kTargetSize{48, 40};
+constexpr IntRect kTargetShown{160, 24, 208, 64};
+
+// A scene of a texture, a blue square and a texture target's content, drawn
+// frame after frame, with the window's picture read from the X server after
+// every present.
+class GLUnchangedFrameTest : public GLRendererTest {
+protected:
+    void SetUp() override {
+        GLRendererTest::SetUp();
+        if (!IsServerReady()) {
+            return;
+        }
+        MakeSceneObjects();
+    }
+
+    void TearDown() override {
+        target_.Reset();
+        texture_.Reset();
+        GLRendererTest::TearDown();
+    }
+
+    // A new renderer in a window of the scene's mode, the texture green, the target yellow.
+    void StartAgain() {
+        target_.Reset();
+        texture_.Reset();
+        window_->SetVideoMode(kMode, false);
+        ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == kModeSize; }));
+        RecreateRenderer();
+        MakeSceneObjects();
+    }
+
+    void MakeSceneObjects() {
+        texture_ = MakeTexture(MakeFilledImage(RGB888, 8, 8, {0, 160, 0}));
+        renderer_->GetGraphicFactory().CreateRenderTarget(false, kTargetSize, target_);
+        DrawIntoTarget({255, 255, 0, 255});
+        blueX_ = 100;
+    }
+
+    Texture& GetTargetTexture() const { return static_cast<TextureRenderTarget&>(*target_).GetTexture(); }
+
+    void DrawIntoTarget(const Color& color) {
+        renderer_->SetRenderTarget(target_);
+        renderer_->Clear(color);
+        renderer_->Present();
+        renderer_->SetRenderTarget(nullptr);
+    }
+
+    void UpdateTexture(std::initializer_list<uint8_t> color) {
+        ASSERT_TRUE(texture_->Update(0, *MakeFilledImage(RGB888, 8, 8, color), 0, 0));
+    }
+
+    void DrawScene() {
+        renderer_->Clear(kGround);
+        DrawQuad(MakeQuad(16, 16, 80, 80), Plain(texture_));
+        DrawQuad(MakeQuad(blueX_, 100, blueX_ + 32, 132, {0, 0, 255, 255}), Plain());
+        DrawQuad(MakePieceQuad(GetTargetTexture(), 0, kTargetShown),
+                 Plain(RefCounterPtr<Texture>(&GetTargetTexture())));
+    }
+
+    // Does the work, draws the scene as one frame and presents it.
+    PresentedFrame PresentFrame(const std::string& step, const std::function<void()>& work = nullptr) {
+        const GLWorkCounts before = renderer_->GetWorkCounts();
+        if (work) {
+            work();
+        }
+        EXPECT_TRUE(renderer_->BeginFrame());
+        DrawScene();
+        renderer_->EndFrame();
+        renderer_->Present();
+        const GLWorkCounts& after = renderer_->GetWorkCounts();
+        return {step, ReadWindowPicture(), after.draws + after.clears - before.draws - before.clears,
+                after.swaps - before.swaps};
+    }
+
+    // The X server loses the window's picture: the window is unmapped and mapped again.
+    void ExposeWindow() {
+        const PaintListener listener(*window_);
+        const std::string id = FindXWindowId();
+        ASSERT_EQ(kol::testing::RunProgram({"timeout", "20", "xdotool", "windowunmap", "--sync", id}), 0);
+        ASSERT_EQ(kol::testing::RunProgram({"timeout", "20", "xdotool", "windowmap", "--sync", id}), 0);
+        ASSERT_TRUE(PumpUntil([&] { return listener.paints > 0; }));
+    }
+
+    // Full screen: the drawable takes the screen's size, and the context is made again.
+    void EnterFullScreen() {
+        window_->SetVideoMode(kMode, true);
+        ASSERT_TRUE(PumpUntil([&] { return host::gl::GetDrawableSize(window_->GetHandle()) == kScreen; }));
+    }
+
+    std::vector<PresentedFrame> RunScript() {
+        std::vector<PresentedFrame> frames;
+        frames.push_back(PresentFrame("first"));
+        frames.push_back(PresentFrame("still"));
+        blueX_ += 8;
+        frames.push_back(PresentFrame("moved"));
+        frames.push_back(PresentFrame("still after the move"));
+        frames.push_back(PresentFrame("texture updated", [&] { UpdateTexture({200, 0, 200}); }));
+        frames.push_back(PresentFrame("still after the update"));
+        frames.push_back(PresentFrame("target drawn", [&] { DrawIntoTarget({0, 255, 255, 255}); }));
+        frames.push_back(PresentFrame("target drawn alike", [&] { DrawIntoTarget({0, 255, 255, 255}); }));
+        frames.push_back(PresentFrame("still after the target"));
+        ExposeWindow();
+        frames.push_back(PresentFrame("exposed"));
+        frames.push_back(PresentFrame("second after the expose"));
+        frames.push_back(PresentFrame("still after the expose"));
+        EnterFullScreen();
+        frames.push_back(PresentFrame("full screen"));
+        frames.push_back(PresentFrame("second in full screen"));
+        frames.push_back(PresentFrame("still in full screen"));
+        return frames;
+    }
+
+    RefCounterPtr<Texture> texture_;
+    RefCounterPtr<RenderTarget> target_;
+    float blueX_ = 100;
+};
+
+// Every frame of the script shows the same picture whether unchanged frames
+// are skipped or not; a skipped frame asks OpenGL for nothing at all.
+TEST_F(GLUnchangedFrameTest, AnUnchangedFrameIsNeitherDrawnNorSwappedAndTheWindowShowsWhatItShould) {
+    renderer_->SetRedrawChangesOnly(false);
+    const std::vector<PresentedFrame> whole = RunScript();
+    StartAgain();
+    const std::vector<PresentedFrame> changesOnly = RunScript();
+
+    enum Work { Drawn, Skipped, Either };
+    const Work expected[] = {Drawn,   Skipped, Drawn,  Skipped, Drawn, Skipped, Drawn,  Drawn,
+                             Skipped, Drawn,   Either, Skipped, Drawn, Either,  Skipped};
+    ASSERT_EQ(whole.size(), std::size(expected));
+    ASSERT_EQ(changesOnly.size(), std::size(expected));
+    for (size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(whole[i].step);
+        EXPECT_EQ(whole[i].swaps, 1);
+        EXPECT_GT(whole[i].drawing, 0);
+        kol::testing::ExpectPictureMatches(changesOnly[i].picture, whole[i].picture, "every frame drawn",
+                                           kol::testing::kOpenGLSceneTolerance);
+        if (expected[i] == Drawn) {
+            EXPECT_EQ(changesOnly[i].swaps, 1);
+            EXPECT_GT(changesOnly[i].drawing, 0);
+        } else if (expected[i] == Skipped) {
+            EXPECT_EQ(changesOnly[i].swaps, 0);
+            EXPECT_EQ(changesOnly[i].drawing, 0);
+        }
+    }
+
+    // The script changes what it says it changes.
+    const struct {
+        size_t frame;
+        int x;
+        int y;
+        std::array<int, 3> color;
+    } pixels[] = {{0, 48, 48, {0, 160, 0}},    {0, 104, 116, {0, 0, 255}}, {2, 104, 116, {64, 64, 64}},
+                  {2, 136, 116, {0, 0, 255}},  {4, 48, 48, {200, 0, 200}}, {4, 184, 44, {255, 255, 0}},
+                  {6, 184, 44, {0, 255, 255}}, {9, 48, 48, {200, 0, 200}}};
+    for (const auto& p : pixels) {
+        SCOPED_TRACE(changesOnly[p.frame].step);
+        ExpectPixelNear(changesOnly[p.frame].picture, p.x, p.y, p.color[0], p.color[1], p.color[2]);
+    }
+}
+
+// Draws that sampled a texture before it changed within the frame show its
+// old content, the draws after it the new one.
+TEST_F(GLUnchangedFrameTest, ADrawBeforeATextureChangesInTheFrameShowsItsOldContent) {
+    const struct {
+        const char* what;
+        std::function<Texture&()> texture;
+        std::function<void()> change;
+        std::array<int, 3> before;
+        std::array<int, 3> after;
+    } cases[] = {
+        {"an update",
+         [&]() -> Texture& { return *texture_; },
+         [&] {
+             UpdateTexture({200, 0, 200});
+         },
+         {0, 160, 0},
+         {200, 0, 200}},
+        {"a target drawn",
+         [&]() -> Texture& { return GetTargetTexture(); },
+         [&] {
+             DrawIntoTarget({0, 255, 255, 255});
+         },
+         {255, 255, 0},
+         {0, 255, 255}},
+    };
+    for (const bool changesOnly : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (changesOnly ? ", changes only" : ", every frame whole"));
+            StartAgain();
+            renderer_->SetRedrawChangesOnly(changesOnly);
+            Texture& texture = c.texture();
+            ASSERT_TRUE(renderer_->BeginFrame());
+            renderer_->Clear(kGround);
+            DrawQuad(MakePieceQuad(texture, 0, {16, 16, 64, 56}), Plain(RefCounterPtr<Texture>(&texture)));
+            c.change();
+            DrawQuad(MakePieceQuad(texture, 0, {96, 16, 144, 56}), Plain(RefCounterPtr<Texture>(&texture)));
+            renderer_->EndFrame();
+            renderer_->Present();
+            const Picture picture = ReadWindowPicture();
+            ExpectPixelNear(picture, 40, 36, c.before[0], c.before[1], c.before[2]);
+            ExpectPixelNear(picture, 120, 36, c.after[0], c.after[1], c.after[2]);
+        }
+    }
+}
+
+// The draw's texture is gone before the frame ends: its draw is drawn first.
+TEST_F(GLUnchangedFrameTest, ATextureLetGoOfAfterADrawInTheFrameStillShows) {
+    ASSERT_TRUE(renderer_->BeginFrame());
+    renderer_->Clear(kGround);
+    RefCounterPtr<Texture> passing = MakeTexture(MakeFilledImage(RGB888, 8, 8, {255, 128, 0}));
+    DrawQuad(MakeQuad(16, 16, 64, 56), Plain(passing));
+    passing.Reset();
+    // Another texture may take the freed name.
+    const RefCounterPtr<Texture> next = MakeTexture(MakeFilledImage(RGB888, 8, 8, {0, 0, 255}));
+    renderer_->EndFrame();
+    renderer_->Present();
+    const Picture picture = ReadWindowPicture();
+    ExpectPixelNear(picture, 40, 36, 255, 128, 0);
 }
 
 // A window with a handle that no platform window stands behind.

@@ -61,7 +61,8 @@ void BM_CreateAndDestroyOpenGLContext(benchmark::State& state) {
     GameContextTestEnvironment environment(false);
     environment.GetData().WriteFrameworkSettings(
         "<GameContext><Window><Fullscreen>true</Fullscreen><Resolutions><RangeX>640x1920</RangeX>"
-        "<RangeY>480x1200</RangeY></Resolutions></Window><Renderer><UseGL>true</UseGL></Renderer>"
+        "<RangeY>480x1200</RangeY></Resolutions></Window><Renderer><UseGL>true</UseGL><AllowSoftwareGL>true</"
+        "AllowSoftwareGL></Renderer>"
         "</GameContext>");
     const BenchTitle title;
     host::win::StartDriver(host::win::MakeSdlDriver());

@@ -150,7 +150,7 @@ void BM_LoopFrameBackgroundOpenGL800x600(benchmark::State& state) {
         host::win::StartDriver(host::win::MakeSdlDriver());
         environment.GetData().WriteFrameworkSettings(
             "<GameContext><Window><Fullscreen>false</Fullscreen></Window>"
-            "<Renderer><UseGL>true</UseGL></Renderer></GameContext>");
+            "<Renderer><UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL></Renderer></GameContext>");
         const RefCounterPtr<GameContext> context = kol::MakeRef<GameContext>();
         kol::testing::KeepOpenGLDriversLoaded();
         if (context->GetRenderer()->GetName() != "OpenGL") {

@@ -11,6 +11,7 @@
 #include "engine/core/base/Thread.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/ReferencePicture.h"
+#include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/graphics/GraphicCacheThreadRoutine.h"
 #include "engine/platform/GameTitleProvider.h"
 #include "engine/platform/MessagePump.h"
@@ -21,6 +22,7 @@
 #include "engine/render/testing/SoftwareDXRenderer.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/tests/GameContextFixture.h"
+#include "host/gl/Context.h"
 
 namespace kol {
 namespace {
@@ -130,14 +132,35 @@ protected:
     RefCounterPtr<GameContext> context_;
 };
 
+// Xvfb's OpenGL is Mesa's software rasteriser, which AllowSoftwareGL lets draw.
 TEST_F(DesktopContextTest, UseGLBuildsTheOpenGLRenderer) {
     if (!IsServerReady()) {
         return;
     }
-    MakeContext("<UseGL>true</UseGL>");
+    MakeContext("<UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL>");
     EXPECT_EQ(context_->GetRenderer()->GetName(), "OpenGL");
     EXPECT_EQ(context_->GetWindow()->GetTitle(), "Ombrion Test");
     EXPECT_FALSE(context_->GetWindow()->IsFullScreen());
+}
+
+// Xvfb offers no direct rendering: OpenGL would run on Mesa's software
+// rasteriser, so the window is not even made for OpenGL.
+TEST_F(DesktopContextTest, UseGLOnASoftwareRasteriserDrawsThroughTheSoftwareDeviceInAPlainWindow) {
+    if (!IsServerReady()) {
+        return;
+    }
+    testing::ScopedEnvironment mesa;
+    mesa.Set("LIBGL_ALWAYS_SOFTWARE", nullptr);
+    mesa.Set("GALLIUM_DRIVER", nullptr);
+    const CapturingLogBackend log;
+    MakeContext("<UseGL>true</UseGL>");
+    EXPECT_EQ(context_->GetRenderer()->GetName(), "Direct3D8");
+    EXPECT_TRUE(
+        HasMessage(log, LogSeverityInfo,
+                   "OpenGL would run on Mesa's software rasteriser (the X server offers neither DRI3 nor "
+                   "DRI2 nor a vendor GLX): drawing through the software Direct3D 8 device instead."));
+    EXPECT_FALSE(host::gl::CheckPixelFormat(context_->GetWindow()->GetHandle(), 24));
+    EXPECT_EQ(host::gl::GetLastError(), "The window was not made for OpenGL.");
 }
 
 TEST_F(DesktopContextTest, AnOpenGLRendererThatCannotBeBuiltGivesWayToTheSoftwareDevice) {
@@ -146,7 +169,7 @@ TEST_F(DesktopContextTest, AnOpenGLRendererThatCannotBeBuiltGivesWayToTheSoftwar
     }
     const impl::ScopedGLDriverOverride failing({}, true);
     const CapturingLogBackend log;
-    MakeContext("<UseGL>true</UseGL>");
+    MakeContext("<UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL>");
     EXPECT_EQ(context_->GetRenderer()->GetName(), "Direct3D8");
     EXPECT_TRUE(HasMessage(log, LogSeverityWarning,
                            "The OpenGL renderer cannot be used (Failed to start the OpenGL extension loader: "

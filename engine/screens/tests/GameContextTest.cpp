@@ -52,12 +52,12 @@ TEST(GameContextSettings, TheSettingsSectionChoosesWindowRendererFrameLimitAndSo
         {"no section", nullptr, true, false, {}, host::win::WindowGraphics::Frames, false, true},
         {"every key",
          "<Window><Fullscreen>false</Fullscreen></Window>"
-         "<Renderer><UseGL>true</UseGL><MultiThreadSafe>true</MultiThreadSafe><VerticalSync>true</"
-         "VerticalSync>"
+         "<Renderer><UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL><MultiThreadSafe>true</"
+         "MultiThreadSafe><VerticalSync>true</VerticalSync>"
          "<LimitFrameRate>true</LimitFrameRate></Renderer><Sound><Disable>true</Disable></Sound>",
          false,
          true,
-         {kRendererOptionOpenGL, kRendererOptionThreadSafe},
+         {kRendererOptionOpenGL, kRendererOptionThreadSafe, kRendererOptionSoftwareOpenGL},
          host::win::WindowGraphics::OpenGL,
          true,
          false},

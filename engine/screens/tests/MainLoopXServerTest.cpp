@@ -32,7 +32,7 @@ using testing::BackgroundScreen;
 constexpr Color kBlue{0, 0, 255, 255};
 
 // The engine's own window and renderer on a private Xvfb: a windowed game
-// that draws through OpenGL.
+// that draws through OpenGL, which runs on Mesa's software rasteriser there.
 class MainLoopXServerTest : public testing::SdlXServerTest {
 protected:
     void SetUp() override {
@@ -43,7 +43,7 @@ protected:
         environment_ = std::make_unique<testing::GameContextTestEnvironment>(false);
         environment_->GetData().WriteFrameworkSettings(
             "<GameContext><Window><Fullscreen>false</Fullscreen></Window>"
-            "<Renderer><UseGL>true</UseGL></Renderer></GameContext>");
+            "<Renderer><UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL></Renderer></GameContext>");
         context_ = MakeRef<GameContext>();
         testing::KeepOpenGLDriversLoaded();
     }
