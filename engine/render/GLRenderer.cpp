@@ -7,6 +7,7 @@
 #include <sstream>
 #include <variant>
 
+#include "engine/core/base/Clock.h"
 #include "engine/core/base/Exception.h"
 #include "engine/render/GLDriverOverride.h"
 #include "engine/render/GLErrors.h"
@@ -15,7 +16,11 @@
 #include "engine/render/GLViewport.h"
 
 namespace kol::impl {
+
 namespace {
+
+// The refresh of the displays the game runs on.
+constexpr double kDisplayRefreshSeconds = 1.0 / 60.0;
 
 // Loads the OpenGL entry points and the GLX ones for the current context. Old
 // drivers name the multitexture calls only with their ARB suffix.
@@ -170,6 +175,7 @@ void GLRenderer::OnPaint(Window* /*window*/) {
 void GLRenderer::SetVerticalSync(bool on) {
     // A driver without a swap interval keeps its own setting.
     host::gl::SetSwapInterval(on ? 1 : 0);
+    verticalSync_ = on;
 }
 
 // A new target needs its own view at once: the world projection, and so its
@@ -260,6 +266,8 @@ void GLRenderer::PresentWindow() {
     }
     if (recorder_.IsDrawn()) {
         SwapWindowBuffers();
+    } else if (verticalSync_) {
+        WaitAsASwapWould();
     }
     recorder_.CompleteFrame();
 }
@@ -267,6 +275,16 @@ void GLRenderer::PresentWindow() {
 void GLRenderer::SwapWindowBuffers() {
     windowTarget_->Present();
     ++workCounts_.swaps;
+    lastPresentTime_ = GetClock().GetTime();
+}
+
+void GLRenderer::WaitAsASwapWould() {
+    const Clock& clock = GetClock();
+    const double wait = lastPresentTime_ + kDisplayRefreshSeconds - clock.GetTime();
+    if (wait > 0.0) {
+        clock.Sleep(wait);
+    }
+    lastPresentTime_ = clock.GetTime();
 }
 
 // What was recorded is drawn first; the recorder then knows nothing of the window's picture.

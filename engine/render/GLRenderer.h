@@ -116,6 +116,7 @@ private:
     void BeforeTexturesDeleted(const std::vector<GLuint>& names);
     void PresentWindow();
     void SwapWindowBuffers();
+    void WaitAsASwapWould();
 
     GLGraphicFactory factory_;
     GLContextSet contexts_;
@@ -136,6 +137,10 @@ private:
     GLDrawer drawer_{*this};
     GLFrameRecorder recorder_;
     bool redrawChangesOnly_ = true;
+    // With vertical sync a swap waits for the display; a skipped frame waits as long, from the last
+    // present, so that a loop that counts on the swap's wait does not spin.
+    bool verticalSync_ = false;
+    double lastPresentTime_ = 0.0;
     std::atomic<uint64_t> contentVersions_ = 0;
     GLWorkCounts workCounts_;
 };

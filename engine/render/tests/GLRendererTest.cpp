@@ -20,6 +20,7 @@
 #include "engine/core/base/Thread.h"
 #include "engine/core/base/ThreadRegistry.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
+#include "engine/core/base/testing/FakeClock.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/platform/WorldProjection.h"
 #include "engine/platform/testing/TestWindow.h"
@@ -819,6 +820,29 @@ TEST_F(GLUnchangedFrameTest, AnUnchangedFrameIsNeitherDrawnNorSwappedAndTheWindo
         SCOPED_TRACE(changesOnly[p.frame].step);
         ExpectPixelNear(changesOnly[p.frame].picture, p.x, p.y, p.color[0], p.color[1], p.color[2]);
     }
+}
+
+// With vertical sync a swap waits for the display; a skipped frame waits as
+// long, or a loop that counts on that wait would spin. Without it, neither waits.
+TEST_F(GLUnchangedFrameTest, ASkippedFrameWaitsAsASwapWouldWithVerticalSync) {
+    for (const bool verticalSync : {true, false}) {
+        SCOPED_TRACE(verticalSync ? "vertical sync" : "no vertical sync");
+        const kol::testing::FakeClock clock;
+        renderer_->SetVerticalSync(verticalSync);
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_TRUE(renderer_->BeginFrame());
+            DrawScene();
+            renderer_->EndFrame();
+            renderer_->Present();
+        }
+        if (verticalSync) {
+            ASSERT_EQ(clock.sleeps.size(), 1u);
+            EXPECT_NEAR(clock.sleeps[0], 1.0 / 60.0, 1e-9);
+        } else {
+            EXPECT_TRUE(clock.sleeps.empty());
+        }
+    }
+    renderer_->SetVerticalSync(false);
 }
 
 // Draws that sampled a texture before it changed within the frame show its
