@@ -708,10 +708,14 @@ DrawState IDirect3DDevice8::CaptureDrawState() const {
     DrawState state;
     PixelProgram& program = state.program;
     program.textureFactor = renderStates_[D3DRS_TEXTUREFACTOR];
+    // The blending's operation and factors count only while it is on, and are left out otherwise,
+    // so that draws that paint alike compare equal.
     program.blend.enabled = renderStates_[D3DRS_ALPHABLENDENABLE] != 0;
-    program.blend.op = renderStates_[D3DRS_BLENDOP];
-    program.blend.source = renderStates_[D3DRS_SRCBLEND];
-    program.blend.destination = renderStates_[D3DRS_DESTBLEND];
+    if (program.blend.enabled) {
+        program.blend.op = renderStates_[D3DRS_BLENDOP];
+        program.blend.source = renderStates_[D3DRS_SRCBLEND];
+        program.blend.destination = renderStates_[D3DRS_DESTBLEND];
+    }
     for (int stage = 0; stage < kMaxStages; ++stage) {
         const auto& states = stageStates_[stage];
         if (states[D3DTSS_COLOROP] == D3DTOP_DISABLE) {

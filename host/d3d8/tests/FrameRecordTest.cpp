@@ -1,0 +1,292 @@
+#include "host/d3d8/FrameRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "host/d3d8/ChangedRects.h"
+
+namespace host::d3d8 {
+namespace {
+
+constexpr kol::IntRect kTarget{0, 0, 100, 80};
+
+std::string Describe(const std::vector<kol::IntRect>& rects) {
+    std::string text;
+    for (const kol::IntRect& rect : rects) {
+        text += "{" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+                std::to_string(rect.right) + ", " + std::to_string(rect.bottom) + "} ";
+    }
+    return text;
+}
+
+// A square of the side at (x, y) as the two triangles of a quad.
+struct Square {
+    float x;
+    float y;
+    float side;
+};
+
+DrawState MakeState(D3DCOLOR factor) {
+    DrawState state;
+    state.program.textureFactor = factor;
+    state.clip = kTarget;
+    return state;
+}
+
+// One draw of the squares' quads (four vertices and two triangles each).
+void AddDraw(FrameRecord& record, const std::vector<Square>& squares, D3DCOLOR factor = 0xFFFFFFFF) {
+    ScreenVertex* vertices = record.AddVertices(squares.size() * 4);
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        const Square& square = squares[i];
+        const float corners[4][2] = {{square.x, square.y},
+                                     {square.x + square.side, square.y},
+                                     {square.x, square.y + square.side},
+                                     {square.x + square.side, square.y + square.side}};
+        for (int corner = 0; corner < 4; ++corner) {
+            vertices[i * 4 + corner].x = corners[corner][0];
+            vertices[i * 4 + corner].y = corners[corner][1];
+        }
+        const auto first = static_cast<std::uint32_t>(i * 4);
+        record.AddTriangle({first, first + 1, first + 2});
+        record.AddTriangle({first + 1, first + 3, first + 2});
+    }
+    record.EndDraw(MakeState(factor));
+}
+
+void AddFullClear(FrameRecord& record) {
+    const kol::IntRect whole[] = {kTarget};
+    record.AddClear(whole, 0xFF000000, kTarget);
+}
+
+// The pixels a square's triangles may cover: a pixel of margin for the snapping.
+kol::IntRect Cover(const Square& square) {
+    const auto left = static_cast<std::int32_t>(square.x);
+    const auto top = static_cast<std::int32_t>(square.y);
+    const auto side = static_cast<std::int32_t>(square.side);
+    return Intersect({left - 1, top - 1, left + side + 2, top + side + 2}, kTarget);
+}
+
+struct Case {
+    std::string name;
+    std::function<void(FrameRecord&)> before;
+    std::function<void(FrameRecord&)> after;
+    std::vector<kol::IntRect> changed;
+};
+
+TEST(FrameRecordTest, FindsWhereTwoFramesMayDiffer) {
+    const Square a{10, 10, 8};
+    const Square b{40, 20, 8};
+    const Square c{70, 50, 8};
+    const Square moved{60, 60, 8};
+    const Case cases[] = {
+        {"the same frame",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {b});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {b});
+         },
+         {}},
+        {"one draw moved",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {b});
+             AddDraw(r, {c});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {moved});
+             AddDraw(r, {c});
+         },
+         {Cover(b), Cover(moved)}},
+        {"a draw put in between",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {c});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {b});
+             AddDraw(r, {c});
+         },
+         {Cover(b)}},
+        {"a draw's state changed",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {b});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a}, 0xFF808080);
+             AddDraw(r, {b});
+         },
+         {Cover(a)}},
+        {"one square of a batch moved",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a, b, c});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a, moved, c});
+         },
+         {Cover(b), Cover(moved)}},
+        {"a square added to the end of a batch",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a, b});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a, b, c});
+         },
+         {Cover(c)}},
+        {"the batch's last square and the next draw changed",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a, b});
+             AddDraw(r, {c});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a, moved});
+             AddDraw(r, {c}, 0xFF808080);
+         },
+         {Cover(b), Cover(c), Cover(moved)}},
+        {"a clear of another colour",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             const kol::IntRect area[] = {{5, 5, 30, 30}};
+             r.AddClear(area, 0xFF00FF00, kTarget);
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             const kol::IntRect area[] = {{5, 5, 30, 30}};
+             r.AddClear(area, 0xFF0000FF, kTarget);
+         },
+         {{5, 5, 30, 30}}},
+    };
+    for (const Case& c : cases) {
+        FrameRecord before;
+        FrameRecord after;
+        c.before(before);
+        c.after(after);
+        ChangedRects changes(kTarget, 8);
+        FrameRecord::FindChanges(before, after, changes);
+        std::vector<kol::IntRect> found = changes.Get();
+        std::vector<kol::IntRect> expected = c.changed;
+        auto order = [](const kol::IntRect& x, const kol::IntRect& y) {
+            return std::tie(x.left, x.top, x.right, x.bottom) < std::tie(y.left, y.top, y.right, y.bottom);
+        };
+        std::sort(found.begin(), found.end(), order);
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(found, expected) << c.name << ": " << Describe(found);
+    }
+}
+
+TEST(FrameRecordTest, AClearOfTheWholeTargetDropsWhatCameBefore) {
+    FrameRecord record;
+    AddDraw(record, {{10, 10, 8}});
+    EXPECT_FALSE(record.StartsWithFullClear());
+    const kol::IntRect part[] = {{0, 0, 50, 80}};
+    record.AddClear(part, 0xFF000000, kTarget);
+    EXPECT_FALSE(record.StartsWithFullClear());
+    EXPECT_EQ(record.GetCommands().size(), 2u);
+
+    AddFullClear(record);
+    EXPECT_TRUE(record.StartsWithFullClear());
+    ASSERT_EQ(record.GetCommands().size(), 1u);
+    EXPECT_TRUE(record.GetCommands()[0].clear);
+    AddDraw(record, {{10, 10, 8}});
+    EXPECT_TRUE(record.StartsWithFullClear());
+    EXPECT_EQ(record.GetCommands().size(), 2u);
+}
+
+TEST(FrameRecordTest, ADrawWithoutTrianglesIsDropped) {
+    FrameRecord record;
+    record.AddVertices(3);
+    record.EndDraw(MakeState(0xFFFFFFFF));
+    EXPECT_TRUE(record.GetCommands().empty());
+    EXPECT_EQ(record.GetVertexCount(), 0u);
+}
+
+TEST(ChangedRectsTest, KeepsAFewRectanglesThatCoverEveryOneAdded) {
+    struct RectCase {
+        std::string name;
+        std::vector<kol::IntRect> added;
+        std::vector<kol::IntRect> kept;
+    };
+    const RectCase cases[] = {
+        {"one", {{10, 10, 20, 20}}, {{10, 10, 20, 20}}},
+        {"clipped to the target", {{-5, 70, 20, 90}}, {{0, 70, 20, 80}}},
+        {"empty or outside", {{10, 10, 10, 20}, {100, 0, 120, 10}}, {}},
+        {"one inside another", {{10, 10, 40, 40}, {20, 20, 30, 30}}, {{10, 10, 40, 40}}},
+        {"a sprite moved a little", {{10, 10, 26, 26}, {14, 12, 30, 28}}, {{10, 10, 30, 28}}},
+        {"apart", {{10, 10, 20, 20}, {50, 50, 60, 60}}, {{10, 10, 20, 20}, {50, 50, 60, 60}}},
+        {"an ell's arms overlap at a corner only",
+         {{0, 0, 60, 10}, {50, 0, 60, 60}},
+         {{0, 0, 60, 10}, {50, 0, 60, 60}}},
+        {"beyond the limit the cheapest join",
+         {{0, 0, 4, 4}, {10, 0, 14, 4}, {50, 50, 54, 54}, {80, 0, 84, 4}},
+         {{0, 0, 14, 4}, {50, 50, 54, 54}, {80, 0, 84, 4}}},
+    };
+    for (const RectCase& c : cases) {
+        ChangedRects rects(kTarget, 3);
+        for (const kol::IntRect& rect : c.added) {
+            rects.Add(rect);
+        }
+        EXPECT_EQ(rects.Get(), c.kept) << c.name << ": " << Describe(rects.Get());
+    }
+}
+
+TEST(ChangedRectsTest, ManyRectanglesAreJoinedDownToTheLimitAndStillCoverAll) {
+    ChangedRects rects(kTarget, 8);
+    std::vector<kol::IntRect> added;
+    for (int i = 0; i < 40; ++i) {
+        added.push_back({i * 37 % 90, i * 23 % 70, i * 37 % 90 + 6, i * 23 % 70 + 5});
+        rects.Add(added.back());
+    }
+    EXPECT_LE(rects.Get().size(), 8u);
+    for (const kol::IntRect& rect : added) {
+        const bool covered =
+            std::any_of(rects.Get().begin(), rects.Get().end(), [&rect](const kol::IntRect& kept) {
+                return kept.left <= rect.left && kept.top <= rect.top && kept.right >= rect.right &&
+                       kept.bottom >= rect.bottom;
+            });
+        EXPECT_TRUE(covered) << Describe({rect});
+    }
+}
+
+TEST(ChangedRectsTest, RowsFromTheLeftEdgeAreBandsThatDoNotOverlap) {
+    struct BandCase {
+        std::vector<kol::IntRect> rects;
+        std::vector<kol::IntRect> bands;
+    };
+    const BandCase cases[] = {
+        {{{10, 5, 20, 15}}, {{0, 5, 20, 15}}},
+        {{{10, 0, 20, 10}, {30, 5, 40, 15}}, {{0, 0, 20, 5}, {0, 5, 40, 15}}},
+        {{{5, 0, 10, 4}, {5, 10, 12, 12}}, {{0, 0, 10, 4}, {0, 10, 12, 12}}},
+        {{{30, 0, 40, 20}, {10, 5, 20, 10}}, {{0, 0, 40, 20}}},
+        {{}, {}},
+    };
+    for (const BandCase& c : cases) {
+        EXPECT_EQ(ExtendToLeftEdge(c.rects), c.bands) << Describe(c.rects);
+    }
+}
+
+}  // namespace
+}  // namespace host::d3d8
