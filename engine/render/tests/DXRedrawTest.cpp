@@ -2,6 +2,7 @@
 // the windows of both show the same pictures, and every present counts as a frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ TEST_F(DXRedrawTest, BothWaysShowTheSamePicturesAndEveryPresentIsAFrame) {
         SCOPED_TRACE(fullScreen ? "full screen, through the middle buffer" : "in a window");
         Drawing changes(fullScreen, true);
         Drawing whole(fullScreen, false);
+        std::vector<std::uint8_t> lastPicture;
+        float lastX = 0;
         for (const Step& step : steps) {
             const int framesBefore = changes.renderer->GetFrameNumber();
             for (Drawing* drawing : {&changes, &whole}) {
@@ -119,6 +122,11 @@ TEST_F(DXRedrawTest, BothWaysShowTheSamePicturesAndEveryPresentIsAFrame) {
             const host::win::FakeDriver::Window shown = Shown(changes);
             ASSERT_EQ(shown.frameWidth, Shown(whole).frameWidth);
             EXPECT_TRUE(shown.frame == Shown(whole).frame) << "at x " << step.spriteX;
+            if (step.spriteX != lastX) {
+                EXPECT_FALSE(shown.frame == lastPicture) << "the sprite moved to x " << step.spriteX;
+            }
+            lastPicture = shown.frame;
+            lastX = step.spriteX;
             if (!fullScreen) {
                 EXPECT_EQ(shown.copiedRects.empty(), step.sendsNothing) << "at x " << step.spriteX;
             }

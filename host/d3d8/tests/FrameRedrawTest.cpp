@@ -105,6 +105,29 @@ public:
         Device().SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     }
 
+    // A sprite of a texture made for it and let go of at once, before the frame is presented.
+    void PassingSprite(float x, float y) {
+        IDirect3DTexture8* texture = nullptr;
+        ASSERT_EQ(Device().CreateTexture(kSpriteSide, kSpriteSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                         &texture),
+                  D3D_OK);
+        const std::vector<std::uint32_t> texels = Disc(kSpriteSide, 0xC04010);
+        D3DLOCKED_RECT locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        for (int row = 0; row < kSpriteSide; ++row) {
+            std::memcpy(
+                static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(row) * locked.Pitch,
+                texels.data() + row * kSpriteSide, kSpriteSide * 4);
+        }
+        texture->UnlockRect(0);
+        fixture_->UseTexture(texture, true);
+        fixture_->UseAlphaBlending();
+        fixture_->DrawQuad(x, y, x + kSpriteSide, y + kSpriteSide, 0xFFFFFFFF);
+        Device().SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        Device().SetTexture(0, nullptr);
+        texture->Release();
+    }
+
     // Sprites of the disc in one draw.
     void Sprites(const std::vector<testing::SpriteVertex>& vertices) {
         fixture_->UseTexture(sprite_, true);
@@ -352,6 +375,13 @@ TEST_F(FrameRedraw, EveryPresentedPictureIsTheOneDrawingEveryFrameWholeGives) {
            },
            Sent::Whole},
           {Still, Sent::Nothing}}},
+        {"a reset at the same size",
+         {{Still, Sent::Whole},
+          {[](Scene& s) {
+               ASSERT_EQ(s.Fixture().Reset(kWidth, kHeight), D3D_OK);
+               Still(s);
+           },
+           Sent::Whole}}},
         {"a device lost and reset",
          {{Still, Sent::Whole},
           {[](Scene& s) {
@@ -393,6 +423,18 @@ TEST_F(FrameRedraw, EveryPresentedPictureIsTheOneDrawingEveryFrameWholeGives) {
                s.Sprite(40, 20);
            },
            Sent::Whole}}},
+        {"a texture let go of before the present",
+         {{Still, Sent::Whole},
+          {[](Scene& s) {
+               Still(s);
+               s.PassingSprite(70, 40);
+           },
+           Sent::Part},
+          {[](Scene& s) {
+               Still(s);
+               s.PassingSprite(70, 40);
+           },
+           Sent::Part}}},
         {"the switch turned off and on again",
          {{Still, Sent::Whole},
           {[](Scene& s) {
