@@ -27,8 +27,8 @@
 #include "host/win/SdlWindow.h"
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
+#include "host/win/testing/OtherXClient.h"
 #include "host/win/tests/MessageRecorder.h"
-#include "host/win/tests/OtherXClient.h"
 #include "host/win/tests/ShownCursor.h"
 
 namespace host::win {
