@@ -85,34 +85,4 @@ void ChangedRects::JoinCheapestPair() {
     rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(second));
 }
 
-std::vector<kol::IntRect> ExtendToLeftEdge(std::span<const kol::IntRect> rects) {
-    std::vector<std::int32_t> edges;
-    for (const kol::IntRect& rect : rects) {
-        edges.push_back(rect.top);
-        edges.push_back(rect.bottom);
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<kol::IntRect> bands;
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const std::int32_t top = edges[i];
-        const std::int32_t bottom = edges[i + 1];
-        std::int32_t right = 0;
-        for (const kol::IntRect& rect : rects) {
-            if (rect.top <= top && rect.bottom >= bottom && !IsEmpty(rect)) {
-                right = std::max(right, rect.right);
-            }
-        }
-        if (right <= 0) {
-            continue;
-        }
-        if (!bands.empty() && bands.back().bottom == top && bands.back().right == right) {
-            bands.back().bottom = bottom;
-        } else {
-            bands.push_back({0, top, right, bottom});
-        }
-    }
-    return bands;
-}
-
 }  // namespace host::d3d8

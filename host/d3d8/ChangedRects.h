@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <vector>
 
 #include "engine/core/base/Geometry.h"
@@ -36,9 +35,5 @@ private:
     std::size_t limit_;
     std::vector<kol::IntRect> rects_;
 };
-
-// The rows of the rectangles, each from x 0 to the rightmost right edge of the
-// rectangles that hold the row, as bands that do not overlap, from the top down.
-std::vector<kol::IntRect> ExtendToLeftEdge(std::span<const kol::IntRect> rects);
 
 }  // namespace host::d3d8

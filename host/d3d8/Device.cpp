@@ -290,8 +290,8 @@ std::vector<kol::IntRect> IDirect3DDevice8::DrawFrame() {
     if (keptPixelsValid_ && frame_.StartsWithFullClear()) {
         ChangedRects changes(whole, kMaxChangedRects);
         FrameRecord::FindChanges(presented_, frame_, changes);
-        for (const kol::IntRect& band : ExtendToLeftEdge(changes.Get())) {
-            painter_.Paint(frame_, 0, back, band);
+        for (const kol::IntRect& rect : changes.Get()) {
+            painter_.Paint(frame_, 0, back, rect);
         }
         changed = changes.Get();
     } else if (frame_.HasWaiting()) {

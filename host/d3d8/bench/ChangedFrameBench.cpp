@@ -21,13 +21,14 @@ constexpr int kQuads = 2000;
 constexpr int kQuadsPerDraw = 100;
 constexpr int kMovedQuad = 1234;
 
-void AddQuad(std::vector<Vertex>& vertices, float left, float top, float side, D3DCOLOR color) {
+void AddQuad(std::vector<Vertex>& vertices, float left, float top, float width, float height,
+             D3DCOLOR color) {
     left -= 0.5f;
     top -= 0.5f;
     vertices.insert(vertices.end(), {{left, top, 0, color, 0, 0},
-                                     {left + side, top, 0, color, 1, 0},
-                                     {left, top + side, 0, color, 0, 1},
-                                     {left + side, top + side, 0, color, 1, 1}});
+                                     {left + width, top, 0, color, 1, 0},
+                                     {left, top + height, 0, color, 0, 1},
+                                     {left + width, top + height, 0, color, 1, 1}});
 }
 
 // A background over the whole back buffer, then 2,000 blended sprites in draws of 100,
@@ -104,7 +105,7 @@ private:
             const SpritePlace place = PlaceSprite(i);
             const int shift = i == kMovedQuad && secondPlace ? 3 * kSpriteSide : 0;
             AddQuad(vertices, static_cast<float>(place.left + shift), static_cast<float>(place.top),
-                    kSpriteSide, place.color);
+                    kSpriteSide, kSpriteSide, place.color);
         }
         IDirect3DVertexBuffer8* buffer = nullptr;
         device_.CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY,

@@ -271,22 +271,5 @@ TEST(ChangedRectsTest, ManyRectanglesAreJoinedDownToTheLimitAndStillCoverAll) {
     }
 }
 
-TEST(ChangedRectsTest, RowsFromTheLeftEdgeAreBandsThatDoNotOverlap) {
-    struct BandCase {
-        std::vector<kol::IntRect> rects;
-        std::vector<kol::IntRect> bands;
-    };
-    const BandCase cases[] = {
-        {{{10, 5, 20, 15}}, {{0, 5, 20, 15}}},
-        {{{10, 0, 20, 10}, {30, 5, 40, 15}}, {{0, 0, 20, 5}, {0, 5, 40, 15}}},
-        {{{5, 0, 10, 4}, {5, 10, 12, 12}}, {{0, 0, 10, 4}, {0, 10, 12, 12}}},
-        {{{30, 0, 40, 20}, {10, 5, 20, 10}}, {{0, 0, 40, 20}}},
-        {{}, {}},
-    };
-    for (const BandCase& c : cases) {
-        EXPECT_EQ(ExtendToLeftEdge(c.rects), c.bands) << Describe(c.rects);
-    }
-}
-
 }  // namespace
 }  // namespace host::d3d8
