@@ -12,15 +12,21 @@ namespace host::d3d8 {
 
 namespace {
 
-// Whether no pixel of the area's rows, left of its right edge, can lie inside the
-// triangle (with the margin of the snapping).
+// Whether no pixel of the area can lie inside the triangle (with the margin of the snapping).
 bool MissesArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                 const kol::IntRect& area) {
+    const auto left = static_cast<float>(area.left - 1);
     const auto top = static_cast<float>(area.top - 1);
-    const auto bottom = static_cast<float>(area.bottom + 1);
     const auto right = static_cast<float>(area.right + 1);
-    return (a.y < top && b.y < top && c.y < top) || (a.y > bottom && b.y > bottom && c.y > bottom) ||
-           (a.x > right && b.x > right && c.x > right);
+    const auto bottom = static_cast<float>(area.bottom + 1);
+    return (a.x < left && b.x < left && c.x < left) || (a.y < top && b.y < top && c.y < top) ||
+           (a.x > right && b.x > right && c.x > right) || (a.y > bottom && b.y > bottom && c.y > bottom);
+}
+
+// Whether no pixel left of x can lie inside the triangle (with the margin of the snapping).
+bool StaysRightOf(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, int x) {
+    const auto edge = static_cast<float>(x + 1);
+    return a.x >= edge && b.x >= edge && c.x >= edge;
 }
 
 // The rasterizer starts the walks of a span (texels, colours) at the span's first pixel, so
@@ -116,19 +122,30 @@ void CommandPainter::PaintDraw(const FrameRecord& record, const FrameRecord::Com
                            use.clampV};
         program.stages[stage].sampler = &samplers[stage];
     }
-    const kol::IntRect clip =
-        Intersect(state.clip, {DrawLeftEdge(record, draw, area), area.top, area.right, area.bottom});
-    rasterizer_.Begin(program, target, clip.left, clip.top, clip.right, clip.bottom);
+    const kol::IntRect clip = Intersect(state.clip, {state.clip.left, area.top, area.right, area.bottom});
     const std::span<const ScreenVertex> vertices = record.GetVertices(draw);
-    const bool wholeTarget = area.top == 0 && area.right == target.width && area.bottom == target.height;
-    // Drawn in pairs, which the rasterizer paints together where they are a quad's halves.
+    const bool wholeTarget =
+        area.left == 0 && area.top == 0 && area.right == target.width && area.bottom == target.height;
+    // Drawn in pairs, which the rasterizer paints together where they are a quad's halves. A
+    // triangle that reaches left of the area keeps the clip's own left edge (see DrawLeftEdge).
     std::optional<std::array<const ScreenVertex*, 3>> pending;
+    int left = -1;
     for (const Triangle& triangle : record.GetTriangles(draw)) {
         const ScreenVertex& a = vertices[triangle[0]];
         const ScreenVertex& b = vertices[triangle[1]];
         const ScreenVertex& c = vertices[triangle[2]];
         if (!wholeTarget && MissesArea(a, b, c, area)) {
             continue;
+        }
+        const int triangleLeft =
+            StaysRightOf(a, b, c, area.left) ? std::max(area.left, clip.left) : clip.left;
+        if (triangleLeft != left) {
+            if (pending) {
+                rasterizer_.DrawTriangle(*(*pending)[0], *(*pending)[1], *(*pending)[2]);
+                pending.reset();
+            }
+            left = triangleLeft;
+            rasterizer_.Begin(program, target, left, clip.top, clip.right, clip.bottom);
         }
         if (pending) {
             rasterizer_.DrawTrianglePair(*pending, {&a, &b, &c});

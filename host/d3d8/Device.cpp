@@ -6,6 +6,7 @@
 
 #include "host/d3d8/ChangedRects.h"
 #include "host/d3d8/Formats.h"
+#include "host/d3d8/ScreenVertices.h"
 #include "host/win/Window.h"
 
 namespace host::d3d8 {
@@ -73,30 +74,6 @@ private:
     ~BackBuffer() override = default;
 
     IDirect3DDevice8* device_;
-};
-
-// Where each part of a vertex lies, from the flexible vertex format.
-struct IDirect3DDevice8::VertexLayout {
-    bool transformed = false;  // D3DFVF_XYZRHW: positions are already in pixels
-    int diffuse = -1;
-    int coordinates = 0;
-    int firstCoordinate = 0;
-    UINT size = 0;
-
-    explicit VertexLayout(DWORD format) {
-        const DWORD position = format & D3DFVF_POSITION_MASK;
-        transformed = position == D3DFVF_XYZRHW;
-        size = transformed ? 16 : 12;
-        size += (format & D3DFVF_NORMAL) != 0 ? 12 : 0;
-        if ((format & D3DFVF_DIFFUSE) != 0) {
-            diffuse = static_cast<int>(size);
-            size += 4;
-        }
-        size += (format & D3DFVF_SPECULAR) != 0 ? 4 : 0;
-        firstCoordinate = static_cast<int>(size);
-        coordinates = static_cast<int>((format & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
-        size += static_cast<UINT>(coordinates) * 8;
-    }
 };
 
 IDirect3DDevice8::IDirect3DDevice8(const D3DCAPS8& caps, const D3DPRESENT_PARAMETERS& parameters)
@@ -300,6 +277,7 @@ std::vector<kol::IntRect> IDirect3DDevice8::DrawFrame() {
     frame_.MarkAllDrawn();
     presented_.Swap(frame_);
     frame_.Clear();
+    presented_.HandPreparedStorageTo(frame_);
     keptPixelsValid_ = presented_.StartsWithFullClear();
     return changed;
 }
@@ -656,52 +634,6 @@ D3DMATRIX IDirect3DDevice8::GetVertexTransform() const {
     return Multiply(Multiply(world_, view_), projection_);
 }
 
-// Screen vertices of the draw into the record; none when the stream cannot give them.
-ScreenVertex* IDirect3DDevice8::TransformVertices(FrameRecord& record, UINT first, UINT count,
-                                                  UINT baseVertex) {
-    if (stream_ == nullptr || vertexFormat_ == 0) {
-        return nullptr;
-    }
-    const VertexLayout layout(vertexFormat_);
-    const BufferStore& store = stream_->GetStore();
-    const std::uint64_t end = (static_cast<std::uint64_t>(baseVertex) + first + count) * streamStride_;
-    if (streamStride_ < layout.size || end > store.GetLength()) {
-        return nullptr;
-    }
-    const D3DMATRIX m = GetVertexTransform();
-    const float halfWidth = static_cast<float>(viewport_.Width) / 2;
-    const float halfHeight = static_cast<float>(viewport_.Height) / 2;
-    ScreenVertex* const screen = record.AddVertices(count);
-    for (UINT i = 0; i < count; ++i) {
-        const BYTE* vertex =
-            store.GetData() + (static_cast<std::size_t>(baseVertex) + first + i) * streamStride_;
-        float position[4] = {0, 0, 0, 1};
-        std::memcpy(position, vertex, layout.transformed ? 16 : 12);
-        ScreenVertex& out = screen[i];
-        if (layout.transformed) {
-            out.x = position[0];
-            out.y = position[1];
-        } else {
-            float clip[4];
-            for (int column = 0; column < 4; ++column) {
-                clip[column] = position[0] * m.m[0][column] + position[1] * m.m[1][column] +
-                               position[2] * m.m[2][column] + m.m[3][column];
-            }
-            // Behind the eye: placed outside the guard band, so its triangles are skipped.
-            const float w = clip[3] > 0 ? clip[3] : 1e-30f;
-            out.x = static_cast<float>(viewport_.X) + (clip[0] / w + 1) * halfWidth;
-            out.y = static_cast<float>(viewport_.Y) + (1 - clip[1] / w) * halfHeight;
-        }
-        if (layout.diffuse >= 0) {
-            std::memcpy(&out.diffuse, vertex + layout.diffuse, 4);
-        }
-        for (int set = 0; set < std::min(layout.coordinates, kMaxCoordinateSets); ++set) {
-            std::memcpy(out.coordinates[set].data(), vertex + layout.firstCoordinate + set * 8, 8);
-        }
-    }
-    return screen;
-}
-
 // What the draw's pixels depend on: the stages up to the first disabled one, their
 // textures, the blending, and the viewport.
 DrawState IDirect3DDevice8::CaptureDrawState() const {
@@ -741,6 +673,10 @@ DrawState IDirect3DDevice8::CaptureDrawState() const {
         }
         program.stageCount = stage + 1;
     }
+    state.transform = GetVertexTransform();
+    state.vertexFormat = vertexFormat_;
+    state.stride = streamStride_;
+    state.cull = renderStates_[D3DRS_CULLMODE];
     state.clip = Intersect({static_cast<std::int32_t>(viewport_.X), static_cast<std::int32_t>(viewport_.Y),
                             static_cast<std::int32_t>(viewport_.X + viewport_.Width),
                             static_cast<std::int32_t>(viewport_.Y + viewport_.Height)},
@@ -752,20 +688,19 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
     if (health_ != Health::Working || count == 0) {
         return D3D_OK;
     }
-    if (!IsTriangleType(type)) {
-        return D3DERR_INVALIDCALL;
-    }
     const UINT vertices = type == D3DPT_TRIANGLELIST ? count * 3 : count + 2;
-    FrameRecord& record = BeginCommand();
-    const ScreenVertex* screen = TransformVertices(record, startVertex, vertices, 0);
-    if (screen == nullptr) {
+    const BYTE* source = GetStreamVertices(startVertex, vertices, 0);
+    if (!IsTriangleType(type) || source == nullptr) {
         return D3DERR_INVALIDCALL;
     }
-    indexScratch_.resize(vertices);
-    for (UINT i = 0; i < vertices; ++i) {
-        indexScratch_[i] = i;
-    }
-    RecordTriangles(record, screen, type, count, indexScratch_);
+    FrameRecord& record = BeginCommand();
+    DrawInput input;
+    input.vertices = {source, static_cast<std::size_t>(vertices) * streamStride_};
+    input.vertexCount = vertices;
+    input.type = type;
+    input.primitiveCount = count;
+    record.AddDraw(CaptureDrawState(), input);
+    EndCommand(record);
     return D3D_OK;
 }
 
@@ -780,56 +715,38 @@ HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIn
     const UINT needed = type == D3DPT_TRIANGLELIST ? count * 3 : count + 2;
     const BufferStore& store = indices_->GetStore();
     const UINT indexSize = indices_->GetFormat() == D3DFMT_INDEX16 ? 2 : 4;
-    if ((static_cast<std::uint64_t>(startIndex) + needed) * indexSize > store.GetLength()) {
+    const BYTE* source = GetStreamVertices(minIndex, vertexCount, baseVertex_);
+    if (source == nullptr ||
+        (static_cast<std::uint64_t>(startIndex) + needed) * indexSize > store.GetLength()) {
         return D3DERR_INVALIDCALL;
     }
     FrameRecord& record = BeginCommand();
-    const ScreenVertex* screen = TransformVertices(record, minIndex, vertexCount, baseVertex_);
-    if (screen == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    indexScratch_.resize(needed);
-    for (UINT i = 0; i < needed; ++i) {
-        std::uint32_t index = 0;
-        std::memcpy(&index, store.GetData() + (static_cast<std::size_t>(startIndex) + i) * indexSize,
-                    indexSize);
-        // Indices outside the given range name no transformed vertex: their triangles are skipped.
-        indexScratch_[i] = index >= minIndex && index - minIndex < vertexCount ? index - minIndex : UINT(-1);
-    }
-    RecordTriangles(record, screen, type, count, indexScratch_);
+    DrawInput input;
+    input.vertices = {source, static_cast<std::size_t>(vertexCount) * streamStride_};
+    input.vertexCount = vertexCount;
+    input.type = type;
+    input.primitiveCount = count;
+    input.indices = {store.GetData() + static_cast<std::size_t>(startIndex) * indexSize,
+                     static_cast<std::size_t>(needed) * indexSize};
+    input.indexSize = indexSize;
+    input.minIndex = minIndex;
+    record.AddDraw(CaptureDrawState(), input);
+    EndCommand(record);
     return D3D_OK;
 }
 
-// The triangles that are drawn (named vertices, not culled) into the record, then the draw's state.
-void IDirect3DDevice8::RecordTriangles(FrameRecord& record, const ScreenVertex* screen, D3DPRIMITIVETYPE type,
-                                       UINT count, const std::vector<UINT>& indices) {
-    const DWORD cull = renderStates_[D3DRS_CULLMODE];
-    for (UINT triangle = 0; triangle < count; ++triangle) {
-        Triangle corners;
-        if (type == D3DPT_TRIANGLELIST) {
-            corners = {indices[3 * triangle], indices[3 * triangle + 1], indices[3 * triangle + 2]};
-        } else if (type == D3DPT_TRIANGLESTRIP) {
-            const bool odd = triangle % 2 != 0;
-            corners = {indices[triangle + (odd ? 1 : 0)], indices[triangle + (odd ? 0 : 1)],
-                       indices[triangle + 2]};
-        } else {
-            corners = {indices[0], indices[triangle + 1], indices[triangle + 2]};
-        }
-        if (corners[0] == UINT(-1) || corners[1] == UINT(-1) || corners[2] == UINT(-1)) {
-            continue;
-        }
-        const ScreenVertex& a = screen[corners[0]];
-        const ScreenVertex& b = screen[corners[1]];
-        const ScreenVertex& c = screen[corners[2]];
-        // Clockwise on the screen (y down) gives a positive area.
-        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-        if ((cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0)) {
-            continue;
-        }
-        record.AddTriangle(corners);
+// The stream's bytes of the vertices from first on (after baseVertex); none when it has
+// no vertices of the format there.
+const BYTE* IDirect3DDevice8::GetStreamVertices(UINT first, UINT count, UINT baseVertex) const {
+    if (stream_ == nullptr || vertexFormat_ == 0) {
+        return nullptr;
     }
-    record.EndDraw(CaptureDrawState());
-    EndCommand(record);
+    const BufferStore& store = stream_->GetStore();
+    const std::uint64_t end = (static_cast<std::uint64_t>(baseVertex) + first + count) * streamStride_;
+    if (streamStride_ < VertexLayout(vertexFormat_).size || end > store.GetLength()) {
+        return nullptr;
+    }
+    return store.GetData() + (static_cast<std::size_t>(baseVertex) + first) * streamStride_;
 }
 
 }  // namespace host::d3d8

@@ -99,7 +99,6 @@ public:
 
 private:
     enum class Health { Working, Lost, NotReset };
-    struct VertexLayout;
 
     ~IDirect3DDevice8() override;
 
@@ -113,9 +112,7 @@ private:
     std::vector<kol::IntRect> DrawFrame();
     DrawState CaptureDrawState() const;
     D3DMATRIX GetVertexTransform() const;
-    ScreenVertex* TransformVertices(FrameRecord& record, UINT first, UINT count, UINT baseVertex);
-    void RecordTriangles(FrameRecord& record, const ScreenVertex* screen, D3DPRIMITIVETYPE type, UINT count,
-                         const std::vector<UINT>& indices);
+    const BYTE* GetStreamVertices(UINT first, UINT count, UINT baseVertex) const;
 
     D3DCAPS8 caps_;
     D3DPRESENT_PARAMETERS parameters_;
@@ -140,7 +137,6 @@ private:
     UINT baseVertex_ = 0;
     DWORD vertexFormat_ = 0;
 
-    std::vector<UINT> indexScratch_;
     std::vector<kol::IntRect> clearScratch_;
     bool redrawChangesOnly_ = true;
     FrameRecord frame_;      // clears and draws into the back buffer since the last Present

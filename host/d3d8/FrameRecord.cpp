@@ -8,10 +8,28 @@
 
 #include "host/d3d8/ChangedRects.h"
 #include "host/d3d8/Resources.h"
+#include "host/d3d8/ScreenVertices.h"
 
 namespace host::d3d8 {
 
 namespace {
+
+constexpr std::uint32_t kNoVertex = 0xFFFFFFFF;
+
+// The vertex of a draw that an index names: the draw's vertices start at minIndex.
+template <typename Index>
+struct IndexReader {
+    const BYTE* indices;
+    UINT minIndex;
+    std::uint32_t vertexCount;
+
+    std::uint32_t operator()(std::size_t corner) const {
+        Index index = 0;
+        std::memcpy(&index, indices + corner * sizeof(Index), sizeof(Index));
+        const std::uint32_t value = index;
+        return value >= minIndex && value - minIndex < vertexCount ? value - minIndex : kNoVertex;
+    }
+};
 
 // Where vertices lie, in pixels.
 struct Extent {
@@ -83,6 +101,10 @@ bool SameTriangle(std::span<const ScreenVertex> verticesA, const Triangle& a,
            SameVertex(verticesA[a[2]], verticesB[b[2]]);
 }
 
+bool SameBytes(const BYTE* a, const BYTE* b, std::size_t count) {
+    return count == 0 || std::memcmp(a, b, count) == 0;
+}
+
 template <typename T>
 bool SameBytes(std::span<const T> a, std::span<const T> b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
@@ -95,7 +117,9 @@ bool operator==(const DrawState& a, const DrawState& b) {
     const PixelProgram& y = b.program;
     if (x.stageCount != y.stageCount || x.textureFactor != y.textureFactor ||
         x.blend.enabled != y.blend.enabled || x.blend.op != y.blend.op || x.blend.source != y.blend.source ||
-        x.blend.destination != y.blend.destination || a.clip != b.clip || !SameStages(x, y)) {
+        x.blend.destination != y.blend.destination || a.clip != b.clip || !SameStages(x, y) ||
+        a.vertexFormat != b.vertexFormat || a.stride != b.stride || a.cull != b.cull ||
+        std::memcmp(&a.transform, &b.transform, sizeof a.transform) != 0) {
         return false;
     }
     for (int stage = 0; stage < x.stageCount; ++stage) {
@@ -114,26 +138,31 @@ void FrameRecord::Clear() {
     ReleaseTextures(firstHeldState_);
     commands_.clear();
     states_.clear();
-    vertices_.clear();
-    triangles_.clear();
     areas_.clear();
+    vertexBytesUsed_ = 0;
+    indexBytesUsed_ = 0;
+    vertexCount_ = 0;
+    screenUsed_ = 0;
+    triangles_.clear();
     firstWaiting_ = 0;
     firstHeldState_ = 0;
-    drawVertices_ = 0;
-    drawTriangles_ = 0;
     startsWithFullClear_ = false;
 }
 
 void FrameRecord::Swap(FrameRecord& other) {
     commands_.swap(other.commands_);
     states_.swap(other.states_);
-    vertices_.swap(other.vertices_);
-    triangles_.swap(other.triangles_);
     areas_.swap(other.areas_);
+    vertexBytes_.swap(other.vertexBytes_);
+    std::swap(vertexBytesUsed_, other.vertexBytesUsed_);
+    indexBytes_.swap(other.indexBytes_);
+    std::swap(indexBytesUsed_, other.indexBytesUsed_);
+    std::swap(vertexCount_, other.vertexCount_);
+    screen_.swap(other.screen_);
+    std::swap(screenUsed_, other.screenUsed_);
+    triangles_.swap(other.triangles_);
     std::swap(firstWaiting_, other.firstWaiting_);
     std::swap(firstHeldState_, other.firstHeldState_);
-    std::swap(drawVertices_, other.drawVertices_);
-    std::swap(drawTriangles_, other.drawTriangles_);
     std::swap(startsWithFullClear_, other.startsWithFullClear_);
 }
 
@@ -143,6 +172,22 @@ void FrameRecord::ReleaseTextures(std::size_t firstState) {
             if (use.texture != nullptr) {
                 std::exchange(use.texture, nullptr)->ReleaseFromDraw();
             }
+        }
+    }
+}
+
+void FrameRecord::HandPreparedStorageTo(FrameRecord& other) {
+    other.screen_.swap(screen_);
+    other.triangles_.swap(triangles_);
+    other.screenUsed_ = 0;
+    other.triangles_.clear();
+    std::vector<ScreenVertex>().swap(screen_);
+    std::vector<Triangle>().swap(triangles_);
+    screenUsed_ = 0;
+    for (const Command& command : commands_) {
+        if (!command.clear) {
+            command.prepared = false;
+            command.boundsKnown = false;
         }
     }
 }
@@ -178,18 +223,31 @@ void FrameRecord::AddClear(std::span<const kol::IntRect> areas, D3DCOLOR color, 
     startsWithFullClear_ = startsWithFullClear_ || full;
 }
 
-ScreenVertex* FrameRecord::AddVertices(std::size_t count) {
-    drawVertices_ = vertices_.size();
-    drawTriangles_ = triangles_.size();
-    vertices_.resize(drawVertices_ + count);
-    return vertices_.data() + drawVertices_;
+namespace {
+
+// Storage that grows only, by half again at a time, so that a frame like the last one fits
+// without new memory and the spare room stays small.
+template <typename T>
+void Grow(std::vector<T>& storage, std::size_t needed) {
+    if (storage.size() < needed) {
+        storage.reserve(std::max(needed, storage.size() + storage.size() / 2));
+        storage.resize(needed);
+    }
 }
 
-void FrameRecord::EndDraw(const DrawState& state) {
-    if (triangles_.size() == drawTriangles_) {
-        vertices_.resize(drawVertices_);
-        return;
+std::size_t Append(std::vector<BYTE>& storage, std::size_t& used, std::span<const BYTE> bytes) {
+    const std::size_t at = used;
+    used += bytes.size();
+    Grow(storage, used);
+    if (!bytes.empty()) {
+        std::memcpy(storage.data() + at, bytes.data(), bytes.size());
     }
+    return at;
+}
+
+}  // namespace
+
+void FrameRecord::AddDraw(const DrawState& state, const DrawInput& input) {
     if (states_.size() == firstHeldState_ || !(states_.back() == state)) {
         states_.push_back(state);
         for (TextureUse& use : states_.back().textures) {
@@ -200,13 +258,59 @@ void FrameRecord::EndDraw(const DrawState& state) {
     }
     Command draw;
     draw.state = static_cast<std::uint32_t>(states_.size() - 1);
-    draw.first = static_cast<std::uint32_t>(drawTriangles_);
-    draw.count = static_cast<std::uint32_t>(triangles_.size() - drawTriangles_);
-    draw.firstVertex = static_cast<std::uint32_t>(drawVertices_);
-    draw.vertexCount = static_cast<std::uint32_t>(vertices_.size() - drawVertices_);
+    draw.firstVertexByte = Append(vertexBytes_, vertexBytesUsed_, input.vertices);
+    draw.vertexCount = static_cast<std::uint32_t>(input.vertexCount);
+    draw.firstIndexByte = Append(indexBytes_, indexBytesUsed_, input.indices);
+    draw.indexBytes = static_cast<std::uint32_t>(input.indices.size());
+    draw.indexSize = input.indexSize;
+    draw.minIndex = input.minIndex;
+    draw.type = input.type;
+    draw.primitiveCount = input.primitiveCount;
     commands_.push_back(draw);
-    drawVertices_ = vertices_.size();
-    drawTriangles_ = triangles_.size();
+    vertexCount_ += input.vertexCount;
+}
+
+template <typename VertexOf>
+void FrameRecord::AddTriangles(const Command& draw, const ScreenVertex* screen, DWORD cull,
+                               VertexOf vertexOf) const {
+    for (std::size_t primitive = 0; primitive < draw.primitiveCount; ++primitive) {
+        const Corners corners = GetCorners(draw.type, primitive);
+        const Triangle triangle{vertexOf(corners.first), vertexOf(corners.second), vertexOf(corners.third)};
+        if (triangle[0] == kNoVertex || triangle[1] == kNoVertex || triangle[2] == kNoVertex ||
+            IsCulled(screen[triangle[0]], screen[triangle[1]], screen[triangle[2]], cull)) {
+            continue;
+        }
+        triangles_.push_back(triangle);
+    }
+}
+
+// The draw's screen vertices, then its triangles: indices outside the draw's vertices name
+// no vertex, and their triangles are skipped, as are the triangles the cull mode drops.
+void FrameRecord::Prepare(const Command& draw) const {
+    if (draw.prepared) {
+        return;
+    }
+    const DrawState& state = GetState(draw);
+    draw.firstScreenVertex = static_cast<std::uint32_t>(screenUsed_);
+    screenUsed_ += draw.vertexCount;
+    Grow(screen_, screenUsed_);
+    ScreenVertex* const screen = screen_.data() + draw.firstScreenVertex;
+    MakeScreenVertices(VertexLayout(state.vertexFormat), vertexBytes_.data() + draw.firstVertexByte,
+                       state.stride, draw.vertexCount, state.transform, state.clip, screen);
+    draw.firstTriangle = static_cast<std::uint32_t>(triangles_.size());
+    const BYTE* indices = indexBytes_.data() + draw.firstIndexByte;
+    if (draw.indexBytes == 0) {
+        AddTriangles(draw, screen, state.cull,
+                     [](std::size_t corner) { return static_cast<std::uint32_t>(corner); });
+    } else if (draw.indexSize == 2) {
+        AddTriangles(draw, screen, state.cull,
+                     IndexReader<std::uint16_t>{indices, draw.minIndex, draw.vertexCount});
+    } else {
+        AddTriangles(draw, screen, state.cull,
+                     IndexReader<std::uint32_t>{indices, draw.minIndex, draw.vertexCount});
+    }
+    draw.triangleCount = static_cast<std::uint32_t>(triangles_.size() - draw.firstTriangle);
+    draw.prepared = true;
 }
 
 const kol::IntRect& FrameRecord::GetBounds(const Command& command) const {
@@ -215,7 +319,7 @@ const kol::IntRect& FrameRecord::GetBounds(const Command& command) const {
         for (const ScreenVertex& vertex : GetVertices(command)) {
             extent.Add(vertex);
         }
-        command.bounds = extent.Cover(GetState(command).clip);
+        command.bounds = command.triangleCount == 0 ? kol::IntRect{} : extent.Cover(GetState(command).clip);
         command.boundsKnown = true;
     }
     return command.bounds;
@@ -226,17 +330,36 @@ std::span<const kol::IntRect> FrameRecord::GetAreas(const Command& clear) const 
 }
 
 std::span<const Triangle> FrameRecord::GetTriangles(const Command& draw) const {
-    return {triangles_.data() + draw.first, draw.count};
+    Prepare(draw);
+    return {triangles_.data() + draw.firstTriangle, draw.triangleCount};
 }
 
 std::span<const ScreenVertex> FrameRecord::GetVertices(const Command& draw) const {
-    return {vertices_.data() + draw.firstVertex, draw.vertexCount};
+    Prepare(draw);
+    return {screen_.data() + draw.firstScreenVertex, draw.vertexCount};
+}
+
+bool FrameRecord::IsSameCommand(const Command& command, const FrameRecord& other,
+                                const Command& otherCommand) const {
+    const Command& x = command;
+    const Command& y = otherCommand;
+    if (x.clear || y.clear) {
+        return x.clear == y.clear && x.color == y.color && SameBytes(GetAreas(x), other.GetAreas(y));
+    }
+    const std::size_t vertexBytes = static_cast<std::size_t>(x.vertexCount) * GetState(x).stride;
+    return x.vertexCount == y.vertexCount && x.indexBytes == y.indexBytes && x.indexSize == y.indexSize &&
+           x.minIndex == y.minIndex && x.type == y.type && x.primitiveCount == y.primitiveCount &&
+           GetState(x) == other.GetState(y) &&
+           SameBytes(vertexBytes_.data() + x.firstVertexByte, other.vertexBytes_.data() + y.firstVertexByte,
+                     vertexBytes) &&
+           SameBytes(indexBytes_.data() + x.firstIndexByte, other.indexBytes_.data() + y.firstIndexByte,
+                     x.indexBytes);
 }
 
 std::size_t FrameRecord::GetMemoryBytes() const {
     return commands_.capacity() * sizeof(Command) + states_.capacity() * sizeof(DrawState) +
-           vertices_.capacity() * sizeof(ScreenVertex) + triangles_.capacity() * sizeof(Triangle) +
-           areas_.capacity() * sizeof(kol::IntRect);
+           areas_.capacity() * sizeof(kol::IntRect) + vertexBytes_.capacity() + indexBytes_.capacity() +
+           screen_.capacity() * sizeof(ScreenVertex) + triangles_.capacity() * sizeof(Triangle);
 }
 
 namespace {
@@ -246,22 +369,15 @@ class CommandComparison {
 public:
     CommandComparison(const FrameRecord& a, const FrameRecord& b) : a_(a), b_(b) {}
 
-    bool SameCommand(std::size_t indexA, std::size_t indexB) {
-        const FrameRecord::Command& x = a_.GetCommands()[indexA];
-        const FrameRecord::Command& y = b_.GetCommands()[indexB];
-        if (x.clear || y.clear) {
-            return x.clear == y.clear && x.color == y.color && SameBytes(a_.GetAreas(x), b_.GetAreas(y));
-        }
-        return x.count == y.count && x.vertexCount == y.vertexCount && SameState(x, y) &&
-               SameBytes(a_.GetTriangles(x), b_.GetTriangles(y)) &&
-               SameBytes(a_.GetVertices(x), b_.GetVertices(y));
+    bool SameCommand(std::size_t indexA, std::size_t indexB) const {
+        return a_.IsSameCommand(a_.GetCommands()[indexA], b_, b_.GetCommands()[indexB]);
     }
 
     // Draws of one state, whose triangles may be compared one by one.
-    bool AreDrawsOfOneState(std::size_t indexA, std::size_t indexB) {
+    bool AreDrawsOfOneState(std::size_t indexA, std::size_t indexB) const {
         const FrameRecord::Command& x = a_.GetCommands()[indexA];
         const FrameRecord::Command& y = b_.GetCommands()[indexB];
-        return !x.clear && !y.clear && SameState(x, y);
+        return !x.clear && !y.clear && a_.GetState(x) == b_.GetState(y);
     }
 
     // How many triangles the two draws have in common at their front, or at their back (at most limit).
@@ -286,22 +402,13 @@ public:
     }
 
 private:
-    // Consecutive draws often share their state: the last answer is kept.
-    bool SameState(const FrameRecord::Command& x, const FrameRecord::Command& y) {
-        if (x.state != lastStateA_ || y.state != lastStateB_) {
-            lastStateA_ = x.state;
-            lastStateB_ = y.state;
-            lastSame_ = a_.GetState(x) == b_.GetState(y);
-        }
-        return lastSame_;
-    }
-
     const FrameRecord& a_;
     const FrameRecord& b_;
-    std::uint32_t lastStateA_ = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t lastStateB_ = std::numeric_limits<std::uint32_t>::max();
-    bool lastSame_ = false;
 };
+
+std::size_t TriangleCount(const FrameRecord& record, std::size_t command) {
+    return record.GetTriangles(record.GetCommands()[command]).size();
+}
 
 void AddDifferingPart(const FrameRecord& record, const DifferingPart& part, ChangedRects& changes) {
     for (std::size_t index = part.first; index < part.end; ++index) {
@@ -351,7 +458,7 @@ void FrameRecord::FindChanges(const FrameRecord& before, const FrameRecord& afte
         // triangle by triangle (a batch of sprites of which one moved).
         if (compare.AreDrawsOfOneState(old.first, now.first)) {
             const std::size_t limit =
-                std::min(before.commands_[old.first].count, after.commands_[now.first].count);
+                std::min(TriangleCount(before, old.first), TriangleCount(after, now.first));
             old.commonFront = now.commonFront =
                 compare.CountCommonTriangles(old.first, now.first, false, limit);
         }
@@ -359,9 +466,9 @@ void FrameRecord::FindChanges(const FrameRecord& before, const FrameRecord& afte
         const std::size_t lastNow = now.end - 1;
         if (compare.AreDrawsOfOneState(lastOld, lastNow)) {
             const std::size_t leftOld =
-                before.commands_[lastOld].count - (lastOld == old.first ? old.commonFront : 0);
+                TriangleCount(before, lastOld) - (lastOld == old.first ? old.commonFront : 0);
             const std::size_t leftNow =
-                after.commands_[lastNow].count - (lastNow == now.first ? now.commonFront : 0);
+                TriangleCount(after, lastNow) - (lastNow == now.first ? now.commonFront : 0);
             old.commonBack = now.commonBack =
                 compare.CountCommonTriangles(lastOld, lastNow, true, std::min(leftOld, leftNow));
         }

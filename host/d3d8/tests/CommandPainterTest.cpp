@@ -18,13 +18,28 @@ using testing::DeviceFixture;
 constexpr int kWidth = 120;
 constexpr int kHeight = 72;
 
-ScreenVertex Corner(float x, float y, float u, float v, D3DCOLOR diffuse = 0xFFFFFFFF) {
-    ScreenVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.diffuse = diffuse;
-    vertex.coordinates[0] = {u, v};
-    return vertex;
+// A vertex already in pixels, with a colour and one coordinate pair.
+struct PixelVertex {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+constexpr DWORD kPixelFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+PixelVertex Corner(float x, float y, float u, float v, D3DCOLOR diffuse = 0xFFFFFFFF) {
+    return {x, y, 0, 1, diffuse, u, v};
+}
+
+// A draw of triangles of the vertices in order.
+void AddTriangles(FrameRecord& record, DrawState state, const std::vector<PixelVertex>& vertices) {
+    state.vertexFormat = kPixelFormat;
+    state.stride = sizeof(PixelVertex);
+    state.clip = {0, 0, kWidth, kHeight};
+    DrawInput input;
+    input.vertices = {reinterpret_cast<const BYTE*>(vertices.data()), vertices.size() * sizeof(PixelVertex)};
+    input.vertexCount = vertices.size();
+    input.primitiveCount = static_cast<UINT>(vertices.size() / 3);
+    record.AddDraw(state, input);
 }
 
 // A 32-bit render target of the device and its pixels.
@@ -58,7 +73,7 @@ void RecordScene(FrameRecord& record, IDirect3DTexture8* background, IDirect3DTe
     const kol::IntRect whole[] = {target};
     record.AddClear(whole, 0xFF102030, target);
 
-    auto texturedState = [&target](IDirect3DTexture8* texture, bool blended) {
+    auto texturedState = [](IDirect3DTexture8* texture, bool blended) {
         DrawState state;
         StageSetup& stage = state.program.stages[0];
         stage.colorOp = D3DTOP_MODULATE;
@@ -70,36 +85,28 @@ void RecordScene(FrameRecord& record, IDirect3DTexture8* background, IDirect3DTe
         state.program.stageCount = 1;
         state.program.blend = {blended, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
         state.textures[0] = {texture, texture->GetSerial(), texture->GetContentVersion(), true, true, true};
-        state.clip = target;
         return state;
     };
-    auto quad = [&record](float left, float top, float right, float bottom, D3DCOLOR diffuse) {
-        ScreenVertex* vertices = record.AddVertices(4);
-        vertices[0] = Corner(left, top, 0, 0, diffuse);
-        vertices[1] = Corner(right, top, 1, 0, diffuse);
-        vertices[2] = Corner(left, bottom, 0, 1, diffuse);
-        vertices[3] = Corner(right, bottom, 1, 1, diffuse);
-        record.AddTriangle({0, 1, 2});
-        record.AddTriangle({1, 3, 2});
+    auto quad = [](float left, float top, float right, float bottom, D3DCOLOR diffuse) {
+        return std::vector<PixelVertex>{
+            Corner(left, top, 0, 0, diffuse),     Corner(right, top, 1, 0, diffuse),
+            Corner(left, bottom, 0, 1, diffuse),  Corner(right, top, 1, 0, diffuse),
+            Corner(right, bottom, 1, 1, diffuse), Corner(left, bottom, 0, 1, diffuse)};
     };
-    quad(-0.5f, -0.5f, kWidth * scale - 0.5f, kHeight * scale - 0.5f, 0xFFFFFFFF);
-    record.EndDraw(texturedState(background, false));
+    AddTriangles(record, texturedState(background, false),
+                 quad(-0.5f, -0.5f, kWidth * scale - 0.5f, kHeight * scale - 0.5f, 0xFFFFFFFF));
 
-    ScreenVertex* vertices = record.AddVertices(3);
-    vertices[0] = Corner(5.3f, 60.2f, 0, 0, 0xFFFF0000);
-    vertices[1] = Corner(100.7f, 8.9f, 0, 0, 0x8000FF00);
-    vertices[2] = Corner(90.1f, 70.4f, 0, 0, 0xFF0000FF);
-    record.AddTriangle({0, 1, 2});
     DrawState shaded;
     shaded.program.stages[0] = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT,
                                 D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT};
     shaded.program.stageCount = 1;
     shaded.program.blend = {true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
-    shaded.clip = target;
-    record.EndDraw(shaded);
+    AddTriangles(record, shaded,
+                 {Corner(5.3f, 60.2f, 0, 0, 0xFFFF0000), Corner(100.7f, 8.9f, 0, 0, 0x8000FF00),
+                  Corner(90.1f, 70.4f, 0, 0, 0xFF0000FF)});
 
-    quad(10.25f * scale, 6.75f, 10.25f * scale + 90 * scale, 6.75f + 50 * scale, 0xC0FFFFFF);
-    record.EndDraw(texturedState(disc, true));
+    AddTriangles(record, texturedState(disc, true),
+                 quad(10.25f * scale, 6.75f, 10.25f * scale + 90 * scale, 6.75f + 50 * scale, 0xC0FFFFFF));
 }
 
 std::vector<std::uint32_t> Texels(int width, int height, bool round) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,31 +32,55 @@ struct Square {
     float side;
 };
 
+// A vertex already in pixels, with a colour and one coordinate pair.
+struct PixelVertex {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+constexpr DWORD kPixelFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
 DrawState MakeState(D3DCOLOR factor) {
     DrawState state;
     state.program.textureFactor = factor;
     state.clip = kTarget;
+    state.vertexFormat = kPixelFormat;
+    state.stride = sizeof(PixelVertex);
     return state;
 }
 
-// One draw of the squares' quads (four vertices and two triangles each).
-void AddDraw(FrameRecord& record, const std::vector<Square>& squares, D3DCOLOR factor = 0xFFFFFFFF) {
-    ScreenVertex* vertices = record.AddVertices(squares.size() * 4);
-    for (std::size_t i = 0; i < squares.size(); ++i) {
-        const Square& square = squares[i];
-        const float corners[4][2] = {{square.x, square.y},
-                                     {square.x + square.side, square.y},
-                                     {square.x, square.y + square.side},
-                                     {square.x + square.side, square.y + square.side}};
-        for (int corner = 0; corner < 4; ++corner) {
-            vertices[i * 4 + corner].x = corners[corner][0];
-            vertices[i * 4 + corner].y = corners[corner][1];
-        }
-        const auto first = static_cast<std::uint32_t>(i * 4);
-        record.AddTriangle({first, first + 1, first + 2});
-        record.AddTriangle({first + 1, first + 3, first + 2});
+// One draw, of the vertices of all the squares, of the quads (two triangles each) of the
+// squares named.
+void AddDrawOf(FrameRecord& record, const std::vector<Square>& squares, const std::vector<int>& drawn,
+               D3DCOLOR factor = 0xFFFFFFFF) {
+    std::vector<PixelVertex> vertices;
+    for (const Square& square : squares) {
+        vertices.insert(vertices.end(),
+                        {{square.x, square.y, 0, 1, 0xFFFFFFFF, 0, 0},
+                         {square.x + square.side, square.y, 0, 1, 0xFFFFFFFF, 1, 0},
+                         {square.x, square.y + square.side, 0, 1, 0xFFFFFFFF, 0, 1},
+                         {square.x + square.side, square.y + square.side, 0, 1, 0xFFFFFFFF, 1, 1}});
     }
-    record.EndDraw(MakeState(factor));
+    std::vector<std::uint16_t> indices;
+    for (const int square : drawn) {
+        const auto first = static_cast<std::uint16_t>(square * 4);
+        indices.insert(indices.end(),
+                       {first, std::uint16_t(first + 1), std::uint16_t(first + 2), std::uint16_t(first + 1),
+                        std::uint16_t(first + 3), std::uint16_t(first + 2)});
+    }
+    DrawInput input;
+    input.vertices = {reinterpret_cast<const BYTE*>(vertices.data()), vertices.size() * sizeof(PixelVertex)};
+    input.vertexCount = vertices.size();
+    input.primitiveCount = static_cast<UINT>(drawn.size() * 2);
+    input.indices = {reinterpret_cast<const BYTE*>(indices.data()), indices.size() * 2};
+    record.AddDraw(MakeState(factor), input);
+}
+
+// One draw of the quads of all the squares.
+void AddDraw(FrameRecord& record, const std::vector<Square>& squares, D3DCOLOR factor = 0xFFFFFFFF) {
+    std::vector<int> all(squares.size());
+    std::iota(all.begin(), all.end(), 0);
+    AddDrawOf(record, squares, all, factor);
 }
 
 void AddFullClear(FrameRecord& record) {
@@ -167,6 +192,16 @@ TEST(FrameRecordTest, FindsWhereTwoFramesMayDiffer) {
              AddDraw(r, {c}, 0xFF808080);
          },
          {Cover(b), Cover(c), Cover(moved)}},
+        {"the same vertices, other indices",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDrawOf(r, {a, b, c}, {0, 2});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDrawOf(r, {a, b, c}, {1, 2});
+         },
+         {Cover(a), Cover(b)}},
         {"a clear of another colour",
          [&](FrameRecord& r) {
              AddFullClear(r);
@@ -216,12 +251,33 @@ TEST(FrameRecordTest, AClearOfTheWholeTargetDropsWhatCameBefore) {
     EXPECT_EQ(record.GetCommands().size(), 2u);
 }
 
-TEST(FrameRecordTest, ADrawWithoutTrianglesIsDropped) {
+TEST(FrameRecordTest, TrianglesAreMadeWhenFirstAskedForWithoutTheCulledOrThoseOfOtherVertices) {
     FrameRecord record;
-    record.AddVertices(3);
-    record.EndDraw(MakeState(0xFFFFFFFF));
-    EXPECT_TRUE(record.GetCommands().empty());
-    EXPECT_EQ(record.GetVertexCount(), 0u);
+    const PixelVertex vertices[] = {{10, 10, 0, 1, 0xFF0000FF, 0, 0},
+                                    {30, 10, 0, 1, 0xFF00FF00, 1, 0},
+                                    {10, 30, 0, 1, 0xFFFF0000, 0, 1},
+                                    {30, 30, 0, 1, 0xFFFFFFFF, 1, 1}};
+    // Clockwise, anticlockwise, and one naming a vertex before the first (index 2 is vertex 0).
+    const std::uint16_t indices[] = {2, 3, 4, 3, 4, 5, 1, 3, 4};
+    DrawState state = MakeState(0xFFFFFFFF);
+    state.cull = D3DCULL_CCW;
+    DrawInput input;
+    input.vertices = {reinterpret_cast<const BYTE*>(vertices), sizeof vertices};
+    input.vertexCount = 4;
+    input.primitiveCount = 3;
+    input.indices = {reinterpret_cast<const BYTE*>(indices), sizeof indices};
+    input.minIndex = 2;
+    record.AddDraw(state, input);
+    const FrameRecord::Command& draw = record.GetCommands()[0];
+    ASSERT_EQ(record.GetTriangles(draw).size(), 1u);
+    EXPECT_EQ(record.GetTriangles(draw)[0], (Triangle{0, 1, 2}));
+    const std::span<const ScreenVertex> screen = record.GetVertices(draw);
+    ASSERT_EQ(screen.size(), 4u);
+    EXPECT_EQ(screen[3].x, 30);
+    EXPECT_EQ(screen[3].y, 30);
+    EXPECT_EQ(screen[2].diffuse, 0xFFFF0000u);
+    EXPECT_EQ(screen[1].coordinates[0], (std::array<float, 2>{1, 0}));
+    EXPECT_EQ(screen[1].coordinates[1], (std::array<float, 2>{0, 0}));
 }
 
 TEST(ChangedRectsTest, KeepsAFewRectanglesThatCoverEveryOneAdded) {

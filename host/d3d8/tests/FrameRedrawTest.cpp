@@ -423,6 +423,22 @@ TEST_F(FrameRedraw, EveryPresentedPictureIsTheOneDrawingEveryFrameWholeGives) {
                s.Sprite(40, 20);
            },
            Sent::Whole}}},
+        {"the same vertices through another transform",
+         {{Still, Sent::Whole},
+          {[](Scene& s) {
+               D3DMATRIX moved;
+               D3DXMatrixTranslation(&moved, 5, 3, 0);
+               s.Device().SetTransform(D3DTS_WORLD, &moved);
+               Still(s);
+           },
+           Sent::Whole},
+          {[](Scene& s) {
+               D3DMATRIX identity;
+               D3DXMatrixIdentity(&identity);
+               s.Device().SetTransform(D3DTS_WORLD, &identity);
+               Still(s);
+           },
+           Sent::Whole}}},
         {"a texture let go of before the present",
          {{Still, Sent::Whole},
           {[](Scene& s) {
