@@ -197,6 +197,10 @@ void IDirect3DDevice8::ForceDeviceNotReset() {
     keptPixelsValid_ = false;
 }
 
+void IDirect3DDevice8::RefuseResets(bool refuse) {
+    refuseResets_ = refuse;
+}
+
 void IDirect3DDevice8::SetRedrawChangesOnly(bool on) {
     if (on == redrawChangesOnly_) {
         return;
@@ -256,36 +260,6 @@ void IDirect3DDevice8::EndCommand(FrameRecord& record) {
     }
 }
 
-// Draws what changed since the last frame presented; answers where the picture may have changed.
-std::vector<kol::IntRect> IDirect3DDevice8::DrawFrame() {
-    IDirect3DSurface8& back = backBuffer_->surface;
-    const kol::IntRect whole{0, 0, back.GetWidth(), back.GetHeight()};
-    if (!redrawChangesOnly_) {
-        return {whole};
-    }
-    std::vector<kol::IntRect> changed{whole};
-    if (keptPixelsValid_ && frame_.StartsWithFullClear()) {
-        ChangedRects changes(whole, kMaxChangedRects);
-        FrameRecord::FindChanges(presented_, frame_, changes);
-        for (const kol::IntRect& rect : changes.Get()) {
-            painter_.Paint(frame_, 0, back, rect);
-        }
-        changed = changes.Get();
-    } else if (frame_.HasWaiting()) {
-        painter_.Paint(frame_, frame_.GetFirstWaiting(), back, whole);
-    }
-    frame_.MarkAllDrawn();
-    presented_.Swap(frame_);
-    frame_.Clear();
-    presented_.HandPreparedStorageTo(frame_);
-    keptPixelsValid_ = presented_.StartsWithFullClear();
-    return changed;
-}
-
-void IDirect3DDevice8::RefuseResets(bool refuse) {
-    refuseResets_ = refuse;
-}
-
 HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (parameters == nullptr) {
         return D3DERR_INVALIDCALL;
@@ -326,6 +300,32 @@ HRESULT IDirect3DDevice8::Present(const RECT* /*source*/, const RECT* /*destinat
                                       static_cast<int>(back.GetPitch())};
     host::win::PresentWindowFrame(target, frame, changed);
     return D3D_OK;
+}
+
+// Draws what changed since the last frame presented; answers where the picture may have changed.
+std::vector<kol::IntRect> IDirect3DDevice8::DrawFrame() {
+    IDirect3DSurface8& back = backBuffer_->surface;
+    const kol::IntRect whole{0, 0, back.GetWidth(), back.GetHeight()};
+    if (!redrawChangesOnly_) {
+        return {whole};
+    }
+    std::vector<kol::IntRect> changed{whole};
+    if (keptPixelsValid_ && frame_.StartsWithFullClear()) {
+        ChangedRects changes(whole, kMaxChangedRects);
+        FrameRecord::FindChanges(presented_, frame_, changes);
+        for (const kol::IntRect& rect : changes.Get()) {
+            painter_.Paint(frame_, 0, back, rect);
+        }
+        changed = changes.Get();
+    } else if (frame_.HasWaiting()) {
+        painter_.Paint(frame_, frame_.GetFirstWaiting(), back, whole);
+    }
+    frame_.MarkAllDrawn();
+    presented_.Swap(frame_);
+    frame_.Clear();
+    presented_.HandPreparedStorageTo(frame_);
+    keptPixelsValid_ = presented_.StartsWithFullClear();
+    return changed;
 }
 
 HRESULT IDirect3DDevice8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE /*type*/,

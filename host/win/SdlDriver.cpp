@@ -480,7 +480,7 @@ std::optional<std::filesystem::path> SdlDriver::GetInstanceFolder() {
 
 // The frame goes straight into the window's surface (on X11 an image in memory shared with
 // the server) and only the changed rectangles are sent, unless the window needs all of it.
-// A frame whose place in the window has another size is scaled in as a whole.
+// A frame whose place in the window has another size is scaled in as a whole when it changed.
 bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame,
                              std::span<const kol::IntRect> changed) {
     SDL_Window* sdlWindow = FindSdlWindow(window);
@@ -495,6 +495,9 @@ bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame,
     Shown& shown = shown_[window];
     const bool whole = shown.needsWholeFrame || shown.surface != surface || shown.frameWidth != frame.width ||
                        shown.frameHeight != frame.height;
+    if (!whole && changed.empty()) {
+        return true;
+    }
     shown = Shown{surface, frame.width, frame.height, true};
     // The frame's bytes B, G, R, X are SDL's little-endian XRGB8888.
     SDL_Surface* source =
