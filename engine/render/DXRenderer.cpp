@@ -455,6 +455,10 @@ void DXRenderer::ResetDeviceIfNeeded() {
     GetProfiler().ResetChecks(5.0f);
 }
 
+void DXRenderer::SetRedrawChangesOnly(bool on) {
+    device_->SetRedrawChangesOnly(on);
+}
+
 int DXRenderer::GetAvailableTextureMemoryMB() const {
     return device_ == nullptr ? 0 : static_cast<int>(device_->GetAvailableTextureMem() >> 20);
 }

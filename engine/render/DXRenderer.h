@@ -46,6 +46,7 @@ public:
     bool CompilePixelShader(PixelShader* shader) override;
     std::string GetDescription() const override;
     void ResetDeviceIfNeeded() override;
+    void SetRedrawChangesOnly(bool on) override;
     int GetAvailableTextureMemoryMB() const override;
 
     host::d3d8::IDirect3DDevice8& GetDevice() const { return *device_; }

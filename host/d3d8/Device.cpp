@@ -4,7 +4,9 @@
 #include <cstring>
 #include <optional>
 
+#include "host/d3d8/ChangedRects.h"
 #include "host/d3d8/Formats.h"
+#include "host/d3d8/ScreenVertices.h"
 #include "host/win/Window.h"
 
 namespace host::d3d8 {
@@ -13,6 +15,12 @@ namespace {
 
 // What the device reports as texture memory in all.
 constexpr std::size_t kTextureMemory = 512u << 20;
+// Changed rectangles beyond this many are joined.
+constexpr std::size_t kMaxChangedRects = 8;
+// A frame that grows beyond these without a Present (a device drawn but never presented)
+// is drawn and no longer compared.
+constexpr std::size_t kMaxWaitingCommands = 1u << 16;
+constexpr std::size_t kMaxWaitingVertices = 1u << 20;
 
 D3DMATRIX Identity() {
     D3DMATRIX m;
@@ -36,47 +44,36 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
     return product;
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+bool IsTriangleType(D3DPRIMITIVETYPE type) {
+    return type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN;
+}
+
+kol::IntRect ToIntRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
 }  // namespace
 
 // The back buffer, counted on its own: the device holds one reference, GetBackBuffer hands out more.
-class IDirect3DDevice8::BackBuffer final : public Unknown {
+// Until the device lets it go, it has the device draw what waits before its pixels are locked or copied.
+class IDirect3DDevice8::BackBuffer final : public SurfaceOwner {
 public:
-    BackBuffer(D3DFORMAT format, int width, int height)
-        : surface(*this, format, width, height, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT) {}
+    BackBuffer(IDirect3DDevice8& device, D3DFORMAT format, int width, int height)
+        : surface(*this, format, width, height, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT), device_(&device) {}
+
+    void BeforeAccess(bool writing) override {
+        if (device_ != nullptr) {
+            device_->BeforeBackBufferAccess(writing);
+        }
+    }
+    void Detach() { device_ = nullptr; }
 
     IDirect3DSurface8 surface;
 
 private:
     ~BackBuffer() override = default;
-};
 
-// Where each part of a vertex lies, from the flexible vertex format.
-struct IDirect3DDevice8::VertexLayout {
-    bool transformed = false;  // D3DFVF_XYZRHW: positions are already in pixels
-    int diffuse = -1;
-    int coordinates = 0;
-    int firstCoordinate = 0;
-    UINT size = 0;
-
-    explicit VertexLayout(DWORD format) {
-        const DWORD position = format & D3DFVF_POSITION_MASK;
-        transformed = position == D3DFVF_XYZRHW;
-        size = transformed ? 16 : 12;
-        size += (format & D3DFVF_NORMAL) != 0 ? 12 : 0;
-        if ((format & D3DFVF_DIFFUSE) != 0) {
-            diffuse = static_cast<int>(size);
-            size += 4;
-        }
-        size += (format & D3DFVF_SPECULAR) != 0 ? 4 : 0;
-        firstCoordinate = static_cast<int>(size);
-        coordinates = static_cast<int>((format & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
-        size += static_cast<UINT>(coordinates) * 8;
-    }
+    IDirect3DDevice8* device_;
 };
 
 IDirect3DDevice8::IDirect3DDevice8(const D3DCAPS8& caps, const D3DPRESENT_PARAMETERS& parameters)
@@ -94,10 +91,24 @@ IDirect3DDevice8::~IDirect3DDevice8() {
     if (renderTarget_ != nullptr) {
         renderTarget_->Release();
     }
+    backBuffer_->Detach();
     backBuffer_->Release();
 }
 
+// Waiting draws hold their textures and each texture holds the device: once they are all
+// that holds it, no Present can come any more, and the draws are dropped so that all goes.
+UINT IDirect3DDevice8::Release() {
+    const UINT left = Unknown::Release();
+    if (left == 0 || left != static_cast<UINT>(heldTextures_.load(std::memory_order_relaxed))) {
+        return left;
+    }
+    AddRef();
+    ForgetFrames();
+    return Unknown::Release();
+}
+
 void IDirect3DDevice8::ReplaceBackBuffer(const D3DPRESENT_PARAMETERS& parameters) {
+    ForgetFrames();
     parameters_ = parameters;
     if (parameters_.BackBufferFormat == D3DFMT_UNKNOWN) {
         parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
@@ -112,10 +123,12 @@ void IDirect3DDevice8::ReplaceBackBuffer(const D3DPRESENT_PARAMETERS& parameters
         renderTarget_->Release();
     }
     if (backBuffer_ != nullptr) {
+        backBuffer_->Detach();
         backBuffer_->Release();
     }
-    backBuffer_ = new BackBuffer(parameters_.BackBufferFormat, static_cast<int>(parameters_.BackBufferWidth),
-                                 static_cast<int>(parameters_.BackBufferHeight));
+    backBuffer_ =
+        new BackBuffer(*this, parameters_.BackBufferFormat, static_cast<int>(parameters_.BackBufferWidth),
+                       static_cast<int>(parameters_.BackBufferHeight));
     renderTarget_ = &backBuffer_->surface;
     renderTarget_->AddRef();
 }
@@ -176,14 +189,75 @@ HRESULT IDirect3DDevice8::TestCooperativeLevel() const {
 
 void IDirect3DDevice8::ForceDeviceLost() {
     health_ = Health::Lost;
+    keptPixelsValid_ = false;
 }
 
 void IDirect3DDevice8::ForceDeviceNotReset() {
     health_ = Health::NotReset;
+    keptPixelsValid_ = false;
 }
 
 void IDirect3DDevice8::RefuseResets(bool refuse) {
     refuseResets_ = refuse;
+}
+
+void IDirect3DDevice8::SetRedrawChangesOnly(bool on) {
+    if (on == redrawChangesOnly_) {
+        return;
+    }
+    DrawWaitingCommands();
+    ForgetFrames();
+    redrawChangesOnly_ = on;
+}
+
+void IDirect3DDevice8::ForgetFrames() {
+    frame_.Clear();
+    presented_.Clear();
+    keptPixelsValid_ = false;
+}
+
+bool IDirect3DDevice8::IsRecording() const {
+    return redrawChangesOnly_ && renderTarget_ == &backBuffer_->surface;
+}
+
+void IDirect3DDevice8::DrawWaitingCommands() {
+    if (!frame_.HasWaiting()) {
+        return;
+    }
+    IDirect3DSurface8& back = backBuffer_->surface;
+    painter_.Paint(frame_, frame_.GetFirstWaiting(), back, {0, 0, back.GetWidth(), back.GetHeight()});
+    frame_.MarkAllDrawn();
+    keptPixelsValid_ = false;
+}
+
+void IDirect3DDevice8::BeforeBackBufferAccess(bool writing) {
+    DrawWaitingCommands();
+    if (writing) {
+        keptPixelsValid_ = false;
+    }
+}
+
+// Where a clear or draw goes: into the frame, or (into a texture, or with redrawing
+// changes only off) drawn at once, after what waits to sample the target.
+FrameRecord& IDirect3DDevice8::BeginCommand() {
+    if (IsRecording()) {
+        return frame_;
+    }
+    renderTarget_->BeforeAccess(true);
+    return immediate_;
+}
+
+void IDirect3DDevice8::EndCommand(FrameRecord& record) {
+    if (&record == &immediate_) {
+        painter_.Paint(immediate_, 0, *renderTarget_,
+                       {0, 0, renderTarget_->GetWidth(), renderTarget_->GetHeight()});
+        immediate_.Clear();
+        return;
+    }
+    if (frame_.GetCommands().size() > kMaxWaitingCommands || frame_.GetVertexCount() > kMaxWaitingVertices) {
+        DrawWaitingCommands();
+        frame_.Clear();
+    }
 }
 
 HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
@@ -193,6 +267,10 @@ HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (health_ == Health::Lost || refuseResets_) {
         return D3DERR_DEVICELOST;
     }
+    // Waiting draws belong to the back buffer about to go: drawn, as they would have been, and
+    // their textures let go, which would count below.
+    DrawWaitingCommands();
+    ForgetFrames();
     // As on the platform, everything of the default pool must be released first.
     if (account_.GetDefaultPoolCount() > 0) {
         return D3DERR_INVALIDCALL;
@@ -216,11 +294,38 @@ HRESULT IDirect3DDevice8::Present(const RECT* /*source*/, const RECT* /*destinat
     }
     const host::win::WindowHandle target =
         window != host::win::kNoWindow ? window : parameters_.hDeviceWindow;
+    const std::vector<kol::IntRect> changed = DrawFrame();
     IDirect3DSurface8& back = backBuffer_->surface;
     const host::win::PixelFrame frame{back.GetBits(), back.GetWidth(), back.GetHeight(),
                                       static_cast<int>(back.GetPitch())};
-    host::win::PresentWindowFrame(target, frame);
+    host::win::PresentWindowFrame(target, frame, changed);
     return D3D_OK;
+}
+
+// Draws what changed since the last frame presented; answers where the picture may have changed.
+std::vector<kol::IntRect> IDirect3DDevice8::DrawFrame() {
+    IDirect3DSurface8& back = backBuffer_->surface;
+    const kol::IntRect whole{0, 0, back.GetWidth(), back.GetHeight()};
+    if (!redrawChangesOnly_) {
+        return {whole};
+    }
+    std::vector<kol::IntRect> changed{whole};
+    if (keptPixelsValid_ && frame_.StartsWithFullClear()) {
+        ChangedRects changes(whole, kMaxChangedRects);
+        FrameRecord::FindChanges(presented_, frame_, changes);
+        for (const kol::IntRect& rect : changes.Get()) {
+            painter_.Paint(frame_, 0, back, rect);
+        }
+        changed = changes.Get();
+    } else if (frame_.HasWaiting()) {
+        painter_.Paint(frame_, frame_.GetFirstWaiting(), back, whole);
+    }
+    frame_.MarkAllDrawn();
+    presented_.Swap(frame_);
+    frame_.Clear();
+    presented_.HandPreparedStorageTo(frame_);
+    keptPixelsValid_ = presented_.StartsWithFullClear();
+    return changed;
 }
 
 HRESULT IDirect3DDevice8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE /*type*/,
@@ -299,6 +404,8 @@ HRESULT IDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects
         source->GetFormat() != destination->GetFormat()) {
         return D3DERR_INVALIDCALL;
     }
+    source->BeforeAccess(false);
+    destination->BeforeAccess(true);
     const RECT whole{0, 0, source->GetWidth(), source->GetHeight()};
     const UINT total = rects != nullptr ? count : 1;
     const FormatLayout layout = GetFormatLayout(source->GetFormat());
@@ -348,22 +455,26 @@ HRESULT IDirect3DDevice8::Clear(DWORD count, const RECT* rects, DWORD flags, D3D
     if (health_ != Health::Working || (flags & D3DCLEAR_TARGET) == 0) {
         return D3D_OK;
     }
-    const RECT viewport{static_cast<std::int32_t>(viewport_.X), static_cast<std::int32_t>(viewport_.Y),
-                        static_cast<std::int32_t>(viewport_.X + viewport_.Width),
-                        static_cast<std::int32_t>(viewport_.Y + viewport_.Height)};
-    const RECT target{0, 0, renderTarget_->GetWidth(), renderTarget_->GetHeight()};
+    const kol::IntRect target{0, 0, renderTarget_->GetWidth(), renderTarget_->GetHeight()};
+    const kol::IntRect viewport =
+        Intersect({static_cast<std::int32_t>(viewport_.X), static_cast<std::int32_t>(viewport_.Y),
+                   static_cast<std::int32_t>(viewport_.X + viewport_.Width),
+                   static_cast<std::int32_t>(viewport_.Y + viewport_.Height)},
+                  target);
+    clearScratch_.clear();
     const DWORD total = rects != nullptr ? count : 1;
     for (DWORD i = 0; i < total; ++i) {
-        RECT area = Intersect(viewport, target);
-        if (rects != nullptr) {
-            area = Intersect(area, rects[i]);
-        }
-        for (std::int32_t y = area.top; y < area.bottom; ++y) {
-            std::uint32_t* row = renderTarget_->GetPixels32() + static_cast<std::size_t>(y) * target.right;
-            std::fill(row + area.left, row + std::max(area.left, area.right), color);
+        const kol::IntRect area = rects != nullptr ? Intersect(viewport, ToIntRect(rects[i])) : viewport;
+        if (!IsEmpty(area)) {
+            clearScratch_.push_back(area);
         }
     }
-    renderTarget_->MarkChanged();
+    if (clearScratch_.empty()) {
+        return D3D_OK;
+    }
+    FrameRecord& record = BeginCommand();
+    record.AddClear(clearScratch_, color, target);
+    EndCommand(record);
     return D3D_OK;
 }
 
@@ -523,58 +634,20 @@ D3DMATRIX IDirect3DDevice8::GetVertexTransform() const {
     return Multiply(Multiply(world_, view_), projection_);
 }
 
-bool IDirect3DDevice8::TransformVertices(UINT first, UINT count, UINT baseVertex) {
-    if (stream_ == nullptr || vertexFormat_ == 0) {
-        return false;
-    }
-    const VertexLayout layout(vertexFormat_);
-    const BufferStore& store = stream_->GetStore();
-    const std::uint64_t end = (static_cast<std::uint64_t>(baseVertex) + first + count) * streamStride_;
-    if (streamStride_ < layout.size || end > store.GetLength()) {
-        return false;
-    }
-    const D3DMATRIX m = GetVertexTransform();
-    const float halfWidth = static_cast<float>(viewport_.Width) / 2;
-    const float halfHeight = static_cast<float>(viewport_.Height) / 2;
-    screenVertices_.resize(count);
-    for (UINT i = 0; i < count; ++i) {
-        const BYTE* vertex =
-            store.GetData() + (static_cast<std::size_t>(baseVertex) + first + i) * streamStride_;
-        float position[4] = {0, 0, 0, 1};
-        std::memcpy(position, vertex, layout.transformed ? 16 : 12);
-        ScreenVertex& out = screenVertices_[i];
-        if (layout.transformed) {
-            out.x = position[0];
-            out.y = position[1];
-        } else {
-            float clip[4];
-            for (int column = 0; column < 4; ++column) {
-                clip[column] = position[0] * m.m[0][column] + position[1] * m.m[1][column] +
-                               position[2] * m.m[2][column] + m.m[3][column];
-            }
-            // Behind the eye: placed outside the guard band, so its triangles are skipped.
-            const float w = clip[3] > 0 ? clip[3] : 1e-30f;
-            out.x = static_cast<float>(viewport_.X) + (clip[0] / w + 1) * halfWidth;
-            out.y = static_cast<float>(viewport_.Y) + (1 - clip[1] / w) * halfHeight;
-        }
-        out.diffuse = 0xFFFFFFFF;
-        if (layout.diffuse >= 0) {
-            std::memcpy(&out.diffuse, vertex + layout.diffuse, 4);
-        }
-        for (int set = 0; set < std::min(layout.coordinates, kMaxCoordinateSets); ++set) {
-            std::memcpy(out.coordinates[set].data(), vertex + layout.firstCoordinate + set * 8, 8);
-        }
-    }
-    return true;
-}
-
-PixelProgram IDirect3DDevice8::BuildProgram(std::array<Sampler, kMaxStages>& samplers) {
-    PixelProgram program;
+// What the draw's pixels depend on: the stages up to the first disabled one, their
+// textures, the blending, and the viewport.
+DrawState IDirect3DDevice8::CaptureDrawState() const {
+    DrawState state;
+    PixelProgram& program = state.program;
     program.textureFactor = renderStates_[D3DRS_TEXTUREFACTOR];
+    // The blending's operation and factors count only while it is on, and are left out otherwise,
+    // so that draws that paint alike compare equal.
     program.blend.enabled = renderStates_[D3DRS_ALPHABLENDENABLE] != 0;
-    program.blend.op = renderStates_[D3DRS_BLENDOP];
-    program.blend.source = renderStates_[D3DRS_SRCBLEND];
-    program.blend.destination = renderStates_[D3DRS_DESTBLEND];
+    if (program.blend.enabled) {
+        program.blend.op = renderStates_[D3DRS_BLENDOP];
+        program.blend.source = renderStates_[D3DRS_SRCBLEND];
+        program.blend.destination = renderStates_[D3DRS_DESTBLEND];
+    }
     for (int stage = 0; stage < kMaxStages; ++stage) {
         const auto& states = stageStates_[stage];
         if (states[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
@@ -590,19 +663,25 @@ PixelProgram IDirect3DDevice8::BuildProgram(std::array<Sampler, kMaxStages>& sam
         setup.coordinateSet =
             static_cast<int>(std::min<DWORD>(states[D3DTSS_TEXCOORDINDEX], kMaxCoordinateSets - 1));
         if (IDirect3DTexture8* texture = textures_[stage]) {
-            IDirect3DSurface8& level = texture->GetLevel(0);
             // One filter per draw call: the magnification filter.
-            samplers[stage] = {level.GetSamplingPixels(),
-                               level.GetWidth(),
-                               level.GetHeight(),
-                               states[D3DTSS_MAGFILTER] == D3DTEXF_LINEAR,
-                               states[D3DTSS_ADDRESSU] != D3DTADDRESS_WRAP,
-                               states[D3DTSS_ADDRESSV] != D3DTADDRESS_WRAP};
-            setup.sampler = &samplers[stage];
+            state.textures[stage] = {texture,
+                                     texture->GetSerial(),
+                                     texture->GetContentVersion(),
+                                     states[D3DTSS_MAGFILTER] == D3DTEXF_LINEAR,
+                                     states[D3DTSS_ADDRESSU] != D3DTADDRESS_WRAP,
+                                     states[D3DTSS_ADDRESSV] != D3DTADDRESS_WRAP};
         }
         program.stageCount = stage + 1;
     }
-    return program;
+    state.transform = GetVertexTransform();
+    state.vertexFormat = vertexFormat_;
+    state.stride = streamStride_;
+    state.cull = renderStates_[D3DRS_CULLMODE];
+    state.clip = Intersect({static_cast<std::int32_t>(viewport_.X), static_cast<std::int32_t>(viewport_.Y),
+                            static_cast<std::int32_t>(viewport_.X + viewport_.Width),
+                            static_cast<std::int32_t>(viewport_.Y + viewport_.Height)},
+                           {0, 0, renderTarget_->GetWidth(), renderTarget_->GetHeight()});
+    return state;
 }
 
 HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT count) {
@@ -610,14 +689,19 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
         return D3D_OK;
     }
     const UINT vertices = type == D3DPT_TRIANGLELIST ? count * 3 : count + 2;
-    if (!TransformVertices(startVertex, vertices, 0)) {
+    const BYTE* source = GetStreamVertices(startVertex, vertices, 0);
+    if (!IsTriangleType(type) || source == nullptr) {
         return D3DERR_INVALIDCALL;
     }
-    indexScratch_.resize(vertices);
-    for (UINT i = 0; i < vertices; ++i) {
-        indexScratch_[i] = i;
-    }
-    return DrawTriangles(type, count, indexScratch_);
+    FrameRecord& record = BeginCommand();
+    DrawInput input;
+    input.vertices = {source, static_cast<std::size_t>(vertices) * streamStride_};
+    input.vertexCount = vertices;
+    input.type = type;
+    input.primitiveCount = count;
+    record.AddDraw(CaptureDrawState(), input);
+    EndCommand(record);
+    return D3D_OK;
 }
 
 HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,
@@ -625,80 +709,44 @@ HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIn
     if (health_ != Health::Working || count == 0) {
         return D3D_OK;
     }
-    if (indices_ == nullptr || !TransformVertices(minIndex, vertexCount, baseVertex_)) {
+    if (!IsTriangleType(type) || indices_ == nullptr) {
         return D3DERR_INVALIDCALL;
     }
     const UINT needed = type == D3DPT_TRIANGLELIST ? count * 3 : count + 2;
     const BufferStore& store = indices_->GetStore();
     const UINT indexSize = indices_->GetFormat() == D3DFMT_INDEX16 ? 2 : 4;
-    if ((static_cast<std::uint64_t>(startIndex) + needed) * indexSize > store.GetLength()) {
+    const BYTE* source = GetStreamVertices(minIndex, vertexCount, baseVertex_);
+    if (source == nullptr ||
+        (static_cast<std::uint64_t>(startIndex) + needed) * indexSize > store.GetLength()) {
         return D3DERR_INVALIDCALL;
     }
-    indexScratch_.resize(needed);
-    for (UINT i = 0; i < needed; ++i) {
-        std::uint32_t index = 0;
-        std::memcpy(&index, store.GetData() + (static_cast<std::size_t>(startIndex) + i) * indexSize,
-                    indexSize);
-        // Indices outside the given range name no transformed vertex: their triangles are skipped.
-        indexScratch_[i] = index >= minIndex && index - minIndex < vertexCount ? index - minIndex : UINT(-1);
-    }
-    return DrawTriangles(type, count, indexScratch_);
+    FrameRecord& record = BeginCommand();
+    DrawInput input;
+    input.vertices = {source, static_cast<std::size_t>(vertexCount) * streamStride_};
+    input.vertexCount = vertexCount;
+    input.type = type;
+    input.primitiveCount = count;
+    input.indices = {store.GetData() + static_cast<std::size_t>(startIndex) * indexSize,
+                     static_cast<std::size_t>(needed) * indexSize};
+    input.indexSize = indexSize;
+    input.minIndex = minIndex;
+    record.AddDraw(CaptureDrawState(), input);
+    EndCommand(record);
+    return D3D_OK;
 }
 
-HRESULT IDirect3DDevice8::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const std::vector<UINT>& indices) {
-    if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN) {
-        return D3DERR_INVALIDCALL;
+// The stream's bytes of the vertices from first on (after baseVertex); none when it has
+// no vertices of the format there.
+const BYTE* IDirect3DDevice8::GetStreamVertices(UINT first, UINT count, UINT baseVertex) const {
+    if (stream_ == nullptr || vertexFormat_ == 0) {
+        return nullptr;
     }
-    std::array<Sampler, kMaxStages> samplers;
-    const PixelProgram program = BuildProgram(samplers);
-    const TargetView target{renderTarget_->GetPixels32(), renderTarget_->GetWidth(),
-                            renderTarget_->GetHeight(), static_cast<std::size_t>(renderTarget_->GetWidth()),
-                            renderTarget_->GetFormat() != D3DFMT_X8R8G8B8};
-    rasterizer_.Begin(program, target, static_cast<int>(viewport_.X), static_cast<int>(viewport_.Y),
-                      static_cast<int>(viewport_.X + viewport_.Width),
-                      static_cast<int>(viewport_.Y + viewport_.Height));
-    const DWORD cull = renderStates_[D3DRS_CULLMODE];
-    // Drawn in pairs, which the rasterizer paints together where they are a quad's halves.
-    std::optional<std::array<const ScreenVertex*, 3>> pending;
-    for (UINT triangle = 0; triangle < count; ++triangle) {
-        UINT corners[3];
-        if (type == D3DPT_TRIANGLELIST) {
-            corners[0] = indices[3 * triangle];
-            corners[1] = indices[3 * triangle + 1];
-            corners[2] = indices[3 * triangle + 2];
-        } else if (type == D3DPT_TRIANGLESTRIP) {
-            const bool odd = triangle % 2 != 0;
-            corners[0] = indices[triangle + (odd ? 1 : 0)];
-            corners[1] = indices[triangle + (odd ? 0 : 1)];
-            corners[2] = indices[triangle + 2];
-        } else {
-            corners[0] = indices[0];
-            corners[1] = indices[triangle + 1];
-            corners[2] = indices[triangle + 2];
-        }
-        if (corners[0] == UINT(-1) || corners[1] == UINT(-1) || corners[2] == UINT(-1)) {
-            continue;
-        }
-        const ScreenVertex& a = screenVertices_[corners[0]];
-        const ScreenVertex& b = screenVertices_[corners[1]];
-        const ScreenVertex& c = screenVertices_[corners[2]];
-        // Clockwise on the screen (y down) gives a positive area.
-        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-        if ((cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0)) {
-            continue;
-        }
-        if (pending) {
-            rasterizer_.DrawTrianglePair(*pending, {&a, &b, &c});
-            pending.reset();
-        } else {
-            pending = {&a, &b, &c};
-        }
+    const BufferStore& store = stream_->GetStore();
+    const std::uint64_t end = (static_cast<std::uint64_t>(baseVertex) + first + count) * streamStride_;
+    if (streamStride_ < VertexLayout(vertexFormat_).size || end > store.GetLength()) {
+        return nullptr;
     }
-    if (pending) {
-        rasterizer_.DrawTriangle(*(*pending)[0], *(*pending)[1], *(*pending)[2]);
-    }
-    renderTarget_->MarkChanged();
-    return D3D_OK;
+    return store.GetData() + (static_cast<std::size_t>(baseVertex) + first) * streamStride_;
 }
 
 }  // namespace host::d3d8

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "host/d3d8/CommandPainter.h"
+#include "host/d3d8/FrameRecord.h"
 #include "host/d3d8/PixelPipeline.h"
-#include "host/d3d8/Rasterizer.h"
 #include "host/d3d8/Resources.h"
 #include "host/d3d8/Types.h"
 #include "host/d3d8/Unknown.h"
@@ -15,9 +17,18 @@ namespace host::d3d8 {
 // The device: its state, the draw calls through the software rasterizer, and the
 // back buffer that Present shows in the device window. Drawing belongs to one
 // thread; making and releasing resources may happen on any thread.
+//
+// Clears and draws aimed at the back buffer are recorded and drawn at Present, which
+// compares the frame with the last one presented: an equal frame is neither drawn nor
+// sent to the window again, and of a frame that differs only the rectangles where it may
+// differ are drawn (over the last frame's pixels, which the back buffer keeps) and sent.
+// Whatever reads or writes the back buffer otherwise, or writes a texture that waiting
+// draws sample, has them drawn first. Draws into textures are drawn at once.
 class IDirect3DDevice8 final : public Unknown {
 public:
     IDirect3DDevice8(const D3DCAPS8& caps, const D3DPRESENT_PARAMETERS& parameters);
+
+    UINT Release() override;
 
     HRESULT GetDeviceCaps(D3DCAPS8* caps) const;
     UINT GetAvailableTextureMem() const;
@@ -71,20 +82,37 @@ public:
     void ForceDeviceNotReset();
     void RefuseResets(bool refuse);
 
+    // On (the default), draws into the back buffer wait for Present, which draws and shows
+    // only what changed since the last frame presented; off, every draw is drawn at once and
+    // every frame presented whole. The pictures are the same either way.
+    void SetRedrawChangesOnly(bool on);
+    bool IsRedrawingChangesOnly() const { return redrawChangesOnly_; }
+
     ResourceAccount& GetResourceAccount() { return account_; }
+    // For the resources: draws what waits, over the whole back buffer, before a texture it
+    // samples is written.
+    void DrawWaitingCommands();
+    // For the textures: how many are held by waiting draws.
+    void CountHeldTexture(int change) { heldTextures_.fetch_add(change, std::memory_order_relaxed); }
+    // For tests and benchmarks: the bytes the last presented frame's record keeps.
+    std::size_t GetKeptFrameBytes() const { return presented_.GetMemoryBytes(); }
 
 private:
     enum class Health { Working, Lost, NotReset };
-    struct VertexLayout;
 
     ~IDirect3DDevice8() override;
 
     void SetDefaultStates();
     void ReplaceBackBuffer(const D3DPRESENT_PARAMETERS& parameters);
-    PixelProgram BuildProgram(std::array<Sampler, kMaxStages>& samplers);
+    bool IsRecording() const;
+    FrameRecord& BeginCommand();
+    void EndCommand(FrameRecord& record);
+    void BeforeBackBufferAccess(bool writing);
+    void ForgetFrames();
+    std::vector<kol::IntRect> DrawFrame();
+    DrawState CaptureDrawState() const;
     D3DMATRIX GetVertexTransform() const;
-    bool TransformVertices(UINT first, UINT count, UINT baseVertex);
-    HRESULT DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const std::vector<UINT>& indices);
+    const BYTE* GetStreamVertices(UINT first, UINT count, UINT baseVertex) const;
 
     D3DCAPS8 caps_;
     D3DPRESENT_PARAMETERS parameters_;
@@ -109,9 +137,16 @@ private:
     UINT baseVertex_ = 0;
     DWORD vertexFormat_ = 0;
 
-    std::vector<ScreenVertex> screenVertices_;
-    std::vector<UINT> indexScratch_;
-    Rasterizer rasterizer_;
+    std::vector<kol::IntRect> clearScratch_;
+    bool redrawChangesOnly_ = true;
+    FrameRecord frame_;      // clears and draws into the back buffer since the last Present
+    FrameRecord presented_;  // the last frame presented, for comparison
+    FrameRecord immediate_;  // a clear or draw drawn at once
+    // The back buffer holds the picture of presented_ alone (which starts with a full clear),
+    // and nothing has been drawn into it since.
+    bool keptPixelsValid_ = false;
+    std::atomic<int> heldTextures_{0};
+    CommandPainter painter_;
 };
 
 }  // namespace host::d3d8

@@ -7,6 +7,15 @@
 
 namespace host::d3d8 {
 
+namespace {
+
+std::uint64_t TakeTextureSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 void ResourceAccount::Add(D3DPOOL pool, std::size_t bytes) {
     std::lock_guard guard(lock_);
     bytes_ += bytes;
@@ -29,8 +38,8 @@ int ResourceAccount::GetDefaultPoolCount() const {
     return defaultPoolCount_;
 }
 
-IDirect3DSurface8::IDirect3DSurface8(Unknown& owner, D3DFORMAT format, int width, int height, DWORD usage,
-                                     D3DPOOL pool)
+IDirect3DSurface8::IDirect3DSurface8(SurfaceOwner& owner, D3DFORMAT format, int width, int height,
+                                     DWORD usage, D3DPOOL pool)
     : owner_(owner),
       format_(format),
       width_(width),
@@ -80,11 +89,14 @@ HRESULT IDirect3DSurface8::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
     const FormatLayout layout = GetFormatLayout(format_);
     const std::size_t offset = static_cast<std::size_t>(area.top / layout.blockSide) * pitch_ +
                                static_cast<std::size_t>(area.left / layout.blockSide) * layout.blockBytes;
+    const bool writing = (flags & D3DLOCK_READONLY) == 0;
+    owner_.BeforeAccess(writing);
     locked->pBits = GetBits() + offset;
     locked->Pitch = static_cast<std::int32_t>(pitch_);
     locked_ = true;
-    if ((flags & D3DLOCK_READONLY) == 0) {
-        samplingStale_ = true;
+    lockedForWriting_ = writing;
+    if (writing) {
+        MarkChanged();
     }
     return D3D_OK;
 }
@@ -94,7 +106,15 @@ HRESULT IDirect3DSurface8::UnlockRect() {
         return D3DERR_INVALIDCALL;
     }
     locked_ = false;
+    if (lockedForWriting_) {
+        MarkChanged();
+    }
     return D3D_OK;
+}
+
+void IDirect3DSurface8::MarkChanged() {
+    samplingStale_ = true;
+    version_.fetch_add(1, std::memory_order_relaxed);
 }
 
 const std::uint32_t* IDirect3DSurface8::GetSamplingPixels() {
@@ -112,7 +132,7 @@ const std::uint32_t* IDirect3DSurface8::GetSamplingPixels() {
 
 IDirect3DTexture8::IDirect3DTexture8(IDirect3DDevice8& device, int width, int height, UINT levels,
                                      DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : device_(device), pool_(pool) {
+    : device_(device), pool_(pool), serial_(TakeTextureSerial()) {
     device_.AddRef();
     do {
         levels_.push_back(std::make_unique<IDirect3DSurface8>(*this, format, width, height, usage, pool));
@@ -121,6 +141,26 @@ IDirect3DTexture8::IDirect3DTexture8(IDirect3DDevice8& device, int width, int he
         height = std::max(1, height / 2);
     } while (levels_.size() != levels && (levels_.back()->GetWidth() > 1 || levels_.back()->GetHeight() > 1));
     device_.GetResourceAccount().Add(pool_, bytes_);
+}
+
+void IDirect3DTexture8::HoldForDraw() {
+    AddRef();
+    if (waitingDraws_.fetch_add(1, std::memory_order_relaxed) == 0) {
+        device_.CountHeldTexture(1);
+    }
+}
+
+void IDirect3DTexture8::ReleaseFromDraw() {
+    if (waitingDraws_.fetch_sub(1, std::memory_order_relaxed) == 1) {
+        device_.CountHeldTexture(-1);
+    }
+    Release();
+}
+
+void IDirect3DTexture8::BeforeAccess(bool writing) {
+    if (writing && waitingDraws_.load(std::memory_order_relaxed) > 0) {
+        device_.DrawWaitingCommands();
+    }
 }
 
 IDirect3DTexture8::~IDirect3DTexture8() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,11 +30,25 @@ private:
     int defaultPoolCount_ = 0;
 };
 
+class IDirect3DSurface8;
+
+// What owns surfaces (a texture, the device's back buffer): it counts their references
+// and hears of every access to their pixels other than the device drawing into them.
+class SurfaceOwner : public Unknown {
+public:
+    // Before a lock or a copy reads the pixels of one of its surfaces, or writes them.
+    virtual void BeforeAccess(bool writing) = 0;
+
+protected:
+    ~SurfaceOwner() override = default;
+};
+
 // A picture in one format: a level of a texture or the device's back buffer. Its
 // references are its owner's.
 class IDirect3DSurface8 final : public Unknown {
 public:
-    IDirect3DSurface8(Unknown& owner, D3DFORMAT format, int width, int height, DWORD usage, D3DPOOL pool);
+    IDirect3DSurface8(SurfaceOwner& owner, D3DFORMAT format, int width, int height, DWORD usage,
+                      D3DPOOL pool);
     ~IDirect3DSurface8() override = default;
 
     UINT AddRef() override { return owner_.AddRef(); }
@@ -56,11 +71,17 @@ public:
     bool IsDrawable() const { return format_ == D3DFMT_A8R8G8B8 || format_ == D3DFMT_X8R8G8B8; }
     // The pixels as 0xAARRGGBB for sampling; converted again after every change.
     const std::uint32_t* GetSamplingPixels();
-    void MarkChanged() { samplingStale_ = true; }
+    // Tells the owner before the device reads or writes the pixels other than by drawing
+    // (copies, and drawing into a texture that waiting draws may sample).
+    void BeforeAccess(bool writing) { owner_.BeforeAccess(writing); }
+    // After the device wrote the pixels.
+    void MarkChanged();
+    // Rises with every change of the pixels: each write lock and unlock, copy, clear and draw.
+    std::uint64_t GetVersion() const { return version_.load(std::memory_order_relaxed); }
     bool CheckRect(const RECT& rect) const;
 
 private:
-    Unknown& owner_;
+    SurfaceOwner& owner_;
     D3DFORMAT format_;
     int width_;
     int height_;
@@ -71,9 +92,11 @@ private:
     std::vector<std::uint32_t> sampling_;
     bool samplingStale_ = true;
     bool locked_ = false;
+    bool lockedForWriting_ = false;
+    std::atomic<std::uint64_t> version_{0};
 };
 
-class IDirect3DTexture8 final : public Unknown {
+class IDirect3DTexture8 final : public SurfaceOwner {
 public:
     // Levels halve down to 1x1; levels 0 asks for all of them.
     IDirect3DTexture8(IDirect3DDevice8& device, int width, int height, UINT levels, DWORD usage,
@@ -88,12 +111,23 @@ public:
     // For the device.
     IDirect3DSurface8& GetLevel(UINT level) { return *levels_[level]; }
     D3DPOOL GetPool() const { return pool_; }
+    // A number no other texture of the process has had or will have.
+    std::uint64_t GetSerial() const { return serial_; }
+    // The version of the pixels that drawing samples (level 0's).
+    std::uint64_t GetContentVersion() const { return levels_[0]->GetVersion(); }
+    // Draws that wait to be drawn hold the texture: it stays alive until they are drawn
+    // or dropped, and a write into it has them drawn first, over its old content.
+    void HoldForDraw();
+    void ReleaseFromDraw();
+    void BeforeAccess(bool writing) override;
 
 private:
     ~IDirect3DTexture8() override;
 
     IDirect3DDevice8& device_;
     D3DPOOL pool_;
+    std::uint64_t serial_;
+    std::atomic<int> waitingDraws_{0};
     std::size_t bytes_ = 0;
     std::vector<std::unique_ptr<IDirect3DSurface8>> levels_;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,10 @@ public:
     virtual void Show(WindowHandle window, int command) = 0;
     virtual WindowState GetState(WindowHandle window) = 0;
     virtual bool BringToFront(WindowHandle window) = 0;
-    // Shows the frame stretched over the whole client area; false when it cannot.
-    virtual bool PresentFrame(WindowHandle window, const PixelFrame& frame) = 0;
+    // Shows the frame over the client area (see PresentWindowFrame); the changed rectangles lie
+    // inside the frame. False when it cannot.
+    virtual bool PresentFrame(WindowHandle window, const PixelFrame& frame,
+                              std::span<const kol::IntRect> changed) = 0;
 
     // The pointer, in screen coordinates.
     virtual std::optional<Point> GetCursorPos() = 0;

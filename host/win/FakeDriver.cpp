@@ -1,11 +1,13 @@
 #include "host/win/FakeDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 #include "engine/core/base/Exception.h"
 #include "host/win/Messages.h"
+#include "host/win/Window.h"
 
 namespace host::win {
 
@@ -113,21 +115,45 @@ bool FakeDriver::CreatePlatformWindow(WindowHandle window, const std::string& ti
     return true;
 }
 
-bool FakeDriver::PresentFrame(WindowHandle window, const PixelFrame& frame) {
+bool FakeDriver::PresentFrame(WindowHandle window, const PixelFrame& frame,
+                              std::span<const kol::IntRect> changed) {
     const auto found = windows_.find(window);
     if (found == windows_.end()) {
         return false;
     }
     Window& record = found->second;
-    record.frameWidth = frame.width;
-    record.frameHeight = frame.height;
-    record.frame.clear();
-    const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
-    for (int y = 0; y < frame.height; ++y) {
-        const std::uint8_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch;
-        record.frame.insert(record.frame.end(), row, row + rowBytes);
+    ++record.presents;
+    const bool whole =
+        record.needsWholeFrame || record.frameWidth != frame.width || record.frameHeight != frame.height;
+    record.copiedRects.clear();
+    if (whole) {
+        record.frameWidth = frame.width;
+        record.frameHeight = frame.height;
+        record.frame.assign(static_cast<size_t>(frame.width) * frame.height * 4, 0);
+        record.copiedRects.push_back({0, 0, frame.width, frame.height});
+        record.needsWholeFrame = false;
+    } else {
+        record.copiedRects.assign(changed.begin(), changed.end());
+    }
+    for (const kol::IntRect& rect : record.copiedRects) {
+        const size_t rowBytes = static_cast<size_t>(rect.Width()) * 4;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            const std::uint8_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch + rect.left * 4;
+            std::copy(row, row + rowBytes,
+                      record.frame.begin() + (static_cast<std::ptrdiff_t>(y) * frame.width + rect.left) * 4);
+        }
     }
     return true;
+}
+
+bool FakeDriver::ExposeWindow(WindowHandle handle) {
+    const auto found = windows_.find(handle);
+    if (found == windows_.end()) {
+        return false;
+    }
+    std::fill(found->second.frame.begin(), found->second.frame.end(), std::uint8_t{0xFF});
+    found->second.needsWholeFrame = true;
+    return InvalidateRect(handle);
 }
 
 void FakeDriver::DestroyPlatformWindow(WindowHandle window) {
@@ -144,11 +170,13 @@ void FakeDriver::SetStyle(WindowHandle window, WindowStyle style, const kol::Int
     if (const auto found = windows_.find(window); found != windows_.end()) {
         found->second.style = style;
         found->second.client = client;
+        found->second.needsWholeFrame = true;
     }
 }
 
 void FakeDriver::SetClientRect(WindowHandle window, const kol::IntRect& client) {
     if (const auto found = windows_.find(window); found != windows_.end()) {
+        found->second.needsWholeFrame = found->second.needsWholeFrame || found->second.client != client;
         found->second.client = client;
     }
 }

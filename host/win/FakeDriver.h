@@ -34,10 +34,16 @@ public:
         WindowState state;
         std::vector<int> showCommands;
         int frontRequests = 0;
-        // The last frame presented over the window, rows packed.
+        // The picture the window shows, rows packed, at the size of the last frame presented:
+        // each present copies its changed rectangles, or the whole frame when the window needs it.
         int frameWidth = 0;
         int frameHeight = 0;
         std::vector<std::uint8_t> frame;
+        // What the last present copied; the count of presents.
+        std::vector<kol::IntRect> copiedRects;
+        int presents = 0;
+        // Set by a first or resized window and by ExposeWindow; cleared by a present.
+        bool needsWholeFrame = true;
     };
 
     struct ShownMessageBox {
@@ -61,6 +67,9 @@ public:
     void MovePointer(const Point& point);
     // What the user or the window manager made of a window.
     bool SetWindowState(WindowHandle handle, const WindowState& state);
+    // Another window covered the window and went: its picture is lost (made white), it needs
+    // a whole frame, and it is asked to paint.
+    bool ExposeWindow(WindowHandle handle);
 
     // What the code under test did.
     std::optional<Window> GetWindow(WindowHandle handle) const;
@@ -83,7 +92,8 @@ public:
     void Show(WindowHandle window, int command) override;
     WindowState GetState(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
-    bool PresentFrame(WindowHandle window, const PixelFrame& frame) override;
+    bool PresentFrame(WindowHandle window, const PixelFrame& frame,
+                      std::span<const kol::IntRect> changed) override;
     std::optional<Point> GetCursorPos() override { return pointer_; }
     bool SetCursorPos(const Point& point) override;
     void ShowCursor(SystemCursor shape) override { cursorShape_ = shape; }

@@ -1,8 +1,10 @@
 #include "host/win/SdlDriver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Geometry.h"
@@ -24,22 +26,10 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define HOST_WIN_LEAK_CHECKED 1
 #endif
-#if defined(HOST_WIN_LEAK_CHECKED)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace host::win {
 
 namespace {
-
-// The first present of SDL's software renderer sets up X state of the process that stays
-// until it ends, where the leak checker cannot see whose it is, so it is not counted.
-void PresentRenderer(SDL_Renderer* renderer) {
-#if defined(HOST_WIN_LEAK_CHECKED)
-    __lsan::ScopedDisabler libraryState;
-#endif
-    SDL_RenderPresent(renderer);
-}
 
 kol::IntRect ToRect(const SDL_Rect& rect) {
     return kol::IntRect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
@@ -54,6 +44,50 @@ SDL_Rect PlaceFrame(int frameWidth, int frameHeight, int outputWidth, int output
     const kol::IntRect placed = kol::RoundRect(
         kol::FitAspectRect(output, static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
     return SDL_Rect{placed.left, placed.top, placed.Width(), placed.Height()};
+}
+
+// Paints black what the frame's place leaves of the surface.
+bool FillBars(SDL_Surface* surface, const SDL_Rect& place) {
+    const int right = place.x + place.w;
+    const int bottom = place.y + place.h;
+    const SDL_Rect bars[] = {{0, 0, surface->w, place.y},
+                             {0, bottom, surface->w, surface->h - bottom},
+                             {0, place.y, place.x, place.h},
+                             {right, place.y, surface->w - right, place.h}};
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0 && SDL_FillRect(surface, &bar, black) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole frame into its place: copied, or scaled (nearest texel) where the place has another size.
+bool CopyFrame(SDL_Surface* source, SDL_Surface* surface, const SDL_Rect& place) {
+    SDL_Rect to = place;
+    if (place.w == source->w && place.h == source->h) {
+        return SDL_BlitSurface(source, nullptr, surface, &to) == 0;
+    }
+    return SDL_BlitScaled(source, nullptr, surface, &to) == 0;
+}
+
+// The changed rectangles of a frame shown at its own size, copied into their place and sent alone.
+bool CopyChangedRects(SDL_Window* window, SDL_Surface* source, SDL_Surface* surface, const SDL_Rect& place,
+                      std::span<const kol::IntRect> changed) {
+    if (changed.empty()) {
+        return true;
+    }
+    std::vector<SDL_Rect> sent;
+    for (const kol::IntRect& rect : changed) {
+        SDL_Rect from{rect.left, rect.top, rect.Width(), rect.Height()};
+        SDL_Rect to{place.x + rect.left, place.y + rect.top, rect.Width(), rect.Height()};
+        sent.push_back(to);
+        if (SDL_BlitSurface(source, &from, surface, &to) != 0) {
+            return false;
+        }
+    }
+    return SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size())) == 0;
 }
 
 // SDL counts a 4-byte pixel of 24 used bits as 24 bits; the desktop calls it 32.
@@ -168,9 +202,6 @@ SdlDriver::SdlDriver() {
 }
 
 SdlDriver::~SdlDriver() {
-    while (!presenters_.empty()) {
-        DestroyPresenter(presenters_.begin()->first);
-    }
     for (const auto& [window, sdlWindow] : windows_) {
         SDL_DestroyWindow(sdlWindow);
     }
@@ -268,7 +299,7 @@ void SdlDriver::DestroyPlatformWindow(WindowHandle window) {
     if (found == windows_.end()) {
         return;
     }
-    DestroyPresenter(window);
+    shown_.erase(window);
     windowWatch_->Forget(window, found->second);
     SDL_DestroyWindow(found->second);
     windows_.erase(found);
@@ -285,6 +316,7 @@ void SdlDriver::SetStyle(WindowHandle window, WindowStyle style, const kol::IntR
     if (sdlWindow == nullptr) {
         return;
     }
+    NeedWholeFrame(window);
     if (style == WindowStyle::FullScreen) {
         EnterFullScreen(sdlWindow, client);
         return;
@@ -299,6 +331,7 @@ void SdlDriver::SetClientRect(WindowHandle window, const kol::IntRect& client) {
     if (sdlWindow == nullptr) {
         return;
     }
+    NeedWholeFrame(window);
     if (!IsFullScreen(sdlWindow)) {
         PlaceWindow(sdlWindow, client);
         return;
@@ -445,73 +478,52 @@ std::optional<std::filesystem::path> SdlDriver::GetInstanceFolder() {
     return FindPrivateRuntimeFolder();
 }
 
-bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame) {
-    Presenter* presenter = GetPresenter(window, frame.width, frame.height);
-    if (presenter == nullptr) {
-        return false;
-    }
-    // The frame's bytes B, G, R, X are SDL's little-endian XRGB8888.
-    if (SDL_UpdateTexture(presenter->texture, nullptr, frame.pixels, frame.pitch) != 0) {
-        return false;
-    }
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (SDL_GetRendererOutputSize(presenter->renderer, &outputWidth, &outputHeight) != 0 ||
-        outputWidth <= 0 || outputHeight <= 0) {
-        return false;
-    }
-    const SDL_Rect place = PlaceFrame(frame.width, frame.height, outputWidth, outputHeight);
-    if (place.w != outputWidth || place.h != outputHeight) {
-        SDL_SetRenderDrawColor(presenter->renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        SDL_RenderClear(presenter->renderer);
-    }
-    if (SDL_RenderCopy(presenter->renderer, presenter->texture, nullptr, &place) != 0) {
-        return false;
-    }
-    PresentRenderer(presenter->renderer);
-    return true;
-}
-
-SdlDriver::Presenter* SdlDriver::GetPresenter(WindowHandle window, int width, int height) {
+// The frame goes straight into the window's surface (on X11 an image in memory shared with
+// the server) and only the changed rectangles are sent, unless the window needs all of it.
+// A frame whose place in the window has another size is scaled in as a whole when it changed.
+bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame,
+                             std::span<const kol::IntRect> changed) {
     SDL_Window* sdlWindow = FindSdlWindow(window);
     if (sdlWindow == nullptr) {
-        return nullptr;
+        return false;
     }
-    Presenter& presenter = presenters_[window];
-    if (presenter.renderer == nullptr) {
-        presenter.renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
-        if (presenter.renderer == nullptr) {
-            kol::GetDebugLog(kol::LogSeverityWarning)
-                << "SDL cannot present into a window: " << SDL_GetError();
-            presenters_.erase(window);
-            return nullptr;
-        }
+    SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
+    if (surface == nullptr) {
+        kol::GetDebugLog(kol::LogSeverityWarning) << "SDL cannot present into a window: " << SDL_GetError();
+        return false;
     }
-    if (presenter.texture == nullptr || presenter.width != width || presenter.height != height) {
-        if (presenter.texture != nullptr) {
-            SDL_DestroyTexture(presenter.texture);
-        }
-        presenter.texture = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_RGB888,
-                                              SDL_TEXTUREACCESS_STREAMING, width, height);
-        presenter.width = width;
-        presenter.height = height;
-        if (presenter.texture == nullptr) {
-            return nullptr;
-        }
+    Shown& shown = shown_[window];
+    const bool whole = shown.needsWholeFrame || shown.surface != surface || shown.frameWidth != frame.width ||
+                       shown.frameHeight != frame.height;
+    if (!whole && changed.empty()) {
+        return true;
     }
-    return &presenter;
+    shown = Shown{surface, frame.width, frame.height, true};
+    // The frame's bytes B, G, R, X are SDL's little-endian XRGB8888.
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.pixels), frame.width, frame.height,
+                                           32, frame.pitch, SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) {
+        return false;
+    }
+    const SDL_Rect place = PlaceFrame(frame.width, frame.height, surface->w, surface->h);
+    const bool scaled = place.w != frame.width || place.h != frame.height;
+    bool shownAll = false;
+    if (whole || scaled) {
+        shownAll = FillBars(surface, place) && CopyFrame(source, surface, place) &&
+                   SDL_UpdateWindowSurface(sdlWindow) == 0;
+    } else {
+        shownAll = CopyChangedRects(sdlWindow, source, surface, place, changed);
+    }
+    SDL_FreeSurface(source);
+    shown.needsWholeFrame = !shownAll;
+    return shownAll;
 }
 
-void SdlDriver::DestroyPresenter(WindowHandle window) {
-    const auto found = presenters_.find(window);
-    if (found == presenters_.end()) {
-        return;
+void SdlDriver::NeedWholeFrame(WindowHandle window) {
+    if (const auto found = shown_.find(window); found != shown_.end()) {
+        found->second.needsWholeFrame = true;
     }
-    if (found->second.texture != nullptr) {
-        SDL_DestroyTexture(found->second.texture);
-    }
-    SDL_DestroyRenderer(found->second.renderer);
-    presenters_.erase(found);
 }
 
 SDL_Window* SdlDriver::FindSdlWindow(WindowHandle window) const {
@@ -552,6 +564,9 @@ void SdlDriver::Translate(const SDL_Event& event) {
             TranslateMouseButton(event.button);
             break;
         case SDL_DISPLAYEVENT:
+            for (auto& [window, shown] : shown_) {
+                shown.needsWholeFrame = true;
+            }
             BroadcastDisplayChange();
             break;
         case SDL_QUIT:
@@ -584,17 +599,20 @@ void SdlDriver::TranslateWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+            NeedWholeFrame(window);
             InvalidateRect(window);
             break;
         case SDL_WINDOWEVENT_MOVED:
             SendPositionChange(window, SWP_NOSIZE);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            NeedWholeFrame(window);
             SendPositionChange(window, SWP_NOMOVE);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+            NeedWholeFrame(window);
             SendPositionChange(window, SWP_FRAMECHANGED);
             break;
         case SDL_WINDOWEVENT_LEAVE:

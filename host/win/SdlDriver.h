@@ -37,7 +37,8 @@ public:
     void Show(WindowHandle window, int command) override;
     WindowState GetState(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
-    bool PresentFrame(WindowHandle window, const PixelFrame& frame) override;
+    bool PresentFrame(WindowHandle window, const PixelFrame& frame,
+                      std::span<const kol::IntRect> changed) override;
     std::optional<Point> GetCursorPos() override;
     bool SetCursorPos(const Point& point) override;
     void ShowCursor(SystemCursor shape) override;
@@ -54,16 +55,15 @@ public:
     SDL_Window* FindSdlWindow(WindowHandle window) const;
 
 private:
-    // What presents frames over one window: a software renderer and a streaming texture of the frame's size.
-    struct Presenter {
-        SDL_Renderer* renderer = nullptr;
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+    // What a window shows of the frames presented over it.
+    struct Shown {
+        SDL_Surface* surface = nullptr;  // the window's surface the last frame went into
+        int frameWidth = 0;
+        int frameHeight = 0;
+        bool needsWholeFrame = true;  // set by an expose or a change of size or mode
     };
 
-    Presenter* GetPresenter(WindowHandle window, int width, int height);
-    void DestroyPresenter(WindowHandle window);
+    void NeedWholeFrame(WindowHandle window);
     // The SDL window even when the server took it away, for what SDL answers from its own records.
     SDL_Window* FindRecordedSdlWindow(WindowHandle window) const;
     WindowHandle FindWindowOfSdlId(Uint32 id) const;
@@ -78,7 +78,7 @@ private:
     WParam GetMouseKeys() const;
 
     std::map<WindowHandle, SDL_Window*> windows_;
-    std::map<WindowHandle, Presenter> presenters_;
+    std::map<WindowHandle, Shown> shown_;
     Uint32 wakeEvent_ = 0;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* wait_ = nullptr;

@@ -1,8 +1,10 @@
 #include "host/win/Window.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "host/win/Driver.h"
 #include "host/win/InstanceChannel.h"
@@ -397,13 +399,21 @@ bool SetWindowText(WindowHandle window, const std::string& text) {
     return true;
 }
 
-bool PresentWindowFrame(WindowHandle window, const PixelFrame& frame) {
+bool PresentWindowFrame(WindowHandle window, const PixelFrame& frame, std::span<const kol::IntRect> changed) {
     Session* session = Session::Current();
     if (!GetOwnWindow(session, window) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
         frame.pitch < frame.width * 4) {
         return false;
     }
-    return session->GetDriver().PresentFrame(window, frame);
+    std::vector<kol::IntRect> inside;
+    for (const kol::IntRect& rect : changed) {
+        const kol::IntRect clipped{std::max(rect.left, 0), std::max(rect.top, 0),
+                                   std::min(rect.right, frame.width), std::min(rect.bottom, frame.height)};
+        if (clipped.left < clipped.right && clipped.top < clipped.bottom) {
+            inside.push_back(clipped);
+        }
+    }
+    return session->GetDriver().PresentFrame(window, frame, inside);
 }
 
 std::string GetWindowText(WindowHandle window) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "host/win/Types.h"
@@ -58,8 +59,12 @@ bool ClientToScreen(WindowHandle window, Point& point);
 bool AdjustWindowRect(kol::IntRect& rect, WindowStyle style);
 
 bool SetWindowText(WindowHandle window, const std::string& text);
-// Shows a picture stretched over the client area (how a software renderer presents).
-bool PresentWindowFrame(WindowHandle window, const PixelFrame& frame);
+// Shows a picture over the client area (how a software renderer presents): at its own
+// size where the client area has its size, else in its own shape, scaled and centred
+// between black bars. The changed rectangles, in the picture's pixels, are where it may
+// differ from the picture presented before (none: nowhere); the window is sent the whole
+// picture whenever it needs it (its first picture, an expose, a new size).
+bool PresentWindowFrame(WindowHandle window, const PixelFrame& frame, std::span<const kol::IntRect> changed);
 std::string GetWindowText(WindowHandle window);
 
 // One pointer of the caller's per window; answers the previous one.

@@ -13,22 +13,6 @@
 namespace kol::testing {
 namespace {
 
-// A 64x64 sprite: a horizontal red-to-yellow ramp whose alpha falls off towards the bottom.
-RefCounterPtr<Image> MakeSprite() {
-    RefCounterPtr<Image> image = MakeRef<Image>(RGBA8888, 64, 64);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            uint8_t* pixel = image->GetPixelAddress(x, y);
-            pixel[0] = 255;
-            pixel[1] = static_cast<uint8_t>(x * 4);
-            pixel[2] = 0;
-            pixel[3] = static_cast<uint8_t>(255 - y * 3);
-        }
-    }
-    image->SetName("sprite");
-    return image;
-}
-
 // A 16x16 DXT1 image of 4x4 blocks that alternate red-green and blue-white stripes.
 RefCounterPtr<Image> MakeDxt1() {
     RefCounterPtr<Image> image = MakeRef<Image>(DXT1, 16, 16);
@@ -47,7 +31,24 @@ RefCounterPtr<Image> MakeDxt1() {
     return image;
 }
 
-PrimitiveState Plain(const RefCounterPtr<Texture>& texture = nullptr) {
+}  // namespace
+
+RefCounterPtr<Image> MakeSceneSprite() {
+    RefCounterPtr<Image> image = MakeRef<Image>(RGBA8888, 64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* pixel = image->GetPixelAddress(x, y);
+            pixel[0] = 255;
+            pixel[1] = static_cast<uint8_t>(x * 4);
+            pixel[2] = 0;
+            pixel[3] = static_cast<uint8_t>(255 - y * 3);
+        }
+    }
+    image->SetName("sprite");
+    return image;
+}
+
+PrimitiveState Plain(const RefCounterPtr<Texture>& texture) {
     PrimitiveState state;
     InitPrimitiveRenderState(1, state);
     state.texture0 = texture;
@@ -63,8 +64,6 @@ void DrawQuad(PrimitiveRenderer& quads, const std::array<TexturedVertex, 4>& qua
     quads.UnlockVertices();
     quads.DrawPrimitives(0, 4, state);
 }
-
-}  // namespace
 
 void DrawIntoTestTarget(Renderer& renderer, PrimitiveRenderer& quads,
                         const RefCounterPtr<RenderTarget>& target) {
@@ -99,7 +98,7 @@ void DrawTestScene(Renderer& renderer, const RefCounterPtr<WorldProjection>& pro
     RefCounterPtr<Texture> sprite;
     RefCounterPtr<Texture> stripes;
     RefCounterPtr<RenderTarget> target;
-    factory.CreateTexture(0, MakeSprite(), 1, sprite);
+    factory.CreateTexture(0, MakeSceneSprite(), 1, sprite);
     factory.CreateTexture(0, MakeDxt1(), 1, stripes);
     factory.CreateRenderTarget(false, {48, 40}, target);
 

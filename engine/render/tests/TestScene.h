@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Image.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/testing/QuadVertices.h"
 
 namespace kol::testing {
 
@@ -39,6 +42,14 @@ inline constexpr PictureTolerance kOpenGLSceneTolerance{
     .channelDistance = 8, .differingPixels = kTestSceneMode.width * kTestSceneMode.height / 200};
 inline constexpr PictureTolerance kOpenGLScaledSceneTolerance{
     .channelDistance = 8, .differingPixels = kScaledTestSceneMode.width * kScaledTestSceneMode.height / 200};
+
+// The scene's 64x64 sprite: a horizontal red-to-yellow ramp whose alpha falls off towards the bottom.
+RefCounterPtr<Image> MakeSceneSprite();
+// The state of a plain quad, textured by the texture when there is one.
+PrimitiveState Plain(const RefCounterPtr<Texture>& texture = nullptr);
+// Draws one quad of the textured format.
+void DrawQuad(PrimitiveRenderer& quads, const std::array<TexturedVertex, 4>& quad,
+              const PrimitiveState& state);
 
 // The path of tests/data/<name>.
 std::string ReferencePicturePath(const std::string& name);

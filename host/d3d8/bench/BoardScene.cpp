@@ -85,6 +85,8 @@ DeviceBoard::DeviceBoard()
                               D3DPOOL_MANAGED, &indices_);
     Fill(*indices_, quadIndices.data(), quadIndices.size() * 2);
 
+    // Every frame drawn at once and whole: what is measured is the drawing.
+    device_.SetRedrawChangesOnly(false);
     // The fixture's projection covers the pixels; lighting and culling are off.
     device_.SetStreamSource(0, vertices_, sizeof(Vertex));
     device_.SetVertexShader(kSpriteFormat);

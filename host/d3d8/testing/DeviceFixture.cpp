@@ -8,25 +8,47 @@ namespace {
 
 constexpr UINT kVertexCapacity = 6 * 1024;
 
-}  // namespace
-
-DeviceFixture::DeviceFixture(int width, int height) : width_(width), height_(height) {
-    direct3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+D3DPRESENT_PARAMETERS MakeParameters(int width, int height, host::win::WindowHandle window) {
     D3DPRESENT_PARAMETERS parameters;
     parameters.BackBufferWidth = static_cast<UINT>(width);
     parameters.BackBufferHeight = static_cast<UINT>(height);
     parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
     parameters.BackBufferCount = 1;
-    direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, host::win::kNoWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                            &parameters, &device_);
+    parameters.hDeviceWindow = window;
+    return parameters;
+}
+
+}  // namespace
+
+DeviceFixture::DeviceFixture(int width, int height, host::win::WindowHandle window)
+    : width_(width), height_(height), window_(window) {
+    direct3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS parameters = MakeParameters(width, height, window);
+    direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
+                            &device_);
+    device_->CreateVertexBuffer(kVertexCapacity * sizeof(SpriteVertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC,
+                                kSpriteFormat, D3DPOOL_MANAGED, &vertices_);
+    SetUpStates();
+}
+
+HRESULT DeviceFixture::Reset(int width, int height) {
+    D3DPRESENT_PARAMETERS parameters = MakeParameters(width, height, window_);
+    const HRESULT result = device_->Reset(&parameters);
+    if (result == D3D_OK) {
+        width_ = width;
+        height_ = height;
+        SetUpStates();
+    }
+    return result;
+}
+
+void DeviceFixture::SetUpStates() {
     device_->SetRenderState(D3DRS_LIGHTING, 0);
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     D3DMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, 0, static_cast<float>(width), static_cast<float>(height), 0, -1,
+    D3DXMatrixOrthoOffCenterLH(&projection, 0, static_cast<float>(width_), static_cast<float>(height_), 0, -1,
                                1);
     device_->SetTransform(D3DTS_PROJECTION, &projection);
-    device_->CreateVertexBuffer(kVertexCapacity * sizeof(SpriteVertex), D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC,
-                                kSpriteFormat, D3DPOOL_MANAGED, &vertices_);
     device_->SetStreamSource(0, vertices_, sizeof(SpriteVertex));
     device_->SetVertexShader(kSpriteFormat);
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);

@@ -16,11 +16,12 @@ struct SpriteVertex {
 };
 inline constexpr DWORD kSpriteFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-// A device with a back buffer of the given size and no window, set up as the
-// engine draws: an orthographic projection over the pixels, no lighting or culling.
+// A device with a back buffer of the given size, presenting into the window (none by
+// default), set up as the engine draws: an orthographic projection over the pixels, no
+// lighting or culling.
 class DeviceFixture {
 public:
-    DeviceFixture(int width, int height);
+    DeviceFixture(int width, int height, host::win::WindowHandle window = host::win::kNoWindow);
     DeviceFixture(const DeviceFixture&) = delete;
     DeviceFixture& operator=(const DeviceFixture&) = delete;
     ~DeviceFixture();
@@ -42,14 +43,20 @@ public:
     void UseBackBuffer();
     // Sets stage 1 to modulate what stage 0 gives by the texture factor, as the engine's sprites do.
     void UseTextureFactor(D3DCOLOR factor);
+    HRESULT Present() { return device_->Present(nullptr, nullptr, host::win::kNoWindow, nullptr); }
+    // Resets the device to a back buffer of the new size and sets it up again.
+    HRESULT Reset(int width, int height);
 
 private:
+    void SetUpStates();
+
     IDirect3D8* direct3d_ = nullptr;
     IDirect3DDevice8* device_ = nullptr;
     IDirect3DVertexBuffer8* vertices_ = nullptr;
     std::vector<IDirect3DTexture8*> textures_;
     int width_;
     int height_;
+    host::win::WindowHandle window_;
 };
 
 }  // namespace host::d3d8::testing

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "host/win/SdlWindow.h"
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
+#include "host/win/testing/OtherXClient.h"
 #include "host/win/testing/XwdImage.h"
 
 namespace host::d3d8 {
@@ -103,22 +105,43 @@ protected:
         return {corner.x, corner.y, corner.x + kWidth, corner.y + kHeight};
     }
 
-    // Presents the frame until the screen shows it (the window may take a moment to be
-    // mapped); the last picture of the screen, or none when xwd gives none.
-    std::optional<XwdImage> PresentUntilShown() {
+    // A red frame with a blue rectangle.
+    void DrawFrame(const RECT& blue = kInner) {
+        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(device_->Clear(1, &blue, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
+    }
+
+    void Present() { EXPECT_EQ(device_->Present(nullptr, nullptr, win::kNoWindow, nullptr), D3D_OK); }
+
+    // Draws and presents the frame until the screen shows what the check wants (the window may take a
+    // moment to be mapped, an expose to arrive); the last picture of the screen, or none when xwd gives none.
+    std::optional<XwdImage> PresentUntil(const std::function<void()>& draw,
+                                         const std::function<bool(const XwdImage&)>& shown) {
         std::optional<XwdImage> screen;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
             DispatchPending();
-            EXPECT_EQ(device_->Present(nullptr, nullptr, win::kNoWindow, nullptr), D3D_OK);
+            draw();
+            Present();
             screen = XwdImage::CaptureScreen();
-            const kol::IntRect client = ClientOnScreen();
-            if (screen && screen->Pixel(client.left + kWidth / 2, client.top + kHeight / 2) == 0x0000FF) {
+            if (screen && shown(*screen)) {
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return screen;
+    }
+
+    // Until the client area's centre shows the blue rectangle.
+    std::optional<XwdImage> PresentUntilShown(const std::function<void()>& draw) {
+        return PresentUntil(draw, [this](const XwdImage& screen) {
+            return ShowsAt(screen, kWidth / 2, kHeight / 2, 0x0000FF);
+        });
+    }
+
+    bool ShowsAt(const XwdImage& screen, int x, int y, std::uint32_t color) const {
+        const kol::IntRect client = ClientOnScreen();
+        return screen.Pixel(client.left + x, client.top + y) == color;
     }
 
     // Each probe's point of the client area shows its colour on the screen.
@@ -141,10 +164,7 @@ protected:
 
 TEST_P(PresentUnderX, APresentedFrameFillsTheWindowsClientArea) {
     CreateDevice();
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
-    ASSERT_EQ(device_->Clear(1, &kInner, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
-
-    const std::optional<XwdImage> screen = PresentUntilShown();
+    const std::optional<XwdImage> screen = PresentUntilShown([this] { DrawFrame(); });
     ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
     // Both colours at their edges: the frame is shown at its own size, not stretched or moved.
     const Probe probes[] = {
@@ -165,10 +185,7 @@ TEST_P(PresentUnderX, AFrameOfAnotherShapeShowsInItsOwnShapeBetweenBlackBars) {
     constexpr int kFrameHeight = 200;
     constexpr int kBar = (kHeight - kFrameHeight) / 2;
     CreateDevice(kWidth, kFrameHeight);
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
-    ASSERT_EQ(device_->Clear(1, &kInner, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
-
-    const std::optional<XwdImage> screen = PresentUntilShown();
+    const std::optional<XwdImage> screen = PresentUntilShown([this] { DrawFrame(); });
     ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
     const Probe probes[] = {
         {0, 0, 0x000000},
@@ -179,6 +196,89 @@ TEST_P(PresentUnderX, AFrameOfAnotherShapeShowsInItsOwnShapeBetweenBlackBars) {
         {kWidth - 1, kHeight - 1, 0x000000},
         {kInner.left, kBar + kInner.top, 0x0000FF},
         {kInner.left, kInner.top, 0xFF0000},
+    };
+    ExpectProbes(*screen, probes);
+}
+
+// A frame that changed in two rectangles sends those alone: they show the new frame, and a mark
+// that another client left on the window elsewhere stays.
+TEST_P(PresentUnderX, APartialPresentSendsTheChangedRectanglesAlone) {
+    constexpr RECT kMoved{20, 150, 60, 200};
+    CreateDevice();
+    ASSERT_TRUE(PresentUntilShown([this] { DrawFrame(); }).has_value())
+        << "xwd gave no picture of the screen";
+    ASSERT_TRUE(win::testing::PaintFromAnotherClient(win::GetSdlWindow(window_), {4, 4, 20, 20}, 0x00FF00));
+
+    DrawFrame(kMoved);
+    Present();
+    const std::optional<XwdImage> screen = XwdImage::CaptureScreen();
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    const Probe probes[] = {
+        {10, 10, 0x00FF00},
+        {kInner.left, kInner.top, 0xFF0000},
+        {kWidth / 2, kHeight / 2, 0xFF0000},
+        {kInner.right - 1, kInner.bottom - 1, 0xFF0000},
+        {kMoved.left, kMoved.top, 0x0000FF},
+        {kMoved.right - 1, kMoved.bottom - 1, 0x0000FF},
+        {kMoved.right, kMoved.bottom - 1, 0xFF0000},
+    };
+    ExpectProbes(*screen, probes);
+}
+
+// A frame half the window's size is scaled into it, whole whenever it changed, and a frame
+// like the last one sends nothing.
+TEST_P(PresentUnderX, ASmallerFrameIsScaledIntoTheWindowWholeWhenItChanged) {
+    static constexpr RECT kHalfInner{kInner.left / 2, kInner.top / 2, kInner.right / 2, kInner.bottom / 2};
+    static constexpr RECT kHalfMoved{10, 75, 30, 100};
+    CreateDevice(kWidth / 2, kHeight / 2);
+    ASSERT_TRUE(PresentUntilShown([this] { DrawFrame(kHalfInner); }).has_value())
+        << "xwd gave no picture of the screen";
+
+    DrawFrame(kHalfMoved);
+    Present();
+    std::optional<XwdImage> screen = XwdImage::CaptureScreen();
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    const Probe probes[] = {
+        {kWidth / 2, kHeight / 2, 0xFF0000},
+        {2 * kHalfMoved.left, 2 * kHalfMoved.top, 0x0000FF},
+        {2 * kHalfMoved.right - 1, 2 * kHalfMoved.bottom - 1, 0x0000FF},
+        {2 * kHalfMoved.right, 2 * kHalfMoved.bottom - 1, 0xFF0000},
+        {kWidth - 1, kHeight - 1, 0xFF0000},
+    };
+    ExpectProbes(*screen, probes);
+
+    ASSERT_TRUE(win::testing::PaintFromAnotherClient(win::GetSdlWindow(window_), {4, 4, 20, 20}, 0x00FF00));
+    DrawFrame(kHalfMoved);
+    Present();
+    screen = XwdImage::CaptureScreen();
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    EXPECT_TRUE(ShowsAt(*screen, 10, 10, 0x00FF00)) << "an unchanged frame was sent";
+}
+
+// A frame like the last one sends nothing, until the window is exposed: then all of it.
+TEST_P(PresentUnderX, AfterAnExposeTheWholeFrameIsSentAgain) {
+    CreateDevice();
+    ASSERT_TRUE(PresentUntilShown([this] { DrawFrame(); }).has_value())
+        << "xwd gave no picture of the screen";
+    SDL_Window* sdlWindow = win::GetSdlWindow(window_);
+    ASSERT_TRUE(win::testing::PaintFromAnotherClient(sdlWindow, {0, 0, kWidth, kHeight}, 0x00FF00));
+    DrawFrame();
+    Present();
+    std::optional<XwdImage> screen = XwdImage::CaptureScreen();
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    EXPECT_TRUE(ShowsAt(*screen, kWidth / 2, kHeight / 2, 0x00FF00)) << "an unchanged frame was sent";
+
+    ASSERT_TRUE(win::testing::ExposeFromAnotherClient(sdlWindow));
+    screen = PresentUntil(
+        [this] { DrawFrame(); },
+        [this](const XwdImage& shown) { return ShowsAt(shown, kWidth / 2, kHeight / 2, 0x0000FF); });
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    const Probe probes[] = {
+        {0, 0, 0xFF0000},
+        {kWidth - 1, kHeight - 1, 0xFF0000},
+        {kInner.left - 1, kInner.top, 0xFF0000},
+        {kInner.left, kInner.top, 0x0000FF},
+        {kInner.right - 1, kInner.bottom - 1, 0x0000FF},
     };
     ExpectProbes(*screen, probes);
 }

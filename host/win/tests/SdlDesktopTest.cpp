@@ -27,8 +27,8 @@
 #include "host/win/SdlWindow.h"
 #include "host/win/Window.h"
 #include "host/win/testing/ChildProcess.h"
+#include "host/win/testing/OtherXClient.h"
 #include "host/win/tests/MessageRecorder.h"
-#include "host/win/tests/OtherXClient.h"
 #include "host/win/tests/ShownCursor.h"
 
 namespace host::win {
@@ -127,7 +127,7 @@ protected:
         EXPECT_TRUE(PumpUntilReceived(WM_CLOSE, allLost ? 2 : 1));
 
         const std::vector<std::uint8_t> pixels(4 * 8 * 8, 0x80);
-        EXPECT_FALSE(PresentWindowFrame(taken, PixelFrame{pixels.data(), 8, 8, 4 * 8}));
+        EXPECT_FALSE(PresentWindowFrame(taken, PixelFrame{pixels.data(), 8, 8, 4 * 8}, {}));
         SetWindowText(taken, "host-win taken away, renamed");
         ShowWindow(taken, SW_HIDE);
         ShowWindow(taken, SW_SHOW);

@@ -1,4 +1,4 @@
-#include "host/win/tests/OtherXClient.h"
+#include "host/win/testing/OtherXClient.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -33,6 +33,21 @@ bool DestroyFromAnotherClient(SDL_Window* window) {
 
 bool KillClientFromAnotherClient(SDL_Window* window) {
     return ActOnWindow(window, [](Display* other, ::Window xWindow) { XKillClient(other, xWindow); });
+}
+
+bool PaintFromAnotherClient(SDL_Window* window, const kol::IntRect& rect, std::uint32_t color) {
+    return ActOnWindow(window, [&rect, color](Display* other, ::Window xWindow) {
+        GC context = XCreateGC(other, xWindow, 0, nullptr);
+        XSetForeground(other, context, color);
+        XFillRectangle(other, xWindow, context, rect.left, rect.top, static_cast<unsigned>(rect.Width()),
+                       static_cast<unsigned>(rect.Height()));
+        XFreeGC(other, context);
+    });
+}
+
+bool ExposeFromAnotherClient(SDL_Window* window) {
+    return ActOnWindow(
+        window, [](Display* other, ::Window xWindow) { XClearArea(other, xWindow, 0, 0, 0, 0, True); });
 }
 
 }  // namespace host::win::testing
