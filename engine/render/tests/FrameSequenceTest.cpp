@@ -93,23 +93,6 @@ RefCounterPtr<Image> MakeSprite(uint8_t green) {
     return image;
 }
 
-PrimitiveState Plain(const RefCounterPtr<Texture>& texture = nullptr) {
-    PrimitiveState state;
-    InitPrimitiveRenderState(1, state);
-    state.texture0 = texture;
-    return state;
-}
-
-void DrawQuad(PrimitiveRenderer& quads, const std::array<TexturedVertex, 4>& quad,
-              const PrimitiveState& state) {
-    uint8_t* vertices = quads.LockVertices(0, 4, false);
-    ASSERT_NE(vertices, nullptr);
-    std::memcpy(vertices, quad.data(), sizeof(quad));
-    quads.PrepareVertices(vertices, 4, state, kColorOrderRGBA);
-    quads.UnlockVertices();
-    quads.DrawPrimitives(0, 4, state);
-}
-
 class FrameSequenceTest : public SdlXServerTest {
 protected:
     using Picture = std::vector<uint32_t>;
