@@ -285,7 +285,7 @@ void Rasterizer::PaintMeetingSpans(const Setup& setup, int y, int left, int join
 Rasterizer::Painter Rasterizer::ChoosePainter(const ScreenVertex& a, const ScreenVertex& b,
                                               const ScreenVertex& c) {
     const bool flatDiffuse = a.diffuse == b.diffuse && b.diffuse == c.diffuse;
-    if (!flatDiffuse) {
+    if (!flatDiffuse || generalOnly_) {
         return Painter::General;
     }
     const int textured = program_->CountTexturedStages();

@@ -47,6 +47,9 @@ public:
     // halves of a sprite's quad), each row of both is painted as one span.
     void DrawTrianglePair(const std::array<const ScreenVertex*, 3>& first,
                           const std::array<const ScreenVertex*, 3>& second);
+    // Paints every pixel through the general per-pixel pipeline, which the faster painters
+    // match pixel for pixel: the reference that tests compare them with.
+    void UseGeneralPainterOnly(bool only) { generalOnly_ = only; }
 
 private:
     struct Edge;
@@ -95,6 +98,7 @@ private:
     int clipTop_ = 0;
     int clipRight_ = 0;
     int clipBottom_ = 0;
+    bool generalOnly_ = false;
     Painter painter_ = Painter::General;
     std::uint32_t flatColor_ = 0;
     std::uint32_t fill_ = 0;  // the bits every pixel drawn gets: the alpha of a target without one
