@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <type_traits>
@@ -31,6 +32,17 @@ std::int64_t CeilDivide(std::int64_t value, std::int64_t divisor) {
 
 std::int64_t ToFixed(double value, double scale) {
     return RoundHalfAwayFromZero(value * scale);
+}
+
+// Whether the sampler reads pixels of the target.
+bool SamplesTarget(const Sampler& sampler, const TargetView& target) {
+    const auto texels = reinterpret_cast<std::uintptr_t>(sampler.texels);
+    const auto texelsEnd = reinterpret_cast<std::uintptr_t>(
+        sampler.texels + static_cast<std::size_t>(sampler.width) * static_cast<std::size_t>(sampler.height));
+    const auto pixels = reinterpret_cast<std::uintptr_t>(target.pixels);
+    const auto pixelsEnd = reinterpret_cast<std::uintptr_t>(
+        target.pixels + target.stride * static_cast<std::size_t>(target.height));
+    return texels < pixelsEnd && pixels < texelsEnd;
 }
 
 template <typename Blender>
@@ -131,6 +143,8 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
         }
     }
     tablesValid_ = false;
+    borderedRows_.Forget();
+    samplesTarget_ = texturedStage_ >= 0 && SamplesTarget(*program.stages[texturedStage_].sampler, target);
 }
 
 std::optional<Rasterizer::Setup> Rasterizer::SetUp(std::array<const ScreenVertex*, 3> v) const {
@@ -508,7 +522,7 @@ Rasterizer::TexturePosition Rasterizer::TextureStart(const Setup& setup, int x, 
     return {ToFixed(planes[0].At(x, y), textureScaleU_), ToFixed(planes[1].At(x, y), textureScaleV_)};
 }
 
-void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) const {
+void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) {
     const TextureWalk walk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
                            textureStepV_};
     if (const std::optional<PointWalk> straight = StraightWalk(walk, count)) {
@@ -519,11 +533,73 @@ void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, i
 }
 
 // Kept apart from the straight walks of sprites, whose every row passes through the
-// function above.
-void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) const {
-    PaintTexels(row, count,
-                TextureWalk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
-                            textureStepV_});
+// function above. Where the texture row stays the same along the span, a kernel samples
+// the texels as the sampler does, shading and blending them as it goes.
+void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) {
+    const Sampler& sampler = *program_->stages[texturedStage_].sampler;
+    const std::optional<RowSampling> sampling =
+        textureStepV_ == 0 && !samplesTarget_ ? SampleAlongRow(sampler, start, count) : std::nullopt;
+    if (!sampling) {
+        PaintTexels(row, count, TextureWalk{&sampler, start.u, start.v, textureStepU_, textureStepV_});
+    } else if (chain_ && sampledKernel_ != nullptr) {
+        sampledKernel_(shading_, *sampling, row, count);
+    } else {
+        sampled_.resize(static_cast<std::size_t>(count));
+        kernels_->sampledWrite[0][0](SpanShading{}, *sampling, sampled_.data(), count);
+        PaintTexels(row, count, PointWalk{sampled_.data(), 1});
+    }
+}
+
+// The walk from start along a row of the texture as RowSampling, where its positions
+// and columns fit 32-bit lanes and the columns it reads are one pair each: inside the
+// texture's rows (wide enough for a window of texels) or, in rows with the texels
+// beyond their ends, clamped, wrapped around a power of two, or reaching one of those.
+std::optional<RowSampling> Rasterizer::SampleAlongRow(const Sampler& sampler, TexturePosition start,
+                                                      int count) {
+    constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+    constexpr int kWidestStep = 16;  // the pixels of the widest kernel's step
+    const std::int64_t x = sampler.linear ? start.u - 32768 : start.u;
+    const std::int64_t y = sampler.linear ? start.v - 32768 : start.v;
+    const std::int64_t reach = std::abs(textureStepU_) * (count + kWidestStep);
+    const std::int64_t firstColumn = x >> 16;
+    const std::int64_t lastColumn = (x + textureStepU_ * (count - 1)) >> 16;
+    const std::int64_t leftmost = std::min(firstColumn, lastColumn);
+    const std::int64_t rightmost = std::max(firstColumn, lastColumn);
+    if (reach >= kLimit || leftmost <= -kLimit || rightmost >= kLimit || std::abs(y >> 16) >= kLimit) {
+        return std::nullopt;
+    }
+    const int width = sampler.width;
+    RowSampling sampling;
+    sampling.firstColumn = static_cast<std::int32_t>(firstColumn);
+    sampling.fraction = static_cast<std::int32_t>(x & 0xFFFF);
+    sampling.step = static_cast<std::int32_t>(textureStepU_);
+    sampling.weightMask = sampler.linear ? 255 : 0;
+    sampling.rowWeight = sampler.linear ? static_cast<std::uint32_t>(y >> 8 & 255) : 0;
+    const int top = static_cast<int>(y >> 16);
+    const bool readsTheRows = leftmost >= 0 && rightmost <= width - 2 && width >= kTexelWindow;
+    if (readsTheRows) {
+        sampling.lowestColumn = 0;
+        sampling.highestColumn = width - 2;
+        sampling.lastWindowStart = width - kTexelWindow;
+        sampling.upper = sampler.texels + static_cast<std::size_t>(sampler.Row(top)) * width;
+        sampling.lower = sampling.rowWeight == 0
+                             ? sampling.upper
+                             : sampler.texels + static_cast<std::size_t>(sampler.Row(top + 1)) * width;
+        return sampling;
+    }
+    const bool powerOfTwo = (width & (width - 1)) == 0;
+    if (!sampler.clampU && powerOfTwo) {
+        sampling.firstColumn &= width - 1;
+        sampling.columnMask = width - 1;
+    } else if (!sampler.clampU && (leftmost < -1 || rightmost > width - 1)) {
+        return std::nullopt;  // wraps around other sizes more than the beyond texels reach
+    }
+    sampling.lowestColumn = -1;
+    sampling.highestColumn = width - 1;
+    sampling.lastWindowStart = width - 1;
+    sampling.upper = borderedRows_.Row(sampler, top);
+    sampling.lower = sampling.rowWeight == 0 ? sampling.upper : borderedRows_.Row(sampler, top + 1);
+    return sampling;
 }
 
 // Where a stage cannot change what reaches the target, it drops out of the chain: a
@@ -534,10 +610,13 @@ void Rasterizer::PrepareChain() {
     shading_ = MakeSpanShading(*chain_, fill_);
     if (!program_->blend.enabled) {
         spanKernel_ = kernels_->Write(shading_);
+        sampledKernel_ = kernels_->SampledWrite(shading_);
     } else if (program_->blend.IsAlphaOver()) {
         spanKernel_ = kernels_->AlphaOver(shading_);
+        sampledKernel_ = kernels_->SampledAlphaOver(shading_);
     } else {
         spanKernel_ = nullptr;
+        sampledKernel_ = nullptr;
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "host/d3d8/BorderedRows.h"
 #include "host/d3d8/PixelPipeline.h"
 #include "host/d3d8/SpanKernels.h"
 
@@ -85,8 +87,9 @@ private:
         std::int64_t v = 0;
     };
     TexturePosition TextureStart(const Setup& setup, int x, int y) const;
-    void PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) const;
-    [[gnu::noinline]] void PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) const;
+    void PaintTableTextured(TexturePosition start, std::uint32_t* row, int count);
+    [[gnu::noinline]] void PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count);
+    std::optional<RowSampling> SampleAlongRow(const Sampler& sampler, TexturePosition start, int count);
     template <typename Walk>
     void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
     void PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const;
@@ -119,10 +122,17 @@ private:
     std::optional<ModulateChain> chain_;
     SpanShading shading_;
     SpanKernel spanKernel_ = nullptr;
+    SampledSpanKernel sampledKernel_ = nullptr;
     std::array<std::array<std::uint8_t, 256>, 4> tables_ = {};
     bool tablesIdentity_ = false;
     bool tablesValid_ = false;
     std::uint32_t tablesDiffuse_ = 0;
+    // For spans sampled along a row of the texture: the texture's rows with the texels
+    // beyond their ends, and the sampled texels for the painters that take texels. Not
+    // where the texture is the target, whose texels change as it is painted.
+    BorderedRows borderedRows_;
+    std::vector<std::uint32_t> sampled_;
+    bool samplesTarget_ = false;
 };
 
 }  // namespace host::d3d8

@@ -5,14 +5,18 @@
 //
 //   Pixels  kPixels pixels, a byte a channel      Words  half of them, 16 bits a channel
 //   Load, Store, LoadPart, StorePart (fewer than kPixels), Or, RepeatPixel
-//   Widen (low and high halves), Narrow
-//   Add, Sub, MulLow, MulHigh, Splat, RepeatChannels (four 16-bit lanes), BroadcastAlpha
+//   FindPairs (where pairs of texels lie, for both rows), LoadPairs
+//   Widen (low and high halves), Narrow, RepeatPerPixel (each 32-bit value over its pixel's lanes)
+//   Add, Sub, MulLow, MulHigh, ShiftLeft8, ShiftRight8, Splat, RepeatChannels (four 16-bit lanes),
+//   BroadcastAlpha
+//   And, Add32, Min32, Max32, ShiftLeft32<bits>, ShiftRightSigned32<bits> on 32-bit lanes
 //
 // A file that includes this one for a wider instruction set than the build's is compiled
 // for that set, so everything here is a template over Lanes, and each file's Lanes is its
 // own: no function of this header is shared between files built for different sets.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "host/d3d8/SpanKernels.h"
 
@@ -22,6 +26,12 @@ template <typename Lanes>
 struct WordPair {
     typename Lanes::Words low;
     typename Lanes::Words high;
+};
+
+template <typename Lanes>
+struct PixelPair {
+    typename Lanes::Pixels first;
+    typename Lanes::Pixels second;
 };
 
 // Divide255 on every lane, exact for lanes up to 255 x 255: (x + 128) x 257 / 65536.
@@ -71,53 +81,152 @@ WordPair<Lanes> BlendOver(WordPair<Lanes> source, typename Lanes::Pixels destina
     return {BlendOver<Lanes>(source.low, old.low), BlendOver<Lanes>(source.high, old.high)};
 }
 
-// paint(texels, pixels) gives the new pixels of each step of kPixels. The last step ends
-// at the span's end, overlapping the one before: it is painted from the pixels as they
-// were, before the others, so the pixels both write get the same value twice.
+// a x (256 - weight) + b x weight over 256, rounded down, on every lane, as Sampler::Lerp:
+// a x 256 + (b - a) x weight is exact modulo 2^16 and lies in 0 to 65280.
+template <typename Lanes>
+typename Lanes::Words Lerp(typename Lanes::Words a, typename Lanes::Words b, typename Lanes::Words weight) {
+    return Lanes::ShiftRight8(Lanes::Add(Lanes::ShiftLeft8(a), Lanes::MulLow(Lanes::Sub(b, a), weight)));
+}
+
+template <typename Lanes>
+WordPair<Lanes> Lerp(PixelPair<Lanes> pixels, WordPair<Lanes> weight) {
+    const WordPair<Lanes> a = Lanes::Widen(pixels.first);
+    const WordPair<Lanes> b = Lanes::Widen(pixels.second);
+    return {Lerp<Lanes>(a.low, b.low, weight.low), Lerp<Lanes>(a.high, b.high, weight.high)};
+}
+
+// The texels of a span, kPixels at a time (fewer at a span's end), as pixels or widened:
+// read one after another,
+template <typename Lanes>
+class TexelSource {
+public:
+    explicit TexelSource(const std::uint32_t* texels) : texels_(texels) {}
+    typename Lanes::Pixels Load(int at, int count) const {
+        return count == Lanes::kPixels ? Lanes::Load(texels_ + at) : Lanes::LoadPart(texels_ + at, count);
+    }
+    WordPair<Lanes> LoadWords(int at, int count) const { return Lanes::Widen(Load(at, count)); }
+
+private:
+    const std::uint32_t* texels_;
+};
+
+// or sampled along a row of a texture, a pixel's four texels loaded as two pairs.
+template <typename Lanes>
+class SampledTexelSource {
+public:
+    using Pixels = typename Lanes::Pixels;
+
+    explicit SampledTexelSource(const RowSampling& sampling)
+        : sampling_(sampling),
+          firstColumn_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.firstColumn))),
+          weightMask_(Lanes::RepeatPixel(sampling.weightMask)),
+          columnMask_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.columnMask))),
+          lowestColumn_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.lowestColumn))),
+          highestColumn_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.highestColumn))),
+          rowWeight_(Lanes::Splat(static_cast<std::uint16_t>(sampling.rowWeight))) {
+        alignas(32) std::uint32_t steps[Lanes::kPixels];
+        for (int lane = 0; lane < Lanes::kPixels; ++lane) {
+            steps[lane] = static_cast<std::uint32_t>(lane * sampling.step);
+        }
+        laneSteps_ = Lanes::Load(steps);
+    }
+
+    // Lanes beyond count read columns inside the rows too, and are not painted. Inlined into
+    // each kernel's loop, which keeps the texels in registers.
+    [[gnu::always_inline]] WordPair<Lanes> LoadWords(int at, int) const {
+        const Pixels position = Lanes::Add32(
+            laneSteps_,
+            Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.fraction + at * sampling_.step)));
+        const Pixels column = Lanes::And(
+            Lanes::Add32(firstColumn_, Lanes::template ShiftRightSigned32<16>(position)), columnMask_);
+        const typename Lanes::PairColumns columns = Lanes::FindPairs(
+            Lanes::Min32(Lanes::Max32(column, lowestColumn_), highestColumn_), sampling_.lastWindowStart);
+        const Pixels weight = Lanes::And(Lanes::template ShiftRightSigned32<8>(position), weightMask_);
+        const WordPair<Lanes> weights =
+            Lanes::RepeatPerPixel(Lanes::Or(weight, Lanes::template ShiftLeft32<16>(weight)));
+        const WordPair<Lanes> upper = Lerp<Lanes>(Lanes::LoadPairs(sampling_.upper, columns), weights);
+        if (sampling_.rowWeight == 0) {
+            return upper;
+        }
+        const WordPair<Lanes> lower = Lerp<Lanes>(Lanes::LoadPairs(sampling_.lower, columns), weights);
+        return {Lerp<Lanes>(upper.low, lower.low, rowWeight_),
+                Lerp<Lanes>(upper.high, lower.high, rowWeight_)};
+    }
+    Pixels Load(int at, int count) const {
+        const WordPair<Lanes> words = LoadWords(at, count);
+        return Lanes::Narrow(words.low, words.high);
+    }
+
+private:
+    const RowSampling& sampling_;
+    Pixels laneSteps_;
+    Pixels firstColumn_;
+    Pixels weightMask_;
+    Pixels columnMask_;
+    Pixels lowestColumn_;
+    Pixels highestColumn_;
+    typename Lanes::Words rowWeight_;
+};
+
+// paint(at, count, pixels) gives the new pixels of each step of kPixels from at, count
+// kPixels but at a span shorter than that. The last step ends at the span's end,
+// overlapping the one before: it is painted from the pixels as they were, before the
+// others, so the pixels both write get the same value twice. Paint is inlined (the
+// compiler would not always), so that what it keeps stays in registers across steps.
 template <typename Lanes, typename Paint>
-void ForEachStep(const std::uint32_t* texels, std::uint32_t* row, int count, const Paint& paint) {
+void ForEachStep(std::uint32_t* row, int count, const Paint& paint) {
     constexpr int kPixels = Lanes::kPixels;
     if (count < kPixels) {
         if (count > 0) {
-            Lanes::StorePart(row, paint(Lanes::LoadPart(texels, count), Lanes::LoadPart(row, count)), count);
+            Lanes::StorePart(row, paint(0, count, Lanes::LoadPart(row, count)), count);
         }
         return;
     }
     const int last = count - kPixels;
-    const typename Lanes::Pixels lastPixels = paint(Lanes::Load(texels + last), Lanes::Load(row + last));
+    const typename Lanes::Pixels lastPixels = paint(last, kPixels, Lanes::Load(row + last));
     for (int done = 0; done < last; done += kPixels) {
-        Lanes::Store(row + done, paint(Lanes::Load(texels + done), Lanes::Load(row + done)));
+        Lanes::Store(row + done, paint(done, kPixels, Lanes::Load(row + done)));
     }
     Lanes::Store(row + last, lastPixels);
 }
 
-// Shaded texels written (Blend false) or blended over the pixels by their alpha.
-template <typename Lanes, bool Blend, int Steps, bool AddsConstants>
-void Paint(const SpanShading& shading, const std::uint32_t* texels, std::uint32_t* row, int count) {
+// Shaded texels written (Blend false) or blended over the pixels by their alpha; the
+// texels read one after another (Texels a pointer to them) or sampled (RowSampling).
+template <typename Lanes, bool Blend, int Steps, bool AddsConstants, typename Texels>
+void Paint(const SpanShading& shading, Texels texels, std::uint32_t* row, int count) {
     using Pixels = typename Lanes::Pixels;
+    using Source =
+        std::conditional_t<std::is_pointer_v<Texels>, TexelSource<Lanes>, SampledTexelSource<Lanes>>;
+    const Source source(texels);
     const Chain<Lanes, Steps, AddsConstants> chain(shading);
     const Pixels fill = Lanes::RepeatPixel(shading.fill);
     if constexpr (!Blend && Steps == 0 && !AddsConstants) {
-        ForEachStep<Lanes>(texels, row, count, [&](Pixels texel, Pixels) { return Lanes::Or(texel, fill); });
+        ForEachStep<Lanes>(
+            row, count, [&](int at, int part, Pixels) __attribute__((always_inline)) {
+                return Lanes::Or(source.Load(at, part), fill);
+            });
     } else {
-        ForEachStep<Lanes>(texels, row, count, [&](Pixels texel, Pixels old) {
-            WordPair<Lanes> color = chain(Lanes::Widen(texel));
-            if constexpr (Blend) {
-                color = BlendOver<Lanes>(color, old);
-            }
-            return Lanes::Or(Lanes::Narrow(color.low, color.high), fill);
-        });
+        ForEachStep<Lanes>(
+            row, count, [&](int at, int part, Pixels old) __attribute__((always_inline)) {
+                WordPair<Lanes> color = chain(source.LoadWords(at, part));
+                if constexpr (Blend) {
+                    color = BlendOver<Lanes>(color, old);
+                }
+                return Lanes::Or(Lanes::Narrow(color.low, color.high), fill);
+            });
     }
 }
 
+template <typename Lanes, bool Blend, typename Texels>
+constexpr ChainForms<void (*)(const SpanShading&, Texels, std::uint32_t*, int)> kChainForms = {
+    {{&Paint<Lanes, Blend, 0, false, Texels>, &Paint<Lanes, Blend, 0, true, Texels>},
+     {&Paint<Lanes, Blend, 1, false, Texels>, &Paint<Lanes, Blend, 1, true, Texels>},
+     {&Paint<Lanes, Blend, 2, false, Texels>, &Paint<Lanes, Blend, 2, true, Texels>},
+     {&Paint<Lanes, Blend, 3, false, Texels>, &Paint<Lanes, Blend, 3, true, Texels>}}};
+
 template <typename Lanes>
-constexpr SpanKernels kSpanKernels = {{{&Paint<Lanes, false, 0, false>, &Paint<Lanes, false, 0, true>},
-                                       {&Paint<Lanes, false, 1, false>, &Paint<Lanes, false, 1, true>},
-                                       {&Paint<Lanes, false, 2, false>, &Paint<Lanes, false, 2, true>},
-                                       {&Paint<Lanes, false, 3, false>, &Paint<Lanes, false, 3, true>}},
-                                      {{&Paint<Lanes, true, 0, false>, &Paint<Lanes, true, 0, true>},
-                                       {&Paint<Lanes, true, 1, false>, &Paint<Lanes, true, 1, true>},
-                                       {&Paint<Lanes, true, 2, false>, &Paint<Lanes, true, 2, true>},
-                                       {&Paint<Lanes, true, 3, false>, &Paint<Lanes, true, 3, true>}}};
+constexpr SpanKernels kSpanKernels = {
+    kChainForms<Lanes, false, const std::uint32_t*>, kChainForms<Lanes, true, const std::uint32_t*>,
+    kChainForms<Lanes, false, const RowSampling&>, kChainForms<Lanes, true, const RowSampling&>};
 
 }  // namespace host::d3d8::simd

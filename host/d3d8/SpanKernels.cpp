@@ -1,5 +1,6 @@
 #include "host/d3d8/SpanKernels.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/d3d8/PixelPipeline.h"
@@ -49,15 +50,56 @@ void PortableAlphaOver(const SpanShading& shading, const std::uint32_t* texels, 
     });
 }
 
+// The texel of pixel i, as RowSampling describes it.
+std::uint32_t Sample(const RowSampling& sampling, int i) {
+    const std::int32_t position = sampling.fraction + i * sampling.step;
+    const std::int32_t column = std::min(
+        std::max((sampling.firstColumn + (position >> 16)) & sampling.columnMask, sampling.lowestColumn),
+        sampling.highestColumn);
+    const std::uint32_t weight = static_cast<std::uint32_t>(position >> 8) & sampling.weightMask;
+    const std::uint32_t upper = Sampler::Lerp(sampling.upper[column], sampling.upper[column + 1], weight);
+    const std::uint32_t lower = Sampler::Lerp(sampling.lower[column], sampling.lower[column + 1], weight);
+    return Sampler::Lerp(upper, lower, sampling.rowWeight);
+}
+
+// Samples a span's texels into parts and paints each with paint.
+template <typename Paint>
+void PaintSampled(const RowSampling& sampling, std::uint32_t* row, int count, const Paint& paint) {
+    constexpr int kPart = 64;
+    std::array<std::uint32_t, kPart> texels;
+    for (int done = 0; done < count; done += kPart) {
+        const int part = std::min(count - done, kPart);
+        for (int i = 0; i < part; ++i) {
+            texels[i] = Sample(sampling, done + i);
+        }
+        paint(texels.data(), row + done, part);
+    }
+}
+
+void PortableSampledWrite(const SpanShading& shading, const RowSampling& sampling, std::uint32_t* row,
+                          int count) {
+    PaintSampled(sampling, row, count, [&](const std::uint32_t* texels, std::uint32_t* part, int partCount) {
+        PortableWrite(shading, texels, part, partCount);
+    });
+}
+
+void PortableSampledAlphaOver(const SpanShading& shading, const RowSampling& sampling, std::uint32_t* row,
+                              int count) {
+    PaintSampled(sampling, row, count, [&](const std::uint32_t* texels, std::uint32_t* part, int partCount) {
+        PortableAlphaOver(shading, texels, part, partCount);
+    });
+}
+
+template <typename Kernel>
+constexpr ChainForms<Kernel> EveryForm(Kernel kernel) {
+    return {{{kernel, kernel}, {kernel, kernel}, {kernel, kernel}, {kernel, kernel}}};
+}
+
 // One kernel of each kind serves every form of chain.
-constexpr SpanKernels kPortableKernels = {{{&PortableWrite, &PortableWrite},
-                                           {&PortableWrite, &PortableWrite},
-                                           {&PortableWrite, &PortableWrite},
-                                           {&PortableWrite, &PortableWrite}},
-                                          {{&PortableAlphaOver, &PortableAlphaOver},
-                                           {&PortableAlphaOver, &PortableAlphaOver},
-                                           {&PortableAlphaOver, &PortableAlphaOver},
-                                           {&PortableAlphaOver, &PortableAlphaOver}}};
+constexpr SpanKernels kPortableKernels = {EveryForm<SpanKernel>(&PortableWrite),
+                                          EveryForm<SpanKernel>(&PortableAlphaOver),
+                                          EveryForm<SampledSpanKernel>(&PortableSampledWrite),
+                                          EveryForm<SampledSpanKernel>(&PortableSampledAlphaOver)};
 
 #if defined(__SSE2__)
 
@@ -90,17 +132,52 @@ struct Sse2Lanes {
         }
     }
     static Pixels Or(Pixels a, Pixels b) { return _mm_or_si128(a, b); }
+    static Pixels And(Pixels a, Pixels b) { return _mm_and_si128(a, b); }
     static Pixels RepeatPixel(std::uint32_t pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); }
+    // The columns of the pairs of texels that the lanes read, for the rows to come: the
+    // first and the second texels of each are loaded together.
+    struct PairColumns {
+        alignas(16) std::int32_t at[kPixels];
+    };
+    static PairColumns FindPairs(Pixels columns, std::int32_t) {
+        PairColumns found;
+        _mm_store_si128(reinterpret_cast<__m128i*>(found.at), columns);
+        return found;
+    }
+    static simd::PixelPair<Sse2Lanes> LoadPairs(const std::uint32_t* row, const PairColumns& columns) {
+        const __m128 low = TwoPairs(row + columns.at[0], row + columns.at[1]);
+        const __m128 high = TwoPairs(row + columns.at[2], row + columns.at[3]);
+        return {_mm_castps_si128(_mm_shuffle_ps(low, high, 0x88)),
+                _mm_castps_si128(_mm_shuffle_ps(low, high, 0xDD))};
+    }
     static simd::WordPair<Sse2Lanes> Widen(Pixels pixels) {
         return {_mm_unpacklo_epi8(pixels, _mm_setzero_si128()),
                 _mm_unpackhi_epi8(pixels, _mm_setzero_si128())};
     }
     static Pixels Narrow(Words low, Words high) { return _mm_packus_epi16(low, high); }
+    static simd::WordPair<Sse2Lanes> RepeatPerPixel(Pixels values) {
+        return {_mm_unpacklo_epi32(values, values), _mm_unpackhi_epi32(values, values)};
+    }
 
     static Words Add(Words a, Words b) { return _mm_add_epi16(a, b); }
     static Words Sub(Words a, Words b) { return _mm_sub_epi16(a, b); }
     static Words MulLow(Words a, Words b) { return _mm_mullo_epi16(a, b); }
     static Words MulHigh(Words a, Words b) { return _mm_mulhi_epu16(a, b); }
+    static Words ShiftLeft8(Words a) { return _mm_slli_epi16(a, 8); }
+    static Words ShiftRight8(Words a) { return _mm_srli_epi16(a, 8); }
+
+    static Pixels Add32(Pixels a, Pixels b) { return _mm_add_epi32(a, b); }
+    // SSE2 has no 32-bit minimum and maximum: the greater lanes picked by a comparison.
+    static Pixels Max32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
+    static Pixels Min32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), b, a); }
+    template <int Bits>
+    static Pixels ShiftLeft32(Pixels a) {
+        return _mm_slli_epi32(a, Bits);
+    }
+    template <int Bits>
+    static Pixels ShiftRightSigned32(Pixels a) {
+        return _mm_srai_epi32(a, Bits);
+    }
     static Words Splat(std::uint16_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
     static Words RepeatChannels(std::uint64_t channels) {
         return _mm_set1_epi64x(static_cast<long long>(channels));
@@ -111,6 +188,13 @@ struct Sse2Lanes {
 
 private:
     static __m128i One(std::uint32_t pixel) { return _mm_cvtsi32_si128(static_cast<int>(pixel)); }
+    static __m128i Pick(__m128i mask, __m128i where, __m128i elsewhere) {
+        return _mm_or_si128(_mm_and_si128(mask, where), _mm_andnot_si128(mask, elsewhere));
+    }
+    static __m128 TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
+        const __m128 low = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)));
+        return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(second));
+    }
 };
 
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/base/SimdPath.h"
@@ -25,16 +26,57 @@ SpanShading MakeSpanShading(const ModulateChain& chain, std::uint32_t fill);
 using SpanKernel = void (*)(const SpanShading& shading, const std::uint32_t* texels, std::uint32_t* row,
                             int count);
 
-// The span kernels of one instruction set, for each form of chain: by its steps (0 to
-// 3) and whether it adds constants. A chain of no step and no constant leaves the texels
-// as they are. Every set gives the same bytes: those of ModulateChain::Shade and
-// BlendAlphaOver.
+// A span's texels sampled along one row of a texture, as Sampler::Sample samples them.
+// Pixel i reads the pair of texels from column c of the rows, c and its weight (bits 8 to
+// 15, 0 to 255 of 256, of the second texel) from the walk's position fraction + i x step:
+//
+//   c = min(max((firstColumn + (position >> 16)) & columnMask, lowestColumn), highestColumn)
+//
+// and lerps the two rows' lerps by the weight of the lower row. The rows point at their
+// column 0; where the columns reach -1 or the last one, the texels beyond the ends are
+// readable and hold what clamping or wrapping reads there. A kernel may read
+// kTexelWindow texels of a row from any column it reads up to lastWindowStart.
+inline constexpr int kTexelWindow = 16;
+
+struct RowSampling {
+    const std::uint32_t* upper = nullptr;
+    const std::uint32_t* lower = nullptr;
+    std::uint32_t rowWeight = 0;
+    std::int32_t firstColumn = 0;
+    std::int32_t fraction = 0;
+    std::int32_t step = 0;
+    std::uint32_t weightMask = 0;  // 255, or 0 where sampling by points
+    std::int32_t columnMask = -1;
+    std::int32_t lowestColumn = 0;
+    std::int32_t highestColumn = 0;
+    std::int32_t lastWindowStart = 0;
+};
+
+// Paints count pixels of a row from as many texels sampled along a row of a texture.
+using SampledSpanKernel = void (*)(const SpanShading& shading, const RowSampling& texels, std::uint32_t* row,
+                                   int count);
+
+// A kernel for each form of chain: by its steps (0 to 3) and whether it adds constants.
+template <typename Kernel>
+using ChainForms = std::array<std::array<Kernel, 2>, 4>;
+
+// The span kernels of one instruction set. A chain of no step and no constant leaves the
+// texels as they are. Every set gives the same bytes: those of ModulateChain::Shade,
+// BlendAlphaOver and Sampler::Sample.
 struct SpanKernels {
-    SpanKernel write[4][2];      // shaded texels replace the pixels
-    SpanKernel alphaOver[4][2];  // shaded texels blended over the pixels by their alpha
+    ChainForms<SpanKernel> write;                // shaded texels replace the pixels
+    ChainForms<SpanKernel> alphaOver;            // shaded texels blended over the pixels by their alpha
+    ChainForms<SampledSpanKernel> sampledWrite;  // the same from texels sampled along a row of a texture
+    ChainForms<SampledSpanKernel> sampledAlphaOver;
 
     SpanKernel Write(const SpanShading& shading) const { return write[shading.steps][Form(shading)]; }
     SpanKernel AlphaOver(const SpanShading& shading) const { return alphaOver[shading.steps][Form(shading)]; }
+    SampledSpanKernel SampledWrite(const SpanShading& shading) const {
+        return sampledWrite[shading.steps][Form(shading)];
+    }
+    SampledSpanKernel SampledAlphaOver(const SpanShading& shading) const {
+        return sampledAlphaOver[shading.steps][Form(shading)];
+    }
 
 private:
     static int Form(const SpanShading& shading) { return shading.constants != 0 ? 1 : 0; }

@@ -4,6 +4,8 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "host/d3d8/SimdSpanKernels.h"
 
 namespace host::d3d8 {
@@ -31,17 +33,86 @@ struct Avx2Lanes {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), FirstLanes(count), value);
     }
     static Pixels Or(Pixels a, Pixels b) { return _mm256_or_si256(a, b); }
+    static Pixels And(Pixels a, Pixels b) { return _mm256_and_si256(a, b); }
     static Pixels RepeatPixel(std::uint32_t pixel) { return _mm256_set1_epi32(static_cast<int>(pixel)); }
+    // The columns of the pairs of texels that the lanes read, for the rows to come. Where
+    // they lie in a window of kTexelWindow texels, as they do on rows walked at less than
+    // two texels a pixel, the pairs are picked from the window, loaded whole; elsewhere
+    // each pair is loaded on its own.
+    struct PairColumns {
+        bool inWindow;
+        std::int32_t start;
+        __m256i first;  // in the window
+        __m256i second;
+        __m256i firstHigh;  // in its upper eight texels
+        __m256i secondHigh;
+        alignas(32) std::int32_t at[kPixels];
+    };
+    static PairColumns FindPairs(Pixels columns, std::int32_t lastWindowStart) {
+        static_assert(kTexelWindow == 2 * kPixels);
+        PairColumns found;
+        const int lowest =
+            std::min(_mm256_cvtsi256_si32(columns), _mm256_extract_epi32(columns, kPixels - 1));
+        found.start = std::min(lowest, lastWindowStart);
+        found.first = _mm256_sub_epi32(columns, _mm256_set1_epi32(found.start));
+        const __m256i lastFirst = _mm256_set1_epi32(kTexelWindow - 2);
+        const __m256i inside = _mm256_cmpeq_epi32(_mm256_min_epu32(found.first, lastFirst), found.first);
+        found.inWindow = _mm256_movemask_epi8(inside) == -1;
+        if (!found.inWindow) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(found.at), columns);
+            return found;
+        }
+        const __m256i lastLow = _mm256_set1_epi32(kPixels - 1);
+        found.second = _mm256_add_epi32(found.first, _mm256_set1_epi32(1));
+        found.firstHigh = _mm256_cmpgt_epi32(found.first, lastLow);
+        found.secondHigh = _mm256_cmpgt_epi32(found.second, lastLow);
+        return found;
+    }
+    static simd::PixelPair<Avx2Lanes> LoadPairs(const std::uint32_t* row, const PairColumns& columns) {
+        if (!columns.inWindow) {
+            const __m256 low = _mm256_set_m128(TwoPairs(row + columns.at[4], row + columns.at[5]),
+                                               TwoPairs(row + columns.at[0], row + columns.at[1]));
+            const __m256 high = _mm256_set_m128(TwoPairs(row + columns.at[6], row + columns.at[7]),
+                                                TwoPairs(row + columns.at[2], row + columns.at[3]));
+            return {_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88)),
+                    _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD))};
+        }
+        const __m256i low = Load(row + columns.start);
+        const __m256i high = Load(row + columns.start + kPixels);
+        auto pick = [&](__m256i index, __m256i fromHigh) {
+            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index),
+                                      _mm256_permutevar8x32_epi32(high, index), fromHigh);
+        };
+        return {pick(columns.first, columns.firstHigh), pick(columns.second, columns.secondHigh)};
+    }
     static simd::WordPair<Avx2Lanes> Widen(Pixels pixels) {
         return {_mm256_unpacklo_epi8(pixels, _mm256_setzero_si256()),
                 _mm256_unpackhi_epi8(pixels, _mm256_setzero_si256())};
     }
     static Pixels Narrow(Words low, Words high) { return _mm256_packus_epi16(low, high); }
+    // In Widen's order: each 128-bit half on its own.
+    static simd::WordPair<Avx2Lanes> RepeatPerPixel(Pixels values) {
+        return {_mm256_unpacklo_epi32(values, values), _mm256_unpackhi_epi32(values, values)};
+    }
 
     static Words Add(Words a, Words b) { return _mm256_add_epi16(a, b); }
     static Words Sub(Words a, Words b) { return _mm256_sub_epi16(a, b); }
     static Words MulLow(Words a, Words b) { return _mm256_mullo_epi16(a, b); }
     static Words MulHigh(Words a, Words b) { return _mm256_mulhi_epu16(a, b); }
+    static Words ShiftLeft8(Words a) { return _mm256_slli_epi16(a, 8); }
+    static Words ShiftRight8(Words a) { return _mm256_srli_epi16(a, 8); }
+
+    static Pixels Add32(Pixels a, Pixels b) { return _mm256_add_epi32(a, b); }
+    static Pixels Max32(Pixels a, Pixels b) { return _mm256_max_epi32(a, b); }
+    static Pixels Min32(Pixels a, Pixels b) { return _mm256_min_epi32(a, b); }
+    template <int Bits>
+    static Pixels ShiftLeft32(Pixels a) {
+        return _mm256_slli_epi32(a, Bits);
+    }
+    template <int Bits>
+    static Pixels ShiftRightSigned32(Pixels a) {
+        return _mm256_srai_epi32(a, Bits);
+    }
     static Words Splat(std::uint16_t value) { return _mm256_set1_epi16(static_cast<short>(value)); }
     static Words RepeatChannels(std::uint64_t channels) {
         return _mm256_set1_epi64x(static_cast<long long>(channels));
@@ -53,6 +124,10 @@ struct Avx2Lanes {
     }
 
 private:
+    static __m128 TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
+        const __m128 low = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)));
+        return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(second));
+    }
     static __m256i FirstLanes(int count) {
         return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     }
