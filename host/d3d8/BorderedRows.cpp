@@ -13,7 +13,7 @@ void BorderedRows::Forget() {
 
 const std::uint32_t* BorderedRows::Row(const Sampler& sampler, int y) {
     const int width = sampler.width;
-    const std::size_t stored = static_cast<std::size_t>(width) + kTexelWindow;
+    const std::size_t stored = static_cast<std::size_t>(width) + kTexelWindow + 1;
     const std::uint32_t* texels = sampler.texels + static_cast<std::size_t>(sampler.Row(y)) * width;
     for (int slot = 0; slot < static_cast<int>(rows_.size()); ++slot) {
         KeptRow& kept = rows_[slot];

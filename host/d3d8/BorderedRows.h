@@ -12,14 +12,14 @@ namespace host::d3d8 {
 // Rows of a texture with a texel beyond each end: the one that clamping or wrapping
 // reads at column -1 and at the width, so that a pair of texels from any column -1 to
 // the last one is two texels side by side; and kTexelWindow texels are readable from
-// any of those columns. The last two rows asked for are kept for the spans that read
+// any column from -1 to the width. The last two rows asked for are kept for the spans that read
 // them again.
 class BorderedRows {
 public:
     // Forgets the rows kept: the texels may change between draws.
     void Forget();
     // Row y of the texture (clamped or wrapped), at its column 0: columns -1 to
-    // width + kTexelWindow - 2 are readable. Valid until the call after next.
+    // width + kTexelWindow - 1 are readable. Valid until the call after next.
     const std::uint32_t* Row(const Sampler& sampler, int y);
 
 private:

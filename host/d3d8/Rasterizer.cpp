@@ -550,36 +550,43 @@ void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, 
     }
 }
 
-// The walk from start along a row of the texture as RowSampling, where its positions
-// and columns fit 32-bit lanes and the columns it reads are one pair each: inside the
-// texture's rows (wide enough for a window of texels) or, in rows with the texels
-// beyond their ends, clamped, wrapped around a power of two, or reaching one of those.
+// The walk from start along a row of the texture as RowSampling, where its positions and
+// columns fit 32-bit lanes: clamped or wrapped around a power of two in the texture's rows
+// where they are wide enough for a window of texels, in copies with the texels beyond
+// their ends otherwise; wrapped around other sizes only where the walk reaches no further
+// than one texel beyond an end.
 std::optional<RowSampling> Rasterizer::SampleAlongRow(const Sampler& sampler, TexturePosition start,
                                                       int count) {
     constexpr std::int64_t kLimit = std::int64_t{1} << 30;
-    constexpr int kWidestStep = 16;  // the pixels of the widest kernel's step
+    constexpr int kWidestStep = 16;  // more pixels than the widest kernel's step
     const std::int64_t x = sampler.linear ? start.u - 32768 : start.u;
     const std::int64_t y = sampler.linear ? start.v - 32768 : start.v;
-    const std::int64_t reach = std::abs(textureStepU_) * (count + kWidestStep);
     const std::int64_t firstColumn = x >> 16;
     const std::int64_t lastColumn = (x + textureStepU_ * (count - 1)) >> 16;
     const std::int64_t leftmost = std::min(firstColumn, lastColumn);
     const std::int64_t rightmost = std::max(firstColumn, lastColumn);
-    if (reach >= kLimit || leftmost <= -kLimit || rightmost >= kLimit || std::abs(y >> 16) >= kLimit) {
+    const int width = sampler.width;
+    const bool powerOfTwo = (width & (width - 1)) == 0;
+    const bool wrapsOnce = !sampler.clampU && !powerOfTwo;
+    if (std::abs(textureStepU_) * (count + kWidestStep) >= kLimit || leftmost <= -kLimit ||
+        rightmost >= kLimit || std::abs(y >> 16) >= kLimit ||
+        (wrapsOnce && (leftmost < -1 || rightmost > width - 1))) {
         return std::nullopt;
     }
-    const int width = sampler.width;
     RowSampling sampling;
     sampling.firstColumn = static_cast<std::int32_t>(firstColumn);
     sampling.fraction = static_cast<std::int32_t>(x & 0xFFFF);
     sampling.step = static_cast<std::int32_t>(textureStepU_);
     sampling.weightMask = sampler.linear ? 255 : 0;
     sampling.rowWeight = sampler.linear ? static_cast<std::uint32_t>(y >> 8 & 255) : 0;
+    if (!sampler.clampU && powerOfTwo) {
+        sampling.firstColumn &= width - 1;
+        sampling.columnMask = width - 1;
+    }
     const int top = static_cast<int>(y >> 16);
-    const bool readsTheRows = leftmost >= 0 && rightmost <= width - 2 && width >= kTexelWindow;
-    if (readsTheRows) {
+    if (width >= kTexelWindow && !wrapsOnce) {
         sampling.lowestColumn = 0;
-        sampling.highestColumn = width - 2;
+        sampling.highestColumn = width - 1;
         sampling.lastWindowStart = width - kTexelWindow;
         sampling.upper = sampler.texels + static_cast<std::size_t>(sampler.Row(top)) * width;
         sampling.lower = sampling.rowWeight == 0
@@ -587,16 +594,9 @@ std::optional<RowSampling> Rasterizer::SampleAlongRow(const Sampler& sampler, Te
                              : sampler.texels + static_cast<std::size_t>(sampler.Row(top + 1)) * width;
         return sampling;
     }
-    const bool powerOfTwo = (width & (width - 1)) == 0;
-    if (!sampler.clampU && powerOfTwo) {
-        sampling.firstColumn &= width - 1;
-        sampling.columnMask = width - 1;
-    } else if (!sampler.clampU && (leftmost < -1 || rightmost > width - 1)) {
-        return std::nullopt;  // wraps around other sizes more than the beyond texels reach
-    }
     sampling.lowestColumn = -1;
-    sampling.highestColumn = width - 1;
-    sampling.lastWindowStart = width - 1;
+    sampling.highestColumn = width;
+    sampling.lastWindowStart = width;
     sampling.upper = borderedRows_.Row(sampler, top);
     sampling.lower = sampling.rowWeight == 0 ? sampling.upper : borderedRows_.Row(sampler, top + 1);
     return sampling;

@@ -5,16 +5,17 @@
 //
 //   Pixels  kPixels pixels, a byte a channel      Words  half of them, 16 bits a channel
 //   Load, Store, LoadPart, StorePart (fewer than kPixels), Or, RepeatPixel
-//   FindPairs (where pairs of texels lie, for both rows), LoadPairs
+//   PickPairs (texels from a window), FindPairs (where texels lie, for both rows), LoadPairs
 //   Widen (low and high halves), Narrow, RepeatPerPixel (each 32-bit value over its pixel's lanes)
 //   Add, Sub, MulLow, MulHigh, ShiftLeft8, ShiftRight8, Splat, RepeatChannels (four 16-bit lanes),
 //   BroadcastAlpha
-//   And, Add32, Min32, Max32, ShiftLeft32<bits>, ShiftRightSigned32<bits> on 32-bit lanes
+//   And, Add32, Sub32, Min32, Max32, ShiftLeft32<bits>, ShiftRightSigned32<bits> on 32-bit lanes
 //
 // A file that includes this one for a wider instruction set than the build's is compiled
 // for that set, so everything here is a template over Lanes, and each file's Lanes is its
 // own: no function of this header is shared between files built for different sets.
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -110,7 +111,7 @@ private:
     const std::uint32_t* texels_;
 };
 
-// or sampled along a row of a texture, a pixel's four texels loaded as two pairs.
+// or sampled along a row of a texture.
 template <typename Lanes>
 class SampledTexelSource {
 public:
@@ -118,11 +119,9 @@ public:
 
     explicit SampledTexelSource(const RowSampling& sampling)
         : sampling_(sampling),
+          lastLaneStep_((Lanes::kPixels - 1) * sampling.step),
           firstColumn_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.firstColumn))),
           weightMask_(Lanes::RepeatPixel(sampling.weightMask)),
-          columnMask_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.columnMask))),
-          lowestColumn_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.lowestColumn))),
-          highestColumn_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.highestColumn))),
           rowWeight_(Lanes::Splat(static_cast<std::uint16_t>(sampling.rowWeight))) {
         alignas(32) std::uint32_t steps[Lanes::kPixels];
         for (int lane = 0; lane < Lanes::kPixels; ++lane) {
@@ -134,37 +133,74 @@ public:
     // Lanes beyond count read columns inside the rows too, and are not painted. Inlined into
     // each kernel's loop, which keeps the texels in registers.
     [[gnu::always_inline]] WordPair<Lanes> LoadWords(int at, int) const {
-        const Pixels position = Lanes::Add32(
-            laneSteps_,
-            Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.fraction + at * sampling_.step)));
-        const Pixels column = Lanes::And(
-            Lanes::Add32(firstColumn_, Lanes::template ShiftRightSigned32<16>(position)), columnMask_);
-        const typename Lanes::PairColumns columns = Lanes::FindPairs(
-            Lanes::Min32(Lanes::Max32(column, lowestColumn_), highestColumn_), sampling_.lastWindowStart);
+        const std::int32_t firstPosition = sampling_.fraction + at * sampling_.step;
+        const Pixels position =
+            Lanes::Add32(laneSteps_, Lanes::RepeatPixel(static_cast<std::uint32_t>(firstPosition)));
+        const Pixels column = Lanes::Add32(firstColumn_, Lanes::template ShiftRightSigned32<16>(position));
         const Pixels weight = Lanes::And(Lanes::template ShiftRightSigned32<8>(position), weightMask_);
         const WordPair<Lanes> weights =
             Lanes::RepeatPerPixel(Lanes::Or(weight, Lanes::template ShiftLeft32<16>(weight)));
-        const WordPair<Lanes> upper = Lerp<Lanes>(Lanes::LoadPairs(sampling_.upper, columns), weights);
-        if (sampling_.rowWeight == 0) {
-            return upper;
+        // The columns of the first and the last lane, the leftmost and the rightmost: on a
+        // wrapped row, moved by whole turns to the turn of the leftmost.
+        const std::int32_t firstLane = sampling_.firstColumn + (firstPosition >> 16);
+        const std::int32_t lastLane = sampling_.firstColumn + ((firstPosition + lastLaneStep_) >> 16);
+        const std::int32_t leftmost = std::min(firstLane, lastLane);
+        const std::int32_t turns = (leftmost & sampling_.columnMask) - leftmost;
+        const std::int32_t left = leftmost + turns;
+        const std::int32_t right = std::max(firstLane, lastLane) + turns;
+        const std::int32_t start = std::min(left, sampling_.lastWindowStart);
+        // Every lane's pair of columns inside the rows, none clamped or wrapped, and in one
+        // window: everywhere but at the rows' ends and on rows walked at two texels a pixel.
+        if (left >= sampling_.lowestColumn && right < sampling_.highestColumn &&
+            right - start <= kTexelWindow - 2) {
+            const Pixels inWindow =
+                Lanes::Sub32(column, Lanes::RepeatPixel(static_cast<std::uint32_t>(start - turns)));
+            const WordPair<Lanes> upper =
+                Lerp<Lanes>(Lanes::PickPairs(sampling_.upper + start, inWindow), weights);
+            if (sampling_.rowWeight == 0) {
+                return upper;
+            }
+            return LerpRows(upper, Lerp<Lanes>(Lanes::PickPairs(sampling_.lower + start, inWindow), weights));
         }
-        const WordPair<Lanes> lower = Lerp<Lanes>(Lanes::LoadPairs(sampling_.lower, columns), weights);
-        return {Lerp<Lanes>(upper.low, lower.low, rowWeight_),
-                Lerp<Lanes>(upper.high, lower.high, rowWeight_)};
+        WordPair<Lanes> texels;
+        LoadAddressed(column, weights, texels);
+        return texels;
     }
-    Pixels Load(int at, int count) const {
+    [[gnu::always_inline]] Pixels Load(int at, int count) const {
         const WordPair<Lanes> words = LoadWords(at, count);
         return Lanes::Narrow(words.low, words.high);
     }
 
 private:
+    WordPair<Lanes> LerpRows(WordPair<Lanes> upper, WordPair<Lanes> lower) const {
+        return {Lerp<Lanes>(upper.low, lower.low, rowWeight_),
+                Lerp<Lanes>(upper.high, lower.high, rowWeight_)};
+    }
+
+    // Each lane's columns clamped or wrapped, each texel or pair of texels loaded on its own.
+    // Kept out of the kernels' loops, and so taking and giving its vectors by reference.
+    [[gnu::noinline]] void LoadAddressed(const Pixels& column, const WordPair<Lanes>& weights,
+                                         WordPair<Lanes>& texels) const {
+        auto address = [this](Pixels at) {
+            return Lanes::Min32(
+                Lanes::Max32(
+                    Lanes::And(at, Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.columnMask))),
+                    Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.lowestColumn))),
+                Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.highestColumn)));
+        };
+        const typename Lanes::PairColumns columns =
+            Lanes::FindPairs(address(column), address(Lanes::Add32(column, Lanes::RepeatPixel(1))));
+        texels = Lerp<Lanes>(Lanes::LoadPairs(sampling_.upper, columns), weights);
+        if (sampling_.rowWeight != 0) {
+            texels = LerpRows(texels, Lerp<Lanes>(Lanes::LoadPairs(sampling_.lower, columns), weights));
+        }
+    }
+
     const RowSampling& sampling_;
+    std::int32_t lastLaneStep_;
     Pixels laneSteps_;
     Pixels firstColumn_;
     Pixels weightMask_;
-    Pixels columnMask_;
-    Pixels lowestColumn_;
-    Pixels highestColumn_;
     typename Lanes::Words rowWeight_;
 };
 

@@ -52,13 +52,17 @@ void PortableAlphaOver(const SpanShading& shading, const std::uint32_t* texels, 
 
 // The texel of pixel i, as RowSampling describes it.
 std::uint32_t Sample(const RowSampling& sampling, int i) {
+    auto address = [&sampling](std::int32_t column) {
+        return std::min(std::max(column & sampling.columnMask, sampling.lowestColumn),
+                        sampling.highestColumn);
+    };
     const std::int32_t position = sampling.fraction + i * sampling.step;
-    const std::int32_t column = std::min(
-        std::max((sampling.firstColumn + (position >> 16)) & sampling.columnMask, sampling.lowestColumn),
-        sampling.highestColumn);
+    const std::int32_t column = sampling.firstColumn + (position >> 16);
+    const std::int32_t first = address(column);
+    const std::int32_t second = address(column + 1);
     const std::uint32_t weight = static_cast<std::uint32_t>(position >> 8) & sampling.weightMask;
-    const std::uint32_t upper = Sampler::Lerp(sampling.upper[column], sampling.upper[column + 1], weight);
-    const std::uint32_t lower = Sampler::Lerp(sampling.lower[column], sampling.lower[column + 1], weight);
+    const std::uint32_t upper = Sampler::Lerp(sampling.upper[first], sampling.upper[second], weight);
+    const std::uint32_t lower = Sampler::Lerp(sampling.lower[first], sampling.lower[second], weight);
     return Sampler::Lerp(upper, lower, sampling.rowWeight);
 }
 
@@ -134,21 +138,32 @@ struct Sse2Lanes {
     static Pixels Or(Pixels a, Pixels b) { return _mm_or_si128(a, b); }
     static Pixels And(Pixels a, Pixels b) { return _mm_and_si128(a, b); }
     static Pixels RepeatPixel(std::uint32_t pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); }
-    // The columns of the pairs of texels that the lanes read, for the rows to come: the
-    // first and the second texels of each are loaded together.
-    struct PairColumns {
+    // Pairs of texels side by side in a window of them, from where the lanes say.
+    static simd::PixelPair<Sse2Lanes> PickPairs(const std::uint32_t* window, Pixels first) {
         alignas(16) std::int32_t at[kPixels];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), first);
+        const __m128 low = TwoPairs(window + at[0], window + at[1]);
+        const __m128 high = TwoPairs(window + at[2], window + at[3]);
+        return {_mm_castps_si128(_mm_shuffle_ps(low, high, 0x88)),
+                _mm_castps_si128(_mm_shuffle_ps(low, high, 0xDD))};
+    }
+    // The columns of the texels that the lanes read, for the rows to come.
+    struct PairColumns {
+        alignas(16) std::int32_t first[kPixels];
+        alignas(16) std::int32_t second[kPixels];
     };
-    static PairColumns FindPairs(Pixels columns, std::int32_t) {
+    static PairColumns FindPairs(Pixels first, Pixels second) {
         PairColumns found;
-        _mm_store_si128(reinterpret_cast<__m128i*>(found.at), columns);
+        _mm_store_si128(reinterpret_cast<__m128i*>(found.first), first);
+        _mm_store_si128(reinterpret_cast<__m128i*>(found.second), second);
         return found;
     }
     static simd::PixelPair<Sse2Lanes> LoadPairs(const std::uint32_t* row, const PairColumns& columns) {
-        const __m128 low = TwoPairs(row + columns.at[0], row + columns.at[1]);
-        const __m128 high = TwoPairs(row + columns.at[2], row + columns.at[3]);
-        return {_mm_castps_si128(_mm_shuffle_ps(low, high, 0x88)),
-                _mm_castps_si128(_mm_shuffle_ps(low, high, 0xDD))};
+        auto load = [row](const std::int32_t* at) {
+            return _mm_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]),
+                                  static_cast<int>(row[at[2]]), static_cast<int>(row[at[3]]));
+        };
+        return {load(columns.first), load(columns.second)};
     }
     static simd::WordPair<Sse2Lanes> Widen(Pixels pixels) {
         return {_mm_unpacklo_epi8(pixels, _mm_setzero_si128()),
@@ -167,6 +182,7 @@ struct Sse2Lanes {
     static Words ShiftRight8(Words a) { return _mm_srli_epi16(a, 8); }
 
     static Pixels Add32(Pixels a, Pixels b) { return _mm_add_epi32(a, b); }
+    static Pixels Sub32(Pixels a, Pixels b) { return _mm_sub_epi32(a, b); }
     // SSE2 has no 32-bit minimum and maximum: the greater lanes picked by a comparison.
     static Pixels Max32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
     static Pixels Min32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), b, a); }
@@ -188,12 +204,12 @@ struct Sse2Lanes {
 
 private:
     static __m128i One(std::uint32_t pixel) { return _mm_cvtsi32_si128(static_cast<int>(pixel)); }
-    static __m128i Pick(__m128i mask, __m128i where, __m128i elsewhere) {
-        return _mm_or_si128(_mm_and_si128(mask, where), _mm_andnot_si128(mask, elsewhere));
-    }
     static __m128 TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
         const __m128 low = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)));
         return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(second));
+    }
+    static __m128i Pick(__m128i mask, __m128i where, __m128i elsewhere) {
+        return _mm_or_si128(_mm_and_si128(mask, where), _mm_andnot_si128(mask, elsewhere));
     }
 };
 

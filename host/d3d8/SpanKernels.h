@@ -27,15 +27,15 @@ using SpanKernel = void (*)(const SpanShading& shading, const std::uint32_t* tex
                             int count);
 
 // A span's texels sampled along one row of a texture, as Sampler::Sample samples them.
-// Pixel i reads the pair of texels from column c of the rows, c and its weight (bits 8 to
-// 15, 0 to 255 of 256, of the second texel) from the walk's position fraction + i x step:
+// Pixel i lerps two texels of each row, then the two rows by the weight of the lower one.
+// From the walk's position fraction + i x step, in 16.16 fixed point texel units:
 //
-//   c = min(max((firstColumn + (position >> 16)) & columnMask, lowestColumn), highestColumn)
+//   c = firstColumn + (position >> 16)          weight = (position >> 8) & weightMask
+//   first texel at Address(c), second at Address(c + 1), weighed 256 - weight and weight
+//   Address(c) = min(max(c & columnMask, lowestColumn), highestColumn)
 //
-// and lerps the two rows' lerps by the weight of the lower row. The rows point at their
-// column 0; where the columns reach -1 or the last one, the texels beyond the ends are
-// readable and hold what clamping or wrapping reads there. A kernel may read
-// kTexelWindow texels of a row from any column it reads up to lastWindowStart.
+// The rows point at their column 0. A kernel may read kTexelWindow texels of a row from
+// any column from lowestColumn to lastWindowStart.
 inline constexpr int kTexelWindow = 16;
 
 struct RowSampling {

@@ -4,8 +4,6 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include <algorithm>
-
 #include "host/d3d8/SimdSpanKernels.h"
 
 namespace host::d3d8 {
@@ -35,55 +33,53 @@ struct Avx2Lanes {
     static Pixels Or(Pixels a, Pixels b) { return _mm256_or_si256(a, b); }
     static Pixels And(Pixels a, Pixels b) { return _mm256_and_si256(a, b); }
     static Pixels RepeatPixel(std::uint32_t pixel) { return _mm256_set1_epi32(static_cast<int>(pixel)); }
-    // The columns of the pairs of texels that the lanes read, for the rows to come. Where
-    // they lie in a window of kTexelWindow texels, as they do on rows walked at less than
-    // two texels a pixel, the pairs are picked from the window, loaded whole; elsewhere
-    // each pair is loaded on its own.
-    struct PairColumns {
-        bool inWindow;
-        std::int32_t start;
-        __m256i first;  // in the window
-        __m256i second;
-        __m256i firstHigh;  // in its upper eight texels
-        __m256i secondHigh;
-        alignas(32) std::int32_t at[kPixels];
-    };
-    static PairColumns FindPairs(Pixels columns, std::int32_t lastWindowStart) {
+    // Pairs of texels side by side in a window of kTexelWindow, from where the lanes say:
+    // picked from the window, loaded whole.
+    [[gnu::always_inline]] static simd::PixelPair<Avx2Lanes> PickPairs(const std::uint32_t* window,
+                                                                       Pixels first) {
         static_assert(kTexelWindow == 2 * kPixels);
-        PairColumns found;
-        const int lowest =
-            std::min(_mm256_cvtsi256_si32(columns), _mm256_extract_epi32(columns, kPixels - 1));
-        found.start = std::min(lowest, lastWindowStart);
-        found.first = _mm256_sub_epi32(columns, _mm256_set1_epi32(found.start));
-        const __m256i lastFirst = _mm256_set1_epi32(kTexelWindow - 2);
-        const __m256i inside = _mm256_cmpeq_epi32(_mm256_min_epu32(found.first, lastFirst), found.first);
-        found.inWindow = _mm256_movemask_epi8(inside) == -1;
-        if (!found.inWindow) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(found.at), columns);
-            return found;
-        }
+        const __m256i low = Load(window);
+        const __m256i high = Load(window + kPixels);
         const __m256i lastLow = _mm256_set1_epi32(kPixels - 1);
-        found.second = _mm256_add_epi32(found.first, _mm256_set1_epi32(1));
-        found.firstHigh = _mm256_cmpgt_epi32(found.first, lastLow);
-        found.secondHigh = _mm256_cmpgt_epi32(found.second, lastLow);
+        auto pick = [&](__m256i index) {
+            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index),
+                                      _mm256_permutevar8x32_epi32(high, index),
+                                      _mm256_cmpgt_epi32(index, lastLow));
+        };
+        return {pick(first), pick(_mm256_add_epi32(first, _mm256_set1_epi32(1)))};
+    }
+    // The columns of the texels that the lanes read, for the rows to come: each pair of
+    // texels loaded on its own where they lie side by side, each texel elsewhere.
+    struct PairColumns {
+        alignas(32) std::int32_t first[kPixels];
+        alignas(32) std::int32_t second[kPixels];
+        bool sideBySide;
+    };
+    static PairColumns FindPairs(Pixels first, Pixels second) {
+        PairColumns found;
+        const __m256i next = _mm256_add_epi32(first, _mm256_set1_epi32(1));
+        found.sideBySide = _mm256_movemask_epi8(_mm256_cmpeq_epi32(next, second)) == -1;
+        _mm256_store_si256(reinterpret_cast<__m256i*>(found.first), first);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(found.second), second);
         return found;
     }
     static simd::PixelPair<Avx2Lanes> LoadPairs(const std::uint32_t* row, const PairColumns& columns) {
-        if (!columns.inWindow) {
-            const __m256 low = _mm256_set_m128(TwoPairs(row + columns.at[4], row + columns.at[5]),
-                                               TwoPairs(row + columns.at[0], row + columns.at[1]));
-            const __m256 high = _mm256_set_m128(TwoPairs(row + columns.at[6], row + columns.at[7]),
-                                                TwoPairs(row + columns.at[2], row + columns.at[3]));
+        if (columns.sideBySide) {
+            const std::int32_t* at = columns.first;
+            const __m256 low =
+                _mm256_set_m128(TwoPairs(row + at[4], row + at[5]), TwoPairs(row + at[0], row + at[1]));
+            const __m256 high =
+                _mm256_set_m128(TwoPairs(row + at[6], row + at[7]), TwoPairs(row + at[2], row + at[3]));
             return {_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88)),
                     _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD))};
         }
-        const __m256i low = Load(row + columns.start);
-        const __m256i high = Load(row + columns.start + kPixels);
-        auto pick = [&](__m256i index, __m256i fromHigh) {
-            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index),
-                                      _mm256_permutevar8x32_epi32(high, index), fromHigh);
+        auto load = [row](const std::int32_t* at) {
+            return _mm256_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]),
+                                     static_cast<int>(row[at[2]]), static_cast<int>(row[at[3]]),
+                                     static_cast<int>(row[at[4]]), static_cast<int>(row[at[5]]),
+                                     static_cast<int>(row[at[6]]), static_cast<int>(row[at[7]]));
         };
-        return {pick(columns.first, columns.firstHigh), pick(columns.second, columns.secondHigh)};
+        return {load(columns.first), load(columns.second)};
     }
     static simd::WordPair<Avx2Lanes> Widen(Pixels pixels) {
         return {_mm256_unpacklo_epi8(pixels, _mm256_setzero_si256()),
@@ -103,6 +99,7 @@ struct Avx2Lanes {
     static Words ShiftRight8(Words a) { return _mm256_srli_epi16(a, 8); }
 
     static Pixels Add32(Pixels a, Pixels b) { return _mm256_add_epi32(a, b); }
+    static Pixels Sub32(Pixels a, Pixels b) { return _mm256_sub_epi32(a, b); }
     static Pixels Max32(Pixels a, Pixels b) { return _mm256_max_epi32(a, b); }
     static Pixels Min32(Pixels a, Pixels b) { return _mm256_min_epi32(a, b); }
     template <int Bits>
