@@ -290,7 +290,7 @@ void Rasterizer::PaintMeetingSpans(const Setup& setup, int y, int left, int join
     const std::int64_t steps = joint - left;
     if (atJoint.u == start.u + steps * textureStepU_ && atJoint.v == start.v + steps * textureStepV_) {
         PaintTableTextured(start, row, right - left + 1);
-    } else {
+    } else if (!PaintSampledAcrossJoint(start, atJoint, row, joint - left, right - left + 1)) {
         PaintTableTextured(start, row, joint - left);
         PaintTableTextured(atJoint, row + steps, right - joint + 1);
     }
@@ -485,6 +485,7 @@ void Rasterizer::PrepareTextureWalk(const Setup& setup) {
     if (wholeWalk_) {
         wholePlanes_ = {*u, *v};
     }
+    PrepareRowSampling(*stage.sampler);
 }
 
 // Sprites drawn at their size on textures whose sides are powers of two: each term of
@@ -538,67 +539,120 @@ void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, i
 void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) {
     const Sampler& sampler = *program_->stages[texturedStage_].sampler;
     const std::optional<RowSampling> sampling =
-        textureStepV_ == 0 && !samplesTarget_ ? SampleAlongRow(sampler, start, count) : std::nullopt;
-    if (!sampling) {
-        PaintTexels(row, count, TextureWalk{&sampler, start.u, start.v, textureStepU_, textureStepV_});
-    } else if (chain_ && sampledKernel_ != nullptr) {
-        sampledKernel_(shading_, *sampling, row, count);
+        rowSampling_ ? SampleAlongRow(sampler, start, count) : std::nullopt;
+    if (sampling) {
+        PaintSampled(*sampling, row, count);
     } else {
-        sampled_.resize(static_cast<std::size_t>(count));
-        kernels_->sampledWrite[0][0](SpanShading{}, *sampling, sampled_.data(), count);
-        PaintTexels(row, count, PointWalk{sampled_.data(), 1});
+        PaintTexels(row, count, TextureWalk{&sampler, start.u, start.v, textureStepU_, textureStepV_});
     }
 }
 
-// The walk from start along a row of the texture as RowSampling, where its positions and
-// columns fit 32-bit lanes: clamped or wrapped around a power of two in the texture's rows
-// where they are wide enough for a window of texels, in copies with the texels beyond
-// their ends otherwise; wrapped around other sizes only where the walk reaches no further
-// than one texel beyond an end.
+// Two spans that meet at joint on a row of the texture, the second's walk less than a
+// texel from where the first's reaches there: sampled as one, each pixel from where its
+// span's walk puts it. False where they cannot be.
+bool Rasterizer::PaintSampledAcrossJoint(TexturePosition start, TexturePosition atJoint, std::uint32_t* row,
+                                         int joint, int count) {
+    const Sampler& sampler = *program_->stages[texturedStage_].sampler;
+    const std::int64_t shift = atJoint.u - (start.u + joint * textureStepU_);
+    if (!rowSampling_ || atJoint.v != start.v || std::abs(shift) >= 65536) {
+        return false;
+    }
+    const std::optional<RowSampling> first = SampleAlongRow(sampler, start, joint);
+    if (!first || ReachesPastWrap(sampler, atJoint.u, count - joint)) {
+        return false;
+    }
+    RowSampling across = *first;
+    across.restart = joint;
+    across.restartShift = static_cast<std::int32_t>(shift);
+    PaintSampled(across, row, count);
+    return true;
+}
+
+void Rasterizer::PaintSampled(const RowSampling& sampling, std::uint32_t* row, int count) {
+    if (chain_ && sampledKernel_ != nullptr) {
+        sampledKernel_(shading_, sampling, row, count);
+        return;
+    }
+    sampled_.resize(static_cast<std::size_t>(count));
+    kernels_->sampledWrite[0][0](SpanShading{}, sampling, sampled_.data(), count);
+    PaintTexels(row, count, PointWalk{sampled_.data(), 1});
+}
+
+namespace {
+
+// Positions and columns of walks along rows stay below this, so that 32-bit lanes hold them.
+constexpr std::int64_t kLaneLimit = std::int64_t{1} << 30;
+
+}  // namespace
+
+// What the spans of a triangle share when they sample along a row of the texture, where
+// the texture's row stays the same along them and the positions of a walk across the clip
+// rectangle fit 32-bit lanes: clamped or wrapped around a power of two in the texture's own
+// rows where they are wide enough for a window of texels, in copies with the texels beyond
+// their ends otherwise; wrapped around other sizes in copies, where a span reaches no
+// further than one texel beyond an end.
+// Whether a walk of count pixels from position wraps around a texture whose width is not a
+// power of two further than one texel beyond an end: the copies of its rows hold no more.
+bool Rasterizer::ReachesPastWrap(const Sampler& sampler, std::int64_t position, int count) const {
+    if (!wrapsOnce_) {
+        return false;
+    }
+    const std::int64_t x = sampler.linear ? position - 32768 : position;
+    const std::int64_t firstColumn = x >> 16;
+    const std::int64_t lastColumn = (x + textureStepU_ * (count - 1)) >> 16;
+    return std::min(firstColumn, lastColumn) < -1 || std::max(firstColumn, lastColumn) > sampler.width - 1;
+}
+
+void Rasterizer::PrepareRowSampling(const Sampler& sampler) {
+    constexpr int kWidestStep = 16;  // more pixels than the widest kernel's step
+    rowSampling_.reset();
+    if (textureStepV_ != 0 || samplesTarget_ ||
+        std::abs(textureStepU_) * (clipRight_ - clipLeft_ + kWidestStep) >= kLaneLimit) {
+        return;
+    }
+    const int width = sampler.width;
+    const bool powerOfTwo = (width & (width - 1)) == 0;
+    wrapsOnce_ = !sampler.clampU && !powerOfTwo;
+    readsTheRows_ = width >= kTexelWindow && !wrapsOnce_;
+    RowSampling sampling;
+    sampling.step = static_cast<std::int32_t>(textureStepU_);
+    sampling.pairOffset = sampler.linear ? 1 : 0;
+    sampling.columnMask = !sampler.clampU && powerOfTwo ? width - 1 : -1;
+    sampling.lowestColumn = readsTheRows_ ? 0 : -1;
+    sampling.highestColumn = readsTheRows_ ? width - 1 : width;
+    sampling.lastWindowStart = readsTheRows_ ? width - kTexelWindow : width;
+    rowSampling_ = sampling;
+}
+
+// The walk from start along a row of the texture, as RowSampling: none where its columns
+// or rows do not fit 32-bit lanes, or a wrap around a size not a power of two reaches
+// further than a texel beyond an end.
 std::optional<RowSampling> Rasterizer::SampleAlongRow(const Sampler& sampler, TexturePosition start,
                                                       int count) {
-    constexpr std::int64_t kLimit = std::int64_t{1} << 30;
-    constexpr int kWidestStep = 16;  // more pixels than the widest kernel's step
     const std::int64_t x = sampler.linear ? start.u - 32768 : start.u;
     const std::int64_t y = sampler.linear ? start.v - 32768 : start.v;
     const std::int64_t firstColumn = x >> 16;
-    const std::int64_t lastColumn = (x + textureStepU_ * (count - 1)) >> 16;
-    const std::int64_t leftmost = std::min(firstColumn, lastColumn);
-    const std::int64_t rightmost = std::max(firstColumn, lastColumn);
-    const int width = sampler.width;
-    const bool powerOfTwo = (width & (width - 1)) == 0;
-    const bool wrapsOnce = !sampler.clampU && !powerOfTwo;
-    if (std::abs(textureStepU_) * (count + kWidestStep) >= kLimit || leftmost <= -kLimit ||
-        rightmost >= kLimit || std::abs(y >> 16) >= kLimit ||
-        (wrapsOnce && (leftmost < -1 || rightmost > width - 1))) {
+    if (std::abs(firstColumn) >= kLaneLimit || std::abs(y >> 16) >= kLaneLimit) {
         return std::nullopt;
     }
-    RowSampling sampling;
-    sampling.firstColumn = static_cast<std::int32_t>(firstColumn);
-    sampling.fraction = static_cast<std::int32_t>(x & 0xFFFF);
-    sampling.step = static_cast<std::int32_t>(textureStepU_);
-    sampling.weightMask = sampler.linear ? 255 : 0;
-    sampling.rowWeight = sampler.linear ? static_cast<std::uint32_t>(y >> 8 & 255) : 0;
-    if (!sampler.clampU && powerOfTwo) {
-        sampling.firstColumn &= width - 1;
-        sampling.columnMask = width - 1;
+    if (ReachesPastWrap(sampler, start.u, count)) {
+        return std::nullopt;
     }
+    RowSampling sampling = *rowSampling_;
+    sampling.firstColumn = static_cast<std::int32_t>(firstColumn) & sampling.columnMask;
+    sampling.fraction = static_cast<std::int32_t>(x & 0xFFFF);
+    sampling.rowWeight = sampler.linear ? static_cast<std::uint32_t>(y >> 8 & 255) : 0;
     const int top = static_cast<int>(y >> 16);
-    if (width >= kTexelWindow && !wrapsOnce) {
-        sampling.lowestColumn = 0;
-        sampling.highestColumn = width - 1;
-        sampling.lastWindowStart = width - kTexelWindow;
+    if (readsTheRows_) {
+        const std::size_t width = static_cast<std::size_t>(sampler.width);
         sampling.upper = sampler.texels + static_cast<std::size_t>(sampler.Row(top)) * width;
         sampling.lower = sampling.rowWeight == 0
                              ? sampling.upper
                              : sampler.texels + static_cast<std::size_t>(sampler.Row(top + 1)) * width;
-        return sampling;
+    } else {
+        sampling.upper = borderedRows_.Row(sampler, top);
+        sampling.lower = sampling.rowWeight == 0 ? sampling.upper : borderedRows_.Row(sampler, top + 1);
     }
-    sampling.lowestColumn = -1;
-    sampling.highestColumn = width;
-    sampling.lastWindowStart = width;
-    sampling.upper = borderedRows_.Row(sampler, top);
-    sampling.lower = sampling.rowWeight == 0 ? sampling.upper : borderedRows_.Row(sampler, top + 1);
     return sampling;
 }
 

@@ -89,7 +89,12 @@ private:
     TexturePosition TextureStart(const Setup& setup, int x, int y) const;
     void PaintTableTextured(TexturePosition start, std::uint32_t* row, int count);
     [[gnu::noinline]] void PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count);
+    bool PaintSampledAcrossJoint(TexturePosition start, TexturePosition atJoint, std::uint32_t* row,
+                                 int joint, int count);
+    void PaintSampled(const RowSampling& sampling, std::uint32_t* row, int count);
+    void PrepareRowSampling(const Sampler& sampler);
     std::optional<RowSampling> SampleAlongRow(const Sampler& sampler, TexturePosition start, int count);
+    bool ReachesPastWrap(const Sampler& sampler, std::int64_t position, int count) const;
     template <typename Walk>
     void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
     void PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const;
@@ -127,9 +132,14 @@ private:
     bool tablesIdentity_ = false;
     bool tablesValid_ = false;
     std::uint32_t tablesDiffuse_ = 0;
-    // For spans sampled along a row of the texture: the texture's rows with the texels
-    // beyond their ends, and the sampled texels for the painters that take texels. Not
-    // where the texture is the target, whose texels change as it is painted.
+    // For spans sampled along a row of the texture: what all of a triangle's spans share
+    // (none where they cannot be sampled so), whether they read the texture's own rows or
+    // copies with the texels beyond their ends, and whether they wrap around a size not a
+    // power of two; those copies, and the sampled texels for the painters that take texels.
+    // Not where the texture is the target, whose texels change as it is painted.
+    std::optional<RowSampling> rowSampling_;
+    bool readsTheRows_ = false;
+    bool wrapsOnce_ = false;
     BorderedRows borderedRows_;
     std::vector<std::uint32_t> sampled_;
     bool samplesTarget_ = false;

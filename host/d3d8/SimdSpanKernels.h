@@ -4,12 +4,14 @@
 // instruction set. Lanes gives the loads, stores and 16-bit lane arithmetic of one set:
 //
 //   Pixels  kPixels pixels, a byte a channel      Words  half of them, 16 bits a channel
-//   Load, Store, LoadPart, StorePart (fewer than kPixels), Or, RepeatPixel
-//   PickPairs (texels from a window), FindPairs (where texels lie, for both rows), LoadPairs
+//   Load, Store, LoadPart, StorePart (fewer than kPixels), Or, RepeatPixel, Ramp (0, step, 2 step ...)
+//   PickPairs (texels of a window), FindPairs (where texels lie, for both rows), LoadPairs
 //   Widen (low and high halves), Narrow, RepeatPerPixel (each 32-bit value over its pixel's lanes)
 //   Add, Sub, MulLow, MulHigh, ShiftLeft8, ShiftRight8, Splat, RepeatChannels (four 16-bit lanes),
 //   BroadcastAlpha
-//   And, Add32, Sub32, Min32, Max32, ShiftLeft32<bits>, ShiftRightSigned32<bits> on 32-bit lanes
+//   And, Add32, Sub32, Min32, Max32, GreaterThan32, ShiftLeft32<bits>, ShiftRight32<bits>,
+//   ShiftRightSigned32<bits>
+//   on 32-bit lanes
 //
 // A file that includes this one for a wider instruction set than the build's is compiled
 // for that set, so everything here is a template over Lanes, and each file's Lanes is its
@@ -120,50 +122,73 @@ public:
     explicit SampledTexelSource(const RowSampling& sampling)
         : sampling_(sampling),
           lastLaneStep_((Lanes::kPixels - 1) * sampling.step),
-          firstColumn_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.firstColumn))),
-          weightMask_(Lanes::RepeatPixel(sampling.weightMask)),
-          rowWeight_(Lanes::Splat(static_cast<std::uint16_t>(sampling.rowWeight))) {
-        alignas(32) std::uint32_t steps[Lanes::kPixels];
-        for (int lane = 0; lane < Lanes::kPixels; ++lane) {
-            steps[lane] = static_cast<std::uint32_t>(lane * sampling.step);
-        }
-        laneSteps_ = Lanes::Load(steps);
-    }
+          laneSteps_(Lanes::Ramp(sampling.step)),
+          pairOffset_(Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling.pairOffset))),
+          rowWeight_(Lanes::Splat(static_cast<std::uint16_t>(sampling.rowWeight))) {}
 
     // Lanes beyond count read columns inside the rows too, and are not painted. Inlined into
     // each kernel's loop, which keeps the texels in registers.
     [[gnu::always_inline]] WordPair<Lanes> LoadWords(int at, int) const {
-        const std::int32_t firstPosition = sampling_.fraction + at * sampling_.step;
-        const Pixels position =
+        std::int32_t firstPosition = sampling_.fraction + at * sampling_.step;
+        std::int32_t lastPosition = firstPosition + lastLaneStep_;
+        Pixels position =
             Lanes::Add32(laneSteps_, Lanes::RepeatPixel(static_cast<std::uint32_t>(firstPosition)));
-        const Pixels column = Lanes::Add32(firstColumn_, Lanes::template ShiftRightSigned32<16>(position));
-        const Pixels weight = Lanes::And(Lanes::template ShiftRightSigned32<8>(position), weightMask_);
+        // Lanes from the restart on moved; in a step across it, columns a texel either way
+        // from the first and the last lane's.
+        std::int32_t across = 0;
+        if (at >= sampling_.restart) {
+            position = Lanes::Add32(position,
+                                    Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.restartShift)));
+            firstPosition += sampling_.restartShift;
+            lastPosition += sampling_.restartShift;
+        } else if (at + Lanes::kPixels > sampling_.restart) {
+            const Pixels moved = Lanes::GreaterThan32(
+                Lanes::Add32(Lanes::Ramp(1), Lanes::RepeatPixel(static_cast<std::uint32_t>(at))),
+                Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.restart - 1)));
+            position = Lanes::Add32(
+                position,
+                Lanes::And(moved, Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.restartShift))));
+            lastPosition += sampling_.restartShift;
+            across = 1;
+        }
+        // Bits 8 to 15 of each position, in both halves of its lane.
+        const Pixels weight = Lanes::template ShiftRight32<24>(Lanes::template ShiftLeft32<16>(position));
         const WordPair<Lanes> weights =
             Lanes::RepeatPerPixel(Lanes::Or(weight, Lanes::template ShiftLeft32<16>(weight)));
         // The columns of the first and the last lane, the leftmost and the rightmost: on a
         // wrapped row, moved by whole turns to the turn of the leftmost.
         const std::int32_t firstLane = sampling_.firstColumn + (firstPosition >> 16);
-        const std::int32_t lastLane = sampling_.firstColumn + ((firstPosition + lastLaneStep_) >> 16);
-        const std::int32_t leftmost = std::min(firstLane, lastLane);
+        const std::int32_t lastLane = sampling_.firstColumn + (lastPosition >> 16);
+        const std::int32_t leftmost = std::min(firstLane, lastLane) - across;
         const std::int32_t turns = (leftmost & sampling_.columnMask) - leftmost;
-        const std::int32_t left = leftmost + turns;
-        const std::int32_t right = std::max(firstLane, lastLane) + turns;
-        const std::int32_t start = std::min(left, sampling_.lastWindowStart);
-        // Every lane's pair of columns inside the rows, none clamped or wrapped, and in one
-        // window: everywhere but at the rows' ends and on rows walked at two texels a pixel.
-        if (left >= sampling_.lowestColumn && right < sampling_.highestColumn &&
-            right - start <= kTexelWindow - 2) {
-            const Pixels inWindow =
-                Lanes::Sub32(column, Lanes::RepeatPixel(static_cast<std::uint32_t>(start - turns)));
+        const std::int32_t beyondRightmost =
+            std::max(firstLane, lastLane) + across + sampling_.pairOffset + turns;
+        // Every lane's two columns, clamped, in one turn and in one window from the first
+        // of them: everywhere but at a wrapped row's seam and on rows walked at two texels
+        // a pixel or more.
+        const std::int32_t start = std::min(Clamp(leftmost + turns), sampling_.lastWindowStart);
+        if ((beyondRightmost & sampling_.columnMask) == beyondRightmost &&
+            Clamp(beyondRightmost) - start < kTexelWindow) {
+            const Pixels inWindow = Lanes::Add32(
+                Lanes::template ShiftRightSigned32<16>(position),
+                Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.firstColumn + turns - start)));
+            const Pixels lowest =
+                Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.lowestColumn - start));
+            const Pixels highest =
+                Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.highestColumn - start));
+            const Pixels first = Lanes::Min32(Lanes::Max32(inWindow, lowest), highest);
+            const Pixels second =
+                Lanes::Min32(Lanes::Max32(Lanes::Add32(inWindow, pairOffset_), lowest), highest);
             const WordPair<Lanes> upper =
-                Lerp<Lanes>(Lanes::PickPairs(sampling_.upper + start, inWindow), weights);
+                Lerp<Lanes>(Lanes::PickPairs(sampling_.upper + start, first, second), weights);
             if (sampling_.rowWeight == 0) {
                 return upper;
             }
-            return LerpRows(upper, Lerp<Lanes>(Lanes::PickPairs(sampling_.lower + start, inWindow), weights));
+            return LerpRows(upper,
+                            Lerp<Lanes>(Lanes::PickPairs(sampling_.lower + start, first, second), weights));
         }
         WordPair<Lanes> texels;
-        LoadAddressed(column, weights, texels);
+        LoadAddressed(position, weights, texels);
         return texels;
     }
     [[gnu::always_inline]] Pixels Load(int at, int count) const {
@@ -172,6 +197,9 @@ public:
     }
 
 private:
+    std::int32_t Clamp(std::int32_t column) const {
+        return std::min(std::max(column, sampling_.lowestColumn), sampling_.highestColumn);
+    }
     WordPair<Lanes> LerpRows(WordPair<Lanes> upper, WordPair<Lanes> lower) const {
         return {Lerp<Lanes>(upper.low, lower.low, rowWeight_),
                 Lerp<Lanes>(upper.high, lower.high, rowWeight_)};
@@ -179,7 +207,7 @@ private:
 
     // Each lane's columns clamped or wrapped, each texel or pair of texels loaded on its own.
     // Kept out of the kernels' loops, and so taking and giving its vectors by reference.
-    [[gnu::noinline]] void LoadAddressed(const Pixels& column, const WordPair<Lanes>& weights,
+    [[gnu::noinline]] void LoadAddressed(const Pixels& position, const WordPair<Lanes>& weights,
                                          WordPair<Lanes>& texels) const {
         auto address = [this](Pixels at) {
             return Lanes::Min32(
@@ -188,8 +216,11 @@ private:
                     Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.lowestColumn))),
                 Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.highestColumn)));
         };
+        const Pixels column =
+            Lanes::Add32(Lanes::template ShiftRightSigned32<16>(position),
+                         Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.firstColumn)));
         const typename Lanes::PairColumns columns =
-            Lanes::FindPairs(address(column), address(Lanes::Add32(column, Lanes::RepeatPixel(1))));
+            Lanes::FindPairs(address(column), address(Lanes::Add32(column, pairOffset_)));
         texels = Lerp<Lanes>(Lanes::LoadPairs(sampling_.upper, columns), weights);
         if (sampling_.rowWeight != 0) {
             texels = LerpRows(texels, Lerp<Lanes>(Lanes::LoadPairs(sampling_.lower, columns), weights));
@@ -199,8 +230,7 @@ private:
     const RowSampling& sampling_;
     std::int32_t lastLaneStep_;
     Pixels laneSteps_;
-    Pixels firstColumn_;
-    Pixels weightMask_;
+    Pixels pairOffset_;
     typename Lanes::Words rowWeight_;
 };
 

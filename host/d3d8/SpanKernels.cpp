@@ -56,11 +56,12 @@ std::uint32_t Sample(const RowSampling& sampling, int i) {
         return std::min(std::max(column & sampling.columnMask, sampling.lowestColumn),
                         sampling.highestColumn);
     };
-    const std::int32_t position = sampling.fraction + i * sampling.step;
+    const std::int32_t position =
+        sampling.fraction + i * sampling.step + (i >= sampling.restart ? sampling.restartShift : 0);
     const std::int32_t column = sampling.firstColumn + (position >> 16);
     const std::int32_t first = address(column);
-    const std::int32_t second = address(column + 1);
-    const std::uint32_t weight = static_cast<std::uint32_t>(position >> 8) & sampling.weightMask;
+    const std::int32_t second = address(column + sampling.pairOffset);
+    const std::uint32_t weight = static_cast<std::uint32_t>(position >> 8) & 255;
     const std::uint32_t upper = Sampler::Lerp(sampling.upper[first], sampling.upper[second], weight);
     const std::uint32_t lower = Sampler::Lerp(sampling.lower[first], sampling.lower[second], weight);
     return Sampler::Lerp(upper, lower, sampling.rowWeight);
@@ -138,14 +139,9 @@ struct Sse2Lanes {
     static Pixels Or(Pixels a, Pixels b) { return _mm_or_si128(a, b); }
     static Pixels And(Pixels a, Pixels b) { return _mm_and_si128(a, b); }
     static Pixels RepeatPixel(std::uint32_t pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); }
-    // Pairs of texels side by side in a window of them, from where the lanes say.
-    static simd::PixelPair<Sse2Lanes> PickPairs(const std::uint32_t* window, Pixels first) {
-        alignas(16) std::int32_t at[kPixels];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), first);
-        const __m128 low = TwoPairs(window + at[0], window + at[1]);
-        const __m128 high = TwoPairs(window + at[2], window + at[3]);
-        return {_mm_castps_si128(_mm_shuffle_ps(low, high, 0x88)),
-                _mm_castps_si128(_mm_shuffle_ps(low, high, 0xDD))};
+    // The texels of a window at the lanes' two places in it.
+    static simd::PixelPair<Sse2Lanes> PickPairs(const std::uint32_t* window, Pixels first, Pixels second) {
+        return LoadPairs(window, FindPairs(first, second));
     }
     // The columns of the texels that the lanes read, for the rows to come.
     struct PairColumns {
@@ -181,6 +177,8 @@ struct Sse2Lanes {
     static Words ShiftLeft8(Words a) { return _mm_slli_epi16(a, 8); }
     static Words ShiftRight8(Words a) { return _mm_srli_epi16(a, 8); }
 
+    static Pixels Ramp(std::int32_t step) { return _mm_setr_epi32(0, step, 2 * step, 3 * step); }
+    static Pixels GreaterThan32(Pixels a, Pixels b) { return _mm_cmpgt_epi32(a, b); }
     static Pixels Add32(Pixels a, Pixels b) { return _mm_add_epi32(a, b); }
     static Pixels Sub32(Pixels a, Pixels b) { return _mm_sub_epi32(a, b); }
     // SSE2 has no 32-bit minimum and maximum: the greater lanes picked by a comparison.
@@ -189,6 +187,10 @@ struct Sse2Lanes {
     template <int Bits>
     static Pixels ShiftLeft32(Pixels a) {
         return _mm_slli_epi32(a, Bits);
+    }
+    template <int Bits>
+    static Pixels ShiftRight32(Pixels a) {
+        return _mm_srli_epi32(a, Bits);
     }
     template <int Bits>
     static Pixels ShiftRightSigned32(Pixels a) {
@@ -204,10 +206,6 @@ struct Sse2Lanes {
 
 private:
     static __m128i One(std::uint32_t pixel) { return _mm_cvtsi32_si128(static_cast<int>(pixel)); }
-    static __m128 TwoPairs(const std::uint32_t* first, const std::uint32_t* second) {
-        const __m128 low = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)));
-        return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(second));
-    }
     static __m128i Pick(__m128i mask, __m128i where, __m128i elsewhere) {
         return _mm_or_si128(_mm_and_si128(mask, where), _mm_andnot_si128(mask, elsewhere));
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/base/SimdPath.h"
 
@@ -30,12 +31,14 @@ using SpanKernel = void (*)(const SpanShading& shading, const std::uint32_t* tex
 // Pixel i lerps two texels of each row, then the two rows by the weight of the lower one.
 // From the walk's position fraction + i x step, in 16.16 fixed point texel units:
 //
-//   c = firstColumn + (position >> 16)          weight = (position >> 8) & weightMask
-//   first texel at Address(c), second at Address(c + 1), weighed 256 - weight and weight
+//   c = firstColumn + (position >> 16)        weight = position >> 8 & 255
+//   first texel at Address(c), second at Address(c + pairOffset), weighed 256 - weight and weight
 //   Address(c) = min(max(c & columnMask, lowestColumn), highestColumn)
 //
-// The rows point at their column 0. A kernel may read kTexelWindow texels of a row from
-// any column from lowestColumn to lastWindowStart.
+// A pair offset of 0 samples by points: the second texel is the first. From pixel restart
+// on, positions are moved by restartShift, less than a texel either way: the walk of a
+// second span that meets the first there. The rows point at their column 0. A kernel may
+// read kTexelWindow texels of a row from any column from lowestColumn to lastWindowStart.
 inline constexpr int kTexelWindow = 16;
 
 struct RowSampling {
@@ -45,11 +48,13 @@ struct RowSampling {
     std::int32_t firstColumn = 0;
     std::int32_t fraction = 0;
     std::int32_t step = 0;
-    std::uint32_t weightMask = 0;  // 255, or 0 where sampling by points
+    std::int32_t pairOffset = 1;
     std::int32_t columnMask = -1;
     std::int32_t lowestColumn = 0;
     std::int32_t highestColumn = 0;
     std::int32_t lastWindowStart = 0;
+    std::int32_t restart = std::numeric_limits<std::int32_t>::max();
+    std::int32_t restartShift = 0;
 };
 
 // Paints count pixels of a row from as many texels sampled along a row of a texture.

@@ -33,20 +33,21 @@ struct Avx2Lanes {
     static Pixels Or(Pixels a, Pixels b) { return _mm256_or_si256(a, b); }
     static Pixels And(Pixels a, Pixels b) { return _mm256_and_si256(a, b); }
     static Pixels RepeatPixel(std::uint32_t pixel) { return _mm256_set1_epi32(static_cast<int>(pixel)); }
-    // Pairs of texels side by side in a window of kTexelWindow, from where the lanes say:
-    // picked from the window, loaded whole.
+    // The texels of a window of kTexelWindow at the lanes' two places in it, picked from
+    // the window loaded whole.
     [[gnu::always_inline]] static simd::PixelPair<Avx2Lanes> PickPairs(const std::uint32_t* window,
-                                                                       Pixels first) {
+                                                                       Pixels first, Pixels second) {
         static_assert(kTexelWindow == 2 * kPixels);
         const __m256i low = Load(window);
         const __m256i high = Load(window + kPixels);
         const __m256i lastLow = _mm256_set1_epi32(kPixels - 1);
         auto pick = [&](__m256i index) {
-            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index),
-                                      _mm256_permutevar8x32_epi32(high, index),
-                                      _mm256_cmpgt_epi32(index, lastLow));
+            const __m256 fromHigh = _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, lastLow));
+            return _mm256_castps_si256(
+                _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, index)),
+                                 _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, index)), fromHigh));
         };
-        return {pick(first), pick(_mm256_add_epi32(first, _mm256_set1_epi32(1)))};
+        return {pick(first), pick(second)};
     }
     // The columns of the texels that the lanes read, for the rows to come: each pair of
     // texels loaded on its own where they lie side by side, each texel elsewhere.
@@ -98,6 +99,10 @@ struct Avx2Lanes {
     static Words ShiftLeft8(Words a) { return _mm256_slli_epi16(a, 8); }
     static Words ShiftRight8(Words a) { return _mm256_srli_epi16(a, 8); }
 
+    static Pixels Ramp(std::int32_t step) {
+        return _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    static Pixels GreaterThan32(Pixels a, Pixels b) { return _mm256_cmpgt_epi32(a, b); }
     static Pixels Add32(Pixels a, Pixels b) { return _mm256_add_epi32(a, b); }
     static Pixels Sub32(Pixels a, Pixels b) { return _mm256_sub_epi32(a, b); }
     static Pixels Max32(Pixels a, Pixels b) { return _mm256_max_epi32(a, b); }
@@ -105,6 +110,10 @@ struct Avx2Lanes {
     template <int Bits>
     static Pixels ShiftLeft32(Pixels a) {
         return _mm256_slli_epi32(a, Bits);
+    }
+    template <int Bits>
+    static Pixels ShiftRight32(Pixels a) {
+        return _mm256_srli_epi32(a, Bits);
     }
     template <int Bits>
     static Pixels ShiftRightSigned32(Pixels a) {

@@ -52,7 +52,6 @@ void BM_SampledSpan(benchmark::State& state) {
     RowSampling sampling;
     sampling.step = step;
     sampling.fraction = step / 2;
-    sampling.weightMask = 255;
     sampling.lowestColumn = 0;
     sampling.highestColumn = kTexels - 1;
     sampling.lastWindowStart = kTexels - kTexelWindow;
