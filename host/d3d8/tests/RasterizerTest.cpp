@@ -479,10 +479,11 @@ TEST(RasterizerTest, ScaledQuadsPaintAsTheGeneralPipeline) {
         int width, height;
         std::vector<std::uint32_t> texels;
     };
-    const Texture textures[] = {{1, 1, randomTexels(1)},
-                                {3, 5, randomTexels(3 * 5)},
-                                {16, 8, randomTexels(16 * 8)},
-                                {13, 16, randomTexels(13 * 16)}};
+    // Wide textures walk far enough for the second half of a quad's row to restart its walk
+    // more than a weight's step from where the first half's reaches.
+    const Texture textures[] = {{1, 1, randomTexels(1)},       {3, 5, randomTexels(3 * 5)},
+                                {16, 8, randomTexels(16 * 8)}, {13, 16, randomTexels(13 * 16)},
+                                {64, 4, randomTexels(64 * 4)}, {61, 5, randomTexels(61 * 5)}};
     struct Placement {
         float scaleX, scaleY;  // pixels per texel
         float left, top;       // of the quad, in pixels of the target
@@ -500,6 +501,10 @@ TEST(RasterizerTest, ScaledQuadsPaintAsTheGeneralPipeline) {
         {0.94f, 1.5f, 2.9f, 3.1f, 0, 0, 1, 1},
         {1.25f, 0.8f, 1.1f, 0.7f, -0.35f, -0.2f, 1.45f, 1.3f},
         {0.94f, 0.94f, 3.6f, 2.2f, 1.7f, 0.3f, -0.6f, 1.1f},
+        // Placed as a window of another size places them: corners at whole pixels scaled.
+        {0.94f, 0.94f, 3 * 0.94f, 2 * 0.94f, 0, 0, 1, 1},
+        {0.75f, 0.75f, 5 * 0.75f, 3 * 0.75f, 0, 0, 1, 1},
+        {1.25f, 1.25f, 1.25f, 1.25f, 0, 0, 1, 1},
     };
     struct Shading {
         const char* name;
@@ -626,6 +631,72 @@ TEST(RasterizerTest, ScaledQuadsPaintAsTheGeneralPipeline) {
                             }
                         }
                     }
+                }
+            }
+        }
+    }
+}
+
+// The halves of a quad's rows meet at its diagonal, where the second half's walk starts
+// from its own triangle's planes: a few units of a texel from where the first half's walk
+// reaches, enough on these quads to move some pixels' weights. Painted as one span, each
+// half samples from its own walk, as the general pipeline does.
+TEST(RasterizerTest, QuadRowsSampleEachHalfFromItsOwnWalk) {
+    struct Quad {
+        int texelsAcross;
+        float scale;
+        int left;  // in texels, as the corners of a window of another size
+    };
+    const Quad quads[] = {{50, 0.94f, 6}, {50, 0.75f, 5}, {61, 0.6f, 6}, {61, 0.8f, 7}};
+    constexpr int kWidth = 128;
+    constexpr int kHeight = 16;
+    std::mt19937 random(43);
+    std::vector<std::uint32_t> texels(61 * 8);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    const std::vector<std::uint32_t> background(kWidth * kHeight, 0xFF204060);
+    for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+        const kol::ScopedSimdPath forced(path);
+        for (const Quad& quad : quads) {
+            const Sampler sampler{texels.data(), quad.texelsAcross, 8, true, true, true};
+            for (const bool blend : {false, true}) {
+                PixelProgram program;
+                program.stageCount = 1;
+                program.stages[0] = {D3DTOP_MODULATE,
+                                     D3DTA_TEXTURE,
+                                     D3DTA_DIFFUSE,
+                                     D3DTOP_MODULATE,
+                                     D3DTA_TEXTURE,
+                                     D3DTA_DIFFUSE,
+                                     0,
+                                     &sampler};
+                program.blend = {blend, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+                auto corner = [&](int x, int y, float u, float v) {
+                    ScreenVertex made;
+                    made.x = static_cast<float>(x) * quad.scale - 0.5f;
+                    made.y = static_cast<float>(y) * quad.scale - 0.5f;
+                    made.diffuse = 0xC0FFE080;
+                    made.coordinates[0] = {u, v};
+                    return made;
+                };
+                const int right = quad.left + quad.texelsAcross;
+                const ScreenVertex corners[] = {corner(quad.left, 0, 0, 0), corner(right, 0, 1, 0),
+                                                corner(quad.left, 8, 0, 1), corner(right, 8, 1, 1)};
+                std::vector<std::uint32_t> pictures[2] = {background, background};
+                for (const bool generalOnly : {false, true}) {
+                    Rasterizer rasterizer;
+                    rasterizer.UseGeneralPainterOnly(generalOnly);
+                    rasterizer.Begin(program, {pictures[generalOnly].data(), kWidth, kHeight, kWidth, false},
+                                     0, 0, kWidth, kHeight);
+                    rasterizer.DrawTrianglePair({&corners[0], &corners[1], &corners[2]},
+                                                {&corners[1], &corners[3], &corners[2]});
+                }
+                for (int i = 0; i < kWidth * kHeight; ++i) {
+                    ASSERT_EQ(pictures[0][i], pictures[1][i])
+                        << kol::testing::SimdPathName(path) << " " << quad.texelsAcross << " texels at scale "
+                        << quad.scale << (blend ? ", blended" : "") << ": pixel " << i % kWidth << ", "
+                        << i / kWidth;
                 }
             }
         }
