@@ -144,6 +144,7 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
     }
     tablesValid_ = false;
     borderedRows_.Forget();
+    filteredRows_.Forget();
     samplesTarget_ = texturedStage_ >= 0 && SamplesTarget(*program.stages[texturedStage_].sampler, target);
 }
 
@@ -568,9 +569,17 @@ bool Rasterizer::PaintSampledAcrossJoint(TexturePosition start, TexturePosition 
     return true;
 }
 
+// From the texture's rows filtered along the span's walk where spans before took it, as the
+// rows of a quad do; else sampled.
 void Rasterizer::PaintSampled(const RowSampling& sampling, std::uint32_t* row, int count) {
     if (chain_ && sampledKernel_ != nullptr) {
-        sampledKernel_(shading_, sampling, row, count);
+        const std::optional<FilteredTexels> filtered =
+            readsTheRows_ ? filteredRows_.Find(sampling, count, kernels_->filterRow) : std::nullopt;
+        if (filtered) {
+            filteredKernel_(shading_, *filtered, row, count);
+        } else {
+            sampledKernel_(shading_, sampling, row, count);
+        }
         return;
     }
     sampled_.resize(static_cast<std::size_t>(count));
@@ -665,12 +674,15 @@ void Rasterizer::PrepareChain() {
     if (!program_->blend.enabled) {
         spanKernel_ = kernels_->Write(shading_);
         sampledKernel_ = kernels_->SampledWrite(shading_);
+        filteredKernel_ = kernels_->FilteredWrite(shading_);
     } else if (program_->blend.IsAlphaOver()) {
         spanKernel_ = kernels_->AlphaOver(shading_);
         sampledKernel_ = kernels_->SampledAlphaOver(shading_);
+        filteredKernel_ = kernels_->FilteredAlphaOver(shading_);
     } else {
         spanKernel_ = nullptr;
         sampledKernel_ = nullptr;
+        filteredKernel_ = nullptr;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/d3d8/BorderedRows.h"
+#include "host/d3d8/FilteredRows.h"
 #include "host/d3d8/PixelPipeline.h"
 #include "host/d3d8/SpanKernels.h"
 
@@ -128,6 +129,7 @@ private:
     SpanShading shading_;
     SpanKernel spanKernel_ = nullptr;
     SampledSpanKernel sampledKernel_ = nullptr;
+    FilteredSpanKernel filteredKernel_ = nullptr;
     std::array<std::array<std::uint8_t, 256>, 4> tables_ = {};
     bool tablesIdentity_ = false;
     bool tablesValid_ = false;
@@ -141,6 +143,7 @@ private:
     bool readsTheRows_ = false;
     bool wrapsOnce_ = false;
     BorderedRows borderedRows_;
+    FilteredRows filteredRows_;  // of the texture's own rows
     std::vector<std::uint32_t> sampled_;
     bool samplesTarget_ = false;
 };

@@ -9,9 +9,8 @@
 //   Widen (low and high halves), Narrow, RepeatPerPixel (each 32-bit value over its pixel's lanes)
 //   Add, Sub, MulLow, MulHigh, ShiftLeft8, ShiftRight8, Splat, RepeatChannels (four 16-bit lanes),
 //   BroadcastAlpha
-//   And, Add32, Sub32, Min32, Max32, GreaterThan32, ShiftLeft32<bits>, ShiftRight32<bits>,
-//   ShiftRightSigned32<bits>
-//   on 32-bit lanes
+//   And, Add32, Sub32, Min32, Max32, GreaterThan32, Same32 (every lane equal), ShiftLeft32<bits>,
+//   ShiftRight32<bits>, ShiftRightSigned32<bits> on 32-bit lanes
 //
 // A file that includes this one for a wider instruction set than the build's is compiled
 // for that set, so everything here is a template over Lanes, and each file's Lanes is its
@@ -234,6 +233,82 @@ private:
     typename Lanes::Words rowWeight_;
 };
 
+// or lerped between two rows filtered along the span's walk, but for the steps that its
+// restart moves into other columns or weights, which are sampled.
+template <typename Lanes>
+class FilteredTexelSource {
+public:
+    using Pixels = typename Lanes::Pixels;
+
+    explicit FilteredTexelSource(const FilteredTexels& texels)
+        : upper_(texels.upper),
+          lower_(texels.lower),
+          sampling_(*texels.sampling),
+          sampled_(*texels.sampling),
+          laneSteps_(Lanes::Ramp(texels.sampling->step)),
+          rowWeight_(Lanes::Splat(static_cast<std::uint16_t>(texels.sampling->rowWeight))) {}
+
+    [[gnu::always_inline]] WordPair<Lanes> LoadWords(int at, int count) const {
+        if (at + Lanes::kPixels > sampling_.restart && Moved(at)) {
+            return sampled_.LoadWords(at, count);
+        }
+        auto load = [at, count](const std::uint32_t* row) {
+            return Lanes::Widen(count == Lanes::kPixels ? Lanes::Load(row + at)
+                                                        : Lanes::LoadPart(row + at, count));
+        };
+        const WordPair<Lanes> upper = load(upper_);
+        if (sampling_.rowWeight == 0) {
+            return upper;
+        }
+        const WordPair<Lanes> lower = load(lower_);
+        return {Lerp<Lanes>(upper.low, lower.low, rowWeight_),
+                Lerp<Lanes>(upper.high, lower.high, rowWeight_)};
+    }
+    [[gnu::always_inline]] Pixels Load(int at, int count) const {
+        const WordPair<Lanes> words = LoadWords(at, count);
+        return Lanes::Narrow(words.low, words.high);
+    }
+
+private:
+    // Whether the restart's shift moves any lane of the step from at into another column
+    // or weight: bits 8 and up of its position.
+    bool Moved(int at) const {
+        const Pixels position = Lanes::Add32(
+            laneSteps_,
+            Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.fraction + at * sampling_.step)));
+        const Pixels restarted = Lanes::GreaterThan32(
+            Lanes::Add32(Lanes::Ramp(1), Lanes::RepeatPixel(static_cast<std::uint32_t>(at))),
+            Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.restart - 1)));
+        const Pixels moved = Lanes::Add32(
+            position,
+            Lanes::And(restarted, Lanes::RepeatPixel(static_cast<std::uint32_t>(sampling_.restartShift))));
+        return !Lanes::Same32(Lanes::template ShiftRightSigned32<8>(position),
+                              Lanes::template ShiftRightSigned32<8>(moved));
+    }
+
+    const std::uint32_t* upper_;
+    const std::uint32_t* lower_;
+    const RowSampling& sampling_;
+    SampledTexelSource<Lanes> sampled_;
+    Pixels laneSteps_;
+    typename Lanes::Words rowWeight_;
+};
+
+template <typename Lanes>
+TexelSource<Lanes> SourceOf(const std::uint32_t* texels) {
+    return TexelSource<Lanes>(texels);
+}
+
+template <typename Lanes>
+SampledTexelSource<Lanes> SourceOf(const RowSampling& texels) {
+    return SampledTexelSource<Lanes>(texels);
+}
+
+template <typename Lanes>
+FilteredTexelSource<Lanes> SourceOf(const FilteredTexels& texels) {
+    return FilteredTexelSource<Lanes>(texels);
+}
+
 // paint(at, count, pixels) gives the new pixels of each step of kPixels from at, count
 // kPixels but at a span shorter than that. The last step ends at the span's end,
 // overlapping the one before: it is painted from the pixels as they were, before the
@@ -257,13 +332,12 @@ void ForEachStep(std::uint32_t* row, int count, const Paint& paint) {
 }
 
 // Shaded texels written (Blend false) or blended over the pixels by their alpha; the
-// texels read one after another (Texels a pointer to them) or sampled (RowSampling).
+// texels read one after another (Texels a pointer to them), sampled (RowSampling) or from
+// filtered rows (FilteredTexels).
 template <typename Lanes, bool Blend, int Steps, bool AddsConstants, typename Texels>
 void Paint(const SpanShading& shading, Texels texels, std::uint32_t* row, int count) {
     using Pixels = typename Lanes::Pixels;
-    using Source =
-        std::conditional_t<std::is_pointer_v<Texels>, TexelSource<Lanes>, SampledTexelSource<Lanes>>;
-    const Source source(texels);
+    const auto source = SourceOf<Lanes>(texels);
     const Chain<Lanes, Steps, AddsConstants> chain(shading);
     const Pixels fill = Lanes::RepeatPixel(shading.fill);
     if constexpr (!Blend && Steps == 0 && !AddsConstants) {
@@ -283,6 +357,28 @@ void Paint(const SpanShading& shading, Texels texels, std::uint32_t* row, int co
     }
 }
 
+// A row of the texture filtered along a planned walk, kPixels texels at a time.
+template <typename Lanes>
+void FilterRow(const PlannedStep* steps, int stepCount, const std::uint32_t* row, std::uint32_t* filtered) {
+    static_assert(kPlanStep % Lanes::kPixels == 0);
+    auto load = [](const auto* values) {
+        return Lanes::Load(reinterpret_cast<const std::uint32_t*>(values));
+    };
+    for (int at = 0; at < stepCount; ++at) {
+        const PlannedStep& step = steps[at];
+        for (int lane = 0; lane < kPlanStep; lane += Lanes::kPixels) {
+            const typename Lanes::Pixels first = load(step.first + lane);
+            const typename Lanes::Pixels second = load(step.second + lane);
+            const PixelPair<Lanes> texels = step.windowStart != kNoWindow
+                                                ? Lanes::PickPairs(row + step.windowStart, first, second)
+                                                : Lanes::LoadPairs(row, Lanes::FindPairs(first, second));
+            const WordPair<Lanes> lerped =
+                Lerp<Lanes>(texels, Lanes::RepeatPerPixel(load(step.weights + lane)));
+            Lanes::Store(filtered + at * kPlanStep + lane, Lanes::Narrow(lerped.low, lerped.high));
+        }
+    }
+}
+
 template <typename Lanes, bool Blend, typename Texels>
 constexpr ChainForms<void (*)(const SpanShading&, Texels, std::uint32_t*, int)> kChainForms = {
     {{&Paint<Lanes, Blend, 0, false, Texels>, &Paint<Lanes, Blend, 0, true, Texels>},
@@ -291,8 +387,12 @@ constexpr ChainForms<void (*)(const SpanShading&, Texels, std::uint32_t*, int)> 
      {&Paint<Lanes, Blend, 3, false, Texels>, &Paint<Lanes, Blend, 3, true, Texels>}}};
 
 template <typename Lanes>
-constexpr SpanKernels kSpanKernels = {
-    kChainForms<Lanes, false, const std::uint32_t*>, kChainForms<Lanes, true, const std::uint32_t*>,
-    kChainForms<Lanes, false, const RowSampling&>, kChainForms<Lanes, true, const RowSampling&>};
+constexpr SpanKernels kSpanKernels = {kChainForms<Lanes, false, const std::uint32_t*>,
+                                      kChainForms<Lanes, true, const std::uint32_t*>,
+                                      kChainForms<Lanes, false, const RowSampling&>,
+                                      kChainForms<Lanes, true, const RowSampling&>,
+                                      kChainForms<Lanes, false, const FilteredTexels&>,
+                                      kChainForms<Lanes, true, const FilteredTexels&>,
+                                      &FilterRow<Lanes>};
 
 }  // namespace host::d3d8::simd

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "host/d3d8/PixelPipeline.h"
 
@@ -67,32 +68,53 @@ std::uint32_t Sample(const RowSampling& sampling, int i) {
     return Sampler::Lerp(upper, lower, sampling.rowWeight);
 }
 
-// Samples a span's texels into parts and paints each with paint.
-template <typename Paint>
-void PaintSampled(const RowSampling& sampling, std::uint32_t* row, int count, const Paint& paint) {
+// The texel of pixel i from rows filtered along the walk: past the restart, where the
+// shift moves the pixel's column or weight, sampled.
+std::uint32_t Filtered(const FilteredTexels& texels, int i) {
+    const RowSampling& sampling = *texels.sampling;
+    const std::int32_t position = sampling.fraction + i * sampling.step;
+    if (i >= sampling.restart && (position >> 8) != ((position + sampling.restartShift) >> 8)) {
+        return Sample(sampling, i);
+    }
+    return Sampler::Lerp(texels.upper[i], texels.lower[i], sampling.rowWeight);
+}
+
+// Paints count pixels with a portable kernel from the texels texel(i) gives, in parts.
+template <typename Texel>
+void PaintFrom(const Texel& texel, std::uint32_t* row, int count, SpanKernel paint,
+               const SpanShading& shading) {
     constexpr int kPart = 64;
     std::array<std::uint32_t, kPart> texels;
     for (int done = 0; done < count; done += kPart) {
         const int part = std::min(count - done, kPart);
         for (int i = 0; i < part; ++i) {
-            texels[i] = Sample(sampling, done + i);
+            texels[i] = texel(done + i);
         }
-        paint(texels.data(), row + done, part);
+        paint(shading, texels.data(), row + done, part);
     }
 }
 
-void PortableSampledWrite(const SpanShading& shading, const RowSampling& sampling, std::uint32_t* row,
-                          int count) {
-    PaintSampled(sampling, row, count, [&](const std::uint32_t* texels, std::uint32_t* part, int partCount) {
-        PortableWrite(shading, texels, part, partCount);
-    });
+template <SpanKernel Paint>
+void PortableSampled(const SpanShading& shading, const RowSampling& sampling, std::uint32_t* row, int count) {
+    PaintFrom([&sampling](int i) { return Sample(sampling, i); }, row, count, Paint, shading);
 }
 
-void PortableSampledAlphaOver(const SpanShading& shading, const RowSampling& sampling, std::uint32_t* row,
-                              int count) {
-    PaintSampled(sampling, row, count, [&](const std::uint32_t* texels, std::uint32_t* part, int partCount) {
-        PortableAlphaOver(shading, texels, part, partCount);
-    });
+template <SpanKernel Paint>
+void PortableFiltered(const SpanShading& shading, const FilteredTexels& texels, std::uint32_t* row,
+                      int count) {
+    PaintFrom([&texels](int i) { return Filtered(texels, i); }, row, count, Paint, shading);
+}
+
+void PortableFilterRow(const PlannedStep* steps, int stepCount, const std::uint32_t* row,
+                       std::uint32_t* filtered) {
+    for (int at = 0; at < stepCount; ++at) {
+        const PlannedStep& step = steps[at];
+        const std::uint32_t* window = row + (step.windowStart != kNoWindow ? step.windowStart : 0);
+        for (int lane = 0; lane < kPlanStep; ++lane) {
+            filtered[at * kPlanStep + lane] =
+                Sampler::Lerp(window[step.first[lane]], window[step.second[lane]], step.weights[lane] & 255);
+        }
+    }
 }
 
 template <typename Kernel>
@@ -101,10 +123,14 @@ constexpr ChainForms<Kernel> EveryForm(Kernel kernel) {
 }
 
 // One kernel of each kind serves every form of chain.
-constexpr SpanKernels kPortableKernels = {EveryForm<SpanKernel>(&PortableWrite),
-                                          EveryForm<SpanKernel>(&PortableAlphaOver),
-                                          EveryForm<SampledSpanKernel>(&PortableSampledWrite),
-                                          EveryForm<SampledSpanKernel>(&PortableSampledAlphaOver)};
+constexpr SpanKernels kPortableKernels = {
+    EveryForm<SpanKernel>(&PortableWrite),
+    EveryForm<SpanKernel>(&PortableAlphaOver),
+    EveryForm<SampledSpanKernel>(&PortableSampled<&PortableWrite>),
+    EveryForm<SampledSpanKernel>(&PortableSampled<&PortableAlphaOver>),
+    EveryForm<FilteredSpanKernel>(&PortableFiltered<&PortableWrite>),
+    EveryForm<FilteredSpanKernel>(&PortableFiltered<&PortableAlphaOver>),
+    &PortableFilterRow};
 
 #if defined(__SSE2__)
 
@@ -179,6 +205,7 @@ struct Sse2Lanes {
 
     static Pixels Ramp(std::int32_t step) { return _mm_setr_epi32(0, step, 2 * step, 3 * step); }
     static Pixels GreaterThan32(Pixels a, Pixels b) { return _mm_cmpgt_epi32(a, b); }
+    static bool Same32(Pixels a, Pixels b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
     static Pixels Add32(Pixels a, Pixels b) { return _mm_add_epi32(a, b); }
     static Pixels Sub32(Pixels a, Pixels b) { return _mm_sub_epi32(a, b); }
     // SSE2 has no 32-bit minimum and maximum: the greater lanes picked by a comparison.
@@ -231,6 +258,37 @@ SpanShading MakeSpanShading(const ModulateChain& chain, std::uint32_t fill) {
     shading.constants = lanes(chain.constants);
     shading.fill = fill;
     return shading;
+}
+
+void PlanWalk(const RowSampling& sampling, int count, PlannedStep* steps) {
+    auto address = [&sampling](std::int32_t column) {
+        return std::min(std::max(column & sampling.columnMask, sampling.lowestColumn),
+                        sampling.highestColumn);
+    };
+    for (int at = 0; at < count; at += kPlanStep) {
+        PlannedStep& step = steps[at / kPlanStep];
+        std::int32_t leftmost = std::numeric_limits<std::int32_t>::max();
+        std::int32_t rightmost = std::numeric_limits<std::int32_t>::min();
+        for (int lane = 0; lane < kPlanStep; ++lane) {
+            const std::int32_t position = sampling.fraction + (at + lane) * sampling.step;
+            const std::int32_t column = sampling.firstColumn + (position >> 16);
+            step.first[lane] = address(column);
+            step.second[lane] = address(column + sampling.pairOffset);
+            step.weights[lane] = static_cast<std::uint32_t>(position >> 8 & 255) * 0x10001;
+            leftmost = std::min({leftmost, step.first[lane], step.second[lane]});
+            rightmost = std::max({rightmost, step.first[lane], step.second[lane]});
+        }
+        const std::int32_t start = std::min(leftmost, sampling.lastWindowStart);
+        if (rightmost - start >= kTexelWindow) {
+            step.windowStart = kNoWindow;
+            continue;
+        }
+        step.windowStart = start;
+        for (int lane = 0; lane < kPlanStep; ++lane) {
+            step.first[lane] -= start;
+            step.second[lane] -= start;
+        }
+    }
 }
 
 const SpanKernels& GetSpanKernels(kol::SimdPath path) {

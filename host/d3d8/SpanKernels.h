@@ -61,6 +61,43 @@ struct RowSampling {
 using SampledSpanKernel = void (*)(const SpanShading& shading, const RowSampling& texels, std::uint32_t* row,
                                    int count);
 
+// A walk along a row planned kPlanStep pixels at a time: where each step's pairs of texels
+// lie (first and second, RowSampling's Address of each lane's columns) and their weights,
+// so that every row of the texture is filtered along the walk at little cost. Where a
+// step's columns lie in a window of kTexelWindow texels from windowStart, first and second
+// count from there; elsewhere windowStart is kNoWindow.
+inline constexpr int kPlanStep = 8;
+inline constexpr std::int32_t kNoWindow = std::numeric_limits<std::int32_t>::min();
+
+struct PlannedStep {
+    std::int32_t windowStart = kNoWindow;
+    std::int32_t first[kPlanStep] = {};
+    std::int32_t second[kPlanStep] = {};
+    std::uint32_t weights[kPlanStep] = {};  // of the second texel, in the low and the high 16 bits
+};
+
+// Plans the walk of sampling (its rows and its restart aside) over count pixels and on to
+// the end of the last step.
+void PlanWalk(const RowSampling& sampling, int count, PlannedStep* steps);
+
+// A row of the texture filtered along a planned walk: each texel the lerp of its pair in
+// the row, kPlanStep texels a step.
+using RowFilter = void (*)(const PlannedStep* steps, int stepCount, const std::uint32_t* row,
+                           std::uint32_t* filtered);
+
+// A span's texels from its two rows filtered along its walk, lerped by the weight of the
+// lower row. Where the walk restarts, a step that the shift moves into other columns or
+// weights is sampled from the rows as the span's RowSampling says.
+struct FilteredTexels {
+    const std::uint32_t* upper = nullptr;
+    const std::uint32_t* lower = nullptr;
+    const RowSampling* sampling = nullptr;
+};
+
+// Paints count pixels of a row from as many texels of rows filtered along their walk.
+using FilteredSpanKernel = void (*)(const SpanShading& shading, const FilteredTexels& texels,
+                                    std::uint32_t* row, int count);
+
 // A kernel for each form of chain: by its steps (0 to 3) and whether it adds constants.
 template <typename Kernel>
 using ChainForms = std::array<std::array<Kernel, 2>, 4>;
@@ -73,6 +110,9 @@ struct SpanKernels {
     ChainForms<SpanKernel> alphaOver;            // shaded texels blended over the pixels by their alpha
     ChainForms<SampledSpanKernel> sampledWrite;  // the same from texels sampled along a row of a texture
     ChainForms<SampledSpanKernel> sampledAlphaOver;
+    ChainForms<FilteredSpanKernel> filteredWrite;  // or from rows filtered along their walk
+    ChainForms<FilteredSpanKernel> filteredAlphaOver;
+    RowFilter filterRow;
 
     SpanKernel Write(const SpanShading& shading) const { return write[shading.steps][Form(shading)]; }
     SpanKernel AlphaOver(const SpanShading& shading) const { return alphaOver[shading.steps][Form(shading)]; }
@@ -81,6 +121,12 @@ struct SpanKernels {
     }
     SampledSpanKernel SampledAlphaOver(const SpanShading& shading) const {
         return sampledAlphaOver[shading.steps][Form(shading)];
+    }
+    FilteredSpanKernel FilteredWrite(const SpanShading& shading) const {
+        return filteredWrite[shading.steps][Form(shading)];
+    }
+    FilteredSpanKernel FilteredAlphaOver(const SpanShading& shading) const {
+        return filteredAlphaOver[shading.steps][Form(shading)];
     }
 
 private:

@@ -103,6 +103,7 @@ struct Avx2Lanes {
         return _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     }
     static Pixels GreaterThan32(Pixels a, Pixels b) { return _mm256_cmpgt_epi32(a, b); }
+    static bool Same32(Pixels a, Pixels b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
     static Pixels Add32(Pixels a, Pixels b) { return _mm256_add_epi32(a, b); }
     static Pixels Sub32(Pixels a, Pixels b) { return _mm256_sub_epi32(a, b); }
     static Pixels Max32(Pixels a, Pixels b) { return _mm256_max_epi32(a, b); }

@@ -169,18 +169,35 @@ TEST(SpanKernelsTest, EveryPathSamplesRowsAsThePortableKernels) {
             std::vector<std::uint32_t> expected = destination;
             (blend ? portable.SampledAlphaOver(shading) : portable.SampledWrite(shading))(
                 shading, sampling, expected.data(), count);
+            const int stepCount = (count + kPlanStep - 1) / kPlanStep;
+            std::vector<PlannedStep> plan(static_cast<std::size_t>(stepCount));
+            PlanWalk(sampling, count, plan.data());
             for (kol::SimdPath path : SupportedSimdPaths()) {
                 const SpanKernels& kernels = GetSpanKernels(path);
-                std::vector<std::uint32_t> row = destination;
-                (blend ? kernels.SampledAlphaOver(shading) : kernels.SampledWrite(shading))(
-                    shading, sampling, row.data(), count);
-                for (int i = 0; i < count; ++i) {
-                    ASSERT_EQ(row[i], expected[i])
-                        << SimdPathName(path) << " " << texture.width << " texels across"
-                        << (texture.clamp ? " clamped" : " wrapped") << ", step " << sampling.step
-                        << " from column " << sampling.firstColumn << " and " << sampling.fraction
-                        << ", pair offset " << sampling.pairOffset << ", restart at " << sampling.restart
-                        << " by " << sampling.restartShift << ": pixel " << i << " of " << count;
+                std::vector<std::uint32_t> upper(plan.size() * kPlanStep);
+                std::vector<std::uint32_t> lower(plan.size() * kPlanStep);
+                kernels.filterRow(plan.data(), stepCount, sampling.upper, upper.data());
+                kernels.filterRow(plan.data(), stepCount, sampling.lower, lower.data());
+                const FilteredTexels filtered{upper.data(), lower.data(), &sampling};
+                for (const bool fromFilteredRows : {false, true}) {
+                    std::vector<std::uint32_t> row = destination;
+                    if (fromFilteredRows) {
+                        (blend ? kernels.FilteredAlphaOver(shading) : kernels.FilteredWrite(shading))(
+                            shading, filtered, row.data(), count);
+                    } else {
+                        (blend ? kernels.SampledAlphaOver(shading) : kernels.SampledWrite(shading))(
+                            shading, sampling, row.data(), count);
+                    }
+                    for (int i = 0; i < count; ++i) {
+                        ASSERT_EQ(row[i], expected[i])
+                            << SimdPathName(path)
+                            << (fromFilteredRows ? " from filtered rows, " : " sampled, ") << texture.width
+                            << " texels across" << (texture.clamp ? " clamped" : " wrapped") << ", step "
+                            << sampling.step << " from column " << sampling.firstColumn << " and "
+                            << sampling.fraction << ", pair offset " << sampling.pairOffset << ", restart at "
+                            << sampling.restart << " by " << sampling.restartShift << ": pixel " << i
+                            << " of " << count;
+                    }
                 }
             }
         }
