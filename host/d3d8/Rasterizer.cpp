@@ -241,12 +241,14 @@ void Rasterizer::DrawTrianglePair(const std::array<const ScreenVertex*, 3>& firs
                             std::all_of(second.begin(), second.end(), hasTheDiffuse);
     std::optional<Setup> one = oneDiffuse ? SetUp(first) : std::nullopt;
     std::optional<Setup> two = one ? SetUp(second) : std::nullopt;
-    if (!two || !one->HasThePlanesOf(*two)) {
+    if (two) {
+        Prepare(*one, *first[0], *first[1], *first[2]);
+    }
+    if (!two || !(one->HasThePlanesOf(*two) || IsPreparedFor(*two))) {
         DrawTriangle(*first[0], *first[1], *first[2]);
         DrawTriangle(*second[0], *second[1], *second[2]);
         return;
     }
-    Prepare(*one, *first[0], *first[1], *first[2]);
     // Row by row, the first triangle's span before the second's, so every pixel sees them
     // in the order given; spans that meet are painted as one where that paints the same.
     for (int row = std::min(one->top, two->top); row <= std::max(one->bottom, two->bottom); ++row) {
@@ -260,34 +262,50 @@ void Rasterizer::DrawTrianglePair(const std::array<const ScreenVertex*, 3>& firs
         const auto r1 = static_cast<int>(right1);
         const auto l2 = static_cast<int>(left2);
         const auto r2 = static_cast<int>(right2);
-        if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
-            PaintMeetingSpans(*one, row, std::min(l1, l2), std::max(l1, l2), std::max(r1, r2));
+        if (has1 && has2 && r1 + 1 == l2) {
+            PaintMeetingSpans(*one, *two, row, l1, l2, r2);
+        } else if (has1 && has2 && r2 + 1 == l1) {
+            PaintMeetingSpans(*two, *one, row, l2, l1, r1);
         } else {
             if (has1) {
                 PaintSpan(*one, row, l1, r1);
             }
             if (has2) {
-                PaintSpan(*one, row, l2, r2);
+                PaintSpan(*two, row, l2, r2);
             }
         }
     }
 }
 
-// Two spans that meet at joint (their pixels apart, so either may go first) are one where
-// a walk from the left reaches the joint where the right span's walk starts.
-void Rasterizer::PaintMeetingSpans(const Setup& setup, int y, int left, int joint, int right) {
+// Whether what Prepare made ready for a triangle serves another of its shading as well: the
+// same painter and, for the walk of a texture, the same steps, started from each
+// triangle's own planes.
+bool Rasterizer::IsPreparedFor(const Setup& setup) const {
+    if (painter_ != Painter::TableTextured) {
+        return true;
+    }
+    const auto& planes = setup.coordinates[program_->stages[texturedStage_].coordinateSet];
+    return !wholeWalk_ && ToFixed(planes[0].stepX, textureScaleU_) == textureStepU_ &&
+           ToFixed(planes[1].stepX, textureScaleV_) == textureStepV_;
+}
+
+// Two spans that meet at joint (their pixels apart, so either may go first), each with its
+// triangle's setup, are one where a walk from the left reaches the joint where the right
+// span's walk starts.
+void Rasterizer::PaintMeetingSpans(const Setup& leftSetup, const Setup& rightSetup, int y, int left,
+                                   int joint, int right) {
     if (painter_ == Painter::Flat) {
-        PaintSpan(setup, y, left, right);
+        PaintSpan(leftSetup, y, left, right);
         return;
     }
     if (painter_ != Painter::TableTextured) {
-        PaintSpan(setup, y, left, joint - 1);
-        PaintSpan(setup, y, joint, right);
+        PaintSpan(leftSetup, y, left, joint - 1);
+        PaintSpan(rightSetup, y, joint, right);
         return;
     }
     std::uint32_t* row = RowAt(y, left);
-    const TexturePosition start = TextureStart(setup, left, y);
-    const TexturePosition atJoint = TextureStart(setup, joint, y);
+    const TexturePosition start = TextureStart(leftSetup, left, y);
+    const TexturePosition atJoint = TextureStart(rightSetup, joint, y);
     const std::int64_t steps = joint - left;
     if (atJoint.u == start.u + steps * textureStepU_ && atJoint.v == start.v + steps * textureStepV_) {
         PaintTableTextured(start, row, right - left + 1);

@@ -46,8 +46,10 @@ public:
                int bottom);
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     // Draws the first triangle, then the second: the same pixels as two DrawTriangle
-    // calls. Where the two share their shading and their attributes' planes (the two
-    // halves of a sprite's quad), each row of both is painted as one span.
+    // calls. Where the two share their shading and the walks of their textures (the two
+    // halves of a sprite's quad), they are painted row by row, each pixel still by the
+    // first before the second, and the spans of a row that meet as one where that paints
+    // the same.
     void DrawTrianglePair(const std::array<const ScreenVertex*, 3>& first,
                           const std::array<const ScreenVertex*, 3>& second);
     // Paints every pixel through the general per-pixel pipeline, which the faster painters
@@ -74,7 +76,9 @@ private:
 
     std::optional<Setup> SetUp(std::array<const ScreenVertex*, 3> v) const;
     void Prepare(const Setup& setup, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
-    void PaintMeetingSpans(const Setup& setup, int y, int left, int joint, int right);
+    void PaintMeetingSpans(const Setup& leftSetup, const Setup& rightSetup, int y, int left, int joint,
+                           int right);
+    bool IsPreparedFor(const Setup& setup) const;
     Painter ChoosePainter(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void PrepareShading(std::uint32_t diffuse);
     void PrepareChain();
