@@ -46,8 +46,21 @@ struct Sampler {
     }
 
     std::uint32_t Fetch(int x, int y) const {
-        return texels[static_cast<std::size_t>(Address(y, height, clampV)) * width +
-                      Address(x, width, clampU)];
+        return texels[static_cast<std::size_t>(Row(y)) * width + Column(x)];
+    }
+
+    // The column and the row of the texture that a texel coordinate reads, clamped or wrapped.
+    int Column(int x) const { return Address(x, width, clampU); }
+    int Row(int y) const { return Address(y, height, clampV); }
+
+    // a x (256 - weight) + b x weight over 256, rounded down, weight 0 to 255 of 256: a
+    // for weight 0. Two channels at a time.
+    static std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+        const std::uint32_t keep = 256 - weight;
+        const std::uint32_t redBlue = ((a & 0x00FF00FF) * keep + (b & 0x00FF00FF) * weight) >> 8 & 0x00FF00FF;
+        const std::uint32_t alphaGreen =
+            ((a >> 8 & 0x00FF00FF) * keep + (b >> 8 & 0x00FF00FF) * weight) & 0xFF00FF00;
+        return redBlue | alphaGreen;
     }
 
 private:
@@ -60,15 +73,6 @@ private:
         }
         const int wrapped = coordinate % size;
         return wrapped < 0 ? wrapped + size : wrapped;
-    }
-
-    // a x (256 - weight) + b x weight, weight 0 to 255 of 256, two channels at a time.
-    static std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-        const std::uint32_t keep = 256 - weight;
-        const std::uint32_t redBlue = ((a & 0x00FF00FF) * keep + (b & 0x00FF00FF) * weight) >> 8 & 0x00FF00FF;
-        const std::uint32_t alphaGreen =
-            ((a >> 8 & 0x00FF00FF) * keep + (b >> 8 & 0x00FF00FF) * weight) & 0xFF00FF00;
-        return redBlue | alphaGreen;
     }
 };
 

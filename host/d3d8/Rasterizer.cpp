@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <type_traits>
@@ -31,6 +32,17 @@ std::int64_t CeilDivide(std::int64_t value, std::int64_t divisor) {
 
 std::int64_t ToFixed(double value, double scale) {
     return RoundHalfAwayFromZero(value * scale);
+}
+
+// Whether the sampler reads pixels of the target.
+bool SamplesTarget(const Sampler& sampler, const TargetView& target) {
+    const auto texels = reinterpret_cast<std::uintptr_t>(sampler.texels);
+    const auto texelsEnd = reinterpret_cast<std::uintptr_t>(
+        sampler.texels + static_cast<std::size_t>(sampler.width) * static_cast<std::size_t>(sampler.height));
+    const auto pixels = reinterpret_cast<std::uintptr_t>(target.pixels);
+    const auto pixelsEnd = reinterpret_cast<std::uintptr_t>(
+        target.pixels + target.stride * static_cast<std::size_t>(target.height));
+    return texels < pixelsEnd && pixels < texelsEnd;
 }
 
 template <typename Blender>
@@ -131,6 +143,9 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
         }
     }
     tablesValid_ = false;
+    borderedRows_.Forget();
+    filteredRows_.Forget();
+    samplesTarget_ = texturedStage_ >= 0 && SamplesTarget(*program.stages[texturedStage_].sampler, target);
 }
 
 std::optional<Rasterizer::Setup> Rasterizer::SetUp(std::array<const ScreenVertex*, 3> v) const {
@@ -226,12 +241,14 @@ void Rasterizer::DrawTrianglePair(const std::array<const ScreenVertex*, 3>& firs
                             std::all_of(second.begin(), second.end(), hasTheDiffuse);
     std::optional<Setup> one = oneDiffuse ? SetUp(first) : std::nullopt;
     std::optional<Setup> two = one ? SetUp(second) : std::nullopt;
-    if (!two || !one->HasThePlanesOf(*two)) {
+    if (two) {
+        Prepare(*one, *first[0], *first[1], *first[2]);
+    }
+    if (!two || !(one->HasThePlanesOf(*two) || IsPreparedFor(*two))) {
         DrawTriangle(*first[0], *first[1], *first[2]);
         DrawTriangle(*second[0], *second[1], *second[2]);
         return;
     }
-    Prepare(*one, *first[0], *first[1], *first[2]);
     // Row by row, the first triangle's span before the second's, so every pixel sees them
     // in the order given; spans that meet are painted as one where that paints the same.
     for (int row = std::min(one->top, two->top); row <= std::max(one->bottom, two->bottom); ++row) {
@@ -245,38 +262,54 @@ void Rasterizer::DrawTrianglePair(const std::array<const ScreenVertex*, 3>& firs
         const auto r1 = static_cast<int>(right1);
         const auto l2 = static_cast<int>(left2);
         const auto r2 = static_cast<int>(right2);
-        if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
-            PaintMeetingSpans(*one, row, std::min(l1, l2), std::max(l1, l2), std::max(r1, r2));
+        if (has1 && has2 && r1 + 1 == l2) {
+            PaintMeetingSpans(*one, *two, row, l1, l2, r2);
+        } else if (has1 && has2 && r2 + 1 == l1) {
+            PaintMeetingSpans(*two, *one, row, l2, l1, r1);
         } else {
             if (has1) {
                 PaintSpan(*one, row, l1, r1);
             }
             if (has2) {
-                PaintSpan(*one, row, l2, r2);
+                PaintSpan(*two, row, l2, r2);
             }
         }
     }
 }
 
-// Two spans that meet at joint (their pixels apart, so either may go first) are one where
-// a walk from the left reaches the joint where the right span's walk starts.
-void Rasterizer::PaintMeetingSpans(const Setup& setup, int y, int left, int joint, int right) {
+// Whether what Prepare made ready for a triangle serves another of its shading as well: the
+// same painter and, for the walk of a texture, the same steps, started from each
+// triangle's own planes.
+bool Rasterizer::IsPreparedFor(const Setup& setup) const {
+    if (painter_ != Painter::TableTextured) {
+        return true;
+    }
+    const auto& planes = setup.coordinates[program_->stages[texturedStage_].coordinateSet];
+    return !wholeWalk_ && ToFixed(planes[0].stepX, textureScaleU_) == textureStepU_ &&
+           ToFixed(planes[1].stepX, textureScaleV_) == textureStepV_;
+}
+
+// Two spans that meet at joint (their pixels apart, so either may go first), each with its
+// triangle's setup, are one where a walk from the left reaches the joint where the right
+// span's walk starts.
+void Rasterizer::PaintMeetingSpans(const Setup& leftSetup, const Setup& rightSetup, int y, int left,
+                                   int joint, int right) {
     if (painter_ == Painter::Flat) {
-        PaintSpan(setup, y, left, right);
+        PaintSpan(leftSetup, y, left, right);
         return;
     }
     if (painter_ != Painter::TableTextured) {
-        PaintSpan(setup, y, left, joint - 1);
-        PaintSpan(setup, y, joint, right);
+        PaintSpan(leftSetup, y, left, joint - 1);
+        PaintSpan(rightSetup, y, joint, right);
         return;
     }
     std::uint32_t* row = RowAt(y, left);
-    const TexturePosition start = TextureStart(setup, left, y);
-    const TexturePosition atJoint = TextureStart(setup, joint, y);
+    const TexturePosition start = TextureStart(leftSetup, left, y);
+    const TexturePosition atJoint = TextureStart(rightSetup, joint, y);
     const std::int64_t steps = joint - left;
     if (atJoint.u == start.u + steps * textureStepU_ && atJoint.v == start.v + steps * textureStepV_) {
         PaintTableTextured(start, row, right - left + 1);
-    } else {
+    } else if (!PaintSampledAcrossJoint(start, atJoint, row, joint - left, right - left + 1)) {
         PaintTableTextured(start, row, joint - left);
         PaintTableTextured(atJoint, row + steps, right - joint + 1);
     }
@@ -285,7 +318,7 @@ void Rasterizer::PaintMeetingSpans(const Setup& setup, int y, int left, int join
 Rasterizer::Painter Rasterizer::ChoosePainter(const ScreenVertex& a, const ScreenVertex& b,
                                               const ScreenVertex& c) {
     const bool flatDiffuse = a.diffuse == b.diffuse && b.diffuse == c.diffuse;
-    if (!flatDiffuse) {
+    if (!flatDiffuse || generalOnly_) {
         return Painter::General;
     }
     const int textured = program_->CountTexturedStages();
@@ -471,6 +504,7 @@ void Rasterizer::PrepareTextureWalk(const Setup& setup) {
     if (wholeWalk_) {
         wholePlanes_ = {*u, *v};
     }
+    PrepareRowSampling(*stage.sampler);
 }
 
 // Sprites drawn at their size on textures whose sides are powers of two: each term of
@@ -508,7 +542,7 @@ Rasterizer::TexturePosition Rasterizer::TextureStart(const Setup& setup, int x, 
     return {ToFixed(planes[0].At(x, y), textureScaleU_), ToFixed(planes[1].At(x, y), textureScaleV_)};
 }
 
-void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) const {
+void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) {
     const TextureWalk walk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
                            textureStepV_};
     if (const std::optional<PointWalk> straight = StraightWalk(walk, count)) {
@@ -519,11 +553,134 @@ void Rasterizer::PaintTableTextured(TexturePosition start, std::uint32_t* row, i
 }
 
 // Kept apart from the straight walks of sprites, whose every row passes through the
-// function above.
-void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) const {
-    PaintTexels(row, count,
-                TextureWalk{program_->stages[texturedStage_].sampler, start.u, start.v, textureStepU_,
-                            textureStepV_});
+// function above. Where the texture row stays the same along the span, a kernel samples
+// the texels as the sampler does, shading and blending them as it goes.
+void Rasterizer::PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) {
+    const Sampler& sampler = *program_->stages[texturedStage_].sampler;
+    const std::optional<RowSampling> sampling =
+        rowSampling_ ? SampleAlongRow(sampler, start, count) : std::nullopt;
+    if (sampling) {
+        PaintSampled(*sampling, row, count);
+    } else {
+        PaintTexels(row, count, TextureWalk{&sampler, start.u, start.v, textureStepU_, textureStepV_});
+    }
+}
+
+// Two spans that meet at joint on a row of the texture, the second's walk less than a
+// texel from where the first's reaches there: sampled as one, each pixel from where its
+// span's walk puts it. False where they cannot be.
+bool Rasterizer::PaintSampledAcrossJoint(TexturePosition start, TexturePosition atJoint, std::uint32_t* row,
+                                         int joint, int count) {
+    const Sampler& sampler = *program_->stages[texturedStage_].sampler;
+    const std::int64_t shift = atJoint.u - (start.u + joint * textureStepU_);
+    if (!rowSampling_ || atJoint.v != start.v || std::abs(shift) >= 65536) {
+        return false;
+    }
+    const std::optional<RowSampling> first = SampleAlongRow(sampler, start, joint);
+    if (!first || ReachesPastWrap(sampler, atJoint.u, count - joint)) {
+        return false;
+    }
+    RowSampling across = *first;
+    across.restart = joint;
+    across.restartShift = static_cast<std::int32_t>(shift);
+    PaintSampled(across, row, count);
+    return true;
+}
+
+// From the texture's rows filtered along the span's walk where spans before took it, as the
+// rows of a quad do; else sampled.
+void Rasterizer::PaintSampled(const RowSampling& sampling, std::uint32_t* row, int count) {
+    if (chain_ && sampledKernel_ != nullptr) {
+        const std::optional<FilteredTexels> filtered =
+            readsTheRows_ ? filteredRows_.Find(sampling, count, kernels_->filterRow) : std::nullopt;
+        if (filtered) {
+            filteredKernel_(shading_, *filtered, row, count);
+        } else {
+            sampledKernel_(shading_, sampling, row, count);
+        }
+        return;
+    }
+    sampled_.resize(static_cast<std::size_t>(count));
+    kernels_->sampledWrite[0][0](SpanShading{}, sampling, sampled_.data(), count);
+    PaintTexels(row, count, PointWalk{sampled_.data(), 1});
+}
+
+namespace {
+
+// Positions and columns of walks along rows stay below this, so that 32-bit lanes hold them.
+constexpr std::int64_t kLaneLimit = std::int64_t{1} << 30;
+
+}  // namespace
+
+// What the spans of a triangle share when they sample along a row of the texture, where
+// the texture's row stays the same along them and the positions of a walk across the clip
+// rectangle fit 32-bit lanes: clamped or wrapped around a power of two in the texture's own
+// rows where they are wide enough for a window of texels, in copies with the texels beyond
+// their ends otherwise; wrapped around other sizes in copies, where a span reaches no
+// further than one texel beyond an end.
+// Whether a walk of count pixels from position wraps around a texture whose width is not a
+// power of two further than one texel beyond an end: the copies of its rows hold no more.
+bool Rasterizer::ReachesPastWrap(const Sampler& sampler, std::int64_t position, int count) const {
+    if (!wrapsOnce_) {
+        return false;
+    }
+    const std::int64_t x = sampler.linear ? position - 32768 : position;
+    const std::int64_t firstColumn = x >> 16;
+    const std::int64_t lastColumn = (x + textureStepU_ * (count - 1)) >> 16;
+    return std::min(firstColumn, lastColumn) < -1 || std::max(firstColumn, lastColumn) > sampler.width - 1;
+}
+
+void Rasterizer::PrepareRowSampling(const Sampler& sampler) {
+    constexpr int kWidestStep = 16;  // more pixels than the widest kernel's step
+    rowSampling_.reset();
+    if (textureStepV_ != 0 || samplesTarget_ ||
+        std::abs(textureStepU_) * (clipRight_ - clipLeft_ + kWidestStep) >= kLaneLimit) {
+        return;
+    }
+    const int width = sampler.width;
+    const bool powerOfTwo = (width & (width - 1)) == 0;
+    wrapsOnce_ = !sampler.clampU && !powerOfTwo;
+    readsTheRows_ = width >= kTexelWindow && !wrapsOnce_;
+    RowSampling sampling;
+    sampling.step = static_cast<std::int32_t>(textureStepU_);
+    sampling.pairOffset = sampler.linear ? 1 : 0;
+    sampling.columnMask = !sampler.clampU && powerOfTwo ? width - 1 : -1;
+    sampling.lowestColumn = readsTheRows_ ? 0 : -1;
+    sampling.highestColumn = readsTheRows_ ? width - 1 : width;
+    sampling.lastWindowStart = readsTheRows_ ? width - kTexelWindow : width;
+    rowSampling_ = sampling;
+}
+
+// The walk from start along a row of the texture, as RowSampling: none where its columns
+// or rows do not fit 32-bit lanes, or a wrap around a size not a power of two reaches
+// further than a texel beyond an end.
+std::optional<RowSampling> Rasterizer::SampleAlongRow(const Sampler& sampler, TexturePosition start,
+                                                      int count) {
+    const std::int64_t x = sampler.linear ? start.u - 32768 : start.u;
+    const std::int64_t y = sampler.linear ? start.v - 32768 : start.v;
+    const std::int64_t firstColumn = x >> 16;
+    if (std::abs(firstColumn) >= kLaneLimit || std::abs(y >> 16) >= kLaneLimit) {
+        return std::nullopt;
+    }
+    if (ReachesPastWrap(sampler, start.u, count)) {
+        return std::nullopt;
+    }
+    RowSampling sampling = *rowSampling_;
+    sampling.firstColumn = static_cast<std::int32_t>(firstColumn) & sampling.columnMask;
+    sampling.fraction = static_cast<std::int32_t>(x & 0xFFFF);
+    sampling.rowWeight = sampler.linear ? static_cast<std::uint32_t>(y >> 8 & 255) : 0;
+    const int top = static_cast<int>(y >> 16);
+    if (readsTheRows_) {
+        const std::size_t width = static_cast<std::size_t>(sampler.width);
+        sampling.upper = sampler.texels + static_cast<std::size_t>(sampler.Row(top)) * width;
+        sampling.lower = sampling.rowWeight == 0
+                             ? sampling.upper
+                             : sampler.texels + static_cast<std::size_t>(sampler.Row(top + 1)) * width;
+    } else {
+        sampling.upper = borderedRows_.Row(sampler, top);
+        sampling.lower = sampling.rowWeight == 0 ? sampling.upper : borderedRows_.Row(sampler, top + 1);
+    }
+    return sampling;
 }
 
 // Where a stage cannot change what reaches the target, it drops out of the chain: a
@@ -534,10 +691,16 @@ void Rasterizer::PrepareChain() {
     shading_ = MakeSpanShading(*chain_, fill_);
     if (!program_->blend.enabled) {
         spanKernel_ = kernels_->Write(shading_);
+        sampledKernel_ = kernels_->SampledWrite(shading_);
+        filteredKernel_ = kernels_->FilteredWrite(shading_);
     } else if (program_->blend.IsAlphaOver()) {
         spanKernel_ = kernels_->AlphaOver(shading_);
+        sampledKernel_ = kernels_->SampledAlphaOver(shading_);
+        filteredKernel_ = kernels_->FilteredAlphaOver(shading_);
     } else {
         spanKernel_ = nullptr;
+        sampledKernel_ = nullptr;
+        filteredKernel_ = nullptr;
     }
 }
 

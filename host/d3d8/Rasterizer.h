@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "host/d3d8/BorderedRows.h"
+#include "host/d3d8/FilteredRows.h"
 #include "host/d3d8/PixelPipeline.h"
 #include "host/d3d8/SpanKernels.h"
 
@@ -43,10 +46,15 @@ public:
                int bottom);
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     // Draws the first triangle, then the second: the same pixels as two DrawTriangle
-    // calls. Where the two share their shading and their attributes' planes (the two
-    // halves of a sprite's quad), each row of both is painted as one span.
+    // calls. Where the two share their shading and the walks of their textures (the two
+    // halves of a sprite's quad), they are painted row by row, each pixel still by the
+    // first before the second, and the spans of a row that meet as one where that paints
+    // the same.
     void DrawTrianglePair(const std::array<const ScreenVertex*, 3>& first,
                           const std::array<const ScreenVertex*, 3>& second);
+    // Paints every pixel through the general per-pixel pipeline, which the faster painters
+    // match pixel for pixel: the reference that tests compare them with.
+    void UseGeneralPainterOnly(bool only) { generalOnly_ = only; }
 
 private:
     struct Edge;
@@ -68,7 +76,9 @@ private:
 
     std::optional<Setup> SetUp(std::array<const ScreenVertex*, 3> v) const;
     void Prepare(const Setup& setup, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
-    void PaintMeetingSpans(const Setup& setup, int y, int left, int joint, int right);
+    void PaintMeetingSpans(const Setup& leftSetup, const Setup& rightSetup, int y, int left, int joint,
+                           int right);
+    bool IsPreparedFor(const Setup& setup) const;
     Painter ChoosePainter(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void PrepareShading(std::uint32_t diffuse);
     void PrepareChain();
@@ -82,8 +92,14 @@ private:
         std::int64_t v = 0;
     };
     TexturePosition TextureStart(const Setup& setup, int x, int y) const;
-    void PaintTableTextured(TexturePosition start, std::uint32_t* row, int count) const;
-    [[gnu::noinline]] void PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count) const;
+    void PaintTableTextured(TexturePosition start, std::uint32_t* row, int count);
+    [[gnu::noinline]] void PaintFilteredTexels(TexturePosition start, std::uint32_t* row, int count);
+    bool PaintSampledAcrossJoint(TexturePosition start, TexturePosition atJoint, std::uint32_t* row,
+                                 int joint, int count);
+    void PaintSampled(const RowSampling& sampling, std::uint32_t* row, int count);
+    void PrepareRowSampling(const Sampler& sampler);
+    std::optional<RowSampling> SampleAlongRow(const Sampler& sampler, TexturePosition start, int count);
+    bool ReachesPastWrap(const Sampler& sampler, std::int64_t position, int count) const;
     template <typename Walk>
     void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
     void PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const;
@@ -95,6 +111,7 @@ private:
     int clipTop_ = 0;
     int clipRight_ = 0;
     int clipBottom_ = 0;
+    bool generalOnly_ = false;
     Painter painter_ = Painter::General;
     std::uint32_t flatColor_ = 0;
     std::uint32_t fill_ = 0;  // the bits every pixel drawn gets: the alpha of a target without one
@@ -115,10 +132,24 @@ private:
     std::optional<ModulateChain> chain_;
     SpanShading shading_;
     SpanKernel spanKernel_ = nullptr;
+    SampledSpanKernel sampledKernel_ = nullptr;
+    FilteredSpanKernel filteredKernel_ = nullptr;
     std::array<std::array<std::uint8_t, 256>, 4> tables_ = {};
     bool tablesIdentity_ = false;
     bool tablesValid_ = false;
     std::uint32_t tablesDiffuse_ = 0;
+    // For spans sampled along a row of the texture: what all of a triangle's spans share
+    // (none where they cannot be sampled so), whether they read the texture's own rows or
+    // copies with the texels beyond their ends, and whether they wrap around a size not a
+    // power of two; those copies, and the sampled texels for the painters that take texels.
+    // Not where the texture is the target, whose texels change as it is painted.
+    std::optional<RowSampling> rowSampling_;
+    bool readsTheRows_ = false;
+    bool wrapsOnce_ = false;
+    BorderedRows borderedRows_;
+    FilteredRows filteredRows_;  // of the texture's own rows
+    std::vector<std::uint32_t> sampled_;
+    bool samplesTarget_ = false;
 };
 
 }  // namespace host::d3d8

@@ -1,6 +1,8 @@
 #include "host/d3d8/SpanKernels.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "host/d3d8/PixelPipeline.h"
 
@@ -49,15 +51,86 @@ void PortableAlphaOver(const SpanShading& shading, const std::uint32_t* texels, 
     });
 }
 
+// The texel of pixel i, as RowSampling describes it.
+std::uint32_t Sample(const RowSampling& sampling, int i) {
+    auto address = [&sampling](std::int32_t column) {
+        return std::min(std::max(column & sampling.columnMask, sampling.lowestColumn),
+                        sampling.highestColumn);
+    };
+    const std::int32_t position =
+        sampling.fraction + i * sampling.step + (i >= sampling.restart ? sampling.restartShift : 0);
+    const std::int32_t column = sampling.firstColumn + (position >> 16);
+    const std::int32_t first = address(column);
+    const std::int32_t second = address(column + sampling.pairOffset);
+    const std::uint32_t weight = static_cast<std::uint32_t>(position >> 8) & 255;
+    const std::uint32_t upper = Sampler::Lerp(sampling.upper[first], sampling.upper[second], weight);
+    const std::uint32_t lower = Sampler::Lerp(sampling.lower[first], sampling.lower[second], weight);
+    return Sampler::Lerp(upper, lower, sampling.rowWeight);
+}
+
+// The texel of pixel i from rows filtered along the walk: past the restart, where the
+// shift moves the pixel's column or weight, sampled.
+std::uint32_t Filtered(const FilteredTexels& texels, int i) {
+    const RowSampling& sampling = *texels.sampling;
+    const std::int32_t position = sampling.fraction + i * sampling.step;
+    if (i >= sampling.restart && (position >> 8) != ((position + sampling.restartShift) >> 8)) {
+        return Sample(sampling, i);
+    }
+    return Sampler::Lerp(texels.upper[i], texels.lower[i], sampling.rowWeight);
+}
+
+// Paints count pixels with a portable kernel from the texels texel(i) gives, in parts.
+template <typename Texel>
+void PaintFrom(const Texel& texel, std::uint32_t* row, int count, SpanKernel paint,
+               const SpanShading& shading) {
+    constexpr int kPart = 64;
+    std::array<std::uint32_t, kPart> texels;
+    for (int done = 0; done < count; done += kPart) {
+        const int part = std::min(count - done, kPart);
+        for (int i = 0; i < part; ++i) {
+            texels[i] = texel(done + i);
+        }
+        paint(shading, texels.data(), row + done, part);
+    }
+}
+
+template <SpanKernel Paint>
+void PortableSampled(const SpanShading& shading, const RowSampling& sampling, std::uint32_t* row, int count) {
+    PaintFrom([&sampling](int i) { return Sample(sampling, i); }, row, count, Paint, shading);
+}
+
+template <SpanKernel Paint>
+void PortableFiltered(const SpanShading& shading, const FilteredTexels& texels, std::uint32_t* row,
+                      int count) {
+    PaintFrom([&texels](int i) { return Filtered(texels, i); }, row, count, Paint, shading);
+}
+
+void PortableFilterRow(const PlannedStep* steps, int stepCount, const std::uint32_t* row,
+                       std::uint32_t* filtered) {
+    for (int at = 0; at < stepCount; ++at) {
+        const PlannedStep& step = steps[at];
+        const std::uint32_t* window = row + (step.windowStart != kNoWindow ? step.windowStart : 0);
+        for (int lane = 0; lane < kPlanStep; ++lane) {
+            filtered[at * kPlanStep + lane] =
+                Sampler::Lerp(window[step.first[lane]], window[step.second[lane]], step.weights[lane] & 255);
+        }
+    }
+}
+
+template <typename Kernel>
+constexpr ChainForms<Kernel> EveryForm(Kernel kernel) {
+    return {{{kernel, kernel}, {kernel, kernel}, {kernel, kernel}, {kernel, kernel}}};
+}
+
 // One kernel of each kind serves every form of chain.
-constexpr SpanKernels kPortableKernels = {{{&PortableWrite, &PortableWrite},
-                                           {&PortableWrite, &PortableWrite},
-                                           {&PortableWrite, &PortableWrite},
-                                           {&PortableWrite, &PortableWrite}},
-                                          {{&PortableAlphaOver, &PortableAlphaOver},
-                                           {&PortableAlphaOver, &PortableAlphaOver},
-                                           {&PortableAlphaOver, &PortableAlphaOver},
-                                           {&PortableAlphaOver, &PortableAlphaOver}}};
+constexpr SpanKernels kPortableKernels = {
+    EveryForm<SpanKernel>(&PortableWrite),
+    EveryForm<SpanKernel>(&PortableAlphaOver),
+    EveryForm<SampledSpanKernel>(&PortableSampled<&PortableWrite>),
+    EveryForm<SampledSpanKernel>(&PortableSampled<&PortableAlphaOver>),
+    EveryForm<FilteredSpanKernel>(&PortableFiltered<&PortableWrite>),
+    EveryForm<FilteredSpanKernel>(&PortableFiltered<&PortableAlphaOver>),
+    &PortableFilterRow};
 
 #if defined(__SSE2__)
 
@@ -90,17 +163,66 @@ struct Sse2Lanes {
         }
     }
     static Pixels Or(Pixels a, Pixels b) { return _mm_or_si128(a, b); }
+    static Pixels And(Pixels a, Pixels b) { return _mm_and_si128(a, b); }
     static Pixels RepeatPixel(std::uint32_t pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); }
+    // The texels of a window at the lanes' two places in it.
+    static simd::PixelPair<Sse2Lanes> PickPairs(const std::uint32_t* window, Pixels first, Pixels second) {
+        return LoadPairs(window, FindPairs(first, second));
+    }
+    // The columns of the texels that the lanes read, for the rows to come.
+    struct PairColumns {
+        alignas(16) std::int32_t first[kPixels];
+        alignas(16) std::int32_t second[kPixels];
+    };
+    static PairColumns FindPairs(Pixels first, Pixels second) {
+        PairColumns found;
+        _mm_store_si128(reinterpret_cast<__m128i*>(found.first), first);
+        _mm_store_si128(reinterpret_cast<__m128i*>(found.second), second);
+        return found;
+    }
+    static simd::PixelPair<Sse2Lanes> LoadPairs(const std::uint32_t* row, const PairColumns& columns) {
+        auto load = [row](const std::int32_t* at) {
+            return _mm_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]),
+                                  static_cast<int>(row[at[2]]), static_cast<int>(row[at[3]]));
+        };
+        return {load(columns.first), load(columns.second)};
+    }
     static simd::WordPair<Sse2Lanes> Widen(Pixels pixels) {
         return {_mm_unpacklo_epi8(pixels, _mm_setzero_si128()),
                 _mm_unpackhi_epi8(pixels, _mm_setzero_si128())};
     }
     static Pixels Narrow(Words low, Words high) { return _mm_packus_epi16(low, high); }
+    static simd::WordPair<Sse2Lanes> RepeatPerPixel(Pixels values) {
+        return {_mm_unpacklo_epi32(values, values), _mm_unpackhi_epi32(values, values)};
+    }
 
     static Words Add(Words a, Words b) { return _mm_add_epi16(a, b); }
     static Words Sub(Words a, Words b) { return _mm_sub_epi16(a, b); }
     static Words MulLow(Words a, Words b) { return _mm_mullo_epi16(a, b); }
     static Words MulHigh(Words a, Words b) { return _mm_mulhi_epu16(a, b); }
+    static Words ShiftLeft8(Words a) { return _mm_slli_epi16(a, 8); }
+    static Words ShiftRight8(Words a) { return _mm_srli_epi16(a, 8); }
+
+    static Pixels Ramp(std::int32_t step) { return _mm_setr_epi32(0, step, 2 * step, 3 * step); }
+    static Pixels GreaterThan32(Pixels a, Pixels b) { return _mm_cmpgt_epi32(a, b); }
+    static bool Same32(Pixels a, Pixels b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    static Pixels Add32(Pixels a, Pixels b) { return _mm_add_epi32(a, b); }
+    static Pixels Sub32(Pixels a, Pixels b) { return _mm_sub_epi32(a, b); }
+    // SSE2 has no 32-bit minimum and maximum: the greater lanes picked by a comparison.
+    static Pixels Max32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
+    static Pixels Min32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), b, a); }
+    template <int Bits>
+    static Pixels ShiftLeft32(Pixels a) {
+        return _mm_slli_epi32(a, Bits);
+    }
+    template <int Bits>
+    static Pixels ShiftRight32(Pixels a) {
+        return _mm_srli_epi32(a, Bits);
+    }
+    template <int Bits>
+    static Pixels ShiftRightSigned32(Pixels a) {
+        return _mm_srai_epi32(a, Bits);
+    }
     static Words Splat(std::uint16_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
     static Words RepeatChannels(std::uint64_t channels) {
         return _mm_set1_epi64x(static_cast<long long>(channels));
@@ -111,6 +233,9 @@ struct Sse2Lanes {
 
 private:
     static __m128i One(std::uint32_t pixel) { return _mm_cvtsi32_si128(static_cast<int>(pixel)); }
+    static __m128i Pick(__m128i mask, __m128i where, __m128i elsewhere) {
+        return _mm_or_si128(_mm_and_si128(mask, where), _mm_andnot_si128(mask, elsewhere));
+    }
 };
 
 #endif
@@ -133,6 +258,37 @@ SpanShading MakeSpanShading(const ModulateChain& chain, std::uint32_t fill) {
     shading.constants = lanes(chain.constants);
     shading.fill = fill;
     return shading;
+}
+
+void PlanWalk(const RowSampling& sampling, int count, PlannedStep* steps) {
+    auto address = [&sampling](std::int32_t column) {
+        return std::min(std::max(column & sampling.columnMask, sampling.lowestColumn),
+                        sampling.highestColumn);
+    };
+    for (int at = 0; at < count; at += kPlanStep) {
+        PlannedStep& step = steps[at / kPlanStep];
+        std::int32_t leftmost = std::numeric_limits<std::int32_t>::max();
+        std::int32_t rightmost = std::numeric_limits<std::int32_t>::min();
+        for (int lane = 0; lane < kPlanStep; ++lane) {
+            const std::int32_t position = sampling.fraction + (at + lane) * sampling.step;
+            const std::int32_t column = sampling.firstColumn + (position >> 16);
+            step.first[lane] = address(column);
+            step.second[lane] = address(column + sampling.pairOffset);
+            step.weights[lane] = static_cast<std::uint32_t>(position >> 8 & 255) * 0x10001;
+            leftmost = std::min({leftmost, step.first[lane], step.second[lane]});
+            rightmost = std::max({rightmost, step.first[lane], step.second[lane]});
+        }
+        const std::int32_t start = std::min(leftmost, sampling.lastWindowStart);
+        if (rightmost - start >= kTexelWindow) {
+            step.windowStart = kNoWindow;
+            continue;
+        }
+        step.windowStart = start;
+        for (int lane = 0; lane < kPlanStep; ++lane) {
+            step.first[lane] -= start;
+            step.second[lane] -= start;
+        }
+    }
 }
 
 const SpanKernels& GetSpanKernels(kol::SimdPath path) {

@@ -1,6 +1,7 @@
 #include "host/d3d8/bench/BoardScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace host::d3d8::bench {
@@ -10,12 +11,12 @@ namespace {
 using testing::kSpriteFormat;
 using Vertex = testing::SpriteVertex;
 
-void AddQuad(std::vector<Vertex>& vertices, float left, float top, float width, float height,
+void AddQuad(std::vector<Vertex>& vertices, float left, float top, float width, float height, float scale,
              D3DCOLOR color) {
-    left -= 0.5f;
-    top -= 0.5f;
-    const float right = left + width;
-    const float bottom = top + height;
+    const float right = (left + width) * scale - 0.5f;
+    const float bottom = (top + height) * scale - 0.5f;
+    left = left * scale - 0.5f;
+    top = top * scale - 0.5f;
     vertices.insert(vertices.end(), {{left, top, 0, color, 0, 0},
                                      {right, top, 0, color, 1, 0},
                                      {left, bottom, 0, color, 0, 1},
@@ -28,6 +29,14 @@ void Fill(Buffer& buffer, const void* data, std::size_t bytes) {
     buffer.Lock(0, 0, &target, 0);
     std::memcpy(target, data, bytes);
     buffer.Unlock();
+}
+
+// The pixel centres from first to last - 1 scaled, on a line of size pixels.
+double CoveredPixels(int first, int last, float scale, int size) {
+    auto firstCentre = [scale, size](int edge) {
+        return std::clamp(static_cast<int>(std::ceil(static_cast<float>(edge) * scale - 0.5f)), 0, size);
+    };
+    return firstCentre(last) - firstCentre(first);
 }
 
 }  // namespace
@@ -55,21 +64,31 @@ SpritePlace PlaceSprite(int index) {
     return {index * 37 % (kWidth - kSpriteSide), index * 53 % (kHeight - kSpriteSide), color};
 }
 
+double FramePixels(float scale) {
+    double pixels = CoveredPixels(0, kWidth, scale, kWidth) * CoveredPixels(0, kHeight, scale, kHeight);
+    for (int i = 0; i < kSprites; ++i) {
+        const SpritePlace place = PlaceSprite(i);
+        pixels += CoveredPixels(place.left, place.left + kSpriteSide, scale, kWidth) *
+                  CoveredPixels(place.top, place.top + kSpriteSide, scale, kHeight);
+    }
+    return pixels;
+}
+
 double FrameBytes() {
     const double background = 2.0 * kWidth * kHeight * 4;
     const double sprites = 3.0 * kSprites * kSpriteSide * kSpriteSide * 4;
     return background + sprites;
 }
 
-DeviceBoard::DeviceBoard()
+DeviceBoard::DeviceBoard(float scale)
     : background_(fixture_.MakeTexture(kWidth, kHeight, MakeTexels(kWidth, kHeight, false))),
       sprite_(fixture_.MakeTexture(kSpriteSide, kSpriteSide, MakeTexels(kSpriteSide, kSpriteSide, true))) {
     std::vector<Vertex> vertices;
-    AddQuad(vertices, 0, 0, kWidth, kHeight, 0xFFFFFFFF);
+    AddQuad(vertices, 0, 0, kWidth, kHeight, scale, 0xFFFFFFFF);
     for (int i = 0; i < kSprites; ++i) {
         const SpritePlace place = PlaceSprite(i);
         AddQuad(vertices, static_cast<float>(place.left), static_cast<float>(place.top), kSpriteSide,
-                kSpriteSide, place.color);
+                kSpriteSide, scale, place.color);
     }
     device_.CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY,
                                kSpriteFormat, D3DPOOL_MANAGED, &vertices_);

@@ -34,11 +34,17 @@ SpritePlace PlaceSprite(int index);
 // texels and the pixels under it read and those pixels written.
 double FrameBytes();
 
+// The pixels the frame paints when every quad's corners are scaled by scale from the
+// target's top left corner: the background's and each sprite's, inside the target.
+double FramePixels(float scale);
+
 // The board on our software device: a back buffer without alpha, indexed quads,
-// linear filtering and clamped addressing.
+// linear filtering and clamped addressing. At a scale other than 1 every quad's corners
+// are scaled from the target's top left corner, as a window of another size draws the
+// board, so that every sprite is sampled between its texels.
 class DeviceBoard {
 public:
-    DeviceBoard();
+    explicit DeviceBoard(float scale = 1);
     DeviceBoard(const DeviceBoard&) = delete;
     DeviceBoard& operator=(const DeviceBoard&) = delete;
     ~DeviceBoard();

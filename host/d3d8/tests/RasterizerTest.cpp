@@ -458,6 +458,251 @@ TEST(RasterizerTest, ASingleTextureWalksAsTheGeneralPainter) {
     }
 }
 
+// Quads drawn at other sizes than their texture's, minified and magnified, moved by parts
+// of a pixel, on textures of one texel, of sides not powers of two and of powers of two,
+// clamped and wrapped, filtered and point sampled, with every kind of shading and
+// blending, on targets with and without alpha, clipped by the target or by a smaller
+// clip rectangle, as a pair and as two triangles: every pixel is what the general
+// per-pixel pipeline paints, on every path.
+TEST(RasterizerTest, ScaledQuadsPaintAsTheGeneralPipeline) {
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 40;
+    std::mt19937 random(37);
+    auto randomTexels = [&](int count) {
+        std::vector<std::uint32_t> values(static_cast<std::size_t>(count));
+        for (std::uint32_t& value : values) {
+            value = random();
+        }
+        return values;
+    };
+    struct Texture {
+        int width, height;
+        std::vector<std::uint32_t> texels;
+    };
+    // Wide textures walk far enough for the second half of a quad's row to restart its walk
+    // more than a weight's step from where the first half's reaches.
+    const Texture textures[] = {{1, 1, randomTexels(1)},       {3, 5, randomTexels(3 * 5)},
+                                {16, 8, randomTexels(16 * 8)}, {13, 16, randomTexels(13 * 16)},
+                                {64, 4, randomTexels(64 * 4)}, {61, 5, randomTexels(61 * 5)}};
+    struct Placement {
+        float scaleX, scaleY;  // pixels per texel
+        float left, top;       // of the quad, in pixels of the target
+        float u0, v0, u1, v1;  // texture coordinates at the corners
+    };
+    const Placement placements[] = {
+        {0.5f, 0.5f, 2, 3, 0, 0, 1, 1},
+        {0.75f, 0.75f, 2.3f, 1.6f, 0, 0, 1, 1},
+        {0.94f, 0.94f, 4.06f, 2.82f, 0, 0, 1, 1},
+        {1, 1, 3.25f, 2.5f, 0, 0, 1, 1},
+        {1, 1, 3, 2.125f, 0, 0, 1, 1},
+        {1.06f, 1.06f, 1.7f, 0.4f, 0, 0, 1, 1},
+        {1.5f, 1.5f, -3.3f, -2.2f, 0, 0, 1, 1},
+        {2.3f, 2.3f, 5.1f, 1.9f, 0, 0, 1, 1},
+        {0.94f, 1.5f, 2.9f, 3.1f, 0, 0, 1, 1},
+        {1.25f, 0.8f, 1.1f, 0.7f, -0.35f, -0.2f, 1.45f, 1.3f},
+        {0.94f, 0.94f, 3.6f, 2.2f, 1.7f, 0.3f, -0.6f, 1.1f},
+        // Placed as a window of another size places them: corners at whole pixels scaled.
+        {0.94f, 0.94f, 3 * 0.94f, 2 * 0.94f, 0, 0, 1, 1},
+        {0.75f, 0.75f, 5 * 0.75f, 3 * 0.75f, 0, 0, 1, 1},
+        {1.25f, 1.25f, 1.25f, 1.25f, 0, 0, 1, 1},
+    };
+    struct Shading {
+        const char* name;
+        DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        bool textureFactor;  // a second stage that modulates by it
+        D3DCOLOR diffuse;
+    };
+    const Shading shadings[] = {
+        {"copy", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE,
+         D3DTA_DIFFUSE, false, 0xFFFFFFFF},
+        {"modulated", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+         D3DTA_DIFFUSE, false, 0xC0FF8040},
+        {"modulated, texture factor", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+         D3DTA_TEXTURE, D3DTA_DIFFUSE, true, 0xE060C0FF},
+        {"diffuse colour, texture alpha", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+         D3DTA_TEXTURE, D3DTA_DIFFUSE, false, 0xA0306090},
+        {"added", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+         false, 0x80402010},
+    };
+    struct Blend {
+        const char* name;
+        BlendSetup setup;
+    };
+    const Blend blends[] = {{"written", {}},
+                            {"alpha over", {true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}},
+                            {"added", {true, D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE}},
+                            {"multiplied", {true, D3DBLENDOP_ADD, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR}}};
+    struct Clip {
+        int left, top, right, bottom;
+    };
+    const Clip clips[] = {{0, 0, kWidth, kHeight}, {5, 3, 41, 29}};
+    const std::vector<std::uint32_t> background = randomTexels(kWidth * kHeight);
+
+    auto vertex = [](float x, float y, D3DCOLOR color, float u, float v) {
+        ScreenVertex made;
+        made.x = x;
+        made.y = y;
+        made.diffuse = color;
+        made.coordinates[0] = {u, v};
+        return made;
+    };
+    // Paints the quad as the device does, by the fast painters or by the general one alone.
+    auto paint = [&](const PixelProgram& program, const Placement& at, const Texture& texture, bool hasAlpha,
+                     const Clip& clip, bool asPair, D3DCOLOR diffuse, bool generalOnly) {
+        const float right = at.left + texture.width * at.scaleX * std::fabs(at.u1 - at.u0);
+        const float bottom = at.top + texture.height * at.scaleY * std::fabs(at.v1 - at.v0);
+        const ScreenVertex corners[] = {vertex(at.left - 0.5f, at.top - 0.5f, diffuse, at.u0, at.v0),
+                                        vertex(right - 0.5f, at.top - 0.5f, diffuse, at.u1, at.v0),
+                                        vertex(at.left - 0.5f, bottom - 0.5f, diffuse, at.u0, at.v1),
+                                        vertex(right - 0.5f, bottom - 0.5f, diffuse, at.u1, at.v1)};
+        std::vector<std::uint32_t> pixels = background;
+        Rasterizer rasterizer;
+        rasterizer.UseGeneralPainterOnly(generalOnly);
+        rasterizer.Begin(program, {pixels.data(), kWidth, kHeight, kWidth, hasAlpha}, clip.left, clip.top,
+                         clip.right, clip.bottom);
+        if (asPair) {
+            rasterizer.DrawTrianglePair({&corners[0], &corners[1], &corners[2]},
+                                        {&corners[1], &corners[3], &corners[2]});
+        } else {
+            rasterizer.DrawTriangle(corners[0], corners[1], corners[2]);
+            rasterizer.DrawTriangle(corners[1], corners[3], corners[2]);
+        }
+        return pixels;
+    };
+
+    int drawn = 0;
+    for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+        const kol::ScopedSimdPath forced(path);
+        for (const Texture& texture : textures) {
+            for (const bool linear : {true, false}) {
+                for (const bool clamp : {true, false}) {
+                    const Sampler sampler{
+                        texture.texels.data(), texture.width, texture.height, linear, clamp, clamp};
+                    for (const Shading& shading : shadings) {
+                        PixelProgram program;
+                        program.stageCount = shading.textureFactor ? 2 : 1;
+                        program.textureFactor = 0xB0FFE0FF;
+                        program.stages[0] = {shading.colorOp,
+                                             shading.colorArg1,
+                                             shading.colorArg2,
+                                             shading.alphaOp,
+                                             shading.alphaArg1,
+                                             shading.alphaArg2,
+                                             0,
+                                             &sampler};
+                        program.stages[1] = {D3DTOP_MODULATE,
+                                             D3DTA_CURRENT,
+                                             D3DTA_TFACTOR,
+                                             D3DTOP_MODULATE,
+                                             D3DTA_CURRENT,
+                                             D3DTA_TFACTOR,
+                                             0,
+                                             nullptr};
+                        for (const Blend& blend : blends) {
+                            program.blend = blend.setup;
+                            for (const Placement& at : placements) {
+                                // Every target, clip and way of drawing in turn across the cases.
+                                const bool hasAlpha = drawn % 2 == 0;
+                                const Clip& clip = clips[drawn / 2 % 2];
+                                const bool asPair = drawn / 4 % 3 != 0;
+                                ++drawn;
+                                const std::vector<std::uint32_t> fast = paint(
+                                    program, at, texture, hasAlpha, clip, asPair, shading.diffuse, false);
+                                const std::vector<std::uint32_t> general = paint(
+                                    program, at, texture, hasAlpha, clip, asPair, shading.diffuse, true);
+                                for (int i = 0; i < kWidth * kHeight; ++i) {
+                                    const int x = i % kWidth;
+                                    const int y = i / kWidth;
+                                    const bool clipped =
+                                        x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom;
+                                    ASSERT_TRUE(!clipped || fast[i] == background[i])
+                                        << "painted outside the clip rectangle at " << x << ", " << y;
+                                    ASSERT_EQ(fast[i], general[i])
+                                        << kol::testing::SimdPathName(path) << " " << texture.width << "x"
+                                        << texture.height << (linear ? " filtered" : " point sampled")
+                                        << (clamp ? " clamped" : " wrapped") << ", " << shading.name << ", "
+                                        << blend.name << ", scale " << at.scaleX << " x " << at.scaleY
+                                        << " at " << at.left << ", " << at.top
+                                        << (hasAlpha ? "" : " without alpha") << ", clip " << clip.left
+                                        << ", " << clip.top << " to " << clip.right << ", " << clip.bottom
+                                        << (asPair ? ", as a pair" : ", one by one") << ": pixel " << x
+                                        << ", " << y;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The halves of a quad's rows meet at its diagonal, where the second half's walk starts
+// from its own triangle's planes: a few units of a texel from where the first half's walk
+// reaches, enough on these quads to move some pixels' weights. Painted as one span, each
+// half samples from its own walk, as the general pipeline does.
+TEST(RasterizerTest, QuadRowsSampleEachHalfFromItsOwnWalk) {
+    struct Quad {
+        int texelsAcross;
+        float scale;
+        int left;  // in texels, as the corners of a window of another size
+    };
+    const Quad quads[] = {{50, 0.94f, 6}, {50, 0.75f, 5}, {61, 0.6f, 6}, {61, 0.8f, 7}};
+    constexpr int kWidth = 128;
+    constexpr int kHeight = 16;
+    std::mt19937 random(43);
+    std::vector<std::uint32_t> texels(61 * 8);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    const std::vector<std::uint32_t> background(kWidth * kHeight, 0xFF204060);
+    for (kol::SimdPath path : kol::testing::SupportedSimdPaths()) {
+        const kol::ScopedSimdPath forced(path);
+        for (const Quad& quad : quads) {
+            const Sampler sampler{texels.data(), quad.texelsAcross, 8, true, true, true};
+            for (const bool blend : {false, true}) {
+                PixelProgram program;
+                program.stageCount = 1;
+                program.stages[0] = {D3DTOP_MODULATE,
+                                     D3DTA_TEXTURE,
+                                     D3DTA_DIFFUSE,
+                                     D3DTOP_MODULATE,
+                                     D3DTA_TEXTURE,
+                                     D3DTA_DIFFUSE,
+                                     0,
+                                     &sampler};
+                program.blend = {blend, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+                auto corner = [&](int x, int y, float u, float v) {
+                    ScreenVertex made;
+                    made.x = static_cast<float>(x) * quad.scale - 0.5f;
+                    made.y = static_cast<float>(y) * quad.scale - 0.5f;
+                    made.diffuse = 0xC0FFE080;
+                    made.coordinates[0] = {u, v};
+                    return made;
+                };
+                const int right = quad.left + quad.texelsAcross;
+                const ScreenVertex corners[] = {corner(quad.left, 0, 0, 0), corner(right, 0, 1, 0),
+                                                corner(quad.left, 8, 0, 1), corner(right, 8, 1, 1)};
+                std::vector<std::uint32_t> pictures[2] = {background, background};
+                for (const bool generalOnly : {false, true}) {
+                    Rasterizer rasterizer;
+                    rasterizer.UseGeneralPainterOnly(generalOnly);
+                    rasterizer.Begin(program, {pictures[generalOnly].data(), kWidth, kHeight, kWidth, false},
+                                     0, 0, kWidth, kHeight);
+                    rasterizer.DrawTrianglePair({&corners[0], &corners[1], &corners[2]},
+                                                {&corners[1], &corners[3], &corners[2]});
+                }
+                for (int i = 0; i < kWidth * kHeight; ++i) {
+                    ASSERT_EQ(pictures[0][i], pictures[1][i])
+                        << kol::testing::SimdPathName(path) << " " << quad.texelsAcross << " texels at scale "
+                        << quad.scale << (blend ? ", blended" : "") << ": pixel " << i % kWidth << ", "
+                        << i / kWidth;
+                }
+            }
+        }
+    }
+}
+
 TEST(RasterizerTest, GouraudColoursAreInterpolatedBetweenTheCorners) {
     DeviceFixture fixture(16, 4);
     fixture.DrawTriangles({{-0.5f, -0.5f, 0, 0xFF000000, 0, 0},
