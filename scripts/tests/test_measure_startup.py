@@ -55,22 +55,22 @@ class CpuTimeTest(unittest.TestCase):
 
 class SummaryTest(unittest.TestCase):
     def run_figures(self, window, cpu):
-        return {"window": window, "non-black": 0.1, "menu": 0.5, "cpu": cpu, "rss": 80.0}
+        return {"window": window, "non-black": 0.1, "menu": 0.5, "cpu": cpu, "rss": 80.0, "caret": 0.5}
 
     def test_median_against_the_goal(self):
-        runs = [self.run_figures(0.30, 1.7), self.run_figures(0.05, 9.0), self.run_figures(0.09, 1.0)]
+        runs = [self.run_figures(0.30, 0.3), self.run_figures(0.05, 9.0), self.run_figures(0.09, 0.2)]
         rows = {row[0]: row for row in measure.summarize(runs)}
-        self.assertEqual(list(rows), ["window", "non-black", "menu", "cpu", "rss"])
+        self.assertEqual(list(rows), ["window", "non-black", "menu", "cpu", "rss", "caret"])
         # The middle value, not the mean (0.147) nor the first run.
         self.assertAlmostEqual(rows["window"][4], 0.09)
         self.assertTrue(rows["window"][6])
         self.assertEqual(rows["window"][5], [0.30, 0.05, 0.09])
         # A median equal to the goal meets it.
-        self.assertAlmostEqual(rows["cpu"][4], 1.7)
+        self.assertAlmostEqual(rows["cpu"][4], 0.3)
         self.assertTrue(rows["cpu"][6])
 
     def test_missed_goal(self):
-        runs = [self.run_figures(0.11, 2.0), self.run_figures(0.12, 1.8)]
+        runs = [self.run_figures(0.11, 0.4), self.run_figures(0.12, 0.35)]
         rows = {row[0]: row for row in measure.summarize(runs)}
         self.assertFalse(rows["window"][6])
         self.assertFalse(rows["cpu"][6])
