@@ -24,17 +24,13 @@ bool MissesArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex
 }
 
 // Whether no pixel left of x can lie inside the triangle (with the margin of the snapping).
+// The rasterizer starts the walks of a span (texels, colours) at the span's first pixel, so
+// a clip that cut a span on the left would change what it paints: a triangle that reaches
+// left of the area is clipped at its draw's own clip instead, and paints the strip left of
+// the area too, which is put back afterwards.
 bool StaysRightOf(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, int x) {
     const auto edge = static_cast<float>(x + 1);
     return a.x >= edge && b.x >= edge && c.x >= edge;
-}
-
-// The rasterizer starts the walks of a span (texels, colours) at the span's first pixel, so
-// a clip that cut a span on the left would change what it paints. A draw that reaches into
-// the area from its left is clipped at its own clip's left edge instead, and paints the
-// strip left of the area too.
-int DrawLeftEdge(const FrameRecord& record, const FrameRecord::Command& draw, const kol::IntRect& area) {
-    return record.GetBounds(draw).left >= area.left ? area.left : record.GetState(draw).clip.left;
 }
 
 }  // namespace
@@ -47,7 +43,7 @@ void CommandPainter::Paint(const FrameRecord& record, std::size_t first, IDirect
     if (IsEmpty(inside)) {
         return;
     }
-    // What draws paint left of the area is put back as it was.
+    // What draws paint left of the area (see StaysRightOf) is put back as it was.
     const kol::IntRect strip{FindStripLeft(record, first, inside), inside.top, inside.left, inside.bottom};
     CopyStrip(view, strip, true);
     const auto& commands = record.GetCommands();
@@ -66,14 +62,16 @@ void CommandPainter::Paint(const FrameRecord& record, std::size_t first, IDirect
     target.MarkChanged();
 }
 
+// The leftmost clip edge of the draws that may reach into the area from its left.
 int CommandPainter::FindStripLeft(const FrameRecord& record, std::size_t first,
                                   const kol::IntRect& area) const {
     int left = area.left;
     const auto& commands = record.GetCommands();
     for (std::size_t index = first; index < commands.size(); ++index) {
         const FrameRecord::Command& command = commands[index];
-        if (!command.clear && !IsEmpty(Intersect(record.GetBounds(command), area))) {
-            left = std::min(left, DrawLeftEdge(record, command, area));
+        const kol::IntRect& bounds = record.GetBounds(command);
+        if (!command.clear && bounds.left < area.left && !IsEmpty(Intersect(bounds, area))) {
+            left = std::min(left, record.GetState(command).clip.left);
         }
     }
     return left;
@@ -127,7 +125,7 @@ void CommandPainter::PaintDraw(const FrameRecord& record, const FrameRecord::Com
     const bool wholeTarget =
         area.left == 0 && area.top == 0 && area.right == target.width && area.bottom == target.height;
     // Drawn in pairs, which the rasterizer paints together where they are a quad's halves. A
-    // triangle that reaches left of the area keeps the clip's own left edge (see DrawLeftEdge).
+    // triangle that reaches left of the area keeps the clip's own left edge (see StaysRightOf).
     std::optional<std::array<const ScreenVertex*, 3>> pending;
     int left = -1;
     for (const Triangle& triangle : record.GetTriangles(draw)) {

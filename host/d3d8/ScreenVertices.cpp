@@ -94,23 +94,4 @@ void MakeScreenVertices(const VertexLayout& layout, const BYTE* vertices, UINT s
     });
 }
 
-Corners GetCorners(D3DPRIMITIVETYPE type, std::size_t triangle) {
-    if (type == D3DPT_TRIANGLELIST) {
-        return {3 * triangle, 3 * triangle + 1, 3 * triangle + 2};
-    }
-    if (type == D3DPT_TRIANGLESTRIP) {
-        const bool odd = triangle % 2 != 0;
-        return {triangle + (odd ? 1 : 0), triangle + (odd ? 0 : 1), triangle + 2};
-    }
-    return {0, triangle + 1, triangle + 2};
-}
-
-bool IsCulled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, DWORD cull) {
-    if (cull == D3DCULL_NONE) {
-        return false;
-    }
-    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    return (cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0);
-}
-
 }  // namespace host::d3d8
