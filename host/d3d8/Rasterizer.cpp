@@ -20,6 +20,8 @@ constexpr std::int64_t kSubpixels = 1 << kSubpixelBits;
 constexpr float kGuardBand = 1 << 20;
 // Targets up to this size in pixels may walk textures in whole numbers.
 constexpr int kWholeCoordinates = 1 << 21;
+// Positions and columns of walks along rows stay below this, so that 32-bit lanes hold them.
+constexpr std::int64_t kLaneLimit = std::int64_t{1} << 30;
 
 std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
@@ -605,19 +607,6 @@ void Rasterizer::PaintSampled(const RowSampling& sampling, std::uint32_t* row, i
     PaintTexels(row, count, PointWalk{sampled_.data(), 1});
 }
 
-namespace {
-
-// Positions and columns of walks along rows stay below this, so that 32-bit lanes hold them.
-constexpr std::int64_t kLaneLimit = std::int64_t{1} << 30;
-
-}  // namespace
-
-// What the spans of a triangle share when they sample along a row of the texture, where
-// the texture's row stays the same along them and the positions of a walk across the clip
-// rectangle fit 32-bit lanes: clamped or wrapped around a power of two in the texture's own
-// rows where they are wide enough for a window of texels, in copies with the texels beyond
-// their ends otherwise; wrapped around other sizes in copies, where a span reaches no
-// further than one texel beyond an end.
 // Whether a walk of count pixels from position wraps around a texture whose width is not a
 // power of two further than one texel beyond an end: the copies of its rows hold no more.
 bool Rasterizer::ReachesPastWrap(const Sampler& sampler, std::int64_t position, int count) const {
@@ -630,6 +619,12 @@ bool Rasterizer::ReachesPastWrap(const Sampler& sampler, std::int64_t position, 
     return std::min(firstColumn, lastColumn) < -1 || std::max(firstColumn, lastColumn) > sampler.width - 1;
 }
 
+// What the spans of a triangle share when they sample along a row of the texture, where
+// the texture's row stays the same along them and the positions of a walk across the clip
+// rectangle fit 32-bit lanes: clamped or wrapped around a power of two in the texture's own
+// rows where they are wide enough for a window of texels, in copies with the texels beyond
+// their ends otherwise; wrapped around other sizes in copies, where a span reaches no
+// further than one texel beyond an end.
 void Rasterizer::PrepareRowSampling(const Sampler& sampler) {
     constexpr int kWidestStep = 16;  // more pixels than the widest kernel's step
     rowSampling_.reset();

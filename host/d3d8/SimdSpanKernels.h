@@ -9,7 +9,7 @@
 //   Widen (low and high halves), Narrow, RepeatPerPixel (each 32-bit value over its pixel's lanes)
 //   Add, Sub, MulLow, MulHigh, ShiftLeft8, ShiftRight8, Splat, RepeatChannels (four 16-bit lanes),
 //   BroadcastAlpha
-//   And, Add32, Sub32, Min32, Max32, GreaterThan32, Same32 (every lane equal), ShiftLeft32<bits>,
+//   And, Add32, Min32, Max32, GreaterThan32, Same32 (every lane equal), ShiftLeft32<bits>,
 //   ShiftRight32<bits>, ShiftRightSigned32<bits> on 32-bit lanes
 //
 // A file that includes this one for a wider instruction set than the build's is compiled
@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 #include "host/d3d8/SpanKernels.h"
 

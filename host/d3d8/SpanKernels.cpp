@@ -207,7 +207,6 @@ struct Sse2Lanes {
     static Pixels GreaterThan32(Pixels a, Pixels b) { return _mm_cmpgt_epi32(a, b); }
     static bool Same32(Pixels a, Pixels b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
     static Pixels Add32(Pixels a, Pixels b) { return _mm_add_epi32(a, b); }
-    static Pixels Sub32(Pixels a, Pixels b) { return _mm_sub_epi32(a, b); }
     // SSE2 has no 32-bit minimum and maximum: the greater lanes picked by a comparison.
     static Pixels Max32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
     static Pixels Min32(Pixels a, Pixels b) { return Pick(_mm_cmpgt_epi32(a, b), b, a); }

@@ -105,7 +105,6 @@ struct Avx2Lanes {
     static Pixels GreaterThan32(Pixels a, Pixels b) { return _mm256_cmpgt_epi32(a, b); }
     static bool Same32(Pixels a, Pixels b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
     static Pixels Add32(Pixels a, Pixels b) { return _mm256_add_epi32(a, b); }
-    static Pixels Sub32(Pixels a, Pixels b) { return _mm256_sub_epi32(a, b); }
     static Pixels Max32(Pixels a, Pixels b) { return _mm256_max_epi32(a, b); }
     static Pixels Min32(Pixels a, Pixels b) { return _mm256_min_epi32(a, b); }
     template <int Bits>
