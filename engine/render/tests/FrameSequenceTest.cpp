@@ -9,7 +9,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/base/testing/ProgramRunner.h"
@@ -28,6 +27,7 @@
 #include "engine/render/testing/OpenGLDrivers.h"
 #include "engine/render/testing/QuadVertices.h"
 #include "engine/render/tests/TestScene.h"
+#include "engine/render/tests/XWindowTest.h"
 #include "host/win/testing/XWindowCover.h"
 #include "host/win/testing/XwdImage.h"
 
@@ -162,10 +162,11 @@ protected:
                 scene.targetColor = {0, 255, 255, 255};
                 scene.targetRedrawn = true;
                 break;
-            case Step::Expose:
+            case Step::Expose: {
+                const PaintListener listener(window);
                 EXPECT_TRUE(host::win::testing::CoverXWindowForAMoment(xWindow));
-                PumpFor(std::chrono::milliseconds(100));
-                break;
+                EXPECT_TRUE(PumpUntil([&] { return listener.paints > 0; }));
+            } break;
             case Step::Resize:
                 window.SetVideoMode(kLargerMode, false);
                 EXPECT_TRUE(PumpUntil([&] { return window.GetVideoMode().width == kLargerMode.width; }));
@@ -203,14 +204,6 @@ protected:
         std::string output;
         RunProgram({"xdotool", "search", "--sync", "--name", std::string("^") + kTitle + "$"}, &output);
         return output.substr(0, output.find('\n'));
-    }
-
-    static void PumpFor(std::chrono::milliseconds span) {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            PumpMessages(false, false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
     }
 
     // The window's pixels once two dumps in a row agree (the server may still be taking the present).

@@ -38,6 +38,7 @@ namespace kol::impl {
 namespace {
 
 using kol::testing::MakeQuad;
+using kol::testing::PaintListener;
 using kol::testing::Picture;
 using kol::testing::TexturedVertex;
 
@@ -637,19 +638,6 @@ TEST_F(GLRendererTest, EveryFrameOfATextureTakesNearestFilteringWhenAskedFor) {
         ExpectPixelNear(picture, left + 44, 32, 0, 0, 255);
     }
 }
-
-// Hears the system ask the window to repaint.
-class PaintListener : public WindowEventSink {
-public:
-    explicit PaintListener(Window& window) : subscription_(window, this) {}
-
-    void OnPaint(Window* /*window*/) override { ++paints; }
-
-    int paints = 0;
-
-private:
-    EventSubscription subscription_;
-};
 
 // One presented frame: what the window showed after it, and what OpenGL was
 // asked for from the start of the frame's work to its present.

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/WindowEventSink.h"
 #include "engine/platform/testing/FixedGameTitle.h"
 #include "engine/platform/testing/SdlXServerTest.h"
 #include "engine/render/testing/OpenGLDrivers.h"
@@ -14,6 +16,19 @@
 #include "host/win/testing/XwdImage.h"
 
 namespace kol::testing {
+
+// Hears the system ask the window to repaint.
+class PaintListener : public WindowEventSink {
+public:
+    explicit PaintListener(Window& window) : subscription_(window, this) {}
+
+    void OnPaint(Window* /*window*/) override { ++paints; }
+
+    int paints = 0;
+
+private:
+    EventSubscription subscription_;
+};
 
 // A game window of the test scene's mode on a private Xvfb through the SDL
 // driver; skipped where Xvfb does not come up (failed with CI set).
