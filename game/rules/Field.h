@@ -90,6 +90,13 @@ public:
     CellPositionSet& GetStartingJokers() { return startingJokers_; }
     const CellPositionSet& GetStartingJokers() const { return startingJokers_; }
     float GetGenerateDelay() const { return generateDelay_; }
+    // The pace of timed generation: the delay, the fill below which it speeds
+    // up and the factor of the speed-up.
+    void SetGenerationSettings(float delay, float speedUpThreshold, float speedUpCoefficient) {
+        generateDelay_ = delay;
+        speedUpThreshold_ = speedUpThreshold;
+        speedUpCoefficient_ = speedUpCoefficient;
+    }
     float GetSpeedUpThreshold() const { return speedUpThreshold_; }
     float GetSpeedUpCoefficient() const { return speedUpCoefficient_; }
 
