@@ -54,6 +54,8 @@ LAYERS = [
     Layer("engine/stdscreens"),
     Layer("engine/run"),
     Layer("game/rules"),
+    Layer("game/state"),
+    Layer("game/ui"),
     Layer("game/board"),
     Layer("game/modes"),
     Layer("game/construction"),
