@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,7 +93,14 @@ public:
     void LoadFromXml(const kol::XmlNode& element) { Restore(Saved::Read(element, tuning_.defaultStates)); }
 
 private:
+    size_t GetNormalCount() const { return static_cast<size_t>(std::max(tuning_.buildingsCount, 0)); }
+    // The stones cover a cost; a negative cost is never paid.
+    bool CanPay(int32_t cost) const;
+    void PayStones(int32_t cost);
     void ApplyBenefit(int32_t index, int32_t level);
+    // The state code of a saved entry; text that is not a number, and a code
+    // the building cannot have, give Locked.
+    int32_t ReadState(int32_t index, const std::string& text) const;
 
     GameState& state_;
     const BuildingsTuning& tuning_;
