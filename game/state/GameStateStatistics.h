@@ -88,6 +88,10 @@ public:
     void OnTimeUp(GameState& state, int32_t mode) override;
 
 private:
+    // The attempt, and for a solved level the account and the stars, of the
+    // adventure level that ended.
+    void CountAdventureLevelEnd(GameState& state);
+
     GameState& state_;
     kol::EventSubscription subscription_;
     bool freeplay_ = false;
