@@ -82,9 +82,14 @@ public:
     // False for a building in another state.
     bool GainBlueprint(int32_t index);
 
-    // Sets the records from the three lists.
+    // Sets the records from the three lists, joined by ",": entry i gives
+    // building i its state (an entry that is no state code it can have gives
+    // Locked) and, for a normal building, its coins, which are 0 unless the
+    // coins list holds one entry per normal building. Buildings without an
+    // entry keep what they hold; entries beyond the last building are ignored.
     void ApplyStates(const std::string& states, const std::string& buildingCoins,
                      const std::string& upgradingCoins);
+    // A new game's buildings: all locked without coins, then the default states.
     void ResetStates();
 
     Saved Capture() const;
