@@ -916,5 +916,30 @@ TEST_F(AdventureSaveTest, GameStateTakesTheAdventureOverAndResetsWithoutIt) {
     EXPECT_EQ(recorder.events.front(), "changed 0");
 }
 
+TEST_F(AdventureTest, ColourGroupsOfTheBonusSymbolAreLeftOffTheBoard) {
+    tuning->colourGroups = ColourGroups({{"gold", {"bonus_1", "symbol_1", "symbol_2"}}});
+    for (int round = 0; round < 20; ++round) {
+        GameStateAdventure& adventure = Start();
+        const std::vector<SymbolCode>& symbols = adventure.GetMainRecord().board->GetSymbols();
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_GE(symbols[i], 102) << round;
+        }
+    }
+}
+
+TEST_F(AdventureTest, MinigameLeavesOffTheGroupsOfItsGoalSymbolToo) {
+    tuning->colourGroups =
+        ColourGroups({{"gold", {"bonus_1", "symbol_1"}}, {"goal", {"symbol_minigame_1", "symbol_2"}}});
+    for (int round = 0; round < 20; ++round) {
+        GameStateAdventure& adventure = Start();
+        StartActiveMinigame(0);
+        const std::vector<SymbolCode>& symbols = adventure.GetMinigameRecord().board->GetSymbols();
+        for (size_t i = 1; i < 4; ++i) {
+            EXPECT_GE(symbols[i], 102) << round;
+        }
+        EXPECT_EQ(adventure.GetColourGroupsOf("symbol_minigame_1"), (ColourGroups::GroupSet{"goal"}));
+    }
+}
+
 }  // namespace
 }  // namespace Ombrion
