@@ -21,7 +21,6 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/core/io/testing/ParseXml.h"
-#include "engine/core/io/testing/StreamDoubles.h"
 #include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/platform/PlatformServices.h"
@@ -131,12 +130,6 @@ public:
 private:
     std::string formFactor_;
 };
-
-std::string Print(const kol::XmlNode& root) {
-    kol::testing::MemoryOutputStream printed;
-    kol::XmlFactory::SaveToStream(root, printed);
-    return std::string(printed.bytes.begin(), printed.bytes.end());
-}
 
 kol::RefCounterPtr<kol::XmlNode> SaveRun(const GameStateTournament& tournament) {
     const kol::RefCounterPtr<kol::XmlNode> root = kol::XmlFactory::CreateDocument("Tournament");
@@ -603,7 +596,7 @@ TEST(GameStateTournamentSave, ARunComesBackAsItWasSaved) {
         run.rememberedScore = 1000;
         run.bestScores = {{10, 20}, {30, 40}};
     });
-    const std::string text = Print(*SaveRun(saved.tournament));
+    const std::string text = testing::PrintDocument(*SaveRun(saved.tournament));
 
     TournamentRun loaded;
     loaded.tournament.SetRunState(true);
@@ -623,7 +616,7 @@ TEST(GameStateTournamentSave, ARunComesBackAsItWasSaved) {
     EXPECT_EQ(loaded.CellAt(2, 6).symbol, 104);
     // Loading tells nobody, and saving again writes the same text.
     EXPECT_THAT(loaded.recorder.events, IsEmpty());
-    EXPECT_EQ(Print(*SaveRun(tournament)), text);
+    EXPECT_EQ(testing::PrintDocument(*SaveRun(tournament)), text);
 }
 
 TEST(GameStateTournamentSave, MissingValuesTakeTheirDefaults) {
