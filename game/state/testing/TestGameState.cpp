@@ -110,7 +110,6 @@ void FillEveryPart(GameState& state) {
     BonusAccountState& adventureAccount = state.GetBonusAccount(GameMode::Adventure);
     adventureAccount.SetCoin(1);
     adventureAccount.SetAccount(4321);
-    adventureAccount.SetRememberedAccount(4000);
     state.GetBonusAccount(GameMode::Tournament).SetAccount(987654321012LL);
 
     GameStateAdventure& adventure = state.GetAdventure();
@@ -130,6 +129,7 @@ void FillEveryPart(GameState& state) {
     adventure.StartMinigame(0);
     adventure.GetMinigameRecord().levelTime = 1.75f;
     adventure.GetMinigameRecord().resAmount[0] = 6.0f;
+    adventureAccount.SetRememberedAccount(4000);
 
     GameStateTournament& tournament = state.GetTournament();
     tournament.StartLevel(4);

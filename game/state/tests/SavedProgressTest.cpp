@@ -118,9 +118,12 @@ TEST_F(SavedProgressTest, WhenNoSlotReadsTheStateIsResetTheErrorReportedAndTheSl
     EXPECT_EQ(LoadedGameTime(), 5.0f);
 
     // A later damaged slot replaces the copy of the same slot; one copy per slot.
+    SaveAt(6.0f);
+    SaveAt(7.0f);
     WriteSlot(kActual, "<broken/>");
     EXPECT_NO_THROW(state->LoadFromProfile());
-    SaveAt(6.0f);
+    EXPECT_EQ(state->GetGameTime(), 6.0f);
+    SaveAt(8.0f);
     EXPECT_EQ(kol::testing::ReadFileText(SaveSlots::GetDamagedCopyPath(*player, kActual)), "<broken/>");
     EXPECT_EQ(FolderNames().size(), 6u);
 }
