@@ -218,6 +218,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameStateStatisticsStarsTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(GameStateStatisticsTest, ResourceGoalOfZeroCountsAsReached) {
+    const kol::RefCounterPtr<GameStateTuning> tuning = testing::MakeTestTuning(3);
+    tuning->adventure.levelResAmount = {{1, 10, 0.0f, 0.0f}};
+    state = testing::MakeTestGameState(tuning);
+    Adventure().StartLevel(1);
+    Adventure().GetMainRecord().levelSolved = true;
+    FireLevelEnded(GameMode::Adventure);
+    EXPECT_EQ(Values().levelStars, (std::vector<int32_t>{0, 3, 0, 0}));
+}
+
 TEST_F(GameStateStatisticsTest, LevelIndexOutsideTheListsIsNotCounted) {
     Adventure().SetMinigameActive(true);
     Adventure().StartMinigame(2);
@@ -276,7 +286,7 @@ TEST_F(GameStateStatisticsTest, AdventureLevelSendsItsUsageEventsUnlessACheatWas
     Adventure().StartLevel(1);
     state->ChargeTool(ToolKind::Bolt, GameMode::Adventure);
     state->ChargeTool(ToolKind::Bolt, GameMode::Adventure);
-    Adventure().SetElapsedTime(150.0f);
+    Adventure().SetElapsedTime(62.0f);
     ReachResourceGoals(2);
     Adventure().GetMainRecord().levelSolved = true;
     state->GetBonusAccount(GameMode::Adventure).SetAccount(350);
@@ -288,7 +298,7 @@ TEST_F(GameStateStatisticsTest, AdventureLevelSendsItsUsageEventsUnlessACheatWas
 
     state->Fire(&GameStateEventSink::OnLevelChanged, *state, GameMode::Adventure);
     Statistics().LogAdventureLevel();
-    EXPECT_EQ(usage->events, (std::vector<std::string>{"Level_2(Attempts,1)", "Level_2(Time,2-3 min)",
+    EXPECT_EQ(usage->events, (std::vector<std::string>{"Level_2(Attempts,1)", "Level_2(Time,1-2 min)",
                                                        "Level_2(Bonus_account,300-399)",
                                                        "Level_2(Boni_Total,2)", "Level_2(Stars,2)"}));
 }
