@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ struct ActionCase {
     int32_t expectedStones;
 };
 
+void PrintTo(const ActionCase& test, std::ostream* out) {
+    *out << test.states << " at " << test.index;
+}
+
 class BuildingsBuildTest : public BuildingsStateTest, public ::testing::WithParamInterface<ActionCase> {};
 
 TEST_P(BuildingsBuildTest, BuildMovesTheBuildingOnAndUnlocksTheFirstLockedNormalBuilding) {
@@ -162,6 +167,10 @@ struct RefusalCase {
     int32_t index;
     int32_t stones;
 };
+
+void PrintTo(const RefusalCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class BuildingsRefusalTest : public BuildingsStateTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -268,6 +277,10 @@ struct AvailabilityCase {
     bool available;
 };
 
+void PrintTo(const AvailabilityCase& test, std::ostream* out) {
+    *out << test.states << " at " << test.index << " with " << test.stones << " stones";
+}
+
 class BuildingsAvailabilityTest : public BuildingsStateTest,
                                   public ::testing::WithParamInterface<AvailabilityCase> {};
 
@@ -292,6 +305,10 @@ struct GoldCase {
     int32_t coinAfterBuild;
     int32_t coinAfterUpgrade;
 };
+
+void PrintTo(const GoldCase& test, std::ostream* out) {
+    *out << "coin " << test.startCoin;
+}
 
 class BuildingsGoldTest : public BuildingsStateTest, public ::testing::WithParamInterface<GoldCase> {};
 
@@ -323,6 +340,10 @@ struct ToolCase {
     std::array<int32_t, kToolCount> afterBuild;
     std::array<int32_t, kToolCount> afterUpgrade;
 };
+
+void PrintTo(const ToolCase& test, std::ostream* out) {
+    *out << "building " << test.index;
+}
 
 class BuildingsToolTest : public BuildingsStateTest, public ::testing::WithParamInterface<ToolCase> {};
 
@@ -363,6 +384,10 @@ struct ApplyCase {
     const char* expectedBuildingCoins;
     const char* expectedUpgradingCoins;
 };
+
+void PrintTo(const ApplyCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class BuildingsApplyTest : public BuildingsStateTest, public ::testing::WithParamInterface<ApplyCase> {};
 
@@ -433,6 +458,10 @@ struct LoadCase {
     const char* expectedBuildingCoins;
     const char* expectedUpgradingCoins;
 };
+
+void PrintTo(const LoadCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class BuildingsLoadTest : public BuildingsStateTest, public ::testing::WithParamInterface<LoadCase> {};
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,10 @@ struct StarsCase {
     int32_t starsBefore;
     int32_t expectedStars;
 };
+
+void PrintTo(const StarsCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class GameStateStatisticsStarsTest : public GameStateStatisticsTest,
                                      public ::testing::WithParamInterface<StarsCase> {};
