@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/app/ApplicationStatistics.h"
 #include "engine/core/base/StringUtils.h"
