@@ -47,6 +47,19 @@ bool IsPropertyName(const std::string& name) {
     });
 }
 
+// The message of the exception being handled.
+std::string CurrentErrorMessage() {
+    try {
+        throw;
+    } catch (const kol::Exception& error) {
+        return error.GetMessage();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 int32_t MultiplierOf(int32_t cells) {
     if (cells >= 6) {
         return 8;
@@ -319,8 +332,8 @@ bool GameState::SaveToProfile() {
         saveSlots_.Write(*player, *document);
         lastSavedGameTime_ = gameTime_;
         return true;
-    } catch (const std::exception& error) {
-        kol::GetDebugLog(kol::LogSeverityError) << "The progress was not saved: " << error.what();
+    } catch (...) {
+        kol::GetDebugLog(kol::LogSeverityError) << "The progress was not saved: " << CurrentErrorMessage();
         return false;
     }
 }
@@ -342,9 +355,9 @@ void GameState::LoadFromProfile() {
         try {
             LoadFromSlot(slot, *player);
             return;
-        } catch (const std::exception& error) {
+        } catch (...) {
             kol::GetDebugLog(kol::LogSeverityError)
-                << "Save slot " << slot << " cannot be read: " << error.what();
+                << "Save slot " << slot << " cannot be read: " << CurrentErrorMessage();
             if (presence != SaveSlots::Presence::No) {
                 saveSlots_.MarkDamaged(*player, slot);
             }
@@ -370,8 +383,9 @@ bool GameState::FindSavedElement(const std::string& name, kol::RefCounterPtr<kol
         kol::RefCounterPtr<kol::XmlNode> root;
         kol::LoadPlayerData(slot, player, root);
         return root->FindChild(name, out);
-    } catch (const std::exception& error) {
-        kol::GetDebugLog(kol::LogSeverityWarning) << "Saved progress cannot be read: " << error.what();
+    } catch (...) {
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "Saved progress cannot be read: " << CurrentErrorMessage();
         return false;
     }
 }

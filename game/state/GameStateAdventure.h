@@ -15,6 +15,7 @@
 
 namespace Ombrion {
 
+class BonusAccountState;
 class GameState;
 
 // One adventure level being played: a main level or the minigame.
@@ -48,7 +49,11 @@ struct LevelRecord {
 // timed or zen choice.
 class GameStateAdventure : public GameStateExtension {
 public:
+    // The minigame's goal symbol, the first of its board's symbols.
+    static constexpr SymbolCode kMinigameGoalSymbol = 400;
+
     // What the "Adventure" element holds, read whole before it is taken over.
+    // A captured record shares its board with the live state.
     struct Saved {
         int32_t freeplayAvailableLevel = -1;
         int32_t freeplayShownLevel = -1;
@@ -84,7 +89,13 @@ public:
     int32_t GetSelectedTool() const override { return selectedTool_; }
     void SetSelectedTool(int32_t toolKind) override;
 
+    // Starts a main level in the main record on a new board of fresh symbols;
+    // the account remembers its balance. Fires OnLevelChanged.
     void StartLevel(int32_t levelIndex);
+    // Starts a minigame in the minigame record on the minigame board, its goal
+    // symbol first; the board's generation pace follows the number and the
+    // record's more-time steps. The caller makes the minigame active. Fires
+    // OnLevelChanged.
     void StartMinigame(int32_t number);
     // The account as it was at the level's start, and the current level started again.
     void RestartLevel();
@@ -93,6 +104,7 @@ public:
     void SetTimedMode(bool timed) { timedMode_ = timed; }
     bool IsTimedMode() const { return timedMode_; }
     // One step of more time: the share of time used stays, plus a thousandth.
+    // Without a time limit above 0 the share counts as 0.
     void TakeMoreTime();
 
     // A + B × (n − From) of the first range holding level number n = index + 1,
@@ -132,15 +144,27 @@ public:
     // LevelCount + minigame number while the minigame is active.
     int32_t GetStatisticsLevelIndex() const;
 
-    // A new player's adventure: level 0 of a fresh account, every tool locked.
+    // A new player's adventure: level 0 of a fresh account in timed mode, every
+    // tool locked. Fires OnLevelChanged.
     void ResetProgress();
+    // The minigame is captured only while it is active and has a board.
     Saved Capture() const;
-    // Takes a saved adventure over; fires nothing.
+    // Takes a saved adventure over, the tool levels too; fires nothing.
     void Restore(const Saved& saved);
     void SaveToXml(kol::XmlNode& element) const { Capture().Write(element); }
     void LoadFromXml(const kol::XmlNode& element) { Restore(Saved::Read(element)); }
 
 private:
+    void UpdateSolved();
+    void UpdateLevelClock(float dt);
+    void UpdateDangerClock(float dt);
+    // Some column of the minigame board holds settled symbols in both danger rows.
+    bool HasSymbolsInDangerRows() const;
+    // The generation delay of minigame number, kept to one the board can save.
+    float ComputeMinigameDelay(int32_t number) const;
+    ColourGroups::GroupSet GetBonusGroups(SymbolCode bonusSymbol) const;
+    BonusAccountState& GetAccount() const;
+
     GameState& state_;
     const GameStateTuning& tuning_;
     bool running_ = false;

@@ -12,6 +12,7 @@
 
 namespace Ombrion {
 
+class BonusAccountState;
 class GameState;
 
 // One finished tournament run.
@@ -43,12 +44,14 @@ public:
         int64_t score = 0;
         int64_t rememberedScore = 0;
         std::vector<TournamentScoreRecord> bestScores;
+        // Shares the board it reads or is given.
         kol::RefCounterPtr<Field> board;
 
         // Throws the XML node error for a missing "Field", the board's error
         // for a damaged one, and the XML node error naming "Balls" when it
         // holds fewer than four symbols or a code no board can take.
         static Saved Read(const kol::XmlNode& element);
+        // Throws kol::Exception, writing nothing, when there is no board.
         void Write(kol::XmlNode& element) const;
     };
 
@@ -70,10 +73,12 @@ public:
     void Update(float dt) override;
     void OnSymbolCollected(SymbolCode symbol, float amount) override;
     int32_t GetSelectedTool() const override { return selectedTool_; }
+    // Held within 0 to 8, as the save keeps it.
     void SetSelectedTool(int32_t toolKind) override;
 
     // Starts level number k of the run on board k modulo LevelCount (the one
-    // board when LevelCount is 0), carrying the balls of the previous board over.
+    // board when LevelCount is 0), carrying the balls of the previous board
+    // over. Does nothing while the run has fewer than four symbols.
     void StartLevel(int32_t level);
     // A new run; clearBest empties the best scores too.
     void ResetRun(bool clearBest);
@@ -96,6 +101,12 @@ public:
     void LoadFromXml(const kol::XmlNode& element) { Restore(Saved::Read(element)); }
 
 private:
+    BonusAccountState& GetAccount() const;
+    uint32_t GetBoardIndex(int32_t level) const;
+    // The symbols left on the previous board land in the empty real cells of
+    // the new one; a joker turns into one of the run's symbols.
+    void CarryBallsOver(const Field& previous);
+
     GameState& state_;
     const GameStateTuning& tuning_;
     bool running_ = false;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/core/app/StatisticsLogger.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/XmlNode.h"
 #include "game/state/GameState.h"
 #include "game/state/GameStateTuning.h"
 
@@ -24,6 +27,42 @@ std::string MakeLevelDocument(int width, int height, int tileLayers = 0, bool mi
 // buildings "Gold", "Tool2", "Tool3" costing 5, 6 and 7 stones (upgrades 8, 9,
 // 10) and one super building costing 20, of default states 1,0,0,0.
 kol::RefCounterPtr<GameStateTuning> MakeTestTuning(int levelCount = 3);
+
+// Gives every part of the state a value that differs from a new player's:
+// tutorials, stories, properties, both accounts, tool levels, the adventure
+// with a running minigame in zen mode, a tournament run with best scores, the
+// buildings and the statistics (per-level lists too).
+void FillEveryPart(GameState& state);
+
+// Usage statistics that are switched on: records every event while attached.
+class RecordingStatisticsLogger : public kol::StatisticsLogger {
+public:
+    void LogEvent(const std::string& name, const std::vector<std::string>& parameters) override;
+    void LogEvent(const std::string& name) override { events.push_back(name); }
+    bool IsEnabled() override { return enabled; }
+
+    // "name(parameter,...)" per event.
+    std::vector<std::string> events;
+    bool enabled = true;
+};
+
+// Attaches a recording logger to the engine's usage statistics while it lives.
+class ScopedStatisticsLogger {
+public:
+    ScopedStatisticsLogger();
+    ~ScopedStatisticsLogger();
+    ScopedStatisticsLogger(const ScopedStatisticsLogger&) = delete;
+    ScopedStatisticsLogger& operator=(const ScopedStatisticsLogger&) = delete;
+
+    RecordingStatisticsLogger& operator*() const { return *logger_; }
+    RecordingStatisticsLogger* operator->() const { return logger_.Get(); }
+
+private:
+    kol::RefCounterPtr<RecordingStatisticsLogger> logger_;
+};
+
+// The document as the XML factory prints it.
+std::string PrintDocument(const kol::XmlNode& root);
 
 // A game state over the tuning.
 kol::RefCounterPtr<GameState> MakeTestGameState(const kol::RefCounterPtr<GameStateTuning>& tuning);
