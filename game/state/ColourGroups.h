@@ -17,6 +17,8 @@ namespace Ombrion {
 class ColourGroups {
 public:
     using GroupSet = std::set<std::string>;
+    // The coloured codes stay below the bonus symbols, which begin at 300.
+    static constexpr int32_t kMaxSymbolCount = 200;
 
     ColourGroups() = default;
     // Group name to the names of its symbols.
@@ -40,7 +42,8 @@ public:
     // generator: code = 100 + (draw modulo symbolCount), drawn again while it is
     // refused. After many refusals in a row the lowest code that may be taken is
     // taken, so the draw ends on any data; throws kol::Exception naming
-    // "BallColorGroups" when no code may be taken.
+    // "BallColorGroups" when no code may be taken, and naming
+    // "ResourceSymbolCount" when symbolCount is not 1 to kMaxSymbolCount.
     void PickSymbols(GroupSet used, std::vector<SymbolCode>& list, size_t first, size_t last,
                      int32_t symbolCount) const;
 

@@ -8,6 +8,7 @@
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/ui/testing/TestArt.h"
 #include "tools/koldatacheck/LayoutChecker.h"
+#include "tools/koldatacheck/tests/GameTuningData.h"
 
 namespace kol::impl {
 namespace {
@@ -247,6 +248,7 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 }
 
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
+    testing::WriteGameTuning(data);
     WriteLayouts(kCompleteScreen, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
@@ -260,6 +262,19 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
+}
+
+// The game would stop loading on this tuning: the program counts it as a problem.
+TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
+    WriteLayouts(kCompleteScreen, kCompletePopup);
+    testing::WriteGameTuning(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
+    std::string output;
+    EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 1\n");
+
+    data.WriteGameData("xml/project.xml", "<project/>");
+    EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace kol::impl {
+
+// Reads the game's tuning and its level files from the resource loader's
+// current data as the game does while it loads, with the same checks: the
+// error the game would stop with (naming the key at fault), or "" when they
+// read.
+std::string CheckGameTuning();
+
+}  // namespace kol::impl
