@@ -18,7 +18,8 @@ int64_t ReadInt64(const kol::XmlNode& element, const std::string& key) {
     return value;
 }
 
-// A product truncated toward zero, held within the 64-bit range.
+}  // namespace
+
 int64_t TruncateToInt64(double value) {
     if (std::isnan(value)) {
         return 0;
@@ -26,8 +27,6 @@ int64_t TruncateToInt64(double value) {
     constexpr double kLimit = 9.2e18;
     return static_cast<int64_t>(std::clamp(value, -kLimit, kLimit));
 }
-
-}  // namespace
 
 BonusAccountState::Saved BonusAccountState::Saved::Read(const kol::XmlNode& element) {
     Saved saved;

@@ -9,6 +9,9 @@
 
 namespace Ombrion {
 
+// A product truncated toward zero, held within the 64-bit range; 0 for NaN.
+int64_t TruncateToInt64(double value);
+
 // The money of one mode for its tools, and which bonus crystal its bonus
 // symbols are worth.
 class BonusAccountState : public kol::RefCounter {

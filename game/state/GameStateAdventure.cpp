@@ -21,15 +21,6 @@ constexpr int32_t kSecondDangerRow = 3;
 // delay and refuses to load a delay that is not above 0.
 constexpr float kMinGenerateDelay = 0.01f;
 
-// A product truncated toward zero, held within the 64-bit range.
-int64_t TruncateToInt64(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double kLimit = 9.2e18;
-    return static_cast<int64_t>(std::clamp(value, -kLimit, kLimit));
-}
-
 std::array<float, 3> ReadAmounts(const kol::XmlNode& element) {
     std::array<float, 3> amounts{};
     const std::vector<std::string> pieces = kol::SplitString(element.GetString("ResAmount"), ',');

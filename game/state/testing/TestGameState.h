@@ -34,6 +34,25 @@ kol::RefCounterPtr<GameStateTuning> MakeTestTuning(int levelCount = 3);
 // buildings and the statistics (per-level lists too).
 void FillEveryPart(GameState& state);
 
+// Every event of a game state as "name value" in firing order ("loaded" alone).
+class ProgressEventRecorder : public GameStateEventSink {
+public:
+    void OnProgressLoaded(GameState&) override { events.push_back("loaded"); }
+    void OnLevelChanged(GameState&, int32_t mode) override { Add("level changed", mode); }
+    void OnLevelStarted(GameState&, int32_t mode) override { Add("level started", mode); }
+    void OnLevelEnded(GameState&, int32_t mode) override { Add("level ended", mode); }
+    void OnLevelSolved(GameState&, int32_t mode) override { Add("solved", mode); }
+    void OnTimeUp(GameState&, int32_t mode) override { Add("time up", mode); }
+    void OnToolRefused(GameState&, int32_t kind) override { Add("tool refused", kind); }
+    void OnTimeOverflowScore(GameState&, int32_t points) override { Add("overflow", points); }
+    void OnTournamentScoreRecorded(GameState&, int64_t score) override { Add("recorded", score); }
+
+    std::vector<std::string> events;
+
+private:
+    void Add(const std::string& name, int64_t value) { events.push_back(name + " " + std::to_string(value)); }
+};
+
 // Usage statistics that are switched on: records every event while attached.
 class RecordingStatisticsLogger : public kol::StatisticsLogger {
 public:

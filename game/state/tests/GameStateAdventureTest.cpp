@@ -50,19 +50,6 @@ void CopyExcept(const kol::XmlNode& from, kol::XmlNode& to, const std::string& l
     }
 }
 
-// The adventure's events as "name mode", in firing order.
-class EventRecorder : public GameStateEventSink {
-public:
-    void OnLevelChanged(GameState&, int32_t mode) override { Add("changed", mode); }
-    void OnLevelSolved(GameState&, int32_t mode) override { Add("solved", mode); }
-    void OnTimeUp(GameState&, int32_t mode) override { Add("time up", mode); }
-
-    std::vector<std::string> events;
-
-private:
-    void Add(const std::string& name, int32_t mode) { events.push_back(name + " " + std::to_string(mode)); }
-};
-
 class AdventureTest : public ::testing::Test {
 protected:
     // Makes the state over the tuning as the test has changed it.
@@ -81,7 +68,7 @@ protected:
 
     kol::RefCounterPtr<GameStateTuning> tuning = testing::MakeTestTuning();
     kol::RefCounterPtr<GameState> state;
-    EventRecorder recorder;
+    testing::ProgressEventRecorder recorder;
     kol::EventSubscription subscription;
 };
 
@@ -492,7 +479,7 @@ TEST_F(AdventureTest, StartLevelDealsANewBoardAndKeepsTheMoreTimeSteps) {
     EXPECT_EQ(record.board->GetSymbols().back(), 302);
     // Level 1 has one tile layer in each of its 36 cells.
     EXPECT_EQ(record.board->CountRemainingTiles(), 36);
-    EXPECT_EQ(recorder.events, std::vector<std::string>{"changed 0"});
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"level changed 0"});
 }
 
 TEST_F(AdventureTest, LevelBeyondTheLastIsPlayedOnTheMinigameBoard) {
@@ -525,7 +512,7 @@ TEST_F(AdventureTest, MinigameBoardLeadsWithItsGoalSymbol) {
     EXPECT_EQ(Account().GetRememberedAccount(), 321);
     EXPECT_EQ(adventure.GetResourceIndex(GameStateAdventure::kMinigameGoalSymbol), 0);
     EXPECT_NE(adventure.GetMainRecord().board, record.board);
-    EXPECT_EQ(recorder.events.back(), "changed 0");
+    EXPECT_EQ(recorder.events.back(), "level changed 0");
 }
 
 struct PaceCase {
@@ -592,7 +579,7 @@ TEST_F(AdventureTest, RestartGivesBackTheAccountOfTheLevelStartAndDealsAgain) {
     EXPECT_EQ(adventure.GetMainRecord().level, 2);
     EXPECT_EQ(adventure.GetElapsedTime(), 0.0f);
     EXPECT_NE(adventure.GetMainRecord().board, oldBoard);
-    EXPECT_EQ(recorder.events, std::vector<std::string>{"changed 0"});
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"level changed 0"});
 }
 
 TEST_F(AdventureTest, RestartOfTheMinigameStartsTheSameMinigameAgain) {
@@ -697,7 +684,7 @@ TEST_F(AdventureTest, ResetProgressStartsANewPlayersAdventure) {
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
         EXPECT_EQ(state->GetToolRecord(kind).level, 0) << kind;
     }
-    EXPECT_EQ(recorder.events, std::vector<std::string>{"changed 0"});
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"level changed 0"});
 }
 
 class AdventureSaveTest : public AdventureTest {
@@ -913,7 +900,7 @@ TEST_F(AdventureSaveTest, GameStateTakesTheAdventureOverAndResetsWithoutIt) {
     EXPECT_EQ(Adventure().GetStonesCount(), 0);
     EXPECT_EQ(state->GetToolRecord(ToolKind::Time).level, 0);
     ASSERT_FALSE(recorder.events.empty());
-    EXPECT_EQ(recorder.events.front(), "changed 0");
+    EXPECT_EQ(recorder.events.front(), "level changed 0");
 }
 
 TEST_F(AdventureTest, ColourGroupsOfTheBonusSymbolAreLeftOffTheBoard) {

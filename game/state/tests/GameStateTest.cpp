@@ -139,16 +139,6 @@ TEST(GameState, EveryLevelIndexBeyondTheLastGivesTheMinigameBoard) {
     }
 }
 
-class ProgressEvents : public GameStateEventSink {
-public:
-    void OnProgressLoaded(GameState&) override { events.push_back("loaded"); }
-    void OnLevelChanged(GameState&, int32_t mode) override {
-        events.push_back("changed " + std::to_string(mode));
-    }
-
-    std::vector<std::string> events;
-};
-
 TEST(GameState, ResetGivesANewPlayersProgressAndTellsTheListeners) {
     const kol::RefCounterPtr<GameState> state = testing::MakeTestGameState();
     state->AddGameTime(30.0f);
@@ -162,7 +152,7 @@ TEST(GameState, ResetGivesANewPlayersProgressAndTellsTheListeners) {
     state->GetBonusAccount(GameMode::Tournament).SetAccount(7);
     state->GetAdventure().SetStonesCount(9);
 
-    ProgressEvents events;
+    testing::ProgressEventRecorder events;
     kol::EventSubscription subscription(*state, &events);
     state->Reset();
 
@@ -178,7 +168,7 @@ TEST(GameState, ResetGivesANewPlayersProgressAndTellsTheListeners) {
     EXPECT_EQ(state->GetBonusAccount(GameMode::Adventure).GetCoin(), 0);
     EXPECT_EQ(state->GetBonusAccount(GameMode::Tournament).GetAccount(), 200);
     EXPECT_EQ(state->GetAdventure().GetStonesCount(), 0);
-    EXPECT_EQ(events.events, (std::vector<std::string>{"changed 0", "loaded"}));
+    EXPECT_EQ(events.events, (std::vector<std::string>{"level changed 0", "loaded"}));
 }
 
 }  // namespace

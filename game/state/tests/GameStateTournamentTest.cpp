@@ -36,22 +36,6 @@ using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 using ::testing::IsEmpty;
 
-// What the tournament tells the game state's listeners, one text per event.
-class EventRecorder : public GameStateEventSink {
-public:
-    void OnProgressLoaded(GameState&) override { events.push_back("loaded"); }
-    void OnLevelChanged(GameState&, int32_t mode) override { Add("level changed", mode); }
-    void OnLevelSolved(GameState&, int32_t mode) override { Add("solved", mode); }
-    void OnTimeUp(GameState&, int32_t mode) override { Add("time up", mode); }
-    void OnTimeOverflowScore(GameState&, int32_t points) override { Add("overflow", points); }
-    void OnTournamentScoreRecorded(GameState&, int64_t score) override { Add("recorded", score); }
-
-    std::vector<std::string> events;
-
-private:
-    void Add(const std::string& name, int64_t value) { events.push_back(name + " " + std::to_string(value)); }
-};
-
 // A game state over the test tuning whose level boards are marked: the chains
 // of cell (1, 1) are the board's index + 1, and playing copies keep them.
 struct TournamentRun {
@@ -83,7 +67,7 @@ struct TournamentRun {
     kol::RefCounterPtr<GameStateTuning> tuning;
     kol::RefCounterPtr<GameState> state;
     GameStateTournament& tournament;
-    EventRecorder recorder;
+    testing::ProgressEventRecorder recorder;
     kol::EventSubscription subscription{*state, &recorder};
 };
 
