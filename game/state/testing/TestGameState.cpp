@@ -182,6 +182,15 @@ ScopedStatisticsLogger::~ScopedStatisticsLogger() {
     }
 }
 
+std::vector<std::string> ChildNames(const kol::XmlNode& element) {
+    std::vector<std::string> names;
+    for (kol::RefCounterPtr<kol::XmlNode> child = element.GetFirstChildElement(); child;
+         child = child->GetNextSiblingElement()) {
+        names.push_back(child->GetName());
+    }
+    return names;
+}
+
 std::string PrintDocument(const kol::XmlNode& root) {
     const kol::RefCounterPtr<kol::testing::MemoryOutputStream> printed =
         kol::MakeRef<kol::testing::MemoryOutputStream>();

@@ -80,6 +80,9 @@ private:
     kol::RefCounterPtr<RecordingStatisticsLogger> logger_;
 };
 
+// The names of an element's child elements, in order.
+std::vector<std::string> ChildNames(const kol::XmlNode& element);
+
 // The document as the XML factory prints it.
 std::string PrintDocument(const kol::XmlNode& root);
 

@@ -18,21 +18,6 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-std::string Printed(const kol::XmlNode& root) {
-    kol::testing::MemoryOutputStream printed;
-    kol::XmlFactory::SaveToStream(root, printed);
-    return std::string(printed.bytes.begin(), printed.bytes.end());
-}
-
-std::vector<std::string> ChildNames(const kol::XmlNode& element) {
-    std::vector<std::string> names;
-    for (kol::RefCounterPtr<kol::XmlNode> child = element.GetFirstChildElement(); child;
-         child = child->GetNextSiblingElement()) {
-        names.push_back(child->GetName());
-    }
-    return names;
-}
-
 // Copies the children of one element into another, leaving out the element at
 // the path (from the document's root) and what it holds.
 void CopyExcept(const kol::XmlNode& from, kol::XmlNode& to, const std::string& leftOutPath) {
@@ -725,7 +710,7 @@ TEST_F(AdventureSaveTest, WritesItsElementsInOrder) {
     MakeEveryValueSet();
     const kol::RefCounterPtr<kol::XmlNode> element = Save();
     EXPECT_EQ(
-        ChildNames(*element),
+        testing::ChildNames(*element),
         (std::vector<std::string>{"FreeplayAvailableLevel", "FreeplayShownLevel", "SelectedTool", "TimedMode",
                                   "StonesCount", "Level", "LevelSolved", "LevelTime", "BonusTime",
                                   "MoreTimeCounter", "ResAmount", "Field", "Tools", "Minigame"}));
@@ -739,15 +724,16 @@ TEST_F(AdventureSaveTest, WritesItsElementsInOrder) {
     EXPECT_EQ(element->GetString("Tools/Tool9"), "1");
     kol::RefCounterPtr<kol::XmlNode> minigame;
     ASSERT_TRUE(element->FindChild("Minigame", minigame));
-    EXPECT_EQ(ChildNames(*minigame), (std::vector<std::string>{"Level", "LevelTime", "BonusTime",
-                                                               "MoreTimeCounter", "ResAmount", "Field"}));
+    EXPECT_EQ(testing::ChildNames(*minigame),
+              (std::vector<std::string>{"Level", "LevelTime", "BonusTime", "MoreTimeCounter", "ResAmount",
+                                        "Field"}));
     EXPECT_EQ(minigame->GetString("Level"), "1");
 }
 
 TEST_F(AdventureSaveTest, LeavesOutWhatTheDefaultsGive) {
     Start();
     const kol::RefCounterPtr<kol::XmlNode> element = Save();
-    EXPECT_EQ(ChildNames(*element),
+    EXPECT_EQ(testing::ChildNames(*element),
               (std::vector<std::string>{"FreeplayAvailableLevel", "FreeplayShownLevel", "SelectedTool",
                                         "StonesCount", "Level", "LevelTime", "BonusTime", "MoreTimeCounter",
                                         "ResAmount", "Field", "Tools"}));
@@ -757,7 +743,7 @@ TEST_F(AdventureSaveTest, LeavesOutWhatTheDefaultsGive) {
 TEST_F(AdventureSaveTest, RoundTripRestoresEveryValueAndSavesTheSameText) {
     MakeEveryValueSet();
     const kol::RefCounterPtr<kol::XmlNode> first = Save();
-    const std::string firstText = Printed(*first);
+    const std::string firstText = testing::PrintDocument(*first);
 
     Start();
     recorder.events.clear();
@@ -791,7 +777,7 @@ TEST_F(AdventureSaveTest, RoundTripRestoresEveryValueAndSavesTheSameText) {
     EXPECT_EQ(state->GetToolRecord(ToolKind::Bolt).level, 0);
     EXPECT_EQ(state->GetToolRecord(ToolKind::Meteor).level, 1);
 
-    EXPECT_EQ(Printed(*Save()), firstText);
+    EXPECT_EQ(testing::PrintDocument(*Save()), firstText);
 }
 
 TEST_F(AdventureSaveTest, SparseElementTakesTheDefaults) {
@@ -844,7 +830,7 @@ TEST_F(AdventureSaveTest, ReadsUnclearValuesAsTheirDefaults) {
         const kol::RefCounterPtr<kol::XmlNode> again = Save();
         EXPECT_EQ(again->GetString(c.key), c.expected) << c.key << " " << c.text;
         Adventure().LoadFromXml(*again);
-        EXPECT_EQ(Printed(*Save()), Printed(*again)) << c.key << " " << c.text;
+        EXPECT_EQ(testing::PrintDocument(*Save()), testing::PrintDocument(*again)) << c.key << " " << c.text;
     }
 }
 
@@ -874,12 +860,12 @@ TEST_F(AdventureSaveTest, MissingOrDamagedFieldThrowsAndChangesNothing) {
         GameStateAdventure& adventure = Adventure();
         adventure.StartLevel(1);
         state->SetToolLevel(ToolKind::Bolt, 2);
-        const std::string before = Printed(*Save());
+        const std::string before = testing::PrintDocument(*Save());
         const kol::RefCounterPtr<Field> board = adventure.GetMainRecord().board;
         EXPECT_EQ(kol::testing::ThrownMessage([&] { adventure.LoadFromXml(*damaged); }), c.message);
         EXPECT_EQ(adventure.GetMainRecord().board, board) << c.message;
         EXPECT_FALSE(adventure.IsMinigameActive()) << c.message;
-        EXPECT_EQ(Printed(*Save()), before) << c.message;
+        EXPECT_EQ(testing::PrintDocument(*Save()), before) << c.message;
     }
 }
 

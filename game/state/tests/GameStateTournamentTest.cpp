@@ -121,15 +121,6 @@ kol::RefCounterPtr<kol::XmlNode> SaveRun(const GameStateTournament& tournament) 
     return root;
 }
 
-std::vector<std::string> ChildNames(const kol::XmlNode& element) {
-    std::vector<std::string> names;
-    for (kol::RefCounterPtr<kol::XmlNode> child = element.GetFirstChildElement(); child;
-         child = child->GetNextSiblingElement()) {
-        names.push_back(child->GetName());
-    }
-    return names;
-}
-
 // A "Tournament" element holding only the given balls (none when null) and,
 // when asked, the board of a new run.
 kol::RefCounterPtr<kol::XmlNode> MakeSparseElement(const char* balls, bool withField = true) {
@@ -557,7 +548,7 @@ TEST(GameStateTournamentSave, WritesTheElementInOrder) {
             names.insert(names.begin() + 3, "LevelSolved");
             EXPECT_EQ(element->GetString("LevelSolved"), "true");
         }
-        EXPECT_THAT(ChildNames(*element), ElementsAreArray(names));
+        EXPECT_THAT(testing::ChildNames(*element), ElementsAreArray(names));
         EXPECT_EQ(element->GetString("Balls"), balls);
         EXPECT_EQ(element->GetString("Level"), "7");
         EXPECT_EQ(element->GetString("LevelTime"), "12.25");
@@ -701,7 +692,7 @@ TEST(GameStateTournamentSave, AWriteWithoutABoardIsRefused) {
     saved.board = nullptr;
     const kol::RefCounterPtr<kol::XmlNode> element = kol::XmlFactory::CreateDocument("Tournament");
     EXPECT_THROW(saved.Write(*element), kol::Exception);
-    EXPECT_THAT(ChildNames(*element), IsEmpty());
+    EXPECT_THAT(testing::ChildNames(*element), IsEmpty());
 }
 
 }  // namespace

@@ -101,14 +101,10 @@ TEST(SaveFormat, TheSavedTextIsTheStoredOne) {
 TEST(SaveFormat, ANewPlayersSaveLeavesOutWhatIsNotThere) {
     const kol::RefCounterPtr<GameState> state = testing::MakeTestGameState();
     const kol::RefCounterPtr<kol::XmlNode> document = state->SaveToDocument();
-    std::vector<std::string> names;
-    for (kol::RefCounterPtr<kol::XmlNode> child = document->GetFirstChildElement(); child;
-         child = child->GetNextSiblingElement()) {
-        names.push_back(child->GetName());
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"GameTime", "TutorialDisabled", "ShownTutorials",
-                                               "ShownStories", "BonusAccounts", "Adventure", "Tournament",
-                                               "Construction", "Statistics", "Trophies"}));
+    EXPECT_EQ(testing::ChildNames(*document),
+              (std::vector<std::string>{"GameTime", "TutorialDisabled", "ShownTutorials", "ShownStories",
+                                        "BonusAccounts", "Adventure", "Tournament", "Construction",
+                                        "Statistics", "Trophies"}));
     kol::RefCounterPtr<kol::XmlNode> element;
     EXPECT_FALSE(document->FindChild("Adventure/TimedMode", element));
     EXPECT_FALSE(document->FindChild("Adventure/Minigame", element));
