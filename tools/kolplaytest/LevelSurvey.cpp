@@ -23,12 +23,6 @@ float Median(std::vector<float> values) {
     return (values[middle - 1] + values[middle]) / 2.0f;
 }
 
-float TimeLimitOf(const kol::RefCounterPtr<GameStateTuning>& tuning, int32_t levelIndex) {
-    const kol::RefCounterPtr<GameState> state = kol::MakeRef<GameState>(tuning);
-    state->GetAdventure().StartLevel(levelIndex);
-    return state->GetAdventure().GetTimeLimit();
-}
-
 std::string FormatNumber(const char* format, double value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
@@ -36,6 +30,12 @@ std::string FormatNumber(const char* format, double value) {
 }
 
 }  // namespace
+
+float LevelTimeLimit(const kol::RefCounterPtr<GameStateTuning>& tuning, int32_t levelIndex) {
+    const kol::RefCounterPtr<GameState> state = kol::MakeRef<GameState>(tuning);
+    state->GetAdventure().StartLevel(levelIndex);
+    return state->GetAdventure().GetTimeLimit();
+}
 
 GameResult PlayOneGame(const kol::RefCounterPtr<GameStateTuning>& tuning, int32_t levelIndex,
                        PlayerModel model, const SurveyOptions& options, int32_t game) {
@@ -53,7 +53,7 @@ std::vector<LevelSurveyRow> SurveyLevels(const kol::RefCounterPtr<GameStateTunin
             row.levelIndex = level;
             row.model = model;
             row.games = options.gamesPerLevel;
-            row.timeLimit = TimeLimitOf(tuning, level);
+            row.timeLimit = LevelTimeLimit(tuning, level);
             std::vector<float> solvedSeconds;
             for (int32_t game = 0; game < options.gamesPerLevel; ++game) {
                 const GameResult result = PlayOneGame(tuning, level, model, options, game);

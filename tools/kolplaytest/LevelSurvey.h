@@ -34,6 +34,9 @@ struct SurveyOptions {
     JokerLevels jokers;
 };
 
+// The time limit of an adventure level at its start.
+float LevelTimeLimit(const kol::RefCounterPtr<GameStateTuning>& tuning, int32_t levelIndex);
+
 // Plays one game: seeds the engine's generator for game number game, then
 // plays the level with the model.
 GameResult PlayOneGame(const kol::RefCounterPtr<GameStateTuning>& tuning, int32_t levelIndex,
