@@ -7,6 +7,8 @@
 #   check-clang    clang with the same sanitizers and the libFuzzer targets, warnings as errors: the libraries,
 #                  programs and fuzz targets (the g++ tree builds and runs the tests and benchmarks); each fuzz
 #                  target run for SMOKE_SECONDS seconds from its seeds, as many at once as there are cores
+# `make levels-table` builds the release tree and rewrites docs/levels.md: every shipped adventure level played
+# LEVEL_GAMES times by each of the playtester's players, from the seed LEVEL_SEED.
 # `make format` rewrites the files clang-format would change.
 # `make tsan` builds with clang and ThreadSanitizer in build/tsan and runs every test there (not part of
 # `make check`); scripts/tsan.supp names the races inside third-party libraries.
@@ -20,10 +22,12 @@ FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
 FUZZ_SECONDS ?= 10
 SMOKE_SECONDS ?= 10
+LEVEL_GAMES ?= 200
+LEVEL_SEED ?= 1
 CHECK_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DKOL_WERROR=ON
 RELEASE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
 
-.PHONY: play check check-sources check-release check-gcc check-clang build deps format fuzz tsan clean
+.PHONY: play check check-sources check-release check-gcc check-clang build deps format fuzz tsan clean levels-table
 
 deps:
 	@bash scripts/install-deps.sh
@@ -60,6 +64,11 @@ check-clang: deps
 		-DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
 	cmake --build $(CLANG_DIR) -j $(JOBS)
 	bash scripts/run-fuzzers.sh --smoke --jobs $(JOBS) $(CLANG_DIR) $(SMOKE_SECONDS)
+
+levels-table: build
+	$(RELEASE_DIR)/tools/kolplaytest/kolplaytest $(RELEASE_DIR)/game/shell/data 1 last $(LEVEL_GAMES) \
+		$(LEVEL_SEED) > docs/levels.md.new
+	mv docs/levels.md.new docs/levels.md
 
 format: deps
 	bash scripts/check-format.sh --fix
