@@ -28,8 +28,8 @@ void BM_GreedyGameOfLevelOne(benchmark::State& state) {
         moves += result.moves.size();
         benchmark::DoNotOptimize(result.seconds);
     }
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["moves/game"] =
         static_cast<double>(moves) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }

@@ -7,12 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/MatchLogicTuning.h"
+#include "tools/kolplaytest/tests/BoardPicture.h"
 
 namespace Ombrion {
 namespace {
 
 using Rows = std::vector<std::string>;
+
+// The shipped joker thresholds, fixed so that the board needs no settings.
+constexpr MatchLogicTuning kJokerThresholds{3, 4};
 
 // Three swaps are accepted: A at (3, 1) with (4, 1) and E at (3, 5) with
 // (4, 5) make a line each, the joker at (6, 5) may go anywhere. The chained
@@ -30,7 +34,7 @@ class MoveChooserTest : public ::testing::Test {
 protected:
     void Build(const Rows& picture) {
         field = testing::LoadPlayingField("board_6x6.xml");
-        logic = kol::MakeRef<MatchLogic>(field, true, true, testing::kTestTuning);
+        logic = kol::MakeRef<MatchLogic>(field, true, true, kJokerThresholds);
         testing::Paint(*field, picture);
     }
 
