@@ -1,4 +1,5 @@
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ std::string DescribeRun(const Arguments& args, const Ombrion::SurveyOptions& opt
 }
 
 int Run(const Arguments& args) {
+    if (!std::filesystem::is_directory(args.dataRoot)) {
+        std::cerr << "kolplaytest: no data folder at " << args.dataRoot << "\n";
+        return 2;
+    }
     kol::ResourceLoader::GetInstance()->SetDataDirectory(args.dataRoot);
     kol::GameEdition::GetInstance()->Install();
     kol::ProgressInfo progress;
