@@ -30,6 +30,7 @@ public:
         if (root_.GetName() != "Level") {
             ThrowException(fileName_ + ": the root element is \"" + root_.GetName() + "\", not \"Level\".");
         }
+        RefuseAttributes(root_);
         RefCounterPtr<XmlNode> tiles;
         RefCounterPtr<XmlNode> marks;
         for (RefCounterPtr<XmlNode> child = root_.GetFirstChildElement(); child;
@@ -65,12 +66,20 @@ private:
              "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ": " + problem);
     }
 
+    // A recipe says everything in its drawings; an attribute would be silently ignored.
+    void RefuseAttributes(const XmlNode& element) const {
+        if (element.HasAttributes()) {
+            Fail(element.GetName(), "takes no attributes");
+        }
+    }
+
     void TakeChild(const RefCounterPtr<XmlNode>& child, RefCounterPtr<XmlNode>& tiles,
                    RefCounterPtr<XmlNode>& marks) const {
         const std::string& name = child->GetName();
         if (name != "Tiles" && name != "Marks") {
             Fail(name, "is unknown; a level holds \"Tiles\" and \"Marks\"");
         }
+        RefuseAttributes(*child);
         RefCounterPtr<XmlNode>& slot = name == "Tiles" ? tiles : marks;
         if (slot) {
             Fail(name, "appears twice");
