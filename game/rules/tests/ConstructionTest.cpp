@@ -5,7 +5,7 @@
 
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "game/rules/MatchLogic.h"
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

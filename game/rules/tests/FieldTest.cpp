@@ -10,7 +10,7 @@
 #include "engine/core/base/Random.h"
 #include "game/rules/CellTest.h"
 #include "game/rules/ContouredField.h"
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

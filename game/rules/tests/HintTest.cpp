@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/rules/MatchLogic.h"
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

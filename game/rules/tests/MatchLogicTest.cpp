@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "game/rules/MatchLogic.h"
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/io/XmlFactory.h"
 #include "game/rules/Field.h"
 #include "game/rules/IntList.h"
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
-#include "game/rules/tests/BoardFixture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/rules/MatchLogicTuning.h"
-#include "tools/kolplaytest/tests/BoardPicture.h"
+#include "game/rules/testing/BoardFixture.h"
 
 namespace Ombrion {
 namespace {

@@ -27,6 +27,7 @@ inline const std::vector<SymbolCode> kPlayingSymbols{100, 101, 102, 103, kBonusS
 // that none depends on the settings.
 inline constexpr MatchLogicTuning kTestTuning{3, 4};
 
+// A document of the including test program's tests/data folder.
 inline kol::RefCounterPtr<kol::XmlNode> LoadTestDocument(const std::string& name) {
     return kol::XmlFactory::LoadFromFile(std::string(KOL_TEST_DATA_DIR) + "/" + name);
 }
