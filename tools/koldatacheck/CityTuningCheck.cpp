@@ -16,9 +16,9 @@ namespace {
 
 void CheckCrystals(const Ombrion::GameStateTuning& tuning, GameDataFailures& failures) {
     const std::vector<Ombrion::BuildingBenefit>& benefits = tuning.buildings.benefits;
-    const int64_t golds = std::count_if(benefits.begin(), benefits.end(), [](const Ombrion::BuildingBenefit& b) {
-        return b.kind == Ombrion::BuildingBenefit::Gold;
-    });
+    const int64_t golds = std::count_if(
+        benefits.begin(), benefits.end(),
+        [](const Ombrion::BuildingBenefit& b) { return b.kind == Ombrion::BuildingBenefit::Gold; });
     const int64_t needed = 1 + 2 * golds;
     const int64_t crystals = static_cast<int64_t>(tuning.crystalValues.size());
     if (crystals < needed) {
@@ -54,9 +54,9 @@ int64_t Sum(const std::vector<int32_t>& costs) {
 void CheckCosts(const Ombrion::GameStateTuning& tuning, GameDataFailures& failures) {
     const int64_t stones = Sum(tuning.buildings.buildingCost) + Sum(tuning.buildings.upgradingCost);
     if (stones > tuning.levelCount) {
-        failures.push_back({GameDataRule::CostsExceedLevelCount, "project/Game/BuildingCost, UpgradingCost",
-                            std::to_string(stones) + " stones for " + IntToString(tuning.levelCount) +
-                                " levels"});
+        failures.push_back(
+            {GameDataRule::CostsExceedLevelCount, "project/Game/BuildingCost, UpgradingCost",
+             std::to_string(stones) + " stones for " + IntToString(tuning.levelCount) + " levels"});
     }
 }
 

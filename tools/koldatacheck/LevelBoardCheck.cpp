@@ -32,16 +32,16 @@ const CellPosition kDown{0, 1};
 // A board as a level plays it: four coloured symbols and the bonus symbol.
 // Which symbols they are does not change where they fall or match.
 RefCounterPtr<Field> MakePlayingCopy(const Field& board) {
-    const std::vector<Ombrion::SymbolCode> symbols{Ombrion::Symbol::FirstSymbol, Ombrion::Symbol::FirstSymbol + 1,
-                                                   Ombrion::Symbol::FirstSymbol + 2,
-                                                   Ombrion::Symbol::FirstSymbol + 3};
+    const std::vector<Ombrion::SymbolCode> symbols{
+        Ombrion::Symbol::FirstSymbol, Ombrion::Symbol::FirstSymbol + 1, Ombrion::Symbol::FirstSymbol + 2,
+        Ombrion::Symbol::FirstSymbol + 3};
     return Field::Clone(board, symbols, Ombrion::BonusAccountState::kFirstBonusSymbol);
 }
 
 // The rules over a playing copy, its starting fill made with the seed.
 RefCounterPtr<MatchLogic> StartBoard(const Field& board, RandomGenerator& random) {
     const Ombrion::MatchLogicTuning jokers(Ombrion::MatchLogicTuning::kDefaultJokerThreshold1,
-                                          Ombrion::MatchLogicTuning::kDefaultJokerThreshold2);
+                                           Ombrion::MatchLogicTuning::kDefaultJokerThreshold2);
     return MakeRef<MatchLogic>(MakePlayingCopy(board), false, false, jokers, random);
 }
 

@@ -103,7 +103,8 @@ void CheckNameCase(const std::string& resource, const std::string& root, GameDat
 }  // namespace
 
 bool CheckLevelFiles(int32_t levelCount, GameDataFailures& failures) {
-    const RefCounterPtr<ResourceRepository> repository = ResourceLoader::GetInstance()->GetResourceRepository();
+    const RefCounterPtr<ResourceRepository> repository =
+        ResourceLoader::GetInstance()->GetResourceRepository();
     const std::string& root = repository->GetDataRoot();
     for (int64_t fileNumber = 1; fileNumber <= static_cast<int64_t>(levelCount) + 1; ++fileNumber) {
         const std::string resource = Ombrion::GetLevelResourceName(static_cast<int32_t>(fileNumber));
