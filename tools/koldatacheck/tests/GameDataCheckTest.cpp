@@ -20,16 +20,16 @@ namespace {
 using Ombrion::testing::MakeLevelDocument;
 
 // A failure as "<where>: <rule>", the way the checker prints it without the detail.
+std::string Summary(GameDataRule rule, const std::string& where) {
+    return where + ": " + DescribeRule(rule);
+}
+
 std::vector<std::string> Summarise(const GameDataFailures& failures) {
     std::vector<std::string> lines;
     for (const GameDataFailure& failure : failures) {
-        lines.push_back(failure.where + ": " + DescribeRule(failure.rule));
+        lines.push_back(Summary(failure.rule, failure.where));
     }
     return lines;
-}
-
-std::string Summary(GameDataRule rule, const std::string& where) {
-    return where + ": " + DescribeRule(rule);
 }
 
 void RemoveGameData(const testing::DataFolder& data, const std::string& relativePath) {
