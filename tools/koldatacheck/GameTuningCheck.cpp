@@ -7,9 +7,14 @@
 namespace kol::impl {
 
 std::string CheckGameTuning() {
+    RefCounterPtr<Ombrion::GameStateTuning> tuning;
+    return ReadGameTuning(tuning);
+}
+
+std::string ReadGameTuning(RefCounterPtr<Ombrion::GameStateTuning>& tuning) {
     try {
         ProgressInfo progress;
-        Ombrion::ReadGameStateTuning(progress);
+        tuning = Ombrion::ReadGameStateTuning(progress);
     } catch (const Exception& failure) {
         return failure.GetMessage();
     }

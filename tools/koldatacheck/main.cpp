@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/base/Exception.h"
-#include "tools/koldatacheck/GameTuningCheck.h"
+#include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 
 namespace {
@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "Usage: koldatacheck <data root>\n"
     "Checks that every image, font and text id the screen layouts name resolves in the data\n"
     "root (the folder holding GameData and the packages), in every offered language, and that\n"
-    "the game's tuning and level files read as the game reads them.\n";
+    "the game's tuning and level files read as the game reads them and keep the rules that make\n"
+    "every level winnable and the city complete.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -22,11 +23,11 @@ int CheckDataRoot(const std::string& dataRoot) {
     for (const kol::impl::MissingResource& missing : report.missing) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeMissing(missing) << "\n";
     }
-    const std::string tuningError = kol::impl::CheckGameTuning();
-    if (!tuningError.empty()) {
-        std::cerr << "koldatacheck: game tuning: " << tuningError << "\n";
+    const kol::impl::GameDataFailures dataFailures = kol::impl::CheckGameData();
+    for (const kol::impl::GameDataFailure& failure : dataFailures) {
+        std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }
-    const size_t problems = report.missing.size() + report.unreadable.size() + (tuningError.empty() ? 0 : 1);
+    const size_t problems = report.missing.size() + report.unreadable.size() + dataFailures.size();
     std::cout << "koldatacheck: layouts checked: " << report.layoutPaths.size()
               << ", problems found: " << problems << "\n";
     return problems == 0 ? 0 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/io/testing/DataFolder.h"
 #include "game/state/ToolRecord.h"
@@ -26,6 +27,46 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game></project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
+}
+
+// A level document drawn in rows of characters, the first row y = 1: "." a
+// cell, "g" a generator, "t" a cell and "T" a generator under one tile layer,
+// "#" a hole. A minigame board when asked.
+inline std::string DrawLevel(const std::vector<std::string>& rows, bool minigame = false) {
+    std::string cells;
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            const char mark = rows[y][x];
+            if (mark == '#') {
+                continue;
+            }
+            cells += "<Cell x=\"" + std::to_string(x + 1) + "\" y=\"" + std::to_string(y + 1) + "\"";
+            cells += mark == 'g' || mark == 'T' ? " type=\"GENERATOR\">" : ">";
+            cells += mark == 't' || mark == 'T' ? "<Group tile=\"2\"/></Cell>" : "</Cell>";
+        }
+    }
+    const size_t width = rows.empty() ? 0 : rows.front().size();
+    return "<Level><Field field_width=\"" + std::to_string(width) + "\" field_height=\"" +
+           std::to_string(rows.size()) + "\">" + cells + "</Field>" +
+           (minigame ? "<State minigame=\"1\"/>" : "") + "</Level>";
+}
+
+// The keys that WriteCheckedGameData puts in front of WriteGameTuning's.
+inline const char* const kCheckedCityTuning =
+    "<LevelCount>2</LevelCount><BuildingsCount>1</BuildingsCount><SuperBuildingsCount>1</SuperBuildingsCount>"
+    "<BuildingCost>1,1</BuildingCost><UpgradingCost>0</UpgradingCost><BuildingBenefit>Tool1</BuildingBenefit>"
+    "<DefaultStates>1,0</DefaultStates>";
+
+// Game data that the data checker passes: two adventure levels of 6 × 6 cells
+// under one tile layer and a 6 × 6 minigame board, the top rows generating;
+// one building and one super building costing a stone each, the first
+// unlocked. Children of "project/Game" given in front take the place of these
+// and of those of WriteGameTuning.
+inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFront = std::string()) {
+    WriteGameTuning(data, inFront + kCheckedCityTuning);
+    data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
+    data.WriteGameData("xml/levels/Level_002.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
+    data.WriteGameData("xml/levels/Level_003.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 
 }  // namespace kol::testing

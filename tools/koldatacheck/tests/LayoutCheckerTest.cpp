@@ -248,7 +248,7 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 }
 
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
-    testing::WriteGameTuning(data);
+    testing::WriteCheckedGameData(data);
     WriteLayouts(kCompleteScreen, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
@@ -267,14 +267,15 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
 // The game would stop loading on this tuning: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     WriteLayouts(kCompleteScreen, kCompletePopup);
-    testing::WriteGameTuning(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
+    testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 1\n");
 
+    // Without "project/Game" the level count is missing too.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 2\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

@@ -1,0 +1,47 @@
+#include "tools/koldatacheck/GameDataRule.h"
+
+namespace kol::impl {
+
+std::string DescribeRule(GameDataRule rule) {
+    switch (rule) {
+        case GameDataRule::GameRefusesTuning:
+            return "the game refuses to load it";
+        case GameDataRule::LevelCountBelowOne:
+            return "the adventure needs at least one level";
+        case GameDataRule::LevelFileMissing:
+            return "a level file from 1 to \"LevelCount\" + 1 is missing";
+        case GameDataRule::LevelFileNameCase:
+            return "the stored name differs in letter case from the name the game asks for";
+        case GameDataRule::LastBoardNotMinigame:
+            return "the last level file is the minigame's board and needs <State minigame=\"1\"/>";
+        case GameDataRule::AdventureBoardIsMinigame:
+            return "an adventure level file must not carry the minigame state";
+        case GameDataRule::MinigameDangerRowsUnreached:
+            return "the minigame's generators must reach rows 2 and 3 of one column";
+        case GameDataRule::AdventureBoardWithoutTiles:
+            return "an adventure board needs a tile layer (a \"Group\" of tile 2 or more)";
+        case GameDataRule::AdventureBoardWithoutStoneWay:
+            return "no generator can drop the stone on its way to a cell with no real cell below";
+        case GameDataRule::BoardWithoutStartingMove:
+            return "no starting fill of the board leaves a legal move";
+        case GameDataRule::TooFewBonusCrystals:
+            return "needs 1 + 2 x the \"Gold\" benefits crystals";
+        case GameDataRule::NoSuperBuilding:
+            return "the city needs a super building";
+        case GameDataRule::NoBuildingUnlocked:
+            return "a new game needs a building unlocked";
+        case GameDataRule::CostsExceedLevelCount:
+            return "building and upgrading costs more stones than the levels give";
+    }
+    return "unknown rule";
+}
+
+std::string DescribeFailure(const GameDataFailure& failure) {
+    std::string text = failure.where + ": " + DescribeRule(failure.rule);
+    if (!failure.detail.empty()) {
+        text += " (" + failure.detail + ")";
+    }
+    return text;
+}
+
+}  // namespace kol::impl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kol::impl {
+
+// What the shipped game data must hold beyond what the game itself refuses
+// while it loads, so that every level can be played and won and the city
+// can be completed.
+enum class GameDataRule {
+    // The game's own read of the tuning and level files refuses them; the
+    // detail is the game's message, naming the key.
+    GameRefusesTuning,
+    LevelCountBelowOne,
+    LevelFileMissing,
+    LevelFileNameCase,
+    LastBoardNotMinigame,
+    AdventureBoardIsMinigame,
+    MinigameDangerRowsUnreached,
+    AdventureBoardWithoutTiles,
+    AdventureBoardWithoutStoneWay,
+    BoardWithoutStartingMove,
+    TooFewBonusCrystals,
+    NoSuperBuilding,
+    NoBuildingUnlocked,
+    CostsExceedLevelCount,
+};
+
+// One refusal: the rule, the file or key it names, and what was found there.
+struct GameDataFailure {
+    GameDataRule rule;
+    std::string where;
+    std::string detail;
+};
+
+using GameDataFailures = std::vector<GameDataFailure>;
+
+// What the rule asks for, in a few words.
+std::string DescribeRule(GameDataRule rule);
+
+// "<where>: <rule> (<detail>)", the detail left out when empty.
+std::string DescribeFailure(const GameDataFailure& failure);
+
+}  // namespace kol::impl

@@ -1,0 +1,325 @@
+#include "tools/koldatacheck/GameDataCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/app/GameEdition.h"
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "game/state/testing/TestGameState.h"
+#include "tools/koldatacheck/tests/GameTuningData.h"
+
+namespace kol::impl {
+namespace {
+
+using Ombrion::testing::MakeLevelDocument;
+
+// A failure as "<where>: <rule>", the way the checker prints it without the detail.
+std::string Summary(GameDataRule rule, const std::string& where) {
+    return where + ": " + DescribeRule(rule);
+}
+
+std::vector<std::string> Summarise(const GameDataFailures& failures) {
+    std::vector<std::string> lines;
+    for (const GameDataFailure& failure : failures) {
+        lines.push_back(Summary(failure.rule, failure.where));
+    }
+    return lines;
+}
+
+void RemoveGameData(const testing::DataFolder& data, const std::string& relativePath) {
+    ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(data.Root()) / "GameData" / relativePath))
+        << relativePath;
+}
+
+TEST(GameDataCheck, PassesPlayableData) {
+    testing::LoaderDataFolder data;
+    testing::WriteCheckedGameData(data);
+    const GameDataFailures failures = CheckGameData();
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(Summarise(failures));
+}
+
+// One fault planted in playable data: the checker refuses it with exactly its
+// rule, naming the file or key.
+struct PlantedFault {
+    const char* what;
+    // Children of "project/Game" that take the place of the playable ones.
+    std::string inFront;
+    // A plain file removed, then files written (path below "GameData", content).
+    std::string removed;
+    std::vector<std::pair<std::string, std::string>> written;
+    GameDataRule rule;
+    std::string where;
+    // A part of the failure's detail, where the rule alone does not say what is wrong.
+    std::string detailPart;
+};
+
+const std::string kLevel1 = "xml/levels/Level_001";
+const std::string kLevel2 = "xml/levels/Level_002";
+const std::string kLevel3 = "xml/levels/Level_003";
+const std::string kAdventureBoard = MakeLevelDocument(6, 6, 1);
+
+std::vector<PlantedFault> PlantedFaults() {
+    return {
+        {"no adventure level",
+         "<LevelCount>0</LevelCount><BuildingCost>0,0</BuildingCost>",
+         "",
+         {{"xml/levels/Level_001.xml", MakeLevelDocument(6, 6, 0, true)}},
+         GameDataRule::LevelCountBelowOne,
+         "project/Game/LevelCount",
+         "is 0"},
+        {"a negative level count",
+         "<LevelCount>-1</LevelCount>",
+         "",
+         {},
+         GameDataRule::LevelCountBelowOne,
+         "project/Game/LevelCount",
+         "is -1"},
+        {"one level more than files",
+         "<LevelCount>3</LevelCount>",
+         "",
+         {},
+         GameDataRule::LevelFileMissing,
+         "xml/levels/Level_004",
+         "files 1 to 4"},
+        {"a level file between others missing",
+         "",
+         "xml/levels/Level_002.xml",
+         {},
+         GameDataRule::LevelFileMissing,
+         kLevel2,
+         ""},
+        {"a file name in lower case",
+         "",
+         "xml/levels/Level_002.xml",
+         {{"xml/levels/level_002.xml", kAdventureBoard}},
+         GameDataRule::LevelFileNameCase,
+         kLevel2,
+         "GameData/xml/levels/level_002.xml"},
+        {"the last file an adventure board",
+         "",
+         "",
+         {{"xml/levels/Level_003.xml", kAdventureBoard}},
+         GameDataRule::LastBoardNotMinigame,
+         kLevel3,
+         ""},
+        {"an adventure file with the minigame state",
+         "",
+         "",
+         {{"xml/levels/Level_002.xml", MakeLevelDocument(6, 6, 1, true)}},
+         GameDataRule::AdventureBoardIsMinigame,
+         kLevel2,
+         ""},
+        {"minigame generators below the danger rows",
+         "",
+         "",
+         {{"xml/levels/Level_003.xml",
+           testing::DrawLevel({"......", "......", "gggggg", "......", "......", "......"}, true)}},
+         GameDataRule::MinigameDangerRowsUnreached,
+         kLevel3,
+         ""},
+        {"minigame danger rows in different columns",
+         "",
+         "",
+         {{"xml/levels/Level_003.xml",
+           testing::DrawLevel({"g#####", "g#####", "#.####", "......", "......", "......"}, true)}},
+         GameDataRule::MinigameDangerRowsUnreached,
+         kLevel3,
+         ""},
+        {"an adventure board without a tile layer",
+         "",
+         "",
+         {{"xml/levels/Level_001.xml", MakeLevelDocument(6, 6, 0)}},
+         GameDataRule::AdventureBoardWithoutTiles,
+         kLevel1,
+         ""},
+        {"an adventure board whose generators stand above holes",
+         "",
+         "",
+         {{"xml/levels/Level_002.xml", testing::DrawLevel({"TTTTTTT", "#######", "ttttttt"})}},
+         GameDataRule::AdventureBoardWithoutStoneWay,
+         kLevel2,
+         ""},
+        {"an adventure board of one generating row",
+         "",
+         "",
+         {{"xml/levels/Level_001.xml", testing::DrawLevel({"TTTTTTT"})}},
+         GameDataRule::AdventureBoardWithoutStoneWay,
+         kLevel1,
+         ""},
+        {"a board too small for any line",
+         "",
+         "",
+         {{"xml/levels/Level_002.xml", testing::DrawLevel({"TT", "tt"})}},
+         GameDataRule::BoardWithoutStartingMove,
+         kLevel2,
+         "100 seeded fills"},
+        {"a minigame board of one column",
+         "",
+         "",
+         {{"xml/levels/Level_003.xml", testing::DrawLevel({"g", ".", ".", ".", ".", "."}, true)}},
+         GameDataRule::BoardWithoutStartingMove,
+         kLevel3,
+         ""},
+        {"a Gold benefit beside one crystal",
+         "<BuildingBenefit>Gold</BuildingBenefit>",
+         "",
+         {},
+         GameDataRule::TooFewBonusCrystals,
+         "project/Game/BonusCrystals",
+         "needs 3"},
+        {"two Gold benefits beside four crystals",
+         "<BuildingsCount>2</BuildingsCount><BuildingCost>0,0,1</BuildingCost><UpgradingCost>0,0</"
+         "UpgradingCost>"
+         "<BuildingBenefit>Gold,Gold</BuildingBenefit><DefaultStates>1,0,0</DefaultStates><BonusCrystals>"
+         "<Crystal1/><Crystal2/><Crystal3/><Crystal4/></BonusCrystals>",
+         "",
+         {},
+         GameDataRule::TooFewBonusCrystals,
+         "project/Game/BonusCrystals",
+         "holds 4"},
+        {"no super building",
+         "<SuperBuildingsCount>0</SuperBuildingsCount><BuildingCost>1</BuildingCost><DefaultStates>1</"
+         "DefaultStates>",
+         "",
+         {},
+         GameDataRule::NoSuperBuilding,
+         "project/Game/SuperBuildingsCount",
+         "is 0"},
+        {"every building locked",
+         "<DefaultStates>0,0</DefaultStates>",
+         "",
+         {},
+         GameDataRule::NoBuildingUnlocked,
+         "project/Game/DefaultStates",
+         "\"0,0\""},
+        {"costs one stone beyond the levels",
+         "<UpgradingCost>1</UpgradingCost>",
+         "",
+         {},
+         GameDataRule::CostsExceedLevelCount,
+         "project/Game/BuildingCost, UpgradingCost",
+         "3 stones for 2 levels"},
+        {"too few resource symbols for a draw",
+         "<ResourceSymbolCount>3</ResourceSymbolCount>",
+         "",
+         {},
+         GameDataRule::GameRefusesTuning,
+         "project/Game",
+         "\"ResourceSymbolCount\""},
+        {"colour groups that leave too few symbols",
+         "<BallColorGroups><G>bonus_1,symbol_1</G></BallColorGroups>",
+         "",
+         {},
+         GameDataRule::GameRefusesTuning,
+         "project/Game",
+         "\"BallColorGroups\""},
+        {"a tool missing",
+         "<Tools><Breaktile/></Tools>",
+         "",
+         {},
+         GameDataRule::GameRefusesTuning,
+         "project/Game",
+         "Time"},
+    };
+}
+
+TEST(GameDataCheck, RefusesEachPlantedFaultWithItsRule) {
+    for (const PlantedFault& fault : PlantedFaults()) {
+        testing::LoaderDataFolder data;
+        testing::WriteCheckedGameData(data, fault.inFront);
+        if (!fault.removed.empty()) {
+            RemoveGameData(data, fault.removed);
+        }
+        for (const auto& [path, content] : fault.written) {
+            data.WriteGameData(path, content);
+        }
+        const GameDataFailures failures = CheckGameData();
+        EXPECT_EQ(Summarise(failures), std::vector<std::string>{Summary(fault.rule, fault.where)})
+            << fault.what;
+        if (failures.size() == 1) {
+            EXPECT_NE(failures.front().detail.find(fault.detailPart), std::string::npos)
+                << fault.what << ": " << failures.front().detail;
+        }
+    }
+}
+
+// Every board and key at fault is named, not only the first.
+TEST(GameDataCheck, NamesEveryFaultFound) {
+    testing::LoaderDataFolder data;
+    testing::WriteCheckedGameData(data,
+                                  "<SuperBuildingsCount>0</SuperBuildingsCount><BuildingCost>3</BuildingCost>"
+                                  "<DefaultStates>0</DefaultStates>");
+    data.WriteGameData("xml/levels/Level_001.xml", MakeLevelDocument(6, 6, 0));
+    data.WriteGameData("xml/levels/Level_002.xml", testing::DrawLevel({"TTTTTTT"}, true));
+    data.WriteGameData("xml/levels/Level_003.xml", kAdventureBoard);
+    EXPECT_EQ(Summarise(CheckGameData()),
+              (std::vector<std::string>{
+                  Summary(GameDataRule::AdventureBoardWithoutTiles, kLevel1),
+                  Summary(GameDataRule::AdventureBoardIsMinigame, kLevel2),
+                  Summary(GameDataRule::AdventureBoardWithoutStoneWay, kLevel2),
+                  // Read as a minigame board, it gets no starting fill in a grid of one row.
+                  Summary(GameDataRule::BoardWithoutStartingMove, kLevel2),
+                  Summary(GameDataRule::LastBoardNotMinigame, kLevel3),
+                  Summary(GameDataRule::NoSuperBuilding, "project/Game/SuperBuildingsCount"),
+                  Summary(GameDataRule::NoBuildingUnlocked, "project/Game/DefaultStates"),
+                  Summary(GameDataRule::CostsExceedLevelCount, "project/Game/BuildingCost, UpgradingCost"),
+              }));
+}
+
+// Packaged level files are read as the game reads them, and a record whose
+// name differs in case is named with its package; a plain file overrides it.
+TEST(GameDataCheck, ChecksTheLevelFilesOfThePackage) {
+    testing::LoaderDataFolder data;
+    testing::WriteCheckedGameData(data);
+    for (const char* file : {"Level_001.xml", "Level_002.xml", "Level_003.xml"}) {
+        RemoveGameData(data, std::string("xml/levels/") + file);
+    }
+    data.WritePackage("xml.pak", {{"levels/Level_001.xml", kAdventureBoard},
+                                  {"levels/LEVEL_002.xml", kAdventureBoard},
+                                  {"levels/Level_003.xml", MakeLevelDocument(6, 6, 1)}});
+    const GameDataFailures failures = CheckGameData();
+    EXPECT_EQ(Summarise(failures),
+              (std::vector<std::string>{Summary(GameDataRule::LevelFileNameCase, kLevel2),
+                                        Summary(GameDataRule::LastBoardNotMinigame, kLevel3)}));
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(DescribeFailure(failures.front()),
+              "xml/levels/Level_002: the stored name differs in letter case from the name the game asks for "
+              "(stored as xml.pak: levels/LEVEL_002.xml)");
+
+    data.WriteGameData("xml/levels/Level_003.xml", MakeLevelDocument(6, 6, 0, true));
+    ResourceLoader::GetInstance()->ClearCache();
+    EXPECT_EQ(Summarise(CheckGameData()),
+              std::vector<std::string>{Summary(GameDataRule::LevelFileNameCase, kLevel2)});
+}
+
+// The engine finds a folder whose name differs in case; each file in it is named.
+TEST(GameDataCheck, NamesEveryFileOfAFolderNamedInAnotherCase) {
+    testing::LoaderDataFolder data;
+    testing::WriteCheckedGameData(data);
+    const std::filesystem::path xml = std::filesystem::path(data.Root()) / "GameData/xml";
+    std::filesystem::rename(xml / "levels", xml / "Levels");
+    const GameDataFailures failures = CheckGameData();
+    EXPECT_EQ(Summarise(failures),
+              (std::vector<std::string>{Summary(GameDataRule::LevelFileNameCase, kLevel1),
+                                        Summary(GameDataRule::LevelFileNameCase, kLevel2),
+                                        Summary(GameDataRule::LevelFileNameCase, kLevel3)}));
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(failures.front().detail, "stored as GameData/xml/Levels/Level_001.xml");
+}
+
+TEST(ShippedGameData, PassesTheLevelRules) {
+    ResourceLoader::GetInstance()->SetDataDirectory(KOL_SHIPPED_DATA_ROOT);
+    GameEdition::GetInstance()->Install();
+    const GameDataFailures failures = CheckGameData();
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(Summarise(failures));
+    ResetFrameworkSingletons();
+}
+
+}  // namespace
+}  // namespace kol::impl
