@@ -11,6 +11,7 @@ PositionBindingTObject::PositionBindingTObject(const kol::RefCounterPtr<kol::TOb
     if (!object_) {
         kol::ThrowInvalidArgument("PositionBindingTObject::PositionBindingTObject");
     }
+    screen_ = kol::RefCounterPtr<kol::Screen>(&object_->GetScreen());
 }
 
 kol::FloatPoint PositionBindingTObject::GetPosition() const {
@@ -18,7 +19,7 @@ kol::FloatPoint PositionBindingTObject::GetPosition() const {
     // An object without a graphic has empty bounds at the world's origin.
     const kol::FloatRect bounds = graphic != nullptr ? graphic->GetBounds(true) : kol::FloatRect{};
     const kol::FloatPoint centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
-    return MapScreenPointToWindow(object_->GetScreen(), centre);
+    return MapScreenPointToWindow(*screen_, centre);
 }
 
 }  // namespace Ombrion
