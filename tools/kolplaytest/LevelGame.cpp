@@ -32,6 +32,8 @@ uint32_t GameSeed(uint32_t seed, int32_t game) {
 LevelGame::LevelGame(const kol::RefCounterPtr<GameStateTuning>& tuning, int32_t levelIndex, PlayerModel model,
                      const PlayClock& clock, const JokerLevels& jokers)
     : state_(kol::MakeRef<GameState>(tuning)), model_(model), clock_(clock) {
+    // A new player's progress, as the game starts it: no more time taken yet.
+    state_->Reset();
     GameStateAdventure& adventure = state_->GetAdventure();
     adventure.StartLevel(levelIndex);
     logic_ = kol::MakeRef<MatchLogic>(adventure.GetMainRecord().board, levelIndex >= jokers.m4 - 1,

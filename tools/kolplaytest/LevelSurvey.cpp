@@ -33,6 +33,7 @@ std::string FormatNumber(const char* format, double value) {
 
 float LevelTimeLimit(const kol::RefCounterPtr<GameStateTuning>& tuning, int32_t levelIndex) {
     const kol::RefCounterPtr<GameState> state = kol::MakeRef<GameState>(tuning);
+    state->Reset();
     state->GetAdventure().StartLevel(levelIndex);
     return state->GetAdventure().GetTimeLimit();
 }
