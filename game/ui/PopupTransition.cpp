@@ -49,10 +49,13 @@ PopupTransition::PopupTransition(kol::AnimationLibrary& library,
         return;
     }
     popup_ = kol::RefCounterPtr<kol::TScreen>(popup);
+    // Without a description the required child is missing like in an empty one.
+    const kol::RefCounterPtr<kol::SettingsNode> description =
+        settings ? settings : kol::MakeRef<kol::SettingsNode>();
     const kol::RefCounterPtr<kol::SettingsNode> animations =
-        settings->GetChildRequired(opening ? "InAnimations" : "OutAnimations");
+        description->GetChildRequired(opening ? "InAnimations" : "OutAnimations");
     kol::RefCounterPtr<kol::SettingsNode> extraObjects;
-    if (opening && settings->GetChild("TObjects", false, extraObjects)) {
+    if (opening && description->GetChild("TObjects", false, extraObjects)) {
         kol::ProgressInfo progress;
         extraObjects_ = kol::TObjectList::CreateFromNode(*popup, extraObjects, nullptr, progress);
     }

@@ -30,8 +30,9 @@ const char* GetPopupObjectRole(const std::string& id);
 // object animation has finished and the timed base has.
 class PopupTransition : public kol::ScreenTransitionImpl, public kol::ScreenEventSink {
 public:
-    // Throws the missing-child error when the description lacks the
-    // animation child of the direction, and what the object loader throws.
+    // Throws the missing-child error when the description (none counts as
+    // empty) lacks the animation child of the direction, and what the object
+    // loader throws. The library is used only here.
     PopupTransition(kol::AnimationLibrary& library, const kol::RefCounterPtr<kol::SettingsNode>& settings,
                     const kol::RefCounterPtr<kol::Screen>& screen, bool opening, float duration);
 

@@ -225,6 +225,8 @@ TEST_F(PopupTransitionTest, TheAnimationsOfTheDirectionAreRequired) {
             [&] { kol::MakeRef<PopupTransition>(Library(), settings, popup, c.opening, 0.5f); });
         EXPECT_NE(message.find(c.missing), std::string::npos) << message;
     }
+    EXPECT_EQ(ThrownMessage([&] { kol::MakeRef<PopupTransition>(Library(), nullptr, popup, false, 0.5f); }),
+              "No child 'OutAnimations' because settings node is empty.");
     const RefCounterPtr<kol::SettingsNode> settings = WriteTransition("<InAnimations/>");
     EXPECT_EQ(ThrownMessage([&] { kol::MakeRef<PopupTransition>(Library(), settings, popup, true, 0.5f); }),
               "(nothing thrown)");
