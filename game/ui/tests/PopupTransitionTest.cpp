@@ -134,15 +134,20 @@ TEST_F(PopupTransitionTest, FinishesWhenTheTimedBaseAndEveryAnimationHave) {
 }
 
 // The popup is not active while it opens, so its own clock stands still;
-// the animations run on the transition's clock all the same.
+// the animations run on the transition's clock all the same, each at its
+// speed factor.
 TEST_F(PopupTransitionTest, AnOpeningPopupAnimatesWhileItIsInactive) {
-    const RefCounterPtr<kol::TScreen> popup = MakePopup("<TTestGraphic><Button/></TTestGraphic>");
+    const RefCounterPtr<kol::TScreen> popup = MakePopup("<TTestGraphic><Button/><Fast/></TTestGraphic>");
     ASSERT_FALSE(popup->IsActive());
     const auto transition = kol::MakeRef<PopupTransition>(Library(), TransitionSettings(), popup, true, 0.5f);
+    ASSERT_EQ(transition->GetObjectAnimations().size(), 2u);
+    transition->GetObjectAnimations()[1]->SetSpeedFactor(2.0f);
     Frame();
     Frame();
     transition->Update();
-    EXPECT_FLOAT_EQ(Find<GraphicObject>(*popup, "Button").graphic->GetRotation(1), 30.0f * 0.25f / 2.0f);
+    // A quarter of a second of the two-second turn by 30 degrees; twice that at double speed.
+    EXPECT_FLOAT_EQ(Find<GraphicObject>(*popup, "Button").graphic->GetRotation(1), 3.75f);
+    EXPECT_FLOAT_EQ(Find<GraphicObject>(*popup, "Fast").graphic->GetRotation(1), 7.5f);
     RunUntilFinished(*transition);
     EXPECT_TRUE(popup->IsActive());
 }
