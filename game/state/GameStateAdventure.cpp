@@ -14,9 +14,6 @@ namespace Ombrion {
 namespace {
 
 constexpr int32_t kLastToolKind = kToolCount - 1;
-// The minigame's danger rows, counted from the top of the grid.
-constexpr int32_t kFirstDangerRow = 2;
-constexpr int32_t kSecondDangerRow = 3;
 // The shortest pace of the minigame's generation: the board divides by its
 // delay and refuses to load a delay that is not above 0.
 constexpr float kMinGenerateDelay = 0.01f;

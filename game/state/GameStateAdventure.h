@@ -49,6 +49,11 @@ struct LevelRecord {
 // timed or zen choice.
 class GameStateAdventure : public GameStateExtension {
 public:
+    // The rows of the minigame board, counted from the top of the grid, whose
+    // settled symbols run the danger clock.
+    static constexpr int32_t kFirstDangerRow = 2;
+    static constexpr int32_t kSecondDangerRow = 3;
+
     // The minigame's goal symbol, the first of its board's symbols.
     static constexpr SymbolCode kMinigameGoalSymbol = 400;
 

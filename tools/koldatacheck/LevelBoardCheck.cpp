@@ -10,6 +10,7 @@
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicTuning.h"
 #include "game/state/BonusAccountState.h"
+#include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateTuning.h"
 
 namespace kol::impl {
@@ -22,10 +23,8 @@ using Ombrion::MatchLogic;
 
 // Seeds 1 to this are tried before a board counts as having no starting move.
 constexpr uint32_t kStartingFills = 100;
-// The rows, counted from the top of the grid, that the adventure's danger
-// clock watches on the minigame board.
-constexpr int32_t kFirstDangerRow = 2;
-constexpr int32_t kSecondDangerRow = 3;
+constexpr int32_t kFirstDangerRow = Ombrion::GameStateAdventure::kFirstDangerRow;
+constexpr int32_t kSecondDangerRow = Ombrion::GameStateAdventure::kSecondDangerRow;
 
 const CellPosition kDown{0, 1};
 

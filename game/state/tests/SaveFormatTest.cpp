@@ -90,7 +90,6 @@ TEST(SaveFormat, TheSavedTextIsTheStoredOne) {
     const std::string path = std::string(KOL_TEST_DATA_DIR) + "/saved_progress_full.xml";
     if (kol::testing::IsReferenceRewriteRequested()) {
         kol::testing::WriteFileText(path, trip.text);
-        GTEST_SKIP() << "rewrote " << path;
     }
     EXPECT_EQ(trip.text, kol::testing::ReadFileText(path))
         << "If the format changed on purpose, rewrite the file with KOL_UPDATE_GOLDEN=1 and read the "

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -20,6 +19,7 @@
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "game/state/SaveSlots.h"
 #include "game/state/tests/ProfileFixture.h"
+#include "host/system/testing/ChildProcess.h"
 
 namespace Ombrion {
 namespace {
@@ -164,18 +164,6 @@ TEST_F(SavedProgressTest, ASaveThatCannotBeWrittenLeavesEverySlotAsItWasAndSaysS
     }));
 }
 
-// Runs the action in a child process and returns its wait status.
-template <typename Action>
-int RunInChild(Action action) {
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(action());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
-
 TEST_F(SavedProgressTest, ASaveOntoAFullDiskLeavesEverySlotAsItWas) {
     SaveAt(1.0f);
     SaveAt(2.0f);
@@ -186,7 +174,7 @@ TEST_F(SavedProgressTest, ASaveOntoAFullDiskLeavesEverySlotAsItWas) {
     }
 
     // The file size limit makes the disk look full to the child.
-    const int status = RunInChild([&] {
+    const int status = host::system::testing::RunInChild([&] {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{16 * 1024, 16 * 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -239,14 +227,28 @@ TEST_F(SavedProgressTest, ASaveCutOffAfterAnyStepLoadsTheNewestCompleteSave) {
     }
 }
 
-// True once the player's folder holds a file being written.
-bool IsSaveUnderWay(const std::string& playerFolder) {
+// The moments of a save at which a child is killed, each told by the files it
+// leaves: its temporary file under way, the new slot written, the oldest slot
+// dropped, the newest slot moved one older.
+using SaveMoment = std::function<bool(const std::string& playerFolder)>;
+
+bool HasFileStartingWith(const std::string& playerFolder, const std::string& prefix) {
     for (const fs::directory_entry& entry : fs::directory_iterator(playerFolder)) {
-        if (entry.path().filename().string().starts_with(kNew)) {
+        if (entry.path().filename().string().starts_with(prefix) && entry.path().extension() == ".tmp") {
             return true;
         }
     }
     return false;
+}
+
+const std::vector<SaveMoment>& GetSaveMoments() {
+    static const std::vector<SaveMoment> moments = {
+        [](const std::string& folder) { return HasFileStartingWith(folder, kNew); },
+        [](const std::string& folder) { return fs::exists(fs::path(folder) / "save_new.dat"); },
+        [](const std::string& folder) { return !fs::exists(fs::path(folder) / "save_oldest.dat"); },
+        [](const std::string& folder) { return !fs::exists(fs::path(folder) / "save_actual.dat"); },
+    };
+    return moments;
 }
 
 TEST_F(SavedProgressTest, AProcessKilledWhileSavingLeavesProgressThatLoads) {
@@ -258,35 +260,46 @@ TEST_F(SavedProgressTest, AProcessKilledWhileSavingLeavesProgressThatLoads) {
     }
     const std::string playerFolder = kol::GetPlayerFolderPath(*player);
 
-    // Each child saves the next game time and is killed after a growing delay,
-    // so that the kills fall on different moments of the save.
+    // Each child saves the next game time and is killed as soon as its save
+    // reaches the round's moment; a child that passes the moment between two
+    // looks finishes its save, which must load as well.
     float saved = 3.0f;
     int killedDuringSave = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
+        // A killed save leaves its temporary file behind.
+        for (const fs::directory_entry& entry : fs::directory_iterator(playerFolder)) {
+            if (entry.path().extension() == ".tmp") {
+                fs::remove(entry.path());
+            }
+        }
+        const SaveMoment& moment = GetSaveMoments()[static_cast<size_t>(attempt) % GetSaveMoments().size()];
+        ASSERT_FALSE(moment(playerFolder)) << "round " << attempt << " begins past its moment";
         state->AddGameTime(1.0f);
         const float time = state->GetGameTime();
         const pid_t child = fork();
         if (child == 0) {
             _exit(state->SaveToProfile() ? 0 : 1);
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!IsSaveUnderWay(playerFolder) && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == child) {
-                break;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(50 * attempt));
-        kill(child, SIGKILL);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int status = 0;
-        waitpid(child, &status, 0);
+        bool exited = false;
+        while (!moment(playerFolder) && !exited) {
+            exited = waitpid(child, &status, WNOHANG) == child;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "the child's save neither went on nor ended";
+        }
+        if (!exited) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
         killedDuringSave += WIFSIGNALED(status) ? 1 : 0;
 
         const float loaded = LoadedGameTime();
         EXPECT_TRUE(loaded == saved || loaded == time) << "loaded " << loaded << " after saving " << time;
         saved = loaded;
-        // The survivors stay loadable for the next round: a save of what loaded.
+        // The next round saves from what loaded, and with every slot in place.
         state->AddGameTime(saved - state->GetGameTime());
+        SaveAt(saved);
     }
     EXPECT_GT(killedDuringSave, 0) << "every child finished its save before it was killed";
 }
