@@ -150,7 +150,7 @@ std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(con
 }  // namespace
 
 std::vector<std::string> GetLayoutListPaths() {
-    return {"framework/Screens", "framework/Popups", "project/Popups"};
+    return {"framework/Screens", "framework/Popups", "project/Screens", "project/Panels", "project/Popups"};
 }
 
 LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths) {

@@ -184,9 +184,9 @@ TEST_F(LayoutCheckerTest, ACopiedObjectIsReportedUnderTheLayoutThatCopiesIt) {
         "framework/Screens/Broken: framework/Shared/Logo Source{ff}: missing image \"gfx/gone\" (EN, DE)");
 }
 
-// The game's popups, among them the engine's text input, are checked too;
-// their texts come from the game's table.
-TEST_F(LayoutCheckerTest, TheGamesPopupsAreCheckedAgainstTheGamesTexts) {
+// The game's popups, among them the engine's text input, and its panels are
+// checked too; their texts come from the game's table.
+TEST_F(LayoutCheckerTest, TheGamesPopupsAndPanelsAreCheckedAgainstTheGamesTexts) {
     WriteLayouts(kCompleteScreen);
     data.WriteGameData("xml/text_project.xml",
                        "<Texts><Popups><Input><TText><Caption><EN>Code</EN><DE>Code</DE>"
@@ -194,14 +194,18 @@ TEST_F(LayoutCheckerTest, TheGamesPopupsAreCheckedAgainstTheGamesTexts) {
     data.WriteGameData("xml/project.xml",
                        "<project><Popups><Input><TText><Caption><Source>Sans</Source></Caption>"
                        "</TText><TImage><Panel><Source>gfx/gone</Source></Panel></TImage></Input>"
-                       "</Popups></project>");
+                       "</Popups><Panels><Time><TImage><Bar><Source>gfx/no_bar</Source></Bar></TImage>"
+                       "</Time></Panels></project>");
 
     const LayoutCheckReport report = Check();
 
-    EXPECT_EQ(report.layoutPaths,
-              (std::vector<std::string>{"framework/Screens/Menu", "project/Popups/Input"}));
-    ASSERT_EQ(report.missing.size(), 1u);
-    EXPECT_EQ(DescribeMissing(report.missing.front()),
+    EXPECT_EQ(report.layoutPaths, (std::vector<std::string>{"framework/Screens/Menu", "project/Panels/Time",
+                                                            "project/Popups/Input"}));
+    ASSERT_EQ(report.missing.size(), 2u);
+    EXPECT_EQ(DescribeMissing(report.missing[0]),
+              "project/Panels/Time: project/Panels/Time/TImage/Bar Source{ff}: missing image "
+              "\"gfx/no_bar\" (EN, DE)");
+    EXPECT_EQ(DescribeMissing(report.missing[1]),
               "project/Popups/Input: project/Popups/Input/TImage/Panel Source{ff}: missing image "
               "\"gfx/gone\" (EN, DE)");
 }
