@@ -2,7 +2,6 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/XmlResourceCache.h"
 #include "engine/graphics/DummyCapableGraphic.h"
 
 namespace kol {
@@ -20,25 +19,6 @@ RefCounterPtr<XmlNode> FindChildWithText(const XmlNode& parent, const char* chil
     return nullptr;
 }
 
-// The element at a settings path ("development/Screens/PopupTransition": the
-// document, then the element path below its root); null when there is none.
-RefCounterPtr<XmlNode> FindSettingsElement(XmlResourceCache& cache, const std::string& path) {
-    const size_t slash = path.find('/');
-    if (slash == std::string::npos || slash == 0) {
-        return nullptr;
-    }
-    RefCounterPtr<XmlNode> document;
-    if (!cache.TryLoadDocument(ResourceLocator("xml/" + path.substr(0, slash) + ".xml"), document)) {
-        return nullptr;
-    }
-    RefCounterPtr<XmlNode> element;
-    if (document->GetName() != path.substr(0, slash) ||
-        !document->FindChild(path.substr(slash + 1), element)) {
-        return nullptr;
-    }
-    return element;
-}
-
 }  // namespace
 
 RefCounterPtr<XmlNode> FindAnimationsEntry(const XmlNode& document, const std::string& name) {
@@ -50,22 +30,13 @@ RefCounterPtr<XmlNode> FindAnimationElement(const XmlNode& entry, const std::str
 }
 
 AnimationLibrary::AnimationLibrary(const std::string& name) {
-    XmlResourceCache& cache = *ResourceLoader::GetInstance()->GetXmlResourceCache();
-    const ResourceLocator animations(kAnimationsResource);
-    RefCounterPtr<XmlNode> document;
-    if (cache.TryLoadDocument(animations, document)) {
-        entry_ = FindAnimationsEntry(*document, name);
-    }
+    const RefCounterPtr<XmlNode> document =
+        ResourceLoader::GetInstance()->GetXmlResourceCache()->LoadDocument(
+            ResourceLocator(kAnimationsResource));
+    entry_ = FindAnimationsEntry(*document, name);
     if (!entry_) {
-        entry_ = FindSettingsElement(cache, name);
+        ThrowException("Animations screen '" + name + "' is not found.");
     }
-    if (entry_) {
-        return;
-    }
-    if (!document) {
-        cache.LoadDocument(animations);
-    }
-    ThrowException("Animations screen '" + name + "' is not found.");
 }
 
 bool LoadTimelineAnimation(const std::string& name, const RefCounterPtr<TimelineSprite>& sprite,

@@ -23,11 +23,8 @@ RefCounterPtr<XmlNode> FindAnimationElement(const XmlNode& entry, const std::str
 // name for sprites of a single frame.
 class AnimationLibrary {
 public:
-    // The entry of the animations document whose "ScreenName" is the name,
-    // else the element at the name read as a settings path
-    // ("development/Screens/PopupTransition"). Throws when neither exists:
-    // the missing resource's error without the animations document, else
-    // "Animations screen '<name>' is not found.".
+    // Throws when the resource is missing, and "Animations screen '<name>' is
+    // not found." when it has no such entry.
     explicit AnimationLibrary(const std::string& name);
 
     const XmlNode& GetEntry() const { return *entry_; }

@@ -434,24 +434,6 @@ TEST(AnimationLibrary, AMissingEntryOrResourceFails) {
     EXPECT_EQ(ThrownMessage([] { AnimationLibrary library("Board"); }), "(nothing thrown)");
 }
 
-TEST(AnimationLibrary, ANameThatIsASettingsPathOpensThatElement) {
-    testing::AnimationTestBed bed;
-    bed.GetData().WriteGameData("xml/development.xml",
-                                "<development><Screens><Popups><Animation><Name>Fade</Name></Animation>"
-                                "</Popups></Screens></development>");
-    ResourceLoader::GetInstance()->ClearCache();
-    const AnimationLibrary library("development/Screens/Popups");
-    EXPECT_EQ(library.GetEntry().GetPath(), "development/Screens/Popups");
-    EXPECT_NE(FindAnimationElement(library.GetEntry(), "Fade"), nullptr);
-    // An entry of the animations document of that name comes first.
-    bed.WriteAnimations("<Entry><ScreenName>development/Screens/Popups</ScreenName></Entry>");
-    EXPECT_EQ(AnimationLibrary("development/Screens/Popups").GetEntry().GetName(), "Entry");
-    for (const char* missing : {"development/Screens/Board", "other/Screens/Popups", "Screens/Popups"}) {
-        EXPECT_EQ(ThrownMessage([missing] { AnimationLibrary library(missing); }),
-                  std::string("Animations screen '") + missing + "' is not found.");
-    }
-}
-
 class AnimationLibraryTest : public ::testing::Test {
 protected:
     static AnimationLibrary WriteBoard(const testing::AnimationTestBed& bed) {
