@@ -1,7 +1,10 @@
 #include "game/ui/TutorialPopup.h"
 
+#include <cstdlib>
+#include <string>
 #include <utility>
 
+#include "engine/core/base/Exception.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/ScreenDescription.h"
@@ -57,6 +60,10 @@ std::string TutorialPopup::GetArrowName(const ArrowDirection& direction) {
 
 void TutorialPopup::ShowTutorial(const std::string& sound, const ArrowDirection& direction,
                                  const std::string& tutorialId) {
+    if (std::abs(direction.x) > 1 || std::abs(direction.y) > 1) {
+        kol::ThrowException("A tutorial arrow's direction is -1, 0 or 1 on each axis, not " +
+                            std::to_string(direction.x) + ", " + std::to_string(direction.y) + ".");
+    }
     SetMessage(
         kol::MessageDescription(std::string(), kol::GetProjectText("Tutorial/" + tutorialId), {}, 0, sound),
         kTutorialMessageOptions);

@@ -55,7 +55,8 @@ public:
 
     // Shows the tutorial's text with the sound, shows the arrow of the
     // direction at its side, and centres the popup so that the arrow's tip
-    // lies on the place the popup is put at.
+    // lies on the place the popup is put at. Throws for a direction with a
+    // step other than -1, 0 or 1.
     void ShowTutorial(const std::string& sound, const ArrowDirection& direction,
                       const std::string& tutorialId);
     // Puts the popup at the binding's target, moved by the offset, and

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/stdscreens/ScreenDescription.h"
 #include "engine/stdscreens/TScreen.h"
 #include "engine/ui/TCheckBox.h"
@@ -116,6 +117,14 @@ TEST_F(TutorialPopupTest, TheArrowIsNamedAfterItsDirection) {
     } cases[] = {{{-1, 0}, "ArrowM0"}, {{1, 1}, "ArrowPP"}, {{0, -1}, "Arrow0M"}, {{1, -1}, "ArrowPM"}};
     for (const auto& entry : cases) {
         EXPECT_EQ(TutorialPopup::GetArrowName(entry.direction), entry.name);
+    }
+}
+
+TEST_F(TutorialPopupTest, ADirectionBeyondOneStepIsRefused) {
+    for (const ArrowDirection direction : {ArrowDirection{2, 0}, ArrowDirection{0, -3}}) {
+        EXPECT_EQ(kol::testing::ThrownMessage([&] { Show(direction); }),
+                  "A tutorial arrow's direction is -1, 0 or 1 on each axis, not " +
+                      std::to_string(direction.x) + ", " + std::to_string(direction.y) + ".");
     }
 }
 
