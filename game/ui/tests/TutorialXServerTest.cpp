@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/app/GameEdition.h"
 #include "engine/core/base/EventSubscription.h"
