@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/base/Geometry.h"
+#include "engine/core/resources/SettingsNode.h"
+
+namespace Ombrion {
+
+// A rectangle written as four comma-separated numbers in the order left,
+// right, top, bottom (with the key's "{ff}" variants), each multiplied by the
+// current graphics set's scale. A missing key, or a text that is not exactly
+// four numbers, gives the default unscaled.
+kol::FloatRect ReadSettingRect(const kol::SettingsNode& node, const std::string& key,
+                               const kol::FloatRect& defaultValue = {});
+
+}  // namespace Ombrion
