@@ -1,7 +1,6 @@
 #include "engine/ui/AnimationLibrary.h"
 
 #include "engine/core/base/Exception.h"
-#include "engine/core/base/PathUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/graphics/DummyCapableGraphic.h"
 
@@ -20,23 +19,6 @@ RefCounterPtr<XmlNode> FindChildWithText(const XmlNode& parent, const char* chil
     return nullptr;
 }
 
-// The element at a settings path ("development/Screens/MatchAnimations");
-// null when the name is no path or its document or element is missing.
-RefCounterPtr<XmlNode> FindSettingsElement(const std::string& path) {
-    if (path.find('/') == std::string::npos) {
-        return nullptr;
-    }
-    RefCounterPtr<XmlNode> element;
-    try {
-        const RefCounterPtr<XmlNode> root =
-            ResourceLoader::GetInstance()->GetSettingsStore()->GetDocument(GetPathHead(path));
-        root->FindChild(GetPathTail(path), element);
-    } catch (const Exception&) {
-        return nullptr;
-    }
-    return element;
-}
-
 }  // namespace
 
 RefCounterPtr<XmlNode> FindAnimationsEntry(const XmlNode& document, const std::string& name) {
@@ -48,10 +30,6 @@ RefCounterPtr<XmlNode> FindAnimationElement(const XmlNode& entry, const std::str
 }
 
 AnimationLibrary::AnimationLibrary(const std::string& name) {
-    entry_ = FindSettingsElement(name);
-    if (entry_) {
-        return;
-    }
     const RefCounterPtr<XmlNode> document =
         ResourceLoader::GetInstance()->GetXmlResourceCache()->LoadDocument(
             ResourceLocator(kAnimationsResource));

@@ -23,11 +23,8 @@ RefCounterPtr<XmlNode> FindAnimationElement(const XmlNode& entry, const std::str
 // name for sprites of a single frame.
 class AnimationLibrary {
 public:
-    // A name that is a settings path of an existing element
-    // ("development/Screens/MatchAnimations") takes that element as the
-    // entry. Otherwise the entry of "xml/animations" whose "ScreenName" is
-    // the name: throws when the resource is missing, and "Animations screen
-    // '<name>' is not found." when it has no such entry.
+    // Throws when the resource is missing, and "Animations screen '<name>' is
+    // not found." when it has no such entry.
     explicit AnimationLibrary(const std::string& name);
 
     const XmlNode& GetEntry() const { return *entry_; }

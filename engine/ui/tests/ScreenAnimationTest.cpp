@@ -434,29 +434,6 @@ TEST(AnimationLibrary, AMissingEntryOrResourceFails) {
     EXPECT_EQ(ThrownMessage([] { AnimationLibrary library("Board"); }), "(nothing thrown)");
 }
 
-// Libraries of named timelines may live in a settings document of their own,
-// opened by the element's path; a path that names nothing falls back to the
-// entries of "xml/animations".
-TEST(AnimationLibrary, ASettingsPathOpensItsElement) {
-    testing::AnimationTestBed bed;
-    bed.GetData().WriteGameData(
-        "xml/development.xml",
-        "<development><Screens><Board>" + Animation("Spin", Turning(4)) + "</Board></Screens></development>");
-    ResourceLoader::GetInstance()->ClearCache();
-    AnimationLibrary library("development/Screens/Board");
-    const RefCounterPtr<testing::FramedSprite> sprite = MakeRef<testing::FramedSprite>(1);
-    RefCounterPtr<TimelineAnimation> animation;
-    ASSERT_TRUE(sprite->CreateAnimation(library, "Spin", nullptr, animation));
-    animation->Update(2.0f);
-    EXPECT_EQ(sprite->graphic->GetRotation(1), 45.0f);
-
-    bed.WriteAnimations("<Entry><ScreenName>development/Screens/Elsewhere</ScreenName></Entry>");
-    EXPECT_EQ(ThrownMessage([] { AnimationLibrary other("development/Screens/Elsewhere"); }),
-              "(nothing thrown)");
-    EXPECT_EQ(ThrownMessage([] { AnimationLibrary other("development/Screens/Missing"); }),
-              "Animations screen 'development/Screens/Missing' is not found.");
-}
-
 class AnimationLibraryTest : public ::testing::Test {
 protected:
     static AnimationLibrary WriteBoard(const testing::AnimationTestBed& bed) {
