@@ -68,11 +68,10 @@ protected:
                            "<Texts><GamefieldTooltips><resources><EN>Collect them</EN></resources>"
                            "<resources_minigame><EN>Collect the crystals</EN></resources_minigame>"
                            "</GamefieldTooltips></Texts>");
-        data.WriteGameData("xml/development.xml",
-                           "<development><Screens><MatchAnimations>" +
+        data.WriteGameData("xml/animations.xml",
+                           "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName>" +
                                testing::TurningAnimation("symbol_appear_construction", 2, 90) +
-                               testing::TurningAnimation("resource_filled", 1, 30) +
-                               "</MatchAnimations></Screens></development>");
+                               testing::TurningAnimation("resource_filled", 1, 30) + "</Match></Animations>");
         kol::ResourceLoader::GetInstance()->SetLanguageId("EN");
         // The sound events are read when the context is made.
         context_ = environment_.CreateContext();
