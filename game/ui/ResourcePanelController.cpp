@@ -92,10 +92,11 @@ ResourcePanelController::ResourcePanelController(kol::TScreen& screen,
     }
     ReadSettings();
     HidePanelObjects();
+    kol::AnimationLibrary library(kAnimationsName);
     if (minigame_) {
-        BuildMinigameBar();
+        BuildMinigameBar(library);
     } else {
-        BuildOrdinaryBars();
+        BuildOrdinaryBars(library);
     }
     MakeTooltipController();
 }
@@ -130,7 +131,7 @@ void ResourcePanelController::HidePanelObjects() const {
     }
 }
 
-void ResourcePanelController::BuildOrdinaryBars() {
+void ResourcePanelController::BuildOrdinaryBars(kol::AnimationLibrary& library) {
     Show(FindOptional<kol::TObject>("ResourcesBack"), true);
     kol::RefCounterPtr<kol::SettingsNode> sample;
     if (!panel_->GetSettings()->GetChild("ResourceIconSample", false, sample)) {
@@ -157,18 +158,18 @@ void ResourcePanelController::BuildOrdinaryBars() {
         resource.icon = kol::MakeRef<kol::TPackedImage>(
             screen_, sample, nullptr, source + std::to_string(symbol - Symbol::FirstSymbol + 1));
         resource.icon->GetGraphic()->GetPlacement().positions[0].x = iconOffset * static_cast<float>(n - 1);
-        BuildTimelines(resource);
+        BuildTimelines(resource, library);
         resources_.push_back(std::move(resource));
     }
     PlaceIcons("BubblesLow1");
 }
 
-void ResourcePanelController::BuildMinigameBar() {
+void ResourcePanelController::BuildMinigameBar(kol::AnimationLibrary& library) {
     Show(FindOptional<kol::TObject>("MinigameBack"), true);
     Resource resource = MakeBar("MinigameProgress", "MinigameBubblesLow", "MinigameBubblesHigh");
     resource.icon = kol::MakeRef<kol::TPackedImage>(
         screen_, panel_->GetSettings()->GetChildRequired("MinigameResourceIcon"), nullptr);
-    BuildTimelines(resource);
+    BuildTimelines(resource, library);
     resources_.push_back(std::move(resource));
     PlaceIcons("MinigameBubblesLow");
 
@@ -203,8 +204,7 @@ ResourcePanelController::Resource ResourcePanelController::MakeBar(const std::st
 
 // The filled timeline is built first, so that the icon starts in the first
 // frame of its appearance.
-void ResourcePanelController::BuildTimelines(Resource& resource) const {
-    kol::AnimationLibrary library(kAnimationsName);
+void ResourcePanelController::BuildTimelines(Resource& resource, kol::AnimationLibrary& library) const {
     auto* graphic = dynamic_cast<kol::CapableGraphic*>(resource.icon->GetGraphic());
     if (graphic == nullptr) {
         return;

@@ -6,6 +6,7 @@
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/stdscreens/TScreen.h"
+#include "engine/ui/AnimationLibrary.h"
 #include "engine/ui/TObject.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TPanel.h"
@@ -95,11 +96,11 @@ private:
 
     void ReadSettings();
     void HidePanelObjects() const;
-    void BuildOrdinaryBars();
-    void BuildMinigameBar();
+    void BuildOrdinaryBars(kol::AnimationLibrary& library);
+    void BuildMinigameBar(kol::AnimationLibrary& library);
     Resource MakeBar(const std::string& progressId, const std::string& lowId,
                      const std::string& highId) const;
-    void BuildTimelines(Resource& resource) const;
+    void BuildTimelines(Resource& resource, kol::AnimationLibrary& library) const;
     void PlaceIcons(const std::string& beforeId) const;
     void MakeTooltipController();
 
