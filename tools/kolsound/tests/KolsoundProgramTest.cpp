@@ -49,8 +49,8 @@ SoundRecipe ReadShippedRecipe(const std::string& name) {
 }
 
 // The sounds the engine's screens and the menu name.
-const std::set<std::string> kShippedEvents = {"click",  "hover",       "menu_music",
-                                              "notice", "popup_close", "popup_open"};
+const std::set<std::string> kShippedEvents = {"click",       "hover",      "menu_music", "notice",
+                                              "popup_close", "popup_open", "restock"};
 
 class ShippedSounds : public ::testing::Test {
 protected:
