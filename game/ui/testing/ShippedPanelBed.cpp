@@ -7,6 +7,7 @@
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/ScreenDescription.h"
+#include "game/state/GameStateAdventure.h"
 #include "game/state/testing/TestGameState.h"
 
 namespace Ombrion::testing {
@@ -19,7 +20,12 @@ ShippedPanelBed::ShippedPanelBed(const std::string& shippedDataRoot, kol::testin
     kol::GameEdition::GetInstance()->Install();
     kol::PlatformSingleton::GetInstance()->SelectGraphicsSet();
     context_ = environment_.CreateContext(renderer);
-    state_ = MakeTestGameState();
+    MakeState(MakeTestTuning());
+}
+
+void ShippedPanelBed::MakeState(const kol::RefCounterPtr<GameStateTuning>& tuning) {
+    state_ = MakeTestGameState(tuning);
+    state_->GetAdventure().GetMainRecord().moreTimeCounter = 0;
 }
 
 ShippedPanelBed::~ShippedPanelBed() {

@@ -7,6 +7,7 @@
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/stdscreens/TScreen.h"
 #include "game/state/GameState.h"
+#include "game/state/GameStateTuning.h"
 
 namespace Ombrion::testing {
 
@@ -15,7 +16,7 @@ namespace Ombrion::testing {
 // sound events, the edition and graphics set it names installed), a settings
 // document "test" of the test's own screens, a context on the renderer of the
 // kind, and a game state over the test tuning of game/state (level 1 of the
-// adventure lasts 60 s, of the tournament 100 s).
+// adventure lasts 60 s, no more time taken; of the tournament 100 s).
 class ShippedPanelBed {
 public:
     ShippedPanelBed(const std::string& shippedDataRoot, kol::testing::TestRenderer renderer);
@@ -33,6 +34,8 @@ public:
     const kol::testing::GameContextTestEnvironment& GetEnvironment() const { return environment_; }
     kol::GameContext& GetContext() const { return *context_; }
     GameState& GetState() const { return *state_; }
+    // A new game state over the tuning, set up as the first.
+    void MakeState(const kol::RefCounterPtr<GameStateTuning>& tuning);
     const kol::RefCounterPtr<GameState>& GetStatePtr() const { return state_; }
 
 private:
