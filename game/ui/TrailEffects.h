@@ -70,7 +70,9 @@ public:
     // Trails flying or, arrived, still showing their last particles.
     size_t GetTrailCount() const { return trails_.size(); }
     TrailState GetTrailState(size_t index) const;
-    kol::TParticleEmitter& GetTrailEmitter(size_t index) const { return *trails_.at(index).emitter; }
+    const kol::RefCounterPtr<kol::TParticleEmitter>& GetTrailEmitter(size_t index) const {
+        return trails_.at(index).emitter;
+    }
 
 private:
     struct Trail {

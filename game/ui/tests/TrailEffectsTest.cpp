@@ -190,7 +190,7 @@ TEST_F(TrailEffectsTest, ATrailThatArrivesTellsItsListenersOnceAndThenGivesItsTa
     // The emitter stops and its last particles play out; then the trail goes.
     for (int frame = 0; frame < kFrameLimit && trails->GetTrailCount() > 0; ++frame) {
         trails->Update(kFrame);
-        EXPECT_FALSE(trails->GetTrailCount() > 0 && trails->GetTrailEmitter(0).GetEmitter().IsEmitting());
+        EXPECT_FALSE(trails->GetTrailCount() > 0 && trails->GetTrailEmitter(0)->GetEmitter().IsEmitting());
     }
     EXPECT_EQ(trails->GetTrailCount(), 0u);
     EXPECT_EQ(counter.arrivals, 1);
@@ -222,7 +222,7 @@ TEST_F(TrailEffectsTest, TheCopiedEmitterFliesOnItsOwnAndTheFollowerMovesWithThe
     const FloatPoint start{40.0f, 50.0f};
     ASSERT_TRUE(trails->Start(start, {800.0f, 90.0f}, spec));
 
-    kol::TParticleEmitter& emitter = trails->GetTrailEmitter(0);
+    kol::TParticleEmitter& emitter = *trails->GetTrailEmitter(0);
     EXPECT_TRUE(emitter.IsEnabled());
     EXPECT_EQ(emitter.GetParentLink(), nullptr);
     EXPECT_FLOAT_EQ(emitter.GetEmitter().GetScale(), 1.5f);
@@ -302,8 +302,8 @@ TEST_F(TrailEffectsTest, TheDestructorLeavesTheScreensListAsItWasAndReleasesTheT
     const auto target = MakeTarget({500.0f, 100.0f});
     ASSERT_TRUE(trails->StartBound(TrailSpec("Spark", 1.0f, "", ""), target, {10.0f, 10.0f}));
     ASSERT_TRUE(trails->Start({10.0f, 10.0f}, {400.0f, 400.0f}, TrailSpec("Inner", 1.0f, "", "")));
-    const RefCounterPtr<kol::TParticleEmitter> first(&trails->GetTrailEmitter(0));
-    const RefCounterPtr<kol::TParticleEmitter> second(&trails->GetTrailEmitter(1));
+    const RefCounterPtr<kol::TParticleEmitter> first = trails->GetTrailEmitter(0);
+    const RefCounterPtr<kol::TParticleEmitter> second = trails->GetTrailEmitter(1);
     trails->Update(kFrame);
     EXPECT_EQ(screen->GetObjects().GetObjects().size(), objectsBefore);
 
