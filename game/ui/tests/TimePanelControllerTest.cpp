@@ -166,6 +166,31 @@ TEST_F(TimePanelControllerTest, TheWarningComesWithHalfTheTimeLeftAndNeverAtTheS
     EXPECT_FALSE(embers.IsEnabled());
 }
 
+// The shipped effects loop: the embers burn as long as the warning holds, and
+// the time tool's trail emits all the way to the bar.
+TEST_F(TimePanelControllerTest, TheShippedEffectsKeepBurningWhileTheyAreShown) {
+    MakePanel(kAdventure);
+    Level(kAdventure).SetElapsedTime(45.0f);
+    const kol::TParticleEmitter& embers = Find<kol::TParticleEmitter>("RunningOut");
+    panel->UseTimeTool(WindowPoint({1000.0f, 760.0f}), false);
+    ASSERT_EQ(panel->GetTrails().GetTrailCount(), 1u);
+    const RefCounterPtr<kol::TParticleEmitter> trail = panel->GetTrails().GetTrailEmitter(0);
+    int frames = 0;
+    for (; frames < kFrameLimit && panel->GetTimeTrailsInFlight() > 0; ++frames) {
+        ASSERT_TRUE(trail->GetEmitter().IsPlaying()) << frames;
+        panel->Update(kFrame, true);
+        screen->GetObjects().Update(kFrame);
+    }
+    // The trail flew longer than its effect's one-second cycle.
+    EXPECT_GT(frames, 60);
+    for (int frame = 0; frame < 300; ++frame) {
+        panel->Update(kFrame, true);
+        screen->GetObjects().Update(kFrame);
+    }
+    EXPECT_TRUE(embers.GetEmitter().IsEmitting());
+    EXPECT_TRUE(embers.GetEmitter().IsPlaying());
+}
+
 TEST_F(TimePanelControllerTest, TheRunningOutSoundStopsOnceTheLevelIsSolvedOrTimedOut) {
     for (const bool solved : {true, false}) {
         SCOPED_TRACE(solved ? "solved" : "timed out");
