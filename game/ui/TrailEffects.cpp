@@ -72,16 +72,7 @@ bool TrailEffects::StartBound(TrailSpec spec, const kol::RefCounterPtr<UIBinding
     trail.timeFactor = spec.secondFactor;
     trail.arrivalSound = spec.secondSound;
 
-    // The bend: a point part of the way toward the target, moved sideways by
-    // the whole distance to a random side.
-    const kol::FloatPoint goal = GetTargetInWorld(*target);
-    const float share = spec.startRangeMin + (spec.startRangeMax - spec.startRangeMin) * RandomFraction();
-    const kol::FloatPoint bend{(1.0f - share) * start.x + share * goal.x,
-                               (1.0f - share) * start.y + share * goal.y};
-    const float side = kol::Random() % 2 == 1 ? -1.0f : 1.0f;
-    trail.control = {bend.x + side * (start.y - goal.y), bend.y + side * (goal.x - start.x)};
-    trail.targetSpeed = magnetMin_ + (magnetMax_ - magnetMin_) * RandomFraction();
-    trail.sideSpeed = magnetMin_ / 2.0f + (trail.targetSpeed / 2.0f - magnetMin_ / 2.0f) * RandomFraction();
+    DrawPath(trail, GetTargetInWorld(*target), spec);
 
     trail.startSound = PlayStartSound(spec.sound);
     trail.emitter = CopyEmitter(spec.name, spec.zoom);
@@ -96,6 +87,20 @@ bool TrailEffects::StartBound(TrailSpec spec, const kol::RefCounterPtr<UIBinding
     trail.attachToken = target->Attach();
     trails_.push_back(std::move(trail));
     return true;
+}
+
+// Four draws of the engine's generator, in this order: where the path bends,
+// to which side, the pull toward the target, the pull toward the bend.
+void TrailEffects::DrawPath(Trail& trail, const kol::FloatPoint& goal, const TrailSpec& spec) const {
+    const kol::FloatPoint& start = trail.start;
+    const float share = spec.startRangeMin + (spec.startRangeMax - spec.startRangeMin) * RandomFraction();
+    const kol::FloatPoint bend{(1.0f - share) * start.x + share * goal.x,
+                               (1.0f - share) * start.y + share * goal.y};
+    // Square to the way, as far from the bend as the target is from the start.
+    const float side = kol::Random() % 2 == 1 ? -1.0f : 1.0f;
+    trail.control = {bend.x + side * (start.y - goal.y), bend.y + side * (goal.x - start.x)};
+    trail.targetSpeed = magnetMin_ + (magnetMax_ - magnetMin_) * RandomFraction();
+    trail.sideSpeed = magnetMin_ / 2.0f + (trail.targetSpeed / 2.0f - magnetMin_ / 2.0f) * RandomFraction();
 }
 
 kol::RefCounterPtr<kol::CadiSound> TrailEffects::PlayStartSound(const std::string& event) const {

@@ -91,6 +91,7 @@ private:
         bool arrived = false;
     };
 
+    void DrawPath(Trail& trail, const kol::FloatPoint& goal, const TrailSpec& spec) const;
     kol::RefCounterPtr<kol::CadiSound> PlayStartSound(const std::string& event) const;
     kol::RefCounterPtr<kol::TParticleEmitter> CopyEmitter(const std::string& name, float zoom) const;
     kol::FloatPoint GetTargetInWorld(const UIBinding& target) const;
