@@ -20,6 +20,7 @@ public:
     bool IsAlive() const override;
     void Update(float seconds) override { text_->Update(seconds); }
     void Draw() override { text_->Draw(); }
+    TFlyingText& GetText() const { return *text_; }
 
 private:
     RefCounterPtr<TFlyingText> text_;
