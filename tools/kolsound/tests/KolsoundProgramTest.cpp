@@ -48,9 +48,18 @@ SoundRecipe ReadShippedRecipe(const std::string& name) {
     return ReadSoundRecipe(*XmlFactory::LoadFromFile(path), path);
 }
 
-// The sounds the engine's screens and the menu name.
-const std::set<std::string> kShippedEvents = {"click",       "hover",      "menu_music", "notice",
-                                              "popup_close", "popup_open", "restock"};
+// Every shipped sound: one recipe file per sound event.
+std::set<std::string> ListShippedEvents() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kRecipes)) {
+        if (entry.path().extension() == ".xml") {
+            names.insert(entry.path().stem().string());
+        }
+    }
+    return names;
+}
+
+const std::set<std::string> kShippedEvents = ListShippedEvents();
 
 class ShippedSounds : public ::testing::Test {
 protected:
