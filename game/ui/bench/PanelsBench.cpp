@@ -5,6 +5,7 @@
 #include "engine/core/base/Random.h"
 #include "engine/stdscreens/TScreen.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/ui/ResourcePanelController.h"
 #include "game/ui/TimePanelController.h"
 #include "game/ui/WindowPixelMapping.h"
 #include "game/ui/testing/ShippedPanelBed.h"
@@ -37,16 +38,28 @@ private:
     const kol::Screen& screen_;
 };
 
-// One frame of a level screen's time panel with 200 of its trails in flight:
-// the shipped panel in its running-out state (the bar moving, the warning's
-// effect and sound), the trails of the shipped time tool's effect, over the
+// The collected share of each resource: one done, one bubbling high, one low.
+constexpr float kResourceShares[] = {1.2f, 0.9f, 0.55f};
+
+// One frame of a level screen's panels with 200 trails in flight: the shipped
+// time panel in its running-out state (the bar moving, the warning's effect
+// and sound), the trails of the shipped time tool's effect, and the shipped
+// resource panel with its bars moving, bubbles and a done mark, over the
 // recording back end.
-void BM_AdvanceTwoHundredTrailsAndTheTimePanel(benchmark::State& state) {
+void BM_AdvanceTwoHundredTrailsAndBothPanels(benchmark::State& state) {
     Ombrion::testing::ShippedPanelBed bed(KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::Recording);
-    bed.WriteScreens("<Level><TPanel><Time copy_contents=\"project/Panels/Time\"/></TPanel></Level>");
+    bed.WriteScreens(
+        "<Level><TPanel><Time copy_contents=\"project/Panels/Time\"/></TPanel>"
+        "<TPanel><Resources copy_contents=\"project/Panels/Resources\"/></TPanel></Level>");
     const kol::RefCounterPtr<kol::TScreen> screen = bed.MakeScreen("Level");
-    bed.GetState().GetAdventure().GetMainRecord().levelTime = 40.0f;
+    Ombrion::GameStateAdventure& adventure = bed.GetState().GetAdventure();
+    adventure.GetMainRecord().levelTime = 40.0f;
+    for (int resource = 0; resource < 3; ++resource) {
+        adventure.SetResourceAmount(resource,
+                                    kResourceShares[resource] * adventure.GetResourceAmount(resource, true));
+    }
     Ombrion::TimePanelController panel(*screen, bed.GetStatePtr(), 0);
+    const auto resources = kol::MakeRef<Ombrion::ResourcePanelController>(*screen, bed.GetStatePtr());
     kol::SeedRandom(1);
     const auto target = kol::MakeRef<CirclingTarget>(*screen);
     for (int trail = 0; trail < kTrailCount; ++trail) {
@@ -56,10 +69,12 @@ void BM_AdvanceTwoHundredTrailsAndTheTimePanel(benchmark::State& state) {
         panel.GetTrails().StartBound(
             Ombrion::TrailSpec(trail % 2 == 0 ? "BonusTime" : "BonusTimeUp", 1.0f, "", ""), target, start);
     }
-    // The emitters fill with particles, the bar slides to the time left.
+    // The emitters fill with particles, the bars slide to their shares.
     for (int frame = 0; frame < 120; ++frame) {
         target->time += kFrame;
         panel.Update(kFrame, true);
+        resources->Update(kFrame);
+        screen->GetObjects().Update(kFrame);
     }
     for (size_t trail = 0; trail < panel.GetTrails().GetTrailCount(); ++trail) {
         if (!panel.GetTrails().GetTrailEmitter(trail)->GetEmitter().IsPlaying()) {
@@ -70,11 +85,13 @@ void BM_AdvanceTwoHundredTrailsAndTheTimePanel(benchmark::State& state) {
     for (auto _ : state) {
         target->time += kFrame;
         panel.Update(kFrame, true);
+        resources->Update(kFrame);
+        screen->GetObjects().Update(kFrame);
     }
     if (panel.GetTrails().GetTrailCount() != kTrailCount) {
         state.SkipWithError("A trail arrived: the benchmark no longer measures 200 of them.");
     }
 }
-BENCHMARK(BM_AdvanceTwoHundredTrailsAndTheTimePanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceTwoHundredTrailsAndBothPanels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
