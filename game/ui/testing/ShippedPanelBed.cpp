@@ -1,24 +1,20 @@
 #include "game/ui/testing/ShippedPanelBed.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
 
-#include "engine/core/app/GameEdition.h"
 #include "engine/core/app/ProgressInfo.h"
-#include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/render/DXRenderer.h"
+#include "engine/render/testing/SoftwareDXRenderer.h"
 #include "engine/stdscreens/ScreenDescription.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/testing/TestGameState.h"
+#include "game/ui/testing/ShippedData.h"
 
 namespace Ombrion::testing {
 
 ShippedPanelBed::ShippedPanelBed(const std::string& shippedDataRoot, kol::testing::TestRenderer renderer) {
-    const std::filesystem::path root = environment_.GetData().Root();
-    std::filesystem::remove_all(root);
-    std::filesystem::copy(shippedDataRoot, root, std::filesystem::copy_options::recursive);
-    kol::ResourceLoader::GetInstance()->ClearCache();
-    kol::GameEdition::GetInstance()->Install();
-    kol::PlatformSingleton::GetInstance()->SelectGraphicsSet();
+    InstallShippedData(environment_.GetData(), shippedDataRoot);
     context_ = environment_.CreateContext(renderer);
     MakeState(MakeTestTuning());
 }
@@ -44,6 +40,20 @@ kol::RefCounterPtr<kol::TScreen> ShippedPanelBed::MakeScreen(const std::string& 
         kol::ProgressInfo());
     screen->SetActive(true);
     return screen;
+}
+
+kol::testing::Picture ShippedPanelBed::Draw(const std::function<void()>& render,
+                                            const kol::Color& clear) const {
+    auto* renderer = dynamic_cast<kol::impl::DXRenderer*>(context_->GetRenderer().Get());
+    if (renderer == nullptr) {
+        ADD_FAILURE() << "Only a bed on the software Direct3D 8 device draws pictures.";
+        return {};
+    }
+    EXPECT_TRUE(renderer->BeginFrame());
+    renderer->Clear(clear);
+    render();
+    renderer->EndFrame();
+    return kol::testing::ReadDXBackBuffer(*renderer);
 }
 
 }  // namespace Ombrion::testing

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/resources/testing/LoaderDataFolder.h"
+
+namespace Ombrion::testing {
+
+// Replaces what the data folder holds by the data the build lays out beside
+// the game (its layouts, art, particle effects, sound events and texts),
+// empties the loader's cache and installs the edition and graphics set that
+// data names. The folder keeps the language it was given.
+void InstallShippedData(const kol::testing::LoaderDataFolder& data, const std::string& shippedDataRoot);
+
+}  // namespace Ombrion::testing
