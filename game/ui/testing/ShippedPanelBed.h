@@ -2,15 +2,20 @@
 
 #include <string>
 
+#include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "game/ui/testing/PanelBed.h"
 
 namespace Ombrion::testing {
 
+// Replaces what the data folder holds by the data the build lays out beside
+// the game (its layouts, art, particle effects, sound events and texts),
+// empties the loader's cache and installs the edition and graphics set that
+// data names. The folder keeps the language it was given.
+void InstallShippedData(const kol::testing::LoaderDataFolder& data, const std::string& shippedDataRoot);
+
 // The game's popups and panels over the data the build lays out beside the
-// game: that data copied into a test data root (its layouts, art, particle
-// effects, sound events and texts, the edition and graphics set it names
-// installed).
+// game, installed as above.
 class ShippedPanelBed : public PanelBed {
 public:
     ShippedPanelBed(const std::string& shippedDataRoot, kol::testing::TestRenderer renderer);

@@ -19,7 +19,7 @@
 #include "game/ui/PopupTransitionFactory.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/WindowPixelMapping.h"
-#include "game/ui/testing/ShippedData.h"
+#include "game/ui/testing/ShippedPanelBed.h"
 #include "host/win/Window.h"
 
 namespace Ombrion {
