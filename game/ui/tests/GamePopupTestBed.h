@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/media/CadiSound.h"
-#include "engine/screens/GameContext.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/ui/testing/TestArt.h"
-#include "game/state/GameState.h"
-#include "game/state/testing/TestGameState.h"
+#include "game/ui/testing/PanelBed.h"
 #include "host/sound/testing/SoundFiles.h"
 
 namespace Ombrion::testing {
@@ -55,8 +52,23 @@ protected:
         "<StoryData><Intro><TextId>Intro</TextId><VoiceOver>Voice</VoiceOver></Intro>"
         "<Quiet><TextId>Quiet</TextId></Quiet><Untitled><VoiceOver>Voice</VoiceOver></Untitled></StoryData>";
 
-    GamePopupTestBed() {
-        const kol::testing::LoaderDataFolder& data = environment_.GetData();
+    // The popups and story data, with further elements below the root of "project".
+    void WriteProject(const std::string& elements) const {
+        bed.GetEnvironment().GetData().WriteGameData("xml/project.xml", ProjectDocument(elements));
+        kol::ResourceLoader::GetInstance()->ClearCache();
+    }
+
+    static bool IsPlaying(const kol::CadiSound* sound) { return sound != nullptr && !sound->IsStopped(); }
+
+    PanelBed bed{WriteData, kol::testing::TestRenderer::Recording};
+
+private:
+    static std::string ProjectDocument(const std::string& elements) {
+        return std::string("<project><Popups>") + kTutorialLayout + kStoryLayout + "</Popups>" + kStoryData +
+               elements + "</project>";
+    }
+
+    static void WriteData(const kol::testing::LoaderDataFolder& data) {
         data.WriteFrameworkSettings("");
         kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
         kol::testing::WriteDataPicture(data, "gfx/arrow",
@@ -75,34 +87,9 @@ protected:
             "<Texts><StoryData><Intro><EN>A valley wakes.</EN></Intro><Quiet><EN>Hush.</EN></Quiet>"
             "</StoryData><Tutorial><howtoplay_a><EN>Swap two balls.</EN></howtoplay_a></Tutorial>"
             "</Texts>");
-        WriteProject("");
-        kol::ResourceLoader::GetInstance()->SetLanguageId("EN");
-        context_ = environment_.CreateContext();
-        state_ = MakeTestGameState();
-    }
-    ~GamePopupTestBed() override {
-        state_.Reset();
-        context_.Reset();
-    }
-
-    // The popups and story data, with further elements below the root of "project".
-    void WriteProject(const std::string& elements) const {
-        environment_.GetData().WriteGameData(
-            "xml/project.xml", std::string("<project><Popups>") + kTutorialLayout + kStoryLayout +
-                                   "</Popups>" + kStoryData + elements + "</project>");
+        data.WriteGameData("xml/project.xml", ProjectDocument(""));
         kol::ResourceLoader::GetInstance()->ClearCache();
     }
-
-    static bool IsPlaying(const kol::CadiSound* sound) { return sound != nullptr && !sound->IsStopped(); }
-
-    const kol::RefCounterPtr<kol::GameContext>& GetContextPtr() const { return context_; }
-    GameState& GetState() const { return *state_; }
-    const kol::RefCounterPtr<GameState>& GetStatePtr() const { return state_; }
-
-private:
-    kol::testing::GameContextTestEnvironment environment_;
-    kol::RefCounterPtr<kol::GameContext> context_;
-    kol::RefCounterPtr<GameState> state_;
 };
 
 }  // namespace Ombrion::testing

@@ -16,17 +16,17 @@
 #include "game/ui/PositionBindingTObject.h"
 #include "game/ui/StoryPopup.h"
 #include "game/ui/TutorialPopup.h"
-#include "game/ui/tests/ShippedPopupFixture.h"
+#include "game/ui/testing/ShippedPanelBed.h"
 
 namespace Ombrion {
 namespace {
 
 // A small screen of the game's blue background with a button on its left.
 constexpr const char* kBoardScreen =
-    "<Screens><Board><BackgroundColor>2A3A78</BackgroundColor><TButton><Play><Source>gfx/button</Source>"
-    "<Position>left+160,top+420</Position><Center>0.5,0.5</Center></Play></TButton></Board></Screens>";
+    "<Board><BackgroundColor>2A3A78</BackgroundColor><TButton><Play><Source>gfx/button</Source>"
+    "<Position>left+160,top+420</Position><Center>0.5,0.5</Center></Play></TButton></Board>";
 
-class PopupPictureTest : public testing::ShippedPopupFixture {
+class PopupPictureTest : public ::testing::Test {
 protected:
     static std::string Reference(const std::string& name) {
         return std::string(KOL_TEST_DATA_DIR) + "/" + name;
@@ -36,7 +36,8 @@ protected:
     // the direction on the board's button, moved by the offset.
     kol::RefCounterPtr<TutorialPopup> ShowAtButton(kol::TScreen& board, const ArrowDirection& direction,
                                                    const kol::FloatPoint& offset) const {
-        const auto pattern = kol::MakeRef<TutorialPopup>(GetContextPtr(), GetStatePtr(), kol::ProgressInfo());
+        const auto pattern =
+            kol::MakeRef<TutorialPopup>(bed.GetContextPtr(), bed.GetStatePtr(), kol::ProgressInfo());
         const kol::RefCounterPtr<TutorialPopup> popup =
             ShowTutorialPopup(std::string(), direction, *pattern, "howtoplay_match");
         kol::RefCounterPtr<kol::TObject> button;
@@ -47,40 +48,42 @@ protected:
         popup->Update();
         return popup;
     }
+
+    testing::ShippedPanelBed bed{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::SoftwareDirect3D8};
 };
 
 TEST_F(PopupPictureTest, TheIntroStory) {
-    const auto story = kol::MakeRef<StoryPopup>("Intro", GetContextPtr(), kol::ProgressInfo());
+    const auto story = kol::MakeRef<StoryPopup>("Intro", bed.GetContextPtr(), kol::ProgressInfo());
     story->Update();
-    kol::testing::ExpectReferencePicture(Reference("story_popup.png"), Draw([&] { story->Render(); }));
+    kol::testing::ExpectReferencePicture(Reference("story_popup.png"), bed.Draw([&] { story->Render(); }));
 }
 
 // The arrow on the popup's left points at the right end of the button, which is 200 wide.
 TEST_F(PopupPictureTest, ATutorialPointingLeftAtAButton) {
-    WriteTestScreens(kBoardScreen);
-    const kol::RefCounterPtr<kol::TScreen> board = MakeTestScreen("Board");
+    bed.WriteScreens(kBoardScreen);
+    const kol::RefCounterPtr<kol::TScreen> board = bed.MakeScreen("Board");
     const kol::RefCounterPtr<TutorialPopup> popup = ShowAtButton(*board, {-1, 0}, {104.0f, 0.0f});
-    kol::testing::ExpectReferencePicture(Reference("tutorial_popup_left.png"), Draw([&] {
-                                             board->Render();
-                                             popup->Render();
-                                         }));
+    kol::testing::ExpectReferencePicture(Reference("tutorial_popup_left.png"), bed.Draw([&] {
+        board->Render();
+        popup->Render();
+    }));
 }
 
 // The arrow at the popup's top-left corner points at the button's middle from below right.
 TEST_F(PopupPictureTest, ATutorialPointingUpAndLeftAtAButton) {
-    WriteTestScreens(kBoardScreen);
-    const kol::RefCounterPtr<kol::TScreen> board = MakeTestScreen("Board");
+    bed.WriteScreens(kBoardScreen);
+    const kol::RefCounterPtr<kol::TScreen> board = bed.MakeScreen("Board");
     const kol::RefCounterPtr<TutorialPopup> popup = ShowAtButton(*board, {-1, -1}, {40.0f, 20.0f});
-    kol::testing::ExpectReferencePicture(Reference("tutorial_popup_corner.png"), Draw([&] {
-                                             board->Render();
-                                             popup->Render();
-                                         }));
+    kol::testing::ExpectReferencePicture(Reference("tutorial_popup_corner.png"), bed.Draw([&] {
+        board->Render();
+        popup->Render();
+    }));
 }
 
 // Half of the opening transition's 0.35 seconds: the panel has grown around
 // its centre to about 95 % of its size, and it and the text are nearly opaque.
 TEST_F(PopupPictureTest, AStoryHalfWayThroughTheGamesPopupTransition) {
-    const auto story = kol::MakeRef<StoryPopup>("Intro", GetContextPtr(), kol::ProgressInfo());
+    const auto story = kol::MakeRef<StoryPopup>("Intro", bed.GetContextPtr(), kol::ProgressInfo());
     story->Update();
     const kol::ScreenTransitionDescription& description =
         story->GetTransitionDescription(kol::Screen::kOpenTransition);
@@ -90,12 +93,12 @@ TEST_F(PopupPictureTest, AStoryHalfWayThroughTheGamesPopupTransition) {
     factory->CreateTransition(story, true, nullptr, description.duration, description.settings, transition);
     ASSERT_TRUE(transition);
     // A new clock lets its first present pass without advancing.
-    GetContextPtr()->GetRenderer()->AdvanceClocks(0.0f);
-    GetContextPtr()->GetRenderer()->AdvanceClocks(description.duration / 2.0f);
+    bed.GetContextPtr()->GetRenderer()->AdvanceClocks(0.0f);
+    bed.GetContextPtr()->GetRenderer()->AdvanceClocks(description.duration / 2.0f);
     transition->Update();
     EXPECT_FALSE(transition->IsFinished());
     kol::testing::ExpectReferencePicture(Reference("story_popup_transition.png"),
-                                         Draw([&] { transition->Render(); }));
+                                         bed.Draw([&] { transition->Render(); }));
 }
 
 }  // namespace

@@ -8,23 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-#include "engine/core/app/GameEdition.h"
-#include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/testing/ReferencePicture.h"
-#include "engine/core/resources/PlatformSingleton.h"
-#include "engine/core/resources/ResourceLoader.h"
-#include "engine/render/DXRenderer.h"
-#include "engine/render/testing/SoftwareDXRenderer.h"
-#include "engine/screens/GameContext.h"
-#include "engine/screens/testing/GameContextTestEnvironment.h"
-#include "engine/stdscreens/ScreenDescription.h"
 #include "engine/stdscreens/TScreen.h"
 #include "game/state/GameStateAdventure.h"
-#include "game/state/testing/TestGameState.h"
 #include "game/ui/ResourcePanelController.h"
+#include "game/ui/testing/ShippedPanelBed.h"
 
 namespace Ombrion {
 namespace {
@@ -51,25 +41,10 @@ kol::testing::Picture Crop(const kol::testing::Picture& picture, int width, int 
 class ResourcePanelPictureTest : public ::testing::Test {
 protected:
     ResourcePanelPictureTest() {
-        const std::filesystem::path root = environment_.GetData().Root();
-        std::filesystem::remove_all(root);
-        std::filesystem::copy(KOL_SHIPPED_DATA_ROOT, root, std::filesystem::copy_options::recursive);
-        environment_.GetData().WriteGameData(
-            "xml/paneltest.xml",
-            "<paneltest><Screens><Level><BackgroundColor>3A2466FF</BackgroundColor><TPanel>"
-            "<Resources copy_contents=\"project/Panels/Resources\"/></TPanel></Level></Screens></paneltest>");
-        kol::ResourceLoader::GetInstance()->ClearCache();
-        kol::GameEdition::GetInstance()->Install();
-        kol::PlatformSingleton::GetInstance()->SelectGraphicsSet();
-        context_ = environment_.CreateContext(kol::testing::TestRenderer::SoftwareDirect3D8);
-        screen_ = kol::MakeRef<kol::TScreen>(
-            context_,
-            kol::ScreenDescription::Find("paneltest/Screens/Level", kol::ScreenKind::Screen, nullptr),
-            kol::ProgressInfo());
-    }
-    ~ResourcePanelPictureTest() override {
-        screen_.Reset();
-        context_.Reset();
+        bed_.WriteScreens(
+            "<Level><BackgroundColor>3A2466FF</BackgroundColor><TPanel>"
+            "<Resources copy_contents=\"project/Panels/Resources\"/></TPanel></Level>");
+        screen_ = bed_.MakeScreen("Level");
     }
 
     // The panel and the screen's objects run for the seconds.
@@ -80,28 +55,21 @@ protected:
         }
     }
     kol::testing::Picture Draw() const {
-        auto& renderer = static_cast<kol::impl::DXRenderer&>(*context_->GetRenderer());
-        EXPECT_TRUE(renderer.BeginFrame());
-        renderer.Clear({0, 0, 0, 255});
-        screen_->Render();
-        renderer.EndFrame();
-        return kol::testing::ReadDXBackBuffer(renderer);
+        return bed_.Draw([&] { screen_->Render(); }, {0, 0, 0, 255});
     }
 
-    kol::testing::GameContextTestEnvironment environment_;
-    kol::RefCounterPtr<kol::GameContext> context_;
+    testing::ShippedPanelBed bed_{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::SoftwareDirect3D8};
     kol::RefCounterPtr<kol::TScreen> screen_;
-    kol::RefCounterPtr<GameState> state_ = testing::MakeTestGameState();
 };
 
 // The first resource reached (its tick shown, its burst over), the second half
 // way with its low bubbles rising, the third not begun.
 TEST_F(ResourcePanelPictureTest, OneBarFullAndOneHalfFull) {
-    GameStateAdventure& adventure = state_->GetAdventure();
+    GameStateAdventure& adventure = bed_.GetState().GetAdventure();
     adventure.StartLevel(0);
     adventure.SetResourceAmount(0, adventure.GetResourceAmount(0, true));
     adventure.SetResourceAmount(1, adventure.GetResourceAmount(1, true) / 2.0f);
-    const auto panel = kol::MakeRef<ResourcePanelController>(*screen_, state_);
+    const auto panel = kol::MakeRef<ResourcePanelController>(*screen_, bed_.GetStatePtr());
     panel->ResetProgress();
     Run(*panel, 3.0f);
     ASSERT_TRUE(panel->IsDoneMarked(0));

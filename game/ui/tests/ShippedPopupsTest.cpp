@@ -7,7 +7,7 @@
 #include "engine/ui/TextLookup.h"
 #include "game/ui/StoryPopup.h"
 #include "game/ui/TutorialPopup.h"
-#include "game/ui/tests/ShippedPopupFixture.h"
+#include "game/ui/testing/ShippedPanelBed.h"
 
 namespace Ombrion {
 namespace {
@@ -30,7 +30,10 @@ kol::FloatRect Shrunk(const kol::FloatRect& rect, float inset) {
     return {rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset};
 }
 
-class ShippedPopupsTest : public testing::ShippedPopupFixture {};
+class ShippedPopupsTest : public ::testing::Test {
+protected:
+    testing::ShippedPanelBed bed{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::SoftwareDirect3D8};
+};
 
 // Every story shows a text of its own on the paper, inside the rim, in every language.
 TEST_F(ShippedPopupsTest, EveryStorysTextIsThereAndFitsOnThePanel) {
@@ -38,7 +41,7 @@ TEST_F(ShippedPopupsTest, EveryStorysTextIsThereAndFitsOnThePanel) {
         kol::ResourceLoader::GetInstance()->SetLanguageId(language);
         for (const char* id : kStories) {
             SCOPED_TRACE(std::string(language) + " " + id);
-            const auto story = kol::MakeRef<StoryPopup>(id, GetContextPtr(), kol::ProgressInfo());
+            const auto story = kol::MakeRef<StoryPopup>(id, bed.GetContextPtr(), kol::ProgressInfo());
             EXPECT_EQ(story->GetVoiceOver(), "");
             kol::RefCounterPtr<kol::TText> message;
             ASSERT_TRUE(story->GetObjects().FindObject("Message", message));
@@ -63,7 +66,8 @@ TEST_F(ShippedPopupsTest, EveryStorysTextIsThereAndFitsOnThePanel) {
 TEST_F(ShippedPopupsTest, EveryAdventureTutorialHasItsTextAndFitsTheWindow) {
     for (const char* language : kLanguages) {
         kol::ResourceLoader::GetInstance()->SetLanguageId(language);
-        const auto pattern = kol::MakeRef<TutorialPopup>(GetContextPtr(), GetStatePtr(), kol::ProgressInfo());
+        const auto pattern =
+            kol::MakeRef<TutorialPopup>(bed.GetContextPtr(), bed.GetStatePtr(), kol::ProgressInfo());
         for (const char* id : kTutorials) {
             SCOPED_TRACE(std::string(language) + " " + id);
             bool found = false;
@@ -89,7 +93,8 @@ TEST_F(ShippedPopupsTest, EveryAdventureTutorialHasItsTextAndFitsTheWindow) {
 // arrows on the point the popup is placed at, give or take the tip's
 // rounding.
 TEST_F(ShippedPopupsTest, EveryArrowsTipLiesOnThePlacedPoint) {
-    const auto pattern = kol::MakeRef<TutorialPopup>(GetContextPtr(), GetStatePtr(), kol::ProgressInfo());
+    const auto pattern =
+        kol::MakeRef<TutorialPopup>(bed.GetContextPtr(), bed.GetStatePtr(), kol::ProgressInfo());
     const kol::FloatPoint target{500.0f, 380.0f};
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {

@@ -16,7 +16,7 @@ namespace {
 class StoryPopupTest : public testing::GamePopupTestBed {
 protected:
     kol::RefCounterPtr<StoryPopup> MakeStory(const std::string& id) const {
-        return kol::MakeRef<StoryPopup>(id, GetContextPtr(), kol::ProgressInfo());
+        return kol::MakeRef<StoryPopup>(id, bed.GetContextPtr(), kol::ProgressInfo());
     }
     static kol::TText& Message(const StoryPopup& popup) {
         kol::RefCounterPtr<kol::TText> message;
@@ -91,11 +91,11 @@ TEST_F(StoryPopupTest, TheVoiceOverPlaysWhileShownAndIsCutOffAtClose) {
 }
 
 TEST_F(StoryPopupTest, AStoryWithoutVoiceOverOpensSilently) {
-    const size_t before = GetContextPtr()->GetSoundEngine().GetLiveSoundCount();
+    const size_t before = bed.GetContextPtr()->GetSoundEngine().GetLiveSoundCount();
     const kol::RefCounterPtr<StoryPopup> story = MakeStory("Quiet");
     story->Show(0);
     EXPECT_EQ(story->GetVoiceSound(), nullptr);
-    EXPECT_EQ(GetContextPtr()->GetSoundEngine().GetLiveSoundCount(), before);
+    EXPECT_EQ(bed.GetContextPtr()->GetSoundEngine().GetLiveSoundCount(), before);
     story->CloseWithResult({});
     EXPECT_FALSE(story->IsShown());
 }

@@ -35,7 +35,8 @@ public:
 class TutorialPopupTest : public testing::GamePopupTestBed {
 protected:
     TutorialPopupTest()
-        : template_(kol::MakeRef<TutorialPopup>(GetContextPtr(), GetStatePtr(), kol::ProgressInfo())) {}
+        : template_(
+              kol::MakeRef<TutorialPopup>(bed.GetContextPtr(), bed.GetStatePtr(), kol::ProgressInfo())) {}
 
     kol::RefCounterPtr<TutorialPopup> Show(const ArrowDirection& direction,
                                            const std::string& sound = "") const {
@@ -141,15 +142,15 @@ TEST_F(TutorialPopupTest, TheMessageIsTheTutorialTextWithoutHeaderOrButtonsAndAC
 TEST_F(TutorialPopupTest, DontShowSetsThePlayersTutorialSwitchWhenThePopupGoes) {
     for (const bool checked : {true, false}) {
         SCOPED_TRACE(checked);
-        GetState().SetTutorialDisabled(!checked);
+        bed.GetState().SetTutorialDisabled(!checked);
         const kol::RefCounterPtr<TutorialPopup> popup = Show({0, 0});
         kol::RefCounterPtr<kol::TCheckBox> dontShow;
         ASSERT_TRUE(popup->GetObjects().FindObject("DontShow", dontShow));
         popup->SetActive(true);
         dontShow->SetChecked(checked);
-        EXPECT_EQ(GetState().IsTutorialDisabled(), !checked);
+        EXPECT_EQ(bed.GetState().IsTutorialDisabled(), !checked);
         popup->SetActive(false);
-        EXPECT_EQ(GetState().IsTutorialDisabled(), checked);
+        EXPECT_EQ(bed.GetState().IsTutorialDisabled(), checked);
     }
 }
 
@@ -235,7 +236,7 @@ TEST_F(TutorialPopupTest, ThePopupOutlivesTheScreenAndControlItFollows) {
         "<Screens><Board><TImage><Cell><Source>gfx/arrow</Source><Position>left+500,top+300</Position>"
         "</Cell></TImage></Board></Screens>");
     auto board = kol::MakeRef<kol::TScreen>(
-        GetContextPtr(),
+        bed.GetContextPtr(),
         kol::ScreenDescription::Find("project/Screens/Board", kol::ScreenKind::Screen, nullptr),
         kol::ProgressInfo());
     kol::RefCounterPtr<kol::TObject> cell;

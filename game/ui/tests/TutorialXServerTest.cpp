@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "engine/core/app/GameEdition.h"
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/testing/ProgramRunner.h"
-#include "engine/core/resources/PlatformSingleton.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/testing/SdlXServerTest.h"
 #include "engine/screens/CustomTransitionRegistry.h"
 #include "engine/screens/GameContext.h"
@@ -23,6 +19,7 @@
 #include "game/ui/PopupTransitionFactory.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/WindowPixelMapping.h"
+#include "game/ui/testing/ShippedPanelBed.h"
 #include "host/win/Window.h"
 
 namespace Ombrion {
@@ -65,13 +62,7 @@ protected:
         }
         ASSERT_EQ(RunProgram({"xdotool", "mousemove", "0", "0"}), 0);
         environment_ = std::make_unique<kol::testing::GameContextTestEnvironment>(false);
-        const std::filesystem::path root = environment_->GetData().Root();
-        std::filesystem::remove_all(root);
-        std::filesystem::copy(KOL_SHIPPED_DATA_ROOT, root, std::filesystem::copy_options::recursive);
-        kol::ResourceLoader::GetInstance()->ClearCache();
-        kol::ResourceLoader::GetInstance()->SetLanguageId("EN");
-        kol::GameEdition::GetInstance()->Install();
-        kol::PlatformSingleton::GetInstance()->SelectGraphicsSet();
+        testing::InstallShippedData(environment_->GetData(), KOL_SHIPPED_DATA_ROOT);
         context_ = kol::MakeRef<kol::GameContext>();
         manager_ = kol::MakeRef<kol::ScreenManager>(context_);
         kol::CustomTransitionRegistry::GetInstance()->Register(kol::MakeRef<PopupTransitionFactory>());

@@ -11,8 +11,6 @@
 #include <string>
 
 #include "engine/core/base/testing/ReferencePicture.h"
-#include "engine/render/DXRenderer.h"
-#include "engine/render/testing/SoftwareDXRenderer.h"
 #include "engine/ui/TObjectList.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/ui/TimePanelController.h"
@@ -41,14 +39,11 @@ TEST(TimePanelPictureTest, TheBarRunningOutWithTheTimeToolsGift) {
     ASSERT_NEAR(panel.GetShownShare(), 0.2f, 1e-5f);
     ASSERT_TRUE(panel.IsWarning());
 
-    auto& renderer = static_cast<kol::impl::DXRenderer&>(*bed.GetContext().GetRenderer());
-    ASSERT_TRUE(renderer.BeginFrame());
-    renderer.Clear({19, 26, 69, 255});
-    screen->Render();
-    panel.Draw();
-    renderer.EndFrame();
     kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/time_panel_running_out.png",
-                                         kol::testing::ReadDXBackBuffer(renderer));
+                                         bed.Draw([&] {
+                                             screen->Render();
+                                             panel.Draw();
+                                         }));
 }
 
 }  // namespace
