@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/base/Hook.h"
-#include "engine/core/resources/PlatformEditionInfo.h"
-#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/stdscreens/MessageScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/SettingsScreen.h"
@@ -18,25 +15,6 @@
 
 namespace kol {
 namespace {
-
-// Makes the form factor of the name the current one, as an edition that names it would.
-void SetFormFactor(const std::string& name) {
-    class Edition : public PlatformEditionInfo {
-    public:
-        explicit Edition(std::string formFactor) : formFactor_(std::move(formFactor)) {}
-        std::string GetOperatingSystem() const override { return {}; }
-        std::string GetFormFactor() const override { return formFactor_; }
-        IntSize GetResolution() const override { return {}; }
-        std::vector<GraphicsSet> GetGraphicsSets() const override { return {}; }
-        std::optional<GraphicsSet> GetNamedGraphicsSet() const override { return std::nullopt; }
-
-    private:
-        std::string formFactor_;
-    };
-    const Edition edition(name);
-    const ScopedHook<const PlatformEditionInfo> installed(GetPlatformEditionInfoHook(), edition);
-    PlatformSingleton::GetInstance()->DetectFormFactor();
-}
 
 class StandardScreenFactoryTest : public testing::MessageScreenFixture {
 protected:
@@ -103,13 +81,13 @@ TEST_F(StandardScreenFactoryTest, TheLayoutOfTheFormFactorComesFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formFactor) + " " + c.layouts);
-        SetFormFactor(c.formFactor);
+        testing::SetCurrentFormFactor(c.formFactor);
         WriteFramework(std::string("<Screens>") + c.layouts + "</Screens>");
         std::string path = "unchanged";
         EXPECT_EQ(Factory().FindScreenLayout(StandardScreenKind::Loading, path), *c.found != '\0');
         EXPECT_EQ(path, *c.found != '\0' ? c.found : "unchanged");
     }
-    SetFormFactor("PC");
+    testing::SetCurrentFormFactor("PC");
 }
 
 TEST_F(StandardScreenFactoryTest, AMissingLayoutIsLoggedUnderItsBaseEveryTime) {

@@ -4,7 +4,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,8 +20,8 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/core/io/testing/ParseXml.h"
-#include "engine/core/resources/PlatformEditionInfo.h"
 #include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/platform/PlatformServices.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameState.h"
@@ -100,19 +99,6 @@ public:
     }
 
     std::vector<std::pair<std::string, int64_t>> reports;
-};
-
-class FormFactorEdition : public kol::PlatformEditionInfo {
-public:
-    explicit FormFactorEdition(std::string formFactor) : formFactor_(std::move(formFactor)) {}
-    std::string GetOperatingSystem() const override { return {}; }
-    std::string GetFormFactor() const override { return formFactor_; }
-    kol::IntSize GetResolution() const override { return {}; }
-    std::vector<kol::GraphicsSet> GetGraphicsSets() const override { return {}; }
-    std::optional<kol::GraphicsSet> GetNamedGraphicsSet() const override { return std::nullopt; }
-
-private:
-    std::string formFactor_;
 };
 
 kol::RefCounterPtr<kol::XmlNode> SaveRun(const GameStateTournament& tournament) {
@@ -519,9 +505,7 @@ TEST_F(LeaderboardTest, TheHdBoardServesEveryFormFactorButM2) {
                  {"M2", "Highscores_Ombrion"},
                  {"", "Highscores_Ombrion_HD"}};
     for (const auto& c : cases) {
-        FormFactorEdition edition(c.formFactor);
-        kol::ScopedHook<const kol::PlatformEditionInfo> installed(kol::GetPlatformEditionInfoHook(), edition);
-        kol::PlatformSingleton::GetInstance()->DetectFormFactor();
+        kol::testing::SetCurrentFormFactor(c.formFactor);
         EXPECT_EQ(GameStateTournament::GetLeaderboardId(), c.id) << c.formFactor;
     }
 }

@@ -4,16 +4,13 @@
 
 #include <cstdio>
 #include <limits>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/app/ProgressInfo.h"
-#include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "engine/core/resources/PlatformEditionInfo.h"
-#include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "game/state/testing/TestGameState.h"
 
@@ -369,32 +366,11 @@ TEST_F(GameStateTuningTest, AMissingLevelFileIsTheLoadersError) {
     EXPECT_EQ(ReadError(), "Resource is not found or invalid \"xml/levels/Level_004\".");
 }
 
-// An edition of one form factor.
-class FormFactorEdition : public kol::PlatformEditionInfo {
-public:
-    explicit FormFactorEdition(std::string name) : name_(std::move(name)) {}
-    std::string GetOperatingSystem() const override { return {}; }
-    std::string GetFormFactor() const override { return name_; }
-    kol::IntSize GetResolution() const override { return {}; }
-    std::vector<kol::GraphicsSet> GetGraphicsSets() const override { return {}; }
-    std::optional<kol::GraphicsSet> GetNamedGraphicsSet() const override { return std::nullopt; }
-
-private:
-    std::string name_;
-};
-
-void DetectFormFactor(const std::string& name) {
-    const FormFactorEdition edition(name);
-    const kol::ScopedHook<const kol::PlatformEditionInfo> installed(kol::GetPlatformEditionInfoHook(),
-                                                                    edition);
-    kol::PlatformSingleton::GetInstance()->DetectFormFactor();
-}
-
 // The current form factor for the length of a test; the desktop's "PC" afterwards.
 class ScopedFormFactor {
 public:
-    explicit ScopedFormFactor(const std::string& name) { DetectFormFactor(name); }
-    ~ScopedFormFactor() { DetectFormFactor("PC"); }
+    explicit ScopedFormFactor(const std::string& name) { kol::testing::SetCurrentFormFactor(name); }
+    ~ScopedFormFactor() { kol::testing::SetCurrentFormFactor("PC"); }
     ScopedFormFactor(const ScopedFormFactor&) = delete;
     ScopedFormFactor& operator=(const ScopedFormFactor&) = delete;
 };

@@ -5,17 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/app/ProgressInfo.h"
-#include "engine/core/base/Hook.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/resources/GraphicsSet.h"
-#include "engine/core/resources/PlatformEditionInfo.h"
-#include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/graphics/Graphic.h"
@@ -391,30 +387,10 @@ TEST_F(ResourcePanelControllerTest, TheIconsAreSpacedByTheGraphicsSetsScale) {
     EXPECT_EQ(position, (kol::FloatPoint{150.0f + 120.0f, 750.0f + 30.0f}));
 }
 
-// Makes the form factor of the name the current one, as an edition that names it would.
-void SetFormFactor(const std::string& name) {
-    class Edition : public kol::PlatformEditionInfo {
-    public:
-        explicit Edition(std::string formFactor) : formFactor_(std::move(formFactor)) {}
-        std::string GetOperatingSystem() const override { return {}; }
-        std::string GetFormFactor() const override { return formFactor_; }
-        kol::IntSize GetResolution() const override { return {}; }
-        std::vector<kol::GraphicsSet> GetGraphicsSets() const override { return {}; }
-        std::optional<kol::GraphicsSet> GetNamedGraphicsSet() const override { return std::nullopt; }
-
-    private:
-        std::string formFactor_;
-    };
-    const Edition edition(name);
-    const kol::ScopedHook<const kol::PlatformEditionInfo> installed(kol::GetPlatformEditionInfoHook(),
-                                                                    edition);
-    kol::PlatformSingleton::GetInstance()->DetectFormFactor();
-}
-
 TEST_F(ResourcePanelControllerTest, TheFormFactorM2ShowsNoTooltips) {
-    SetFormFactor("M2");
+    kol::testing::SetCurrentFormFactor("M2");
     const bool tooltipsOnM2 = MakePanel()->GetTooltipController() != nullptr;
-    SetFormFactor("PC");
+    kol::testing::SetCurrentFormFactor("PC");
     EXPECT_FALSE(tooltipsOnM2);
     EXPECT_NE(MakePanel()->GetTooltipController(), nullptr);
 }

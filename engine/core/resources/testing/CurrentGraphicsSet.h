@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/Hook.h"
@@ -30,6 +31,26 @@ inline void SetCurrentGraphicsSet(const GraphicsSet& set) {
     const NamingEdition edition(set);
     const ScopedHook<const PlatformEditionInfo> installed(GetPlatformEditionInfoHook(), edition);
     PlatformSingleton::GetInstance()->SelectGraphicsSet();
+}
+
+// Makes the form factor of the name ("PC", "M1", "M2") the platform's
+// current one, as an edition that names it would.
+inline void SetCurrentFormFactor(const std::string& name) {
+    class NamingEdition : public PlatformEditionInfo {
+    public:
+        explicit NamingEdition(std::string formFactor) : formFactor_(std::move(formFactor)) {}
+        std::string GetOperatingSystem() const override { return {}; }
+        std::string GetFormFactor() const override { return formFactor_; }
+        IntSize GetResolution() const override { return {}; }
+        std::vector<GraphicsSet> GetGraphicsSets() const override { return {}; }
+        std::optional<GraphicsSet> GetNamedGraphicsSet() const override { return std::nullopt; }
+
+    private:
+        std::string formFactor_;
+    };
+    const NamingEdition edition(name);
+    const ScopedHook<const PlatformEditionInfo> installed(GetPlatformEditionInfoHook(), edition);
+    PlatformSingleton::GetInstance()->DetectFormFactor();
 }
 
 // A current graphics set "Scaled" of the scale.
