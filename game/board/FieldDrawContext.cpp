@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/ui/PlacementSettings.h"
+#include "game/board/CellDrawerTimer.h"
+#include "game/board/FieldDrawer.h"
 #include "game/board/MatchResourceScreen.h"
 
 namespace Ombrion {
@@ -98,6 +101,20 @@ void FieldDrawContext::SetFieldCenter(const kol::FloatPoint& shift) {
     }
     offset_.x -= static_cast<float>(emptyCells_.left) * cellSize_.x - frameWidth_;
     offset_.y -= static_cast<float>(emptyCells_.top) * cellSize_.y - frameWidth_;
+}
+
+kol::RefCounterPtr<CellDrawerTimer> FieldDrawContext::GetTimer(const std::string& name) {
+    std::vector<kol::RefCounterPtr<CellDrawer>> helpers;
+    fieldDrawer_.CollectIf(helpers, 0, CellDrawerTestAll());
+    for (const kol::RefCounterPtr<CellDrawer>& helper : helpers) {
+        auto* timer = dynamic_cast<CellDrawerTimer*>(helper.Get());
+        if (timer != nullptr && timer->GetName() == name) {
+            return kol::RefCounterPtr<CellDrawerTimer>(timer);
+        }
+    }
+    const auto timer = kol::MakeRef<CellDrawerTimer>(kol::RefCounterPtr<FieldDrawContext>(this), name);
+    fieldDrawer_.Add(timer, 0);
+    return timer;
 }
 
 kol::FloatPoint FieldDrawContext::GetBoardTopLeft() const {

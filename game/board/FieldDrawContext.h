@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
@@ -13,6 +14,7 @@
 
 namespace Ombrion {
 
+class CellDrawerTimer;
 class FieldDrawer;
 class MatchResourceScreen;
 
@@ -61,6 +63,10 @@ public:
     CellPosition ScreenToCell(const kol::FloatPoint& point) const;
     // The cell under a window pixel, through the screen's world projection.
     CellPosition WindowToCell(const kol::WindowPoint& point) const;
+
+    // The board's shared timer of the name (in layer 0 of the field drawer),
+    // made there on first use.
+    kol::RefCounterPtr<CellDrawerTimer> GetTimer(const std::string& name);
 
     MatchResourceScreen& GetScreen() const { return screen_; }
     FieldDrawer& GetFieldDrawer() const { return fieldDrawer_; }
