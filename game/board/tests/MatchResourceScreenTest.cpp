@@ -269,5 +269,26 @@ TEST_F(MatchResourceScreenTest, ADescriptionWithoutBorderIsRefused) {
     EXPECT_NE(message.find("Border"), std::string::npos) << message;
 }
 
+TEST_F(MatchResourceScreenTest, AnAtlasThatCannotBeLoadedIsRefused) {
+    const kol::testing::DataFolder& data = bed.GetBed().GetEnvironment().GetData();
+    data.WriteGameData("gfx/bad_atlas.xml", "<TextureAtlas><e n='border1' w='4' h='4'/></TextureAtlas>");
+    data.WriteGameData("gfx/bad.png", "not a picture");
+    struct Case {
+        std::string border;
+        std::string message;
+    };
+    // The texture's error names the file in the data folder.
+    const std::vector<Case> cases{
+        {"<Ids>1</Ids>", "Specified resource locator string has bad format \"\"."},
+        {"<Ids>1</Ids><Source>gfx/none</Source>", "Resource is not found or invalid \"gfx/none_atlas.xml\"."},
+        {"<Ids>1</Ids><Source>gfx/bad</Source>",
+         "Failed to load image \"" + data.Root() + "/GameData/gfx/bad.png\". Reason: unknown image type."},
+    };
+    for (const Case& c : cases) {
+        bed.WriteMatchScreen("", c.border);
+        EXPECT_EQ(kol::testing::ThrownMessage([&] { bed.MakeScreen(); }), c.message) << c.border;
+    }
+}
+
 }  // namespace
 }  // namespace Ombrion
