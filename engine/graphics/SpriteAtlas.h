@@ -19,19 +19,22 @@ namespace kol {
 // away, where that rectangle lies in the untrimmed image (oX, oY, oW, oH).
 class SpriteAtlas : public RefCounter {
 public:
-    explicit SpriteAtlas(const XmlNode& root);
-
-    // The rectangle in the texture and the untrimmed image's rectangle around
-    // it of the entry with exactly that name; false when no entry has it.
-    bool FindSprite(const std::string& name, IntRect& rect, IntRect& untrimmedRect) const;
-
-private:
     struct Entry {
         std::string name;
         IntRect rect;
         IntRect untrimmedRect;
     };
 
+    explicit SpriteAtlas(const XmlNode& root);
+
+    // The rectangle in the texture and the untrimmed image's rectangle around
+    // it of the entry with exactly that name; false when no entry has it.
+    bool FindSprite(const std::string& name, IntRect& rect, IntRect& untrimmedRect) const;
+
+    // Every entry, ordered by name in byte order.
+    const std::vector<Entry>& GetEntries() const { return entries_; }
+
+private:
     std::vector<Entry> entries_;  // sorted by name, byte order
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/testing/ParseXml.h"
@@ -37,6 +38,27 @@ TEST(SpriteAtlasTest, EntriesAreFoundByExactNameAfterSorting) {
     for (const char* missing : {"c", "", "A", "aa", "e"}) {
         EXPECT_FALSE(atlas->FindSprite(missing, rect, untrimmed)) << missing;
     }
+}
+
+TEST(SpriteAtlasTest, TheWalkGivesEveryEntryOnceInNameOrder) {
+    const RefCounterPtr<XmlNode> root = testing::ParseXml(
+        "<TextureAtlas>"
+        "<e n='symbol_2' x='8' w='8' h='8'/>"
+        "<e n='border10' x='16' w='4' h='4'/>"
+        "<e n='Symbol_1' w='8' h='8'/>"
+        "<e n='border2' x='24' w='4' h='4' oX='1' oY='1' oW='6' oH='6'/>"
+        "<e n='symbol_10' x='32' w='8' h='8'/>"
+        "</TextureAtlas>");
+    const RefCounterPtr<SpriteAtlas> atlas = MakeRef<SpriteAtlas>(*root);
+    std::vector<std::string> names;
+    for (const SpriteAtlas::Entry& entry : atlas->GetEntries()) {
+        names.push_back(entry.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Symbol_1", "border10", "border2", "symbol_10", "symbol_2"}));
+    const SpriteAtlas::Entry& trimmed = atlas->GetEntries()[2];
+    EXPECT_EQ(trimmed.rect, (IntRect{24, 0, 28, 4}));
+    EXPECT_EQ(trimmed.untrimmedRect, (IntRect{23, -1, 29, 5}));
+    EXPECT_TRUE(MakeRef<SpriteAtlas>(*testing::ParseXml("<TextureAtlas/>"))->GetEntries().empty());
 }
 
 TEST(SpriteAtlasTest, WithoutTheUntrimmedSizeTheFrameIsTheRegionMovedBack) {

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/app/ProgressInfo.h"
+#include "engine/core/base/Color.h"
+#include "engine/core/base/Geometry.h"
+#include "engine/core/base/RefCounter.h"
+#include "engine/core/io/testing/ParseXml.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/ui/testing/TObjectTestBed.h"
+#include "engine/ui/testing/TestArt.h"
+#include "game/board/CellDrawer.h"
+#include "game/board/FieldDrawContext.h"
+#include "game/board/FieldDrawer.h"
+#include "game/board/MatchResourceScreen.h"
+#include "game/rules/Field.h"
+#include "game/rules/MatchLogic.h"
+#include "game/rules/testing/BoardFixture.h"
+
+namespace Ombrion::testing {
+
+// An atlas image of the test atlases: every image has a width of its own, so
+// that a sprite tells which image it shows.
+struct TestImage {
+    std::string name;
+    int width = 0;
+};
+
+// A playing board of width x height real cells (the grid adds the border
+// frame around them), its top row generators.
+inline kol::RefCounterPtr<Field> MakePlayingField(int width, int height, bool minigame = false) {
+    std::string level = "<Level><Field field_width='" + std::to_string(width) + "' field_height='" +
+                        std::to_string(height) + "'>";
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width; ++x) {
+            level += "<Cell x='" + std::to_string(x) + "' y='" + std::to_string(y) + "'" +
+                     (y == 1 ? " type='GENERATOR'" : "") + "/>";
+        }
+    }
+    level += std::string("</Field>") + (minigame ? "<State minigame='1'/>" : "") + "</Level>";
+    const kol::RefCounterPtr<Field> board = Field::FromLevel(*kol::testing::ParseXml(level), {});
+    const std::vector<SymbolCode> modeSymbols(kPlayingSymbols.begin(), kPlayingSymbols.end() - 1);
+    return Field::Clone(*board, modeSymbols, kPlayingSymbols.back());
+}
+
+inline kol::RefCounterPtr<MatchLogic> MakeMatchLogic(int width, int height, bool minigame = false) {
+    return kol::MakeRef<MatchLogic>(MakePlayingField(width, height, minigame), true, true, kTestTuning);
+}
+
+// The screen "project/Screens/Match" on a context without a display: its
+// symbol and border atlases and the board's animation entry are written by
+// the test into the data folder.
+class BoardTestBed {
+public:
+    static constexpr const char* kSymbolAtlas = "gfx/board/symbols";
+    static constexpr const char* kBorderAtlas = "gfx/board/borders";
+
+    BoardTestBed() {
+        bed_.GetEnvironment().GetData().WriteGameData("xml/animations.xml",
+                                                      std::string("<Animations><Match><ScreenName>") +
+                                                          FieldDrawContext::kAnimationsName +
+                                                          "</ScreenName></Match></Animations>");
+        WriteAtlas(kSymbolAtlas, {{"symbol_1", 4}});
+        WriteAtlas(kBorderAtlas, {{"border1", 4}});
+    }
+
+    // Writes the atlas and its page; the images lie side by side on one row.
+    void WriteAtlas(const std::string& path, const std::vector<TestImage>& images) const {
+        std::vector<kol::testing::AtlasEntry> entries;
+        int left = 0;
+        for (const TestImage& image : images) {
+            const kol::IntRect rect{left, 0, left + image.width, 8};
+            entries.push_back({image.name, rect, rect});
+            left += image.width;
+        }
+        const kol::testing::DataFolder& data = bed_.GetEnvironment().GetData();
+        kol::testing::WriteAtlasDescription(data, path, entries);
+        kol::testing::WriteDataPicture(data, path,
+                                       kol::testing::MakeFilledPicture(left, 8, {40, 80, 120, 255}));
+        kol::ResourceLoader::GetInstance()->ClearCache();
+    }
+
+    // The description "project/Screens/Match" of a screen 1000 x 700 with the
+    // given "Properties" and "Border" contents and further screen keys.
+    void WriteMatchScreen(const std::string& properties,
+                          const std::string& border = "<Ids>1</Ids><Source>gfx/board/borders</Source>",
+                          const std::string& screenKeys = "") const {
+        bed_.WriteProjectSettings(std::string("<Screens><Match><Width>1000</Width><Height>700</Height>") +
+                                  screenKeys + "<Symbol><Source>" + kSymbolAtlas +
+                                  "</Source></Symbol><Border>" + border + "</Border><Properties>" +
+                                  properties + "</Properties></Match></Screens>");
+    }
+    // Without "Border".
+    void WriteMatchScreenWithoutBorder() const {
+        bed_.WriteProjectSettings(std::string("<Screens><Match><Symbol><Source>") + kSymbolAtlas +
+                                  "</Source></Symbol></Match></Screens>");
+    }
+
+    kol::RefCounterPtr<MatchResourceScreen> MakeScreen() const {
+        return kol::MakeRef<MatchResourceScreen>(bed_.GetContextPtr(), "project/Screens/Match",
+                                                 kol::ProgressInfo());
+    }
+
+    const kol::testing::TObjectTestBed& GetBed() const { return bed_; }
+
+private:
+    kol::testing::TObjectTestBed bed_;
+};
+
+// A screen, its field drawer and the context over a match logic: what the
+// match screen puts together, for the drawers' tests.
+struct BoardParts {
+    BoardParts(const BoardTestBed& bed, const kol::RefCounterPtr<MatchLogic>& matchLogic)
+        : logic(matchLogic),
+          screen(bed.MakeScreen()),
+          drawer(kol::MakeRef<FieldDrawer>()),
+          context(kol::MakeRef<FieldDrawContext>(*screen, *drawer, logic)) {}
+
+    kol::RefCounterPtr<MatchLogic> logic;
+    kol::RefCounterPtr<MatchResourceScreen> screen;
+    kol::RefCounterPtr<FieldDrawer> drawer;
+    kol::RefCounterPtr<FieldDrawContext> context;
+};
+
+}  // namespace Ombrion::testing
