@@ -222,5 +222,88 @@ TEST(ArtManifest, AnImageNeedsARecipeInAFolderAndAPlainName) {
     }
 }
 
+// Recipes of a test's own: a red square under a half-clear blue stripe, and a
+// recipe of another size.
+class LayeredEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder_.File("recipes/a"));
+        std::filesystem::create_directories(folder_.File("recipes/looks"));
+        Write("a/red.svg", Svg(8, "<rect x=\"0\" y=\"0\" width=\"8\" height=\"8\" fill=\"#FF0000\"/>"));
+        Write(
+            "looks/stripe.svg",
+            Svg(8, "<rect x=\"0\" y=\"0\" width=\"4\" height=\"8\" fill=\"#0000FF\" fill-opacity=\"0.5\"/>"));
+        Write("looks/big.svg",
+              Svg(16, "<rect x=\"0\" y=\"0\" width=\"16\" height=\"16\" fill=\"#00FF00\"/>"));
+    }
+
+    static std::string Svg(int size, const std::string& body) {
+        const std::string side = std::to_string(size);
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side + "\" height=\"" + side +
+               "\" viewBox=\"0 0 " + side + " " + side + "\">" + body + "</svg>";
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_.File("recipes/" + name)) << text;
+    }
+
+    void Build(const std::string& atlasContent) {
+        Write("art.xml", "<Art><Atlas Folder=\"a\">" + atlasContent + "</Atlas></Art>");
+        BuildArt({folder_.File("recipes"), folder_.File("out"), "desktop", 1.0, KOL_FONT_FOLDER, ""});
+    }
+
+    // The pixel at (x, y) of the entry's untrimmed image, read from the page.
+    std::vector<uint8_t> EntryPixel(const std::string& name, int x, int y) {
+        const ArtImage page = ReadPng(folder_.File("out/gfx/desktop/a.png"));
+        const RefCounterPtr<XmlNode> atlas =
+            XmlFactory::LoadFromFile(folder_.File("out/gfx/desktop/a_atlas.xml"));
+        for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
+             entry = entry->GetNextSiblingElement()) {
+            if (entry->GetAttribute("n") == name) {
+                const uint8_t* pixel =
+                    page.Pixel(entry->GetIntAttribute("x", 0) - entry->GetIntAttribute("oX", 0) + x,
+                               entry->GetIntAttribute("y", 0) - entry->GetIntAttribute("oY", 0) + y);
+                return {pixel, pixel + 4};
+            }
+        }
+        ADD_FAILURE() << "no entry " << name;
+        return {};
+    }
+
+    testing::TemporaryFolder folder_;
+};
+
+TEST_F(LayeredEntryTest, DrawsEachLayerOverTheOnesBefore) {
+    Build(
+        "<Entry Name=\"red_striped\" Layers=\"a/red.svg looks/stripe.svg\"/>"
+        "<Entry Name=\"stripe_under\" Layers=\"looks/stripe.svg  a/red.svg\"/>");
+
+    EXPECT_EQ(EntryPixel("red", 1, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    const std::vector<uint8_t> striped = EntryPixel("red_striped", 1, 1);
+    ASSERT_EQ(striped.size(), 4u);
+    EXPECT_NEAR(striped[0], 128, 2);
+    EXPECT_NEAR(striped[2], 128, 2);
+    EXPECT_EQ(striped[3], 255);
+    EXPECT_EQ(EntryPixel("red_striped", 6, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(EntryPixel("stripe_under", 1, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
+TEST_F(LayeredEntryTest, RefusesEntriesItCannotDraw) {
+    const char* const entries[] = {
+        "<Entry Name=\"x\" Layers=\"a/red.svg looks/big.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"\"/>",
+        "<Entry Layers=\"a/red.svg\"/>",
+        "<Entry Name=\"../x\" Layers=\"a/red.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"red.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"a/../a/red.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"a/missing.svg\"/>",
+        "<Image Name=\"x\" Layers=\"a/red.svg\"/>",
+    };
+    for (const char* entry : entries) {
+        SCOPED_TRACE(entry);
+        EXPECT_THROW(Build(entry), Exception);
+    }
+}
+
 }  // namespace
 }  // namespace kol::impl
