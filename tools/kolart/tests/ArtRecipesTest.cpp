@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
@@ -33,7 +34,7 @@ TEST(ArtRecipes, RenderAtTheirSizeWithClearCorners) {
         IntSize size;
     };
     const Case cases[] = {
-        {"board/ball_red.svg", {64, 64}},    {"board/joker_rainbow.svg", {64, 64}},
+        {"board/symbol_1.svg", {64, 64}},    {"board/symbol_joker_2.svg", {64, 64}},
         {"board/chain_2.svg", {64, 64}},     {"board/frame_top.svg", {64, 12}},
         {"ui/button_normal.svg", {200, 56}}, {"ui/panel.svg", {320, 240}},
         {"ui/cursor.svg", {32, 32}},
@@ -48,7 +49,7 @@ TEST(ArtRecipes, RenderAtTheirSizeWithClearCorners) {
 }
 
 TEST(ArtRecipes, ScaleWithTheGraphicsSet) {
-    const ArtImage image = Render("board/ball_red.svg", 1.5);
+    const ArtImage image = Render("board/symbol_1.svg", 1.5);
     EXPECT_EQ(image.Size(), (IntSize{96, 96}));
     EXPECT_TRUE(CornersAreClear(image));
 }
@@ -63,8 +64,8 @@ TEST(ArtRecipes, TheBackgroundCoversTheScreen) {
 
 // Every ball must be told apart by its shape alone, and by its colour alone.
 TEST(ArtRecipes, BallsDifferInShapeAndInColour) {
-    const char* balls[] = {"ball_red",  "ball_orange", "ball_yellow", "ball_green",
-                           "ball_blue", "ball_purple", "ball_teal"};
+    const char* balls[] = {"symbol_1", "symbol_2", "symbol_3", "symbol_4",
+                           "symbol_5", "symbol_6", "symbol_7"};
     struct Look {
         std::vector<bool> shape;  // the opaque pixels of the body
         int colour[3];            // the mean colour of those pixels
@@ -128,15 +129,31 @@ TEST_F(ArtSetTest, PassesTheChecker) {
     EXPECT_EQ(CheckArtFolder(folder_->File("out")), std::vector<std::string>{});
 }
 
+// The recipe an entry shows: its own file, or for an entry drawn from layers
+// the last layer, which lies on top and must show unchanged.
+std::string TopRecipe(const XmlNode& manifest, const std::string& name) {
+    RefCounterPtr<XmlNode> atlas;
+    EXPECT_TRUE(manifest.FindChild("Atlas", atlas));
+    for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
+         entry = entry->GetNextSiblingElement()) {
+        if (entry->GetAttribute("Name") == name) {
+            const std::string layers = entry->GetAttribute("Layers");
+            return layers.substr(layers.rfind(' ') + 1);
+        }
+    }
+    return "board/" + name + ".svg";
+}
+
 TEST_F(ArtSetTest, AtlasEntriesShowTheirRecipes) {
     const ArtImage page = ReadPng(Output("gfx/desktop/board.png"));
     const RefCounterPtr<XmlNode> atlas = XmlFactory::LoadFromFile(Output("gfx/desktop/board_atlas.xml"));
+    const RefCounterPtr<XmlNode> manifest = XmlFactory::LoadFromFile(kRecipes + "/art.xml");
     int entries = 0;
     for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
          entry = entry->GetNextSiblingElement()) {
         const std::string name = entry->GetAttribute("n");
         SCOPED_TRACE(name);
-        const ArtImage recipe = Render("board/" + name + ".svg");
+        const ArtImage recipe = Render(TopRecipe(*manifest, name));
         EXPECT_EQ(entry->GetIntAttribute("oW", 0), recipe.width);
         EXPECT_EQ(entry->GetIntAttribute("oH", 0), recipe.height);
         const int x = entry->GetIntAttribute("x", 0);
@@ -148,15 +165,42 @@ TEST_F(ArtSetTest, AtlasEntriesShowTheirRecipes) {
                 // PNG keeps straight alpha, so a clear pixel may lose its colour.
                 const uint8_t* placed = page.Pixel(x + column, y + row);
                 const uint8_t* source = recipe.Pixel(offsetX + column, offsetY + row);
-                ASSERT_EQ(placed[3], source[3]);
-                if (source[3] != 0) {
-                    ASSERT_TRUE(std::equal(placed, placed + 3, source)) << column << "," << row;
+                if (source[3] == 255) {
+                    ASSERT_TRUE(std::equal(placed, placed + 4, source)) << column << "," << row;
+                } else {
+                    ASSERT_GE(placed[3], source[3]) << column << "," << row;
                 }
             }
         }
         ++entries;
     }
-    EXPECT_EQ(entries, 27);
+    EXPECT_EQ(entries, 95);
+}
+
+// The board's symbols carry the three looks the board draws them in, and each
+// border shape has its piece.
+TEST_F(ArtSetTest, EverySymbolHasItsLooksAndEveryBorderShapeItsPiece) {
+    const RefCounterPtr<XmlNode> atlas = XmlFactory::LoadFromFile(Output("gfx/desktop/board_atlas.xml"));
+    std::set<std::string> names;
+    for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
+         entry = entry->GetNextSiblingElement()) {
+        names.insert(entry->GetAttribute("n"));
+    }
+    std::vector<std::string> symbols = {"symbol_joker_1", "symbol_joker_2", "stone", "symbol_minigame_1"};
+    for (int n = 1; n <= 7; ++n) {
+        symbols.push_back("symbol_" + std::to_string(n));
+    }
+    for (int n = 1; n <= 5; ++n) {
+        symbols.push_back("bonus_" + std::to_string(n));
+    }
+    for (const std::string& symbol : symbols) {
+        for (const char* look : {"", "_m", "_sel", "_sel_m"}) {
+            EXPECT_TRUE(names.contains(symbol + look)) << symbol + look;
+        }
+    }
+    for (int n = 1; n <= 14; ++n) {
+        EXPECT_TRUE(names.contains("border" + std::to_string(n))) << n;
+    }
 }
 
 TEST_F(ArtSetTest, WritesTheFontThePackedBackgroundAndTheContactSheet) {
