@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,7 +96,7 @@ public:
 private:
     void BuildItem(const XmlNode& item) {
         if (item.GetName() == "Atlas") {
-            BuildSpriteAtlas(item.GetAttribute("Folder"));
+            BuildSpriteAtlas(item);
         } else if (item.GetName() == "Packed") {
             BuildPackedImages(item.GetAttribute("Folder"));
         } else if (item.GetName() == "Image") {
@@ -107,8 +108,13 @@ private:
         }
     }
 
-    void BuildSpriteAtlas(const std::string& name) {
+    void BuildSpriteAtlas(const XmlNode& item) {
+        const std::string name = item.GetAttribute("Folder");
         std::vector<ArtSprite> sprites = RenderFolder(Recipes(name), options_.scale);
+        for (RefCounterPtr<XmlNode> entry = item.GetFirstChildElement(); entry;
+             entry = entry->GetNextSiblingElement()) {
+            sprites.push_back(BuildLayeredEntry(*entry));
+        }
         const SpriteAtlas atlas = kol::impl::BuildSpriteAtlas(sprites, kMaxAtlasPage);
         fs::create_directories(gfx_);
         WritePng(atlas.page, (gfx_ / (name + ".png")).string());
@@ -132,16 +138,49 @@ private:
         Keep(std::move(images));
     }
 
-    void BuildImage(const std::string& recipe, const std::string& name) {
+    // An atlas entry drawn from several recipes of the same size, each over
+    // the ones before it: <Entry Name="a_m" Layers="looks/glow.svg board/a.svg"/>.
+    ArtSprite BuildLayeredEntry(const XmlNode& entry) const {
+        const std::string name = entry.GetAttribute("Name");
+        std::istringstream layers(entry.GetAttribute("Layers"));
+        if (entry.GetName() != "Entry" || !IsPlainName(name)) {
+            throw Exception("art.xml: an atlas holds only <Entry> elements with a plain Name.");
+        }
+        ArtSprite sprite{name, {}};
+        std::string recipe;
+        while (layers >> recipe) {
+            const ArtImage layer = RenderRecipe(recipe);
+            if (sprite.image.pixels.empty()) {
+                sprite.image = ArtImage(layer.width, layer.height);
+            } else if (layer.Size() != sprite.image.Size()) {
+                throw Exception("art.xml: the layers of the entry \"" + name + "\" differ in size.");
+            }
+            BlendPixels(layer, sprite.image, 0, 0);
+        }
+        if (sprite.image.pixels.empty()) {
+            throw Exception("art.xml: the entry \"" + name + "\" has no Layers.");
+        }
+        return sprite;
+    }
+
+    // A recipe named as "<folder>/<file>.svg", rendered at the set's scale.
+    ArtImage RenderRecipe(const std::string& recipe) const {
         const size_t slash = recipe.find('/');
-        if (slash == std::string::npos || !IsPlainName(name)) {
-            throw Exception("art.xml: an image needs a Recipe \"<folder>/<file>.svg\" and a plain Name.");
+        if (slash == std::string::npos) {
+            throw Exception("art.xml: \"" + recipe + "\" is not a recipe.");
         }
         const fs::path file = Recipes(recipe.substr(0, slash)) / recipe.substr(slash + 1);
         if (!IsPlainName(recipe.substr(slash + 1)) || file.extension() != ".svg") {
             throw Exception("art.xml: \"" + recipe + "\" is not a recipe.");
         }
-        ArtImage image = RenderSvg(file.string(), options_.scale);
+        return RenderSvg(file.string(), options_.scale);
+    }
+
+    void BuildImage(const std::string& recipe, const std::string& name) {
+        if (recipe.find('/') == std::string::npos || !IsPlainName(name)) {
+            throw Exception("art.xml: an image needs a Recipe \"<folder>/<file>.svg\" and a plain Name.");
+        }
+        ArtImage image = RenderRecipe(recipe);
         fs::create_directories(gfx_);
         WritePng(image, (gfx_ / (name + ".png")).string());
         set_.images.push_back({name, std::move(image)});

@@ -22,7 +22,10 @@ struct ArtBuildOptions {
 // images:
 //   <Atlas Folder="board"/>    every SVG of the folder becomes an entry, named
 //                              after its file, of gfx/<set>/board.png and
-//                              gfx/<set>/board_atlas.xml
+//                              gfx/<set>/board_atlas.xml; an <Entry Name="a_m"
+//                              Layers="looks/glow.svg board/a.svg"/> inside it
+//                              adds an entry drawn from recipes of one size,
+//                              each blended over the ones before
 //   <Packed Folder="screens"/> every SVG of the folder becomes a packed image,
 //                              named gfx/<set>/<file name>, on the pages
 //                              gfx_packed/<set>/screens000.png, ..., listed in

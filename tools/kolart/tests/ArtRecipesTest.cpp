@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
@@ -33,7 +34,7 @@ TEST(ArtRecipes, RenderAtTheirSizeWithClearCorners) {
         IntSize size;
     };
     const Case cases[] = {
-        {"board/ball_red.svg", {64, 64}},    {"board/joker_rainbow.svg", {64, 64}},
+        {"board/symbol_1.svg", {64, 64}},    {"board/symbol_joker_2.svg", {64, 64}},
         {"board/chain_2.svg", {64, 64}},     {"board/frame_top.svg", {64, 12}},
         {"ui/button_normal.svg", {200, 56}}, {"ui/panel.svg", {320, 240}},
         {"ui/cursor.svg", {32, 32}},
@@ -48,7 +49,7 @@ TEST(ArtRecipes, RenderAtTheirSizeWithClearCorners) {
 }
 
 TEST(ArtRecipes, ScaleWithTheGraphicsSet) {
-    const ArtImage image = Render("board/ball_red.svg", 1.5);
+    const ArtImage image = Render("board/symbol_1.svg", 1.5);
     EXPECT_EQ(image.Size(), (IntSize{96, 96}));
     EXPECT_TRUE(CornersAreClear(image));
 }
@@ -63,8 +64,8 @@ TEST(ArtRecipes, TheBackgroundCoversTheScreen) {
 
 // Every ball must be told apart by its shape alone, and by its colour alone.
 TEST(ArtRecipes, BallsDifferInShapeAndInColour) {
-    const char* balls[] = {"ball_red",  "ball_orange", "ball_yellow", "ball_green",
-                           "ball_blue", "ball_purple", "ball_teal"};
+    const char* balls[] = {"symbol_1", "symbol_2", "symbol_3", "symbol_4",
+                           "symbol_5", "symbol_6", "symbol_7"};
     struct Look {
         std::vector<bool> shape;  // the opaque pixels of the body
         int colour[3];            // the mean colour of those pixels
@@ -128,15 +129,31 @@ TEST_F(ArtSetTest, PassesTheChecker) {
     EXPECT_EQ(CheckArtFolder(folder_->File("out")), std::vector<std::string>{});
 }
 
+// The recipe an entry shows: its own file, or for an entry drawn from layers
+// the last layer, which lies on top and must show unchanged.
+std::string TopRecipe(const XmlNode& manifest, const std::string& name) {
+    RefCounterPtr<XmlNode> atlas;
+    EXPECT_TRUE(manifest.FindChild("Atlas", atlas));
+    for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
+         entry = entry->GetNextSiblingElement()) {
+        if (entry->GetAttribute("Name") == name) {
+            const std::string layers = entry->GetAttribute("Layers");
+            return layers.substr(layers.rfind(' ') + 1);
+        }
+    }
+    return "board/" + name + ".svg";
+}
+
 TEST_F(ArtSetTest, AtlasEntriesShowTheirRecipes) {
     const ArtImage page = ReadPng(Output("gfx/desktop/board.png"));
     const RefCounterPtr<XmlNode> atlas = XmlFactory::LoadFromFile(Output("gfx/desktop/board_atlas.xml"));
+    const RefCounterPtr<XmlNode> manifest = XmlFactory::LoadFromFile(kRecipes + "/art.xml");
     int entries = 0;
     for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
          entry = entry->GetNextSiblingElement()) {
         const std::string name = entry->GetAttribute("n");
         SCOPED_TRACE(name);
-        const ArtImage recipe = Render("board/" + name + ".svg");
+        const ArtImage recipe = Render(TopRecipe(*manifest, name));
         EXPECT_EQ(entry->GetIntAttribute("oW", 0), recipe.width);
         EXPECT_EQ(entry->GetIntAttribute("oH", 0), recipe.height);
         const int x = entry->GetIntAttribute("x", 0);
@@ -148,15 +165,42 @@ TEST_F(ArtSetTest, AtlasEntriesShowTheirRecipes) {
                 // PNG keeps straight alpha, so a clear pixel may lose its colour.
                 const uint8_t* placed = page.Pixel(x + column, y + row);
                 const uint8_t* source = recipe.Pixel(offsetX + column, offsetY + row);
-                ASSERT_EQ(placed[3], source[3]);
-                if (source[3] != 0) {
-                    ASSERT_TRUE(std::equal(placed, placed + 3, source)) << column << "," << row;
+                if (source[3] == 255) {
+                    ASSERT_TRUE(std::equal(placed, placed + 4, source)) << column << "," << row;
+                } else {
+                    ASSERT_GE(placed[3], source[3]) << column << "," << row;
                 }
             }
         }
         ++entries;
     }
-    EXPECT_EQ(entries, 27);
+    EXPECT_EQ(entries, 95);
+}
+
+// The board's symbols carry the three looks the board draws them in, and each
+// border shape has its piece.
+TEST_F(ArtSetTest, EverySymbolHasItsLooksAndEveryBorderShapeItsPiece) {
+    const RefCounterPtr<XmlNode> atlas = XmlFactory::LoadFromFile(Output("gfx/desktop/board_atlas.xml"));
+    std::set<std::string> names;
+    for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
+         entry = entry->GetNextSiblingElement()) {
+        names.insert(entry->GetAttribute("n"));
+    }
+    std::vector<std::string> symbols = {"symbol_joker_1", "symbol_joker_2", "stone", "symbol_minigame_1"};
+    for (int n = 1; n <= 7; ++n) {
+        symbols.push_back("symbol_" + std::to_string(n));
+    }
+    for (int n = 1; n <= 5; ++n) {
+        symbols.push_back("bonus_" + std::to_string(n));
+    }
+    for (const std::string& symbol : symbols) {
+        for (const char* look : {"", "_m", "_sel", "_sel_m"}) {
+            EXPECT_TRUE(names.contains(symbol + look)) << symbol + look;
+        }
+    }
+    for (int n = 1; n <= 14; ++n) {
+        EXPECT_TRUE(names.contains("border" + std::to_string(n))) << n;
+    }
 }
 
 TEST_F(ArtSetTest, WritesTheFontThePackedBackgroundAndTheContactSheet) {
@@ -219,6 +263,89 @@ TEST(ArtManifest, AnImageNeedsARecipeInAFolderAndAPlainName) {
         EXPECT_THROW(
             BuildArt({folder.File("recipes"), folder.File("out"), "desktop", 1.0, KOL_FONT_FOLDER, ""}),
             Exception);
+    }
+}
+
+// Recipes of a test's own: a red square under a half-clear blue stripe, and a
+// recipe of another size.
+class LayeredEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder_.File("recipes/a"));
+        std::filesystem::create_directories(folder_.File("recipes/looks"));
+        Write("a/red.svg", Svg(8, "<rect x=\"0\" y=\"0\" width=\"8\" height=\"8\" fill=\"#FF0000\"/>"));
+        Write(
+            "looks/stripe.svg",
+            Svg(8, "<rect x=\"0\" y=\"0\" width=\"4\" height=\"8\" fill=\"#0000FF\" fill-opacity=\"0.5\"/>"));
+        Write("looks/big.svg",
+              Svg(16, "<rect x=\"0\" y=\"0\" width=\"16\" height=\"16\" fill=\"#00FF00\"/>"));
+    }
+
+    static std::string Svg(int size, const std::string& body) {
+        const std::string side = std::to_string(size);
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side + "\" height=\"" + side +
+               "\" viewBox=\"0 0 " + side + " " + side + "\">" + body + "</svg>";
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_.File("recipes/" + name)) << text;
+    }
+
+    void Build(const std::string& atlasContent) {
+        Write("art.xml", "<Art><Atlas Folder=\"a\">" + atlasContent + "</Atlas></Art>");
+        BuildArt({folder_.File("recipes"), folder_.File("out"), "desktop", 1.0, KOL_FONT_FOLDER, ""});
+    }
+
+    // The pixel at (x, y) of the entry's untrimmed image, read from the page.
+    std::vector<uint8_t> EntryPixel(const std::string& name, int x, int y) {
+        const ArtImage page = ReadPng(folder_.File("out/gfx/desktop/a.png"));
+        const RefCounterPtr<XmlNode> atlas =
+            XmlFactory::LoadFromFile(folder_.File("out/gfx/desktop/a_atlas.xml"));
+        for (RefCounterPtr<XmlNode> entry = atlas->GetFirstChildElement(); entry;
+             entry = entry->GetNextSiblingElement()) {
+            if (entry->GetAttribute("n") == name) {
+                const uint8_t* pixel =
+                    page.Pixel(entry->GetIntAttribute("x", 0) - entry->GetIntAttribute("oX", 0) + x,
+                               entry->GetIntAttribute("y", 0) - entry->GetIntAttribute("oY", 0) + y);
+                return {pixel, pixel + 4};
+            }
+        }
+        ADD_FAILURE() << "no entry " << name;
+        return {};
+    }
+
+    testing::TemporaryFolder folder_;
+};
+
+TEST_F(LayeredEntryTest, DrawsEachLayerOverTheOnesBefore) {
+    Build(
+        "<Entry Name=\"red_striped\" Layers=\"a/red.svg looks/stripe.svg\"/>"
+        "<Entry Name=\"stripe_under\" Layers=\"looks/stripe.svg  a/red.svg\"/>");
+
+    EXPECT_EQ(EntryPixel("red", 1, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    const std::vector<uint8_t> striped = EntryPixel("red_striped", 1, 1);
+    ASSERT_EQ(striped.size(), 4u);
+    EXPECT_NEAR(striped[0], 128, 2);
+    EXPECT_NEAR(striped[2], 128, 2);
+    EXPECT_EQ(striped[3], 255);
+    EXPECT_EQ(EntryPixel("red_striped", 6, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(EntryPixel("stripe_under", 1, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
+TEST_F(LayeredEntryTest, RefusesEntriesItCannotDraw) {
+    const char* const entries[] = {
+        "<Entry Name=\"x\" Layers=\"a/red.svg looks/big.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"\"/>",
+        "<Entry Layers=\"a/red.svg\"/>",
+        "<Entry Name=\"../x\" Layers=\"a/red.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"red.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"a/../a/red.svg\"/>",
+        "<Entry Name=\"x\" Layers=\"a/missing.svg\"/>",
+        "<Image Name=\"x\" Layers=\"a/red.svg\"/>",
+    };
+    for (const char* entry : entries) {
+        SCOPED_TRACE(entry);
+        EXPECT_THROW(Build(entry), Exception);
     }
 }
 
