@@ -1,0 +1,43 @@
+#include "game/board/CellDrawerHelp.h"
+
+#include "game/board/BoardImagePlacement.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/FieldDrawContext.h"
+
+namespace Ombrion {
+
+namespace {
+
+constexpr const char* kHelpName = "Help";
+
+}  // namespace
+
+CellDrawerHelp::CellDrawerHelp(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& cellA,
+                               const CellPosition& cellB)
+    : CellDrawer(context),
+      emitter_(CopyEmitter(context->GetScreen(), kHelpName)),
+      cellA_(cellA),
+      cellB_(cellB),
+      logicSubscription_(context->GetMatchLogic(), this) {
+    if (!emitter_) {
+        kol::RaiseTObjectNotFound<kol::TParticleEmitter>(kHelpName);
+    }
+}
+
+bool CellDrawerHelp::Update(float dt) {
+    const kol::FloatPoint edge{static_cast<float>(cellA_.x + cellB_.x + 1) * 0.5f,
+                               static_cast<float>(cellA_.y + cellB_.y + 1) * 0.5f};
+    PlaceOnBoard(emitter_->GetEmitter().GetPlacement(), GetContext()->CellToScreen(edge));
+    emitter_->Update(dt);
+    return emitter_->IsEnabled();
+}
+
+void CellDrawerHelp::Draw() {
+    emitter_->Draw();
+}
+
+void CellDrawerHelp::OnSymbolDestroyed(MatchLogic& /*logic*/, const DestroyedSymbol& /*destroyed*/) {
+    emitter_->SetEnabled(false);
+}
+
+}  // namespace Ombrion

@@ -1,0 +1,64 @@
+#include "game/board/CellDrawerParticleEffect.h"
+
+#include "game/board/BoardImagePlacement.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/FieldDrawContext.h"
+
+namespace Ombrion {
+
+namespace {
+
+// The minigame's crystal.
+constexpr SymbolCode kMinigameSymbol = 400;
+
+const char* EffectNameOf(SymbolCode symbol) {
+    if (symbol == kMinigameSymbol) {
+        return "MinigameSymbol";
+    }
+    if (symbol == Symbol::JokerM4) {
+        return "M4JokerSymbol";
+    }
+    if (symbol == Symbol::JokerM5) {
+        return "M5JokerSymbol";
+    }
+    return symbol == Symbol::Stone ? "StoneSymbol" : nullptr;
+}
+
+}  // namespace
+
+CellDrawerParticleEffect::CellDrawerParticleEffect(const kol::RefCounterPtr<FieldDrawContext>& context,
+                                                   const kol::RefCounterPtr<CellDrawer>& ball,
+                                                   SymbolCode symbol)
+    : CellDrawer(context), ball_(ball) {
+    const char* name = EffectNameOf(symbol);
+    if (name == nullptr) {
+        return;
+    }
+    emitter_ = CopyEmitter(context->GetScreen(), name);
+    if (emitter_) {
+        emitter_->Reset();
+    }
+}
+
+bool CellDrawerParticleEffect::Update(float dt) {
+    if (!emitter_) {
+        return false;
+    }
+    const CellPosition cell = ball_->GetCellPosition();
+    const bool onBoard = cell != kNoCellPosition;
+    if (onBoard) {
+        PlaceOnBoard(emitter_->GetEmitter().GetPlacement(),
+                     GetContext()->CellToScreen({cell.x + 0.5f, cell.y + 0.5f}));
+    }
+    emitter_->GetEmitter().SetEmitting(onBoard);
+    emitter_->Update(dt);
+    return emitter_->GetEmitter().IsPlaying();
+}
+
+void CellDrawerParticleEffect::Draw() {
+    if (emitter_) {
+        emitter_->Draw();
+    }
+}
+
+}  // namespace Ombrion

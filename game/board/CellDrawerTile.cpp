@@ -1,0 +1,48 @@
+#include "game/board/CellDrawerTile.h"
+
+#include <string>
+
+#include "engine/core/base/StringUtils.h"
+#include "engine/ui/TObjectList.h"
+#include "game/board/BoardImagePlacement.h"
+#include "game/board/FieldDrawContext.h"
+#include "game/board/MatchResourceScreen.h"
+
+namespace Ombrion {
+
+CellDrawerTile::CellDrawerTile(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context,
+                               int32_t level)
+    : CellDrawer(context), cell_(cell), level_(level) {
+    MatchResourceScreen& screen = context->GetScreen();
+    const std::string name = kol::AppendNumber("Tile", level);
+    kol::RefCounterPtr<kol::TImage> pattern;
+    if (!screen.GetObjects().FindObjectRecursive(name, pattern)) {
+        kol::RaiseTObjectNotFound<kol::TImage>(name);
+    }
+    image_ = kol::MakeRef<kol::TImage>(*pattern);
+    PlaceOnBoard(GetImage().GetPlacement(), {});
+    const float destroyTime = screen.GetPropertiesNode()->GetFloat("TileDestroyTime", 1.0f);
+    fadeSpeed_ = destroyTime > 0.0f ? 1.0f / destroyTime : 0.0f;
+}
+
+bool CellDrawerTile::Update(float dt) {
+    kol::Sprite& image = GetImage();
+    PlaceOnBoard(image.GetPlacement(), GetContext()->CellToScreen({cell_.x + 0.5f, cell_.y + 0.5f}));
+    if (!destroying_) {
+        return true;
+    }
+    if (fadeSpeed_ <= 0.0f) {
+        return false;
+    }
+    bool finished = false;
+    kol::AdvanceSpriteFrame(image, &finished, static_cast<float>(image.GetFrameCount()) * fadeSpeed_, dt,
+                            0.0f);
+    image.SetAlpha(image.GetAlpha(0) - dt * fadeSpeed_, 0);
+    return !finished;
+}
+
+void CellDrawerTile::Draw() {
+    GetImage().Draw();
+}
+
+}  // namespace Ombrion

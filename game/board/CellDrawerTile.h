@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/ui/TImage.h"
+#include "game/board/CellDrawer.h"
+#include "game/board/LayerSortKeys.h"
+
+namespace Ombrion {
+
+// The tile image of one real cell, a copy of the screen's image "Tile" +
+// level. Once a hit sets it destroying, its frames run through and it fades
+// within "TileDestroyTime" (of the screen's "Properties"), then it ends; a
+// time of 0 or below ends it at once.
+class CellDrawerTile : public CellDrawer, public TileSortKey {
+public:
+    // Throws the T-object-not-found error when the screen has no image of the level.
+    CellDrawerTile(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context,
+                   int32_t level);
+
+    CellPosition GetCellPosition() const override { return cell_; }
+    bool Update(float dt) override;
+    void Draw() override;
+    int32_t GetTileLevel() const override { return level_; }
+
+    void SetDestroying() { destroying_ = true; }
+    bool IsDestroying() const { return destroying_; }
+    kol::Sprite& GetImage() const { return image_->GetImageSprite(); }
+
+private:
+    CellPosition cell_;
+    int32_t level_;
+    kol::RefCounterPtr<kol::TImage> image_;
+    float fadeSpeed_ = 0.0f;
+    bool destroying_ = false;
+};
+
+}  // namespace Ombrion

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/Exception.h"
+#include "engine/ui/testing/TestArt.h"
+#include "game/board/CellDrawerChain.h"
+#include "game/board/CellDrawerConstructField.h"
+#include "game/board/CellDrawerHelp.h"
+#include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/tests/BoardTestBed.h"
+#include "host/particles/PtcFile.h"
+#include "host/particles/testing/PtcSamples.h"
+
+namespace Ombrion {
+namespace {
+
+using kol::FloatPoint;
+using kol::MakeRef;
+using kol::RefCounterPtr;
+
+constexpr float kFrame = 0.05f;
+constexpr int kFrameLimit = 200;
+constexpr const char* kProperties =
+    "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>";
+
+std::string Emitter(const std::string& object, const std::string& emitterName) {
+    return "<" + object + "><Enabled>false</Enabled><Source>fx/board.ptc</Source><EmitterName>" +
+           emitterName + "</EmitterName><LoopMode>forever</LoopMode></" + object + ">";
+}
+
+// The hint and the four idle effects of the special symbols; the idle
+// effects loop for as long as they emit.
+const std::string kEmitters = "<TParticleEmitter>" + Emitter("Help", "Sparks") +
+                              Emitter("MinigameSymbol", "Glow") + Emitter("M4JokerSymbol", "Glow") +
+                              Emitter("M5JokerSymbol", "Glow") + Emitter("StoneSymbol", "Glow") +
+                              "</TParticleEmitter>";
+
+// A ball as the effects see it: a drawer that belongs to a cell until it is detached.
+class BallStandIn : public CellDrawer {
+public:
+    explicit BallStandIn(const CellPosition& cell) : CellDrawer(nullptr), cell(cell) {}
+    CellPosition GetCellPosition() const override { return cell; }
+    bool Update(float /*dt*/) override { return true; }
+
+    CellPosition cell;
+};
+
+class EffectDrawerTest : public ::testing::Test {
+protected:
+    EffectDrawerTest() {
+        const host::particles::PtcEmitter sparks =
+            kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
+        const host::particles::PtcEmitter glow = sparks;
+        host::particles::PtcFolder root;
+        root.entries = {kol::testing::EmitterEntry("Sparks", sparks),
+                        kol::testing::EmitterEntry("Glow", glow)};
+        bed.GetBed().GetEnvironment().GetData().WriteGameData("fx/board.ptc",
+                                                              host::particles::WritePtcFile(root));
+    }
+
+    testing::BoardParts MakeParts(const std::string& objects) {
+        bed.WriteMatchScreen(kProperties, "<Ids>1</Ids><Source>gfx/board/borders</Source>", objects);
+        return testing::BoardParts(bed, testing::MakeMatchLogic(4, 4));
+    }
+
+    testing::BoardTestBed bed;
+};
+
+FloatPoint EmitterPosition(const kol::TParticleEmitter& emitter) {
+    return emitter.GetEmitter().GetPlacement().GetAnchoredPosition();
+}
+
+TEST_F(EffectDrawerTest, TheHintSparklesOnTheCommonEdgeOfItsCellsUntilASymbolIsDestroyed) {
+    const testing::BoardParts parts = MakeParts(kEmitters);
+    const struct {
+        CellPosition a;
+        CellPosition b;
+        FloatPoint edge;
+    } cases[] = {{{2, 3}, {3, 3}, {3.0f, 3.5f}}, {{1, 1}, {1, 2}, {1.5f, 2.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a.ToString() + " " + c.b.ToString());
+        const auto help = MakeRef<CellDrawerHelp>(parts.context, c.a, c.b);
+        parts.drawer->Add(help, 8);
+        for (int frame = 0; frame < 10; ++frame) {
+            parts.drawer->Update(kFrame);
+        }
+        ASSERT_EQ(parts.drawer->GetLayer(8).size(), 1u);
+        EXPECT_EQ(EmitterPosition(help->GetEmitter()), parts.context->CellToScreen(c.edge));
+        EXPECT_TRUE(help->GetEmitter().GetEmitter().IsPlaying());
+
+        parts.logic->DestroySymbol(*parts.logic->GetField().GetCell(c.a));
+        parts.drawer->Update(kFrame);
+        EXPECT_TRUE(parts.drawer->GetLayer(8).empty());
+    }
+}
+
+TEST_F(EffectDrawerTest, AScreenWithoutTheHintsEmitterIsRefused) {
+    const testing::BoardParts parts = MakeParts("");
+    EXPECT_THROW(MakeRef<CellDrawerHelp>(parts.context, CellPosition{1, 1}, CellPosition{2, 1}),
+                 kol::Exception);
+}
+
+TEST_F(EffectDrawerTest, ASpecialSymbolsEffectFollowsItsBallAndFadesOnceTheBallLeavesItsCell) {
+    const testing::BoardParts parts = MakeParts(kEmitters);
+    for (const SymbolCode symbol : {400, Symbol::JokerM4, Symbol::JokerM5, Symbol::Stone}) {
+        SCOPED_TRACE(symbol);
+        const auto ball = MakeRef<BallStandIn>(CellPosition{2, 1});
+        const auto effect = MakeRef<CellDrawerParticleEffect>(parts.context, ball, symbol);
+        parts.drawer->Add(effect, 7);
+        ASSERT_NE(effect->GetEmitter(), nullptr);
+        for (int frame = 0; frame < 10; ++frame) {
+            parts.drawer->Update(kFrame);
+        }
+        EXPECT_EQ(EmitterPosition(*effect->GetEmitter()), parts.context->CellToScreen({2.5f, 1.5f}));
+        ball->cell = {2, 3};
+        parts.drawer->Update(kFrame);
+        EXPECT_EQ(EmitterPosition(*effect->GetEmitter()), parts.context->CellToScreen({2.5f, 3.5f}));
+        for (int frame = 0; frame < 20; ++frame) {
+            parts.drawer->Update(kFrame);
+        }
+        ASSERT_EQ(parts.drawer->GetLayer(7).size(), 1u) << "it runs while the ball lies";
+
+        ball->cell = kNoCellPosition;
+        int frames = 0;
+        while (!parts.drawer->GetLayer(7).empty()) {
+            parts.drawer->Update(kFrame);
+            ASSERT_LT(++frames, kFrameLimit) << "the effect never ends";
+        }
+        EXPECT_GT(frames, 1) << "its last particles play out";
+    }
+}
+
+TEST_F(EffectDrawerTest, OrdinarySymbolsAndMissingTemplatesGiveNoEffectAndStoppingEndsIt) {
+    const testing::BoardParts parts = MakeParts(kEmitters);
+    const auto ball = MakeRef<BallStandIn>(CellPosition{1, 1});
+    const auto plain = MakeRef<CellDrawerParticleEffect>(parts.context, ball, 100);
+    EXPECT_EQ(plain->GetEmitter(), nullptr);
+    EXPECT_FALSE(plain->Update(kFrame));
+
+    const testing::BoardParts bare = MakeParts("");
+    const auto missing = MakeRef<CellDrawerParticleEffect>(bare.context, ball, Symbol::Stone);
+    EXPECT_EQ(missing->GetEmitter(), nullptr);
+    EXPECT_FALSE(missing->Update(kFrame));
+
+    const auto stopped = MakeRef<CellDrawerParticleEffect>(parts.context, ball, Symbol::JokerM4);
+    EXPECT_TRUE(stopped->Update(kFrame));
+    stopped->Stop();
+    EXPECT_FALSE(stopped->Update(kFrame));
+}
+
+// Records the field animations the match screen's listeners hear of.
+class FieldAnimationListener : public MatchScreenEventSink {
+public:
+    void OnFieldAnimationDone(CellDrawer& sender, int32_t kind) override {
+        senders.push_back(&sender);
+        kinds.push_back(kind);
+    }
+    std::vector<CellDrawer*> senders;
+    std::vector<int32_t> kinds;
+};
+
+constexpr const char* kChains =
+    "<TSpriteAni>"
+    "<Chain1In><Source>gfx/board/chain</Source></Chain1In><Chain2In><Source>gfx/board/chain</Source></"
+    "Chain2In>"
+    "<Chain1Out><Source>gfx/board/chain</Source></Chain1Out><Chain2Out><Source>gfx/board/chain</Source>"
+    "</Chain2Out></TSpriteAni>";
+
+TEST_F(EffectDrawerTest, TheFieldAnimationShowsTheChainsOrBreaksThemAndToldItsEndOnce) {
+    kol::testing::WriteDataPicture(bed.GetBed().GetEnvironment().GetData(), "gfx/board/chain",
+                                   kol::testing::MakeFilledPicture(8, 8, {90, 90, 90, 255}));
+    const struct {
+        int32_t kind;
+        const char* settings;
+        bool shown;
+        int32_t levelLeft;
+    } cases[] = {
+        {0, "", true, 2},
+        {1, "<Appear>false</Appear>", false, 0},
+        {2, "<Appear>false</Appear>", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        bed.GetBed().WriteProjectSettings(
+            std::string("<Screens><Match><Symbol><Source>") + testing::BoardTestBed::kSymbolAtlas +
+            "</Source></Symbol><Border><Ids>1</Ids><Source>gfx/board/borders</Source>"
+            "</Border><Properties>" +
+            kProperties + "<Appear>" + c.settings + "</Appear></Properties>" + kChains +
+            "</Match></Screens>");
+        const testing::BoardParts parts(bed, testing::MakeMatchLogic(4, 4));
+        const auto chain = MakeRef<CellDrawerChain>(CellPosition{2, 2}, parts.context, 2);
+        parts.drawer->Add(chain, 5);
+        FieldAnimationListener listener;
+        const kol::EventSubscription subscription(parts.screen->GetMatchScreenEvents(), &listener);
+
+        const auto animation = MakeRef<CellDrawerConstructField>(
+            parts.context, c.kind, parts.screen->GetPropertiesNode()->GetChildRequired("Appear"));
+        parts.drawer->Add(animation, 7);
+        EXPECT_EQ(chain->GetLevel(), c.levelLeft);
+        EXPECT_FALSE(chain->IsShown());
+        parts.drawer->Update(kFrame);
+        parts.drawer->Update(kFrame);
+
+        EXPECT_EQ(listener.kinds, (std::vector<int32_t>{c.kind}));
+        EXPECT_EQ(listener.senders, (std::vector<CellDrawer*>{animation.Get()}));
+        EXPECT_TRUE(parts.drawer->GetLayer(7).empty());
+        EXPECT_EQ(chain->IsShown(), c.shown);
+    }
+}
+
+}  // namespace
+}  // namespace Ombrion
