@@ -19,11 +19,11 @@ inline constexpr int kHoveredWidth = 5;
 inline constexpr int kSelectedWidth = 6;
 inline constexpr int kSelectedHoveredWidth = 7;
 
-// A timeline of the given frames of 0.1 s that fades its sprite out.
+// A timeline of the given frames of 0.125 s that fades its sprite out.
 inline std::string FadeAnimation(const std::string& name, int frames) {
     return "<Animation><Name>" + name + "</Name><TimelineAnimation><FrameCount>" + std::to_string(frames) +
            "</FrameCount><ObjectAnimation><ObjectId>TimelineSpeed</ObjectId><KeyFrame><Type>speed</Type>"
-           "<Frame>0</Frame><FrameTime>0.1</FrameTime></KeyFrame></ObjectAnimation><ObjectAnimation>"
+           "<Frame>0</Frame><FrameTime>0.125</FrameTime></KeyFrame></ObjectAnimation><ObjectAnimation>"
            "<ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>alpha</Type><Frame>0</Frame><Alpha>1</Alpha>"
            "</KeyFrame><KeyFrame><Type>alpha</Type><Frame>" +
            std::to_string(frames) +
@@ -35,7 +35,7 @@ inline std::string FadeAnimation(const std::string& name, int frames) {
 // with the given "Properties", the symbol 100 in its four looks, the joker
 // 401 and the stone, and destroy animations whose lengths tell them apart:
 // "symbol_destroy" 2 frames, "_4" 4, "_5" 5, "_6" 6, "joker_destroy_M4" 7
-// and "joker_destroy_M5" 8 frames of 0.1 s.
+// and "joker_destroy_M5" 8 frames of 0.125 s.
 class BallTestBed {
 public:
     explicit BallTestBed(const std::string& properties) {
