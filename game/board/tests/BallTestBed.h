@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/testing/DataFolder.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/FieldDrawer.h"
@@ -38,7 +41,10 @@ inline std::string FadeAnimation(const std::string& name, int frames) {
 // and "joker_destroy_M5" 8 frames of 0.125 s.
 class BallTestBed {
 public:
-    explicit BallTestBed(const std::string& properties) {
+    // The screen keys go beside "Properties" (the screen's objects); the data
+    // writer adds the files they need before the screen is made.
+    explicit BallTestBed(const std::string& properties, const std::string& screenKeys = "",
+                         const std::function<void(const kol::testing::DataFolder&)>& writeData = {}) {
         board_.WriteAtlas(BoardTestBed::kSymbolAtlas, {{"symbol_1", kPlainWidth},
                                                        {"symbol_1_m", kHoveredWidth},
                                                        {"symbol_1_sel", kSelectedWidth},
@@ -53,8 +59,12 @@ public:
                 FadeAnimation("symbol_destroy_5", 5) + FadeAnimation("symbol_destroy_6", 6) +
                 FadeAnimation("joker_destroy_M4", 7) + FadeAnimation("joker_destroy_M5", 8) +
                 "</Match></Animations>");
+        if (writeData) {
+            writeData(board_.GetBed().GetEnvironment().GetData());
+        }
         kol::ResourceLoader::GetInstance()->ClearCache();
-        board_.WriteMatchScreen("<CellSize>40,30</CellSize>" + properties);
+        board_.WriteMatchScreen("<CellSize>40,30</CellSize>" + properties,
+                                "<Ids>1</Ids><Source>gfx/board/borders</Source>", screenKeys);
         parts_ = std::make_unique<BoardParts>(board_, MakeMatchLogic(5, 5));
     }
 
