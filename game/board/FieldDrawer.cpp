@@ -72,6 +72,14 @@ void FieldDrawer::Add(const kol::RefCounterPtr<CellDrawer>& drawer, int layer) {
     layers_[static_cast<size_t>(layer)].push_back(drawer);
 }
 
+void FieldDrawer::AddToFront(const kol::RefCounterPtr<CellDrawer>& drawer, int layer) {
+    if (!drawer || !IsLayer(layer)) {
+        kol::ThrowInvalidArgument("FieldDrawer::AddToFront");
+    }
+    Layer& drawers = layers_[static_cast<size_t>(layer)];
+    drawers.insert(drawers.begin(), drawer);
+}
+
 void FieldDrawer::Update(float dt) {
     for (Layer& layer : layers_) {
         size_t index = 0;

@@ -33,6 +33,8 @@ public:
     // Appends the drawer to the layer. Throws the invalid-argument error for
     // a layer outside 0 to 8 or a null drawer.
     void Add(const kol::RefCounterPtr<CellDrawer>& drawer, int layer);
+    // Puts the drawer first in the layer, drawn under the others; refused as Add.
+    void AddToFront(const kol::RefCounterPtr<CellDrawer>& drawer, int layer);
     // Advances the layers 0 to 8 in order, each in list order; a drawer that
     // finishes is taken out, gives back its cells and is let go. A drawer
     // appended meanwhile is updated in the same pass once the walk reaches it.
