@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "engine/core/base/testing/ProgramRunner.h"
-#include "engine/core/base/testing/TemporaryFolder.h"
 #include "game/board/tests/BallTestBed.h"
+#include "host/particles/PtcFile.h"
+#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -16,26 +14,20 @@ namespace {
 using kol::MakeRef;
 using kol::RefCounterPtr;
 
-// "fx/trail.pyro", made by the particle effect generator: one emitter "Trail"
-// that emits for a second, its particles living half a second.
+// "fx/trail.ptc": one emitter "Trail" that emits for a second, its particles
+// living half a second.
 void WriteTrailEffect(const kol::testing::DataFolder& data) {
-    const kol::testing::TemporaryFolder folder;
-    const std::string recipe = folder.File("trail.xml");
-    const std::string effect = folder.File("trail.pyro");
-    std::ofstream(recipe)
-        << "<ParticleEffects><Emitter name=\"Trail\"><Layer length=\"1\"><Rate value=\"40\"/>"
-           "<Life value=\"0.5\"/><Speed value=\"30\"/><Size value=\"4\"/><Alpha value=\"1\"/>"
-           "</Layer></Emitter></ParticleEffects>";
-    ASSERT_EQ(kol::testing::RunProgram({PARTICLEGEN_PROGRAM, recipe, effect}), 0);
-    std::ifstream file(effect, std::ios::binary);
-    data.WriteGameData("fx/trail.pyro",
-                       std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    host::particles::PtcFolder root;
+    root.entries = {kol::testing::EmitterEntry(
+        "Trail",
+        kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.5f, {255, 255, 255, 255}), 1.0f))};
+    data.WriteGameData("fx/trail.ptc", host::particles::WritePtcFile(root));
 }
 
 TEST(CellDrawerBallTrailTest, ATrailEmitsBehindTheMovingBallAndEndsOnceItsParticlesAreGone) {
     const testing::BallTestBed bed(
         "",
-        "<TParticleEmitter><SymbolMoveTrail><Enabled>false</Enabled><Source>fx/trail.pyro"
+        "<TParticleEmitter><SymbolMoveTrail><Enabled>false</Enabled><Source>fx/trail.ptc"
         "</Source><EmitterName>Trail</EmitterName></SymbolMoveTrail></TParticleEmitter>",
         WriteTrailEffect);
     const RefCounterPtr<CellDrawerBall> ball = bed.AddBall({2, 2});
