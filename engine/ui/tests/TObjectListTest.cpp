@@ -7,6 +7,7 @@
 
 #include "engine/core/base/EventSubscription.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/testing/ProfiledFrames.h"
 #include "engine/ui/TObjectProxy.h"
 #include "engine/ui/testing/FixedLowPerformanceSwitch.h"
 #include "engine/ui/tests/TObjectListTestSupport.h"
@@ -24,15 +25,8 @@ class TObjectListTest : public testing::TObjectListTest {
 protected:
     // Feeds the renderer's profiler frames whose drawing takes the seconds.
     void RunFrames(int count, double drawSeconds) {
-        PerformanceProfiler& profiler = bed.GetContext().GetRenderer()->GetProfiler();
-        for (int i = 0; i < count; ++i) {
-            profiler.StartFrame(time_);
-            time_ += drawSeconds;
-            profiler.SetDrawEnd(time_);
-            profiler.SetUpdateEnd(time_);
-            profiler.FinishFrame(time_);
-            profiler.RecordFrame();
-        }
+        time_ = testing::RecordProfiledFrames(bed.GetContext().GetRenderer()->GetProfiler(), count,
+                                              drawSeconds, time_);
     }
 
     // Updates and draws the list, and answers what the objects wrote.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/testing/ProfiledFrames.h"
 #include "game/board/tests/BallTestBed.h"
 
 namespace Ombrion {
@@ -58,16 +59,7 @@ protected:
     }
     void MakeMachineSlow() const {
         kol::PerformanceProfiler& profiler = bed.Board().GetBed().GetContext().GetRenderer()->GetProfiler();
-        profiler.AddCheck();
-        double time = 0.0;
-        for (int frame = 0; frame < 400; ++frame) {
-            profiler.StartFrame(time);
-            time += 0.05;
-            profiler.SetDrawEnd(time);
-            profiler.SetUpdateEnd(time);
-            profiler.FinishFrame(time);
-            profiler.RecordFrame();
-        }
+        kol::testing::HoldDefaultPerformanceCheck(profiler);
         ASSERT_TRUE(profiler.HasCheck(""));
     }
 

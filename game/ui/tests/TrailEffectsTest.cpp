@@ -10,6 +10,7 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/render/PerformanceProfiler.h"
+#include "engine/render/testing/ProfiledFrames.h"
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/testing/TimelineTestObjects.h"
 #include "game/ui/WindowPixelMapping.h"
@@ -278,16 +279,7 @@ TEST_F(TrailEffectsTest, TheStartSoundStopsWhenTheScreenIsNoLongerActive) {
 
 TEST_F(TrailEffectsTest, ASlowMachinePlaysNoStartSounds) {
     kol::PerformanceProfiler& profiler = bed.GetContext().GetRenderer()->GetProfiler();
-    profiler.AddCheck();
-    double time = 0.0;
-    for (int frame = 0; frame < 400; ++frame) {
-        profiler.StartFrame(time);
-        time += 0.05;
-        profiler.SetDrawEnd(time);
-        profiler.SetUpdateEnd(time);
-        profiler.FinishFrame(time);
-        profiler.RecordFrame();
-    }
+    kol::testing::HoldDefaultPerformanceCheck(profiler);
     ASSERT_TRUE(profiler.HasCheck(""));
     ASSERT_TRUE(trails->Start({100.0f, 100.0f}, {900.0f, 700.0f}, TrailSpec("Spark", 1.0f, "star_fly", "")));
     EXPECT_EQ(CountPlaying("star_fly"), 0);
