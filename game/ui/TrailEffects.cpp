@@ -55,32 +55,32 @@ TrailEffects::TrailEffects(kol::TScreen& screen, const kol::SettingsNode& settin
 
 TrailEffects::~TrailEffects() = default;
 
-bool TrailEffects::Start(const kol::FloatPoint& start, const kol::FloatPoint& target, TrailSpec spec) {
+bool TrailEffects::Start(const kol::FloatPoint& start, const kol::FloatPoint& target, TrailSpec request) {
     const auto binding = kol::MakeRef<DefaultUIBinding>(kol::MakeRef<PositionBindingFixed>(target, *screen_));
-    return StartBound(std::move(spec), binding, start);
+    return StartBound(std::move(request), binding, start);
 }
 
-bool TrailEffects::StartBound(TrailSpec spec, const kol::RefCounterPtr<UIBinding>& target,
+bool TrailEffects::StartBound(TrailSpec request, const kol::RefCounterPtr<UIBinding>& target,
                               const kol::FloatPoint& start) {
-    if (!target || !(spec.secondFactor > 0.0f)) {
+    if (!target || !(request.secondFactor > 0.0f)) {
         kol::ThrowInvalidArgument("TrailEffects::StartBound");
     }
     Trail trail;
     trail.start = start;
     trail.position = start;
     trail.target = target;
-    trail.timeFactor = spec.secondFactor;
-    trail.arrivalSound = spec.secondSound;
+    trail.timeFactor = request.secondFactor;
+    trail.arrivalSound = request.secondSound;
 
-    DrawPath(trail, GetTargetInWorld(*target), spec);
+    DrawPath(trail, GetTargetInWorld(*target), request);
 
-    trail.startSound = PlayStartSound(spec.sound);
-    trail.emitter = CopyEmitter(spec.name, spec.zoom);
+    trail.startSound = PlayStartSound(request.sound);
+    trail.emitter = CopyEmitter(request.name, request.zoom);
     if (!trail.emitter) {
         return false;
     }
     trail.emitter->GetEmitter().GetPlacement().positions[0] = start;
-    trail.follower = spec.follower;
+    trail.follower = request.follower;
     if (trail.follower) {
         trail.follower->GetPlacement().positions[kFollowerOffset] = {};
     }
@@ -91,9 +91,10 @@ bool TrailEffects::StartBound(TrailSpec spec, const kol::RefCounterPtr<UIBinding
 
 // Four draws of the engine's generator, in this order: where the path bends,
 // to which side, the pull toward the target, the pull toward the bend.
-void TrailEffects::DrawPath(Trail& trail, const kol::FloatPoint& goal, const TrailSpec& spec) const {
+void TrailEffects::DrawPath(Trail& trail, const kol::FloatPoint& goal, const TrailSpec& request) const {
     const kol::FloatPoint& start = trail.start;
-    const float share = spec.startRangeMin + (spec.startRangeMax - spec.startRangeMin) * RandomFraction();
+    const float share =
+        request.startRangeMin + (request.startRangeMax - request.startRangeMin) * RandomFraction();
     const kol::FloatPoint bend{(1.0f - share) * start.x + share * goal.x,
                                (1.0f - share) * start.y + share * goal.y};
     // Square to the way, as far from the bend as the target is from the start.

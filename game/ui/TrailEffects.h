@@ -50,14 +50,14 @@ public:
     TrailEffects& operator=(const TrailEffects&) = delete;
 
     // A trail between two points of the screen's world. False when the
-    // screen has no particle emitter of the spec's name: no trail is made.
-    bool Start(const kol::FloatPoint& start, const kol::FloatPoint& target, TrailSpec spec);
+    // screen has no particle emitter of the request's name: no trail is made.
+    bool Start(const kol::FloatPoint& start, const kol::FloatPoint& target, TrailSpec request);
     // A trail from a point of the screen's world to a target that may move;
     // the trail keeps what the target's Attach answered and hands it to
     // Detach at the arrival. The start sound plays (unless the machine is
     // slow) even when no trail is made. Throws for a null target or a time
     // factor that is not above 0.
-    bool StartBound(TrailSpec spec, const kol::RefCounterPtr<UIBinding>& target,
+    bool StartBound(TrailSpec request, const kol::RefCounterPtr<UIBinding>& target,
                     const kol::FloatPoint& start);
 
     // One frame of every trail, in the order they started.
@@ -91,7 +91,7 @@ private:
         bool arrived = false;
     };
 
-    void DrawPath(Trail& trail, const kol::FloatPoint& goal, const TrailSpec& spec) const;
+    void DrawPath(Trail& trail, const kol::FloatPoint& goal, const TrailSpec& request) const;
     kol::RefCounterPtr<kol::CadiSound> PlayStartSound(const std::string& event) const;
     kol::RefCounterPtr<kol::TParticleEmitter> CopyEmitter(const std::string& name, float zoom) const;
     kol::FloatPoint GetTargetInWorld(const UIBinding& target) const;

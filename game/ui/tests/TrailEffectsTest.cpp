@@ -156,13 +156,13 @@ TEST_F(TrailEffectsTest, TheStartRangePlacesTheBendBesideTheStartOrTheTarget) {
     const FloatPoint end{600.0f, 300.0f};
     for (const float share : {0.0f, 1.0f}) {
         SCOPED_TRACE(share);
-        TrailSpec spec("Spark", 1.0f, "", "");
-        spec.startRangeMin = share;
-        spec.startRangeMax = share;
+        TrailSpec request("Spark", 1.0f, "", "");
+        request.startRangeMin = share;
+        request.startRangeMax = share;
         const auto target = MakeTarget(end);
         const FloatPoint goal = TargetInWorld(*target);
         const size_t index = trails->GetTrailCount();
-        ASSERT_TRUE(trails->StartBound(spec, target, start));
+        ASSERT_TRUE(trails->StartBound(request, target, start));
         const FloatPoint control = trails->GetTrailState(index).control;
         const FloatPoint bend = share == 0.0f ? start : goal;
         EXPECT_NEAR(Length(control, bend), Length(start, goal), 1e-2f);
@@ -215,13 +215,13 @@ TEST_F(TrailEffectsTest, ATrailFollowsAMovingTarget) {
 }
 
 TEST_F(TrailEffectsTest, TheCopiedEmitterFliesOnItsOwnAndTheFollowerMovesWithTheTrail) {
-    TrailSpec spec("Inner", 1.5f, "", "");
-    spec.follower = kol::MakeRef<DrawCountingGraphic>();
-    auto& follower = static_cast<DrawCountingGraphic&>(*spec.follower);
+    TrailSpec request("Inner", 1.5f, "", "");
+    request.follower = kol::MakeRef<DrawCountingGraphic>();
+    auto& follower = static_cast<DrawCountingGraphic&>(*request.follower);
     follower.GetPlacement().positions[0] = {40.0f, 50.0f};
     follower.GetPlacement().positions[1] = {9.0f, 9.0f};
     const FloatPoint start{40.0f, 50.0f};
-    ASSERT_TRUE(trails->Start(start, {800.0f, 90.0f}, spec));
+    ASSERT_TRUE(trails->Start(start, {800.0f, 90.0f}, request));
 
     kol::TParticleEmitter& emitter = *trails->GetTrailEmitter(0);
     EXPECT_TRUE(emitter.IsEnabled());
