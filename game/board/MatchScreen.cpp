@@ -1,0 +1,132 @@
+#include "game/board/MatchScreen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/stdscreens/ProjectionScope.h"
+#include "game/board/CellDrawerBall.h"
+#include "game/board/CellDrawerBlock.h"
+#include "game/board/CellDrawerBorder.h"
+#include "game/board/CellDrawerChain.h"
+#include "game/board/CellDrawerSymbol.h"
+#include "game/board/CellDrawerTile.h"
+
+namespace Ombrion {
+
+namespace {
+
+constexpr int kChainLayer = 5;
+constexpr int kEffectLayer = 7;
+
+void AddTileOrBorder(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& position,
+                     const std::shared_ptr<PlacedBorderPieces>& placedBorders) {
+    const Cell* cell = context->GetField().GetCellAt(position);
+    if (cell == nullptr) {
+        return;
+    }
+    FieldDrawer& drawer = context->GetFieldDrawer();
+    if (!cell->IsReal()) {
+        drawer.Add(kol::MakeRef<CellDrawerBorder>(position, context, -cell->tile, placedBorders),
+                   FieldDrawer::kBorderLayer);
+        return;
+    }
+    drawer.Add(kol::MakeRef<CellDrawerTile>(position, context, cell->tile), FieldDrawer::kTileLayer);
+}
+
+}  // namespace
+
+MatchScreen::MatchScreen(const kol::RefCounterPtr<MatchLogic>& logic,
+                         const kol::RefCounterPtr<kol::GameContext>& context, kol::ProgressInfo progress,
+                         MatchScreenStyler& styler)
+    : MatchResourceScreen(context, kDescriptionPath, progress),
+      logic_(logic),
+      styler_(styler),
+      fieldDrawer_(kol::MakeRef<FieldDrawer>()),
+      drawContext_(kol::MakeRef<FieldDrawContext>(*this, *fieldDrawer_, logic_)) {
+    BuildTilesAndBorders();
+    BuildSymbolsAndChains();
+    StartFieldAnimation(kFieldAppear);
+    logicSubscription_ = kol::EventSubscription(*logic_, static_cast<MatchLogicEventSink*>(this));
+    ownSubscription_ =
+        kol::EventSubscription(GetMatchScreenEvents(), static_cast<MatchScreenEventSink*>(this));
+}
+
+MatchScreen::~MatchScreen() = default;
+
+// Ring by ring outwards from the centre cell: the border drawers choose their
+// pieces under the use limits in this order.
+void MatchScreen::BuildTilesAndBorders() {
+    const Field& field = logic_->GetField();
+    const int32_t cx = field.GetWidth() / 2;
+    const int32_t cy = field.GetHeight() / 2;
+    const auto placedBorders = std::make_shared<PlacedBorderPieces>();
+    const int32_t lastRing = std::max(cx, cy) + 1;
+    for (int32_t ring = 0; ring <= lastRing; ++ring) {
+        for (int32_t y = cy - ring; y <= cy + ring; ++y) {
+            for (int32_t x = cx - ring; x <= cx + ring; ++x) {
+                const bool onRingEdge = std::abs(x - cx) == ring || std::abs(y - cy) == ring;
+                if (onRingEdge) {
+                    AddTileOrBorder(drawContext_, {x, y}, placedBorders);
+                }
+            }
+        }
+    }
+}
+
+void MatchScreen::BuildSymbolsAndChains() {
+    const Field& field = logic_->GetField();
+    for (int32_t y = 0; y < field.GetHeight(); ++y) {
+        for (int32_t x = 0; x < field.GetWidth(); ++x) {
+            const CellPosition position{x, y};
+            const Cell* cell = field.GetCellAt(position);
+            if (cell == nullptr) {
+                continue;
+            }
+            if (cell->symbol >= Symbol::FirstSymbol) {
+                fieldDrawer_->Add(kol::MakeRef<CellDrawerBall>(position, drawContext_, cell->symbol),
+                                  CellDrawerSymbol::kFieldLayer);
+            } else if (cell->symbol == Symbol::BuildingStone) {
+                fieldDrawer_->Add(kol::MakeRef<CellDrawerBlock>(position, drawContext_),
+                                  CellDrawerSymbol::kFieldLayer);
+            }
+            if (cell->lock > 0) {
+                fieldDrawer_->Add(kol::MakeRef<CellDrawerChain>(position, drawContext_, cell->lock),
+                                  kChainLayer);
+            }
+        }
+    }
+}
+
+void MatchScreen::StartFieldAnimation(int32_t kind) {
+    if (const kol::RefCounterPtr<CellDrawer> animation = styler_.StartFieldAnimation(drawContext_, kind)) {
+        fieldDrawer_->Add(animation, kEffectLayer);
+    }
+    if (const kol::RefCounterPtr<CellDrawer> frame = styler_.CreateFrameDrawer(drawContext_, kind)) {
+        fieldDrawer_->Add(frame, kEffectLayer);
+    }
+}
+
+void MatchScreen::Update() {
+    const float dt = GetClock().delta;
+    if (logic_->GetField().IsMinigame()) {
+        logic_->Update(dt, paused_);
+    } else {
+        logic_->Settle();
+    }
+    fieldDrawer_->Update(dt);
+    kol::Screen::Update();
+}
+
+void MatchScreen::Render() {
+    kol::Screen::Render();
+    const kol::impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
+    fieldDrawer_->DrawLower();
+}
+
+void MatchScreen::DrawUpper() {
+    const kol::impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
+    fieldDrawer_->DrawUpper();
+}
+
+}  // namespace Ombrion

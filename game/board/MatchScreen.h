@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/app/ProgressInfo.h"
+#include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/RefCounter.h"
+#include "engine/screens/GameContext.h"
+#include "game/board/FieldDrawContext.h"
+#include "game/board/FieldDrawer.h"
+#include "game/board/MatchResourceScreen.h"
+#include "game/board/MatchScreenEventSink.h"
+#include "game/board/MatchScreenStyler.h"
+#include "game/rules/MatchLogic.h"
+#include "game/rules/MatchLogicEventSink.h"
+
+namespace Ombrion {
+
+// The board of one level on screen, built from "project/Screens/Match": it
+// drives its match logic every frame, turns the logic's events into cell
+// drawers on its field drawer and draws them, the lower layers with the
+// screen and the upper ones when the mode screen asks.
+class MatchScreen : public MatchResourceScreen, public MatchLogicEventSink, public MatchScreenEventSink {
+public:
+    static constexpr const char* kDescriptionPath = "project/Screens/Match";
+
+    // Builds the board's tiles, borders, balls, blocks and chains and the
+    // styler's build-up. Throws what the screen and the drawers throw.
+    MatchScreen(const kol::RefCounterPtr<MatchLogic>& logic,
+                const kol::RefCounterPtr<kol::GameContext>& context, kol::ProgressInfo progress,
+                MatchScreenStyler& styler);
+    ~MatchScreen() override;
+    MatchScreen(const MatchScreen&) = delete;
+    MatchScreen& operator=(const MatchScreen&) = delete;
+
+    // Settles the board (a minigame board runs its timed update instead),
+    // advances the drawers, then tells the screen's listeners.
+    void Update() override;
+    // The board's lower layers.
+    void Render() override;
+    // The board's upper layers, drawn by the mode screen over its panels.
+    void DrawUpper();
+
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool IsPaused() const { return paused_; }
+
+    MatchLogic& GetMatchLogic() const { return *logic_; }
+    FieldDrawer& GetFieldDrawer() const { return *fieldDrawer_; }
+    FieldDrawContext& GetFieldDrawContext() const { return *drawContext_; }
+    const kol::RefCounterPtr<FieldDrawContext>& GetFieldDrawContextPtr() const { return drawContext_; }
+
+private:
+    void BuildTilesAndBorders();
+    void BuildSymbolsAndChains();
+    void StartFieldAnimation(int32_t kind);
+
+    kol::RefCounterPtr<MatchLogic> logic_;
+    MatchScreenStyler& styler_;
+    kol::RefCounterPtr<FieldDrawer> fieldDrawer_;
+    kol::RefCounterPtr<FieldDrawContext> drawContext_;
+    bool paused_ = false;
+    kol::EventSubscription logicSubscription_;
+    kol::EventSubscription ownSubscription_;
+};
+
+}  // namespace Ombrion
