@@ -6,9 +6,14 @@
 
 #include "engine/stdscreens/ProjectionScope.h"
 #include "game/board/CellDrawerBall.h"
+#include "game/board/CellDrawerBallTrail.h"
 #include "game/board/CellDrawerBlock.h"
 #include "game/board/CellDrawerBorder.h"
 #include "game/board/CellDrawerChain.h"
+#include "game/board/CellDrawerDestroyBall.h"
+#include "game/board/CellDrawerMoveBall.h"
+#include "game/board/CellDrawerNewBall.h"
+#include "game/board/CellDrawerParticleEffect.h"
 #include "game/board/CellDrawerSymbol.h"
 #include "game/board/CellDrawerTile.h"
 
@@ -18,6 +23,8 @@ namespace {
 
 constexpr int kChainLayer = 5;
 constexpr int kEffectLayer = 7;
+// The crystal of a minigame board, which glows like the jokers.
+constexpr SymbolCode kMinigameSymbol = 400;
 
 void AddTileOrBorder(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& position,
                      const std::shared_ptr<PlacedBorderPieces>& placedBorders) {
@@ -105,6 +112,60 @@ void MatchScreen::StartFieldAnimation(int32_t kind) {
     if (const kol::RefCounterPtr<CellDrawer> frame = styler_.CreateFrameDrawer(drawContext_, kind)) {
         fieldDrawer_->Add(frame, kEffectLayer);
     }
+}
+
+void MatchScreen::OnSymbolAppeared(MatchLogic& /*logic*/, const CellPosition& position) {
+    const Cell* cell = logic_->GetField().GetCellAt(position);
+    if (cell == nullptr) {
+        return;
+    }
+    const SymbolCode symbol = cell->symbol;
+    const kol::RefCounterPtr<CellDrawerBall> ball = AddNewBall(position, symbol);
+    if (symbol == kMinigameSymbol || symbol == Symbol::JokerM4 || symbol == Symbol::JokerM5) {
+        AddParticleEffect(ball, symbol);
+    }
+    if (logic_->GetField().IsMinigame()) {
+        fieldDrawer_->Add(kol::MakeRef<CellDrawerBallTrail>(ball, drawContext_), kEffectLayer);
+    }
+}
+
+void MatchScreen::OnStoneAppeared(MatchLogic& /*logic*/, const CellPosition& position) {
+    if (logic_->GetField().GetCellAt(position) == nullptr) {
+        return;
+    }
+    AddParticleEffect(AddNewBall(position, Symbol::Stone), Symbol::Stone);
+}
+
+void MatchScreen::OnSymbolMoved(MatchLogic& /*logic*/, const CellPositionPair& move) {
+    kol::RefCounterPtr<CellDrawerBall> ball;
+    if (FindBallDrawer(*fieldDrawer_, move.from, ball)) {
+        fieldDrawer_->Add(kol::MakeRef<CellDrawerMoveBall>(ball, drawContext_, move.to),
+                          CellDrawerSymbol::kFieldLayer);
+    }
+}
+
+void MatchScreen::OnSymbolDestroyed(MatchLogic& /*logic*/, const DestroyedSymbol& destroyed) {
+    kol::RefCounterPtr<CellDrawerBall> ball;
+    if (!FindBallDrawer(*fieldDrawer_, {destroyed.x, destroyed.y}, ball)) {
+        return;
+    }
+    int matchSize = 1;
+    if (destroyed.match != nullptr && destroyed.match->matches != nullptr) {
+        CellPositionSet group;
+        matchSize = destroyed.match->matches->GetGroupCells(destroyed.symbol, group);
+    }
+    fieldDrawer_->Add(kol::MakeRef<CellDrawerDestroyBall>(ball, drawContext_, matchSize), kEffectLayer);
+}
+
+kol::RefCounterPtr<CellDrawerBall> MatchScreen::AddNewBall(const CellPosition& position, SymbolCode symbol) {
+    const auto ball = kol::MakeRef<CellDrawerBall>(position, drawContext_, symbol);
+    fieldDrawer_->AddToFront(ball, CellDrawerSymbol::kFieldLayer);
+    fieldDrawer_->Add(kol::MakeRef<CellDrawerNewBall>(ball, drawContext_), CellDrawerSymbol::kFieldLayer);
+    return ball;
+}
+
+void MatchScreen::AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball, SymbolCode symbol) {
+    fieldDrawer_->Add(kol::MakeRef<CellDrawerParticleEffect>(drawContext_, ball, symbol), kEffectLayer);
 }
 
 void MatchScreen::Update() {

@@ -6,11 +6,13 @@
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/GameContext.h"
+#include "game/board/CellDrawerBall.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/MatchResourceScreen.h"
 #include "game/board/MatchScreenEventSink.h"
 #include "game/board/MatchScreenStyler.h"
+#include "game/rules/MatchList.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicEventSink.h"
 
@@ -49,10 +51,19 @@ public:
     FieldDrawContext& GetFieldDrawContext() const { return *drawContext_; }
     const kol::RefCounterPtr<FieldDrawContext>& GetFieldDrawContextPtr() const { return drawContext_; }
 
+    void OnSymbolAppeared(MatchLogic& logic, const CellPosition& position) override;
+    void OnStoneAppeared(MatchLogic& logic, const CellPosition& position) override;
+    void OnSymbolMoved(MatchLogic& logic, const CellPositionPair& move) override;
+    void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override;
+
 private:
     void BuildTilesAndBorders();
     void BuildSymbolsAndChains();
     void StartFieldAnimation(int32_t kind);
+    // A ball of the symbol under the others, fading in; null for a position
+    // without a cell.
+    kol::RefCounterPtr<CellDrawerBall> AddNewBall(const CellPosition& position, SymbolCode symbol);
+    void AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball, SymbolCode symbol);
 
     kol::RefCounterPtr<MatchLogic> logic_;
     MatchScreenStyler& styler_;

@@ -55,7 +55,7 @@ public:
 };
 
 // The data a whole match screen needs: the symbols 100 to 103, the bonus
-// 300, both jokers and the stone; border pieces for a straight (mask 1) and a
+// 300, the minigame crystal 400, both jokers and the stone; border pieces for a straight (mask 1) and a
 // diagonal (mask 2) neighbour; tile images of levels 0 to 2; the chain and
 // building stone strips; the destroy animations of BallTestBed.
 class MatchScreenTestBed {
@@ -68,7 +68,8 @@ public:
                                                        {"bonus_1", 8},
                                                        {"symbol_joker_1", 9},
                                                        {"symbol_joker_2", 10},
-                                                       {"stone", 11}});
+                                                       {"stone", 11},
+                                                       {"symbol_minigame_1", 15}});
         board_.WriteAtlas(BoardTestBed::kBorderAtlas, {{"border1", 4}, {"border2", 6}});
         board_.WriteAtlas("gfx/board/tiles", {{"tile_0", 12}, {"tile_1", 13}, {"tile_2", 14}});
         const kol::testing::DataFolder& data = board_.GetBed().GetEnvironment().GetData();
