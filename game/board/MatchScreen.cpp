@@ -14,6 +14,7 @@
 #include "game/board/CellDrawerMoveBall.h"
 #include "game/board/CellDrawerNewBall.h"
 #include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/CellDrawerSymbol.h"
 #include "game/board/CellDrawerTile.h"
 
@@ -155,6 +156,32 @@ void MatchScreen::OnSymbolDestroyed(MatchLogic& /*logic*/, const DestroyedSymbol
         matchSize = destroyed.match->matches->GetGroupCells(destroyed.symbol, group);
     }
     fieldDrawer_->Add(kol::MakeRef<CellDrawerDestroyBall>(ball, drawContext_, matchSize), kEffectLayer);
+}
+
+void MatchScreen::OnSwapDone(MatchLogic& /*logic*/, const SwapResult& swap) {
+    AddSwap(swap.from, swap.to, false);
+}
+
+void MatchScreen::OnSwapRejected(MatchLogic& /*logic*/, const CellPositionPair& swap) {
+    AddSwap(swap.from, swap.to, true);
+}
+
+void MatchScreen::AddSwap(const CellPosition& from, const CellPosition& to, bool rejected) {
+    const Field& field = logic_->GetField();
+    if (field.GetCellAt(from) == nullptr || field.GetCellAt(to) == nullptr) {
+        return;
+    }
+    fieldDrawer_->Add(
+        kol::MakeRef<CellDrawerSwapBalls>(FindOrMakeBall(from), drawContext_, FindOrMakeBall(to), rejected),
+        CellDrawerSymbol::kFieldLayer);
+}
+
+kol::RefCounterPtr<CellDrawerBall> MatchScreen::FindOrMakeBall(const CellPosition& position) const {
+    kol::RefCounterPtr<CellDrawerBall> ball;
+    if (!FindBallDrawer(*fieldDrawer_, position, ball)) {
+        ball = kol::MakeRef<CellDrawerBall>(position, drawContext_, Symbol::Empty);
+    }
+    return ball;
 }
 
 kol::RefCounterPtr<CellDrawerBall> MatchScreen::AddNewBall(const CellPosition& position, SymbolCode symbol) {

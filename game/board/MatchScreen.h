@@ -55,6 +55,8 @@ public:
     void OnStoneAppeared(MatchLogic& logic, const CellPosition& position) override;
     void OnSymbolMoved(MatchLogic& logic, const CellPositionPair& move) override;
     void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override;
+    void OnSwapDone(MatchLogic& logic, const SwapResult& swap) override;
+    void OnSwapRejected(MatchLogic& logic, const CellPositionPair& swap) override;
 
 private:
     void BuildTilesAndBorders();
@@ -63,6 +65,10 @@ private:
     // A ball of the symbol under the others, fading in; null for a position
     // without a cell.
     kol::RefCounterPtr<CellDrawerBall> AddNewBall(const CellPosition& position, SymbolCode symbol);
+    void AddSwap(const CellPosition& from, const CellPosition& to, bool rejected);
+    // The ball drawer at the position; a ball of no symbol that no layer
+    // holds when there is none (a swap during the build-up).
+    kol::RefCounterPtr<CellDrawerBall> FindOrMakeBall(const CellPosition& position) const;
     void AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball, SymbolCode symbol);
 
     kol::RefCounterPtr<MatchLogic> logic_;

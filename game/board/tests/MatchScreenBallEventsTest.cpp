@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/board/CellDrawerBall.h"
@@ -8,6 +9,7 @@
 #include "game/board/CellDrawerMoveBall.h"
 #include "game/board/CellDrawerNewBall.h"
 #include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 #include "game/rules/MatchList.h"
 
@@ -149,6 +151,73 @@ TEST_F(MatchScreenBallEventsTest, EventsOffTheBoardOrWithoutABallMakeNothing) {
     screen->OnSymbolDestroyed(*logic, {100, 3, 3, nullptr});
 
     EXPECT_EQ(CountDrawers(field), drawers);
+}
+
+// Advances the field drawer by frames of 0.05 s until the ball layer holds
+// no swap any more; false when one is still there after 100 frames.
+bool RunSwapsOut(FieldDrawer& field) {
+    for (int frame = 0; frame < 100; ++frame) {
+        const FieldDrawer::Layer& balls = field.GetLayer(kBallLayer);
+        if (std::none_of(balls.begin(), balls.end(), [](const RefCounterPtr<CellDrawer>& drawer) {
+                return As<CellDrawerSwapBalls>(drawer);
+            })) {
+            return true;
+        }
+        field.Update(0.05f);
+    }
+    return false;
+}
+
+TEST_F(MatchScreenBallEventsTest, ASwapHoldsBothCellsAndEndsWithTheBallsSwappedOrBackWhenRejected) {
+    for (const bool rejected : {false, true}) {
+        SCOPED_TRACE(rejected);
+        const auto screen = MakeScreen();
+        RefCounterPtr<CellDrawerBall> first;
+        RefCounterPtr<CellDrawerBall> second;
+        ASSERT_TRUE(FindBallDrawer(screen->GetFieldDrawer(), {2, 2}, first));
+        ASSERT_TRUE(FindBallDrawer(screen->GetFieldDrawer(), {3, 2}, second));
+
+        if (rejected) {
+            screen->OnSwapRejected(*logic, {{2, 2}, {3, 2}});
+        } else {
+            screen->OnSwapDone(*logic, {{2, 2}, {3, 2}, nullptr});
+        }
+
+        EXPECT_NE(As<CellDrawerSwapBalls>(screen->GetFieldDrawer().GetLayer(kBallLayer).back()), nullptr);
+        EXPECT_TRUE(CellAt({2, 2}).IsHeld());
+        EXPECT_TRUE(CellAt({3, 2}).IsHeld());
+        ASSERT_TRUE(RunSwapsOut(screen->GetFieldDrawer()));
+        EXPECT_EQ(first->GetBallPosition(), (rejected ? CellPosition{2, 2} : CellPosition{3, 2}));
+        EXPECT_EQ(second->GetBallPosition(), (rejected ? CellPosition{3, 2} : CellPosition{2, 2}));
+        EXPECT_FALSE(CellAt({2, 2}).IsHeld());
+        EXPECT_FALSE(CellAt({3, 2}).IsHeld());
+    }
+}
+
+TEST_F(MatchScreenBallEventsTest, ASwapWithAMissingBallStillAnimatesTheOther) {
+    const auto screen = MakeScreen();
+    FieldDrawer& field = screen->GetFieldDrawer();
+    RefCounterPtr<CellDrawerBall> ball;
+    RefCounterPtr<CellDrawerBall> missing;
+    ASSERT_TRUE(FindBallDrawer(field, {1, 3}, ball));
+    ASSERT_TRUE(FindBallDrawer(field, {1, 4}, missing));
+    field.Remove(*missing);
+    const size_t balls = field.GetLayer(kBallLayer).size();
+
+    screen->OnSwapDone(*logic, {{1, 3}, {1, 4}, nullptr});
+
+    EXPECT_EQ(field.GetLayer(kBallLayer).size(), balls + 1);
+    ASSERT_TRUE(RunSwapsOut(field));
+    EXPECT_EQ(ball->GetBallPosition(), (CellPosition{1, 4}));
+    EXPECT_EQ(field.GetLayer(kBallLayer).size(), balls);
+}
+
+TEST_F(MatchScreenBallEventsTest, ASwapWithACellOffTheBoardMakesNothing) {
+    const auto screen = MakeScreen();
+    const size_t drawers = CountDrawers(screen->GetFieldDrawer());
+    screen->OnSwapDone(*logic, {{4, 4}, {4, 5}, nullptr});
+    screen->OnSwapRejected(*logic, {{-1, 1}, {1, 1}});
+    EXPECT_EQ(CountDrawers(screen->GetFieldDrawer()), drawers);
 }
 
 // The logic tells the screen what it does: a board with holes is refilled by
