@@ -17,12 +17,12 @@
 #include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/CellDrawerSymbol.h"
 #include "game/board/CellDrawerTile.h"
+#include "game/board/FindCellDrawerAt.h"
 
 namespace Ombrion {
 
 namespace {
 
-constexpr int kChainLayer = 5;
 constexpr int kEffectLayer = 7;
 // The crystal of a minigame board, which glows like the jokers.
 constexpr SymbolCode kMinigameSymbol = 400;
@@ -39,7 +39,7 @@ void AddTileOrBorder(const kol::RefCounterPtr<FieldDrawContext>& context, const 
                    FieldDrawer::kBorderLayer);
         return;
     }
-    drawer.Add(kol::MakeRef<CellDrawerTile>(position, context, cell->tile), FieldDrawer::kTileLayer);
+    drawer.Add(kol::MakeRef<CellDrawerTile>(position, context, cell->tile), CellDrawerTile::kFieldLayer);
 }
 
 }  // namespace
@@ -96,11 +96,11 @@ void MatchScreen::BuildSymbolsAndChains() {
                                   CellDrawerSymbol::kFieldLayer);
             } else if (cell->symbol == Symbol::BuildingStone) {
                 fieldDrawer_->Add(kol::MakeRef<CellDrawerBlock>(position, drawContext_),
-                                  CellDrawerSymbol::kFieldLayer);
+                                  CellDrawerBlock::kFieldLayer);
             }
             if (cell->lock > 0) {
                 fieldDrawer_->Add(kol::MakeRef<CellDrawerChain>(position, drawContext_, cell->lock),
-                                  kChainLayer);
+                                  CellDrawerChain::kFieldLayer);
             }
         }
     }
@@ -174,6 +174,33 @@ void MatchScreen::AddSwap(const CellPosition& from, const CellPosition& to, bool
     fieldDrawer_->Add(
         kol::MakeRef<CellDrawerSwapBalls>(FindOrMakeBall(from), drawContext_, FindOrMakeBall(to), rejected),
         CellDrawerSymbol::kFieldLayer);
+}
+
+// The new tile goes under the old one, which fades out over it.
+void MatchScreen::OnTileHit(MatchLogic& /*logic*/, const CellPosition& position) {
+    const Cell* cell = logic_->GetField().GetCellAt(position);
+    kol::RefCounterPtr<CellDrawerTile> hit;
+    if (cell == nullptr || !FindCellDrawerAt(*fieldDrawer_, position, hit)) {
+        return;
+    }
+    fieldDrawer_->Add(kol::MakeRef<CellDrawerTile>(position, drawContext_, cell->tile),
+                      CellDrawerTile::kFieldLayer);
+    hit->SetDestroying();
+    fieldDrawer_->MoveTileToTop(*hit);
+}
+
+void MatchScreen::OnChainHit(MatchLogic& /*logic*/, const CellPosition& position) {
+    kol::RefCounterPtr<CellDrawerChain> chain;
+    if (FindCellDrawerAt(*fieldDrawer_, position, chain)) {
+        chain->Hit();
+    }
+}
+
+void MatchScreen::OnBuildingStoneCollected(MatchLogic& /*logic*/, const CellPosition& position) {
+    kol::RefCounterPtr<CellDrawerBlock> block;
+    if (FindCellDrawerAt(*fieldDrawer_, position, block)) {
+        block->Collect();
+    }
 }
 
 kol::RefCounterPtr<CellDrawerBall> MatchScreen::FindOrMakeBall(const CellPosition& position) const {

@@ -57,6 +57,9 @@ public:
     void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override;
     void OnSwapDone(MatchLogic& logic, const SwapResult& swap) override;
     void OnSwapRejected(MatchLogic& logic, const CellPositionPair& swap) override;
+    void OnTileHit(MatchLogic& logic, const CellPosition& position) override;
+    void OnChainHit(MatchLogic& logic, const CellPosition& position) override;
+    void OnBuildingStoneCollected(MatchLogic& logic, const CellPosition& position) override;
 
 private:
     void BuildTilesAndBorders();
