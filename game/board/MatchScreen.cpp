@@ -24,8 +24,13 @@ namespace Ombrion {
 namespace {
 
 constexpr int kEffectLayer = 7;
-// The crystal of a minigame board, which glows like the jokers.
+// The crystal of a minigame board.
 constexpr SymbolCode kMinigameSymbol = 400;
+
+// The symbols that carry their idle particle effect while they lie on the board.
+bool IsGlowingSymbol(SymbolCode symbol) {
+    return symbol == kMinigameSymbol || symbol == Symbol::JokerM4 || symbol == Symbol::JokerM5;
+}
 
 void AddTileOrBorder(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& position,
                      const std::shared_ptr<PlacedBorderPieces>& placedBorders) {
@@ -122,7 +127,7 @@ void MatchScreen::OnSymbolAppeared(MatchLogic& /*logic*/, const CellPosition& po
     }
     const SymbolCode symbol = cell->symbol;
     const kol::RefCounterPtr<CellDrawerBall> ball = AddNewBall(position, symbol);
-    if (symbol == kMinigameSymbol || symbol == Symbol::JokerM4 || symbol == Symbol::JokerM5) {
+    if (IsGlowingSymbol(symbol)) {
         AddParticleEffect(ball, symbol);
     }
     if (logic_->GetField().IsMinigame()) {
@@ -200,6 +205,39 @@ void MatchScreen::OnBuildingStoneCollected(MatchLogic& /*logic*/, const CellPosi
     kol::RefCounterPtr<CellDrawerBlock> block;
     if (FindCellDrawerAt(*fieldDrawer_, position, block)) {
         block->Collect();
+    }
+}
+
+void MatchScreen::OnFieldAnimationDone(CellDrawer& /*sender*/, int32_t kind) {
+    switch (kind) {
+        case kFieldAppear:
+            OnFieldAppearedDone();
+            return;
+        case kFieldSolvedDisappear:
+            GetMatchScreenEvents().Fire(&MatchScreenEventSink::OnFieldSolvedDisappeared, *this);
+            return;
+        case kFieldLostDisappear:
+            GetMatchScreenEvents().Fire(&MatchScreenEventSink::OnFieldLostDisappeared, *this);
+            return;
+        default:
+            return;
+    }
+}
+
+// Jokers and crystals that lay on the board from the start glow from now on.
+void MatchScreen::OnFieldAppearedDone() {
+    GetMatchScreenEvents().Fire(&MatchScreenEventSink::OnFieldAppeared, *this);
+    fieldDrawer_->Sort();
+    const Field& field = logic_->GetField();
+    for (int32_t y = 0; y < field.GetHeight(); ++y) {
+        for (int32_t x = 0; x < field.GetWidth(); ++x) {
+            const Cell* cell = field.GetCellAt({x, y});
+            kol::RefCounterPtr<CellDrawerBall> ball;
+            if (cell != nullptr && IsGlowingSymbol(cell->symbol) &&
+                FindBallDrawer(*fieldDrawer_, {x, y}, ball)) {
+                AddParticleEffect(ball, cell->symbol);
+            }
+        }
     }
 }
 

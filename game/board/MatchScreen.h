@@ -61,6 +61,10 @@ public:
     void OnChainHit(MatchLogic& logic, const CellPosition& position) override;
     void OnBuildingStoneCollected(MatchLogic& logic, const CellPosition& position) override;
 
+    // Kind 0: the board has appeared and play begins; 1 and 2: the board has
+    // gone after a solved or a lost level.
+    void OnFieldAnimationDone(CellDrawer& sender, int32_t kind) override;
+
 private:
     void BuildTilesAndBorders();
     void BuildSymbolsAndChains();
@@ -72,6 +76,7 @@ private:
     // The ball drawer at the position; a ball of no symbol that no layer
     // holds when there is none (a swap during the build-up).
     kol::RefCounterPtr<CellDrawerBall> FindOrMakeBall(const CellPosition& position) const;
+    void OnFieldAppearedDone();
     void AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball, SymbolCode symbol);
 
     kol::RefCounterPtr<MatchLogic> logic_;
