@@ -244,5 +244,31 @@ TEST_F(MatchScreenBallEventsTest, TheScreenFollowsTheLogicAsTheBoardRefills) {
     }
 }
 
+TEST_F(MatchScreenBallEventsTest, AScreenClosedDuringAFallLeavesNoCellHeldAndTheLogicSettles) {
+    auto screen = MakeScreen();
+    for (int32_t x = 1; x <= 4; ++x) {
+        CellAt({x, 4}).symbol = Symbol::Empty;
+    }
+    screen->GetClock().delta = 0.02f;
+    screen->Update();
+    bool anyHeld = false;
+    for (int32_t y = 1; y <= 4; ++y) {
+        for (int32_t x = 1; x <= 4; ++x) {
+            anyHeld = anyHeld || CellAt({x, y}).IsHeld();
+        }
+    }
+    ASSERT_TRUE(anyHeld);
+
+    screen = nullptr;
+    logic->Settle();
+
+    for (int32_t y = 1; y <= 4; ++y) {
+        for (int32_t x = 1; x <= 4; ++x) {
+            EXPECT_FALSE(CellAt({x, y}).IsHeld()) << x << "," << y;
+            EXPECT_TRUE(IsSymbol(CellAt({x, y}).symbol)) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Ombrion
