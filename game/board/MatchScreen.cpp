@@ -260,6 +260,38 @@ void MatchScreen::AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ba
     fieldDrawer_->Add(kol::MakeRef<CellDrawerParticleEffect>(drawContext_, ball, symbol), kEffectLayer);
 }
 
+void MatchScreen::StartLevelSolved(bool playEmitter) {
+    EndLevel(kFieldSolvedDisappear);
+    kol::RefCounterPtr<kol::TParticleEmitter> emitter;
+    if (!playEmitter || !GetObjects().FindObjectRecursive("LevelSolved", emitter)) {
+        return;
+    }
+    levelSolved_ = emitter;
+    levelSolved_->SetEnabled(true);
+    levelSolved_->Reset();
+    levelSolved_->GetEmitter().GetPlacement().positions[0] = {0.0f, 0.0f};
+}
+
+void MatchScreen::StartLevelLost() {
+    EndLevel(kFieldLostDisappear);
+}
+
+void MatchScreen::EndLevel(int32_t kind) {
+    logic_->HoldAllCells();
+    StartFieldAnimation(kind);
+    fieldDrawer_->StopAll();
+}
+
+void MatchScreen::UpdateLevelSolved(float dt) {
+    if (!levelSolved_) {
+        return;
+    }
+    levelSolved_->Update(dt);
+    if (!levelSolved_->GetEmitter().IsPlaying()) {
+        levelSolved_ = nullptr;
+    }
+}
+
 void MatchScreen::Update() {
     const float dt = GetClock().delta;
     if (logic_->GetField().IsMinigame()) {
@@ -268,6 +300,7 @@ void MatchScreen::Update() {
         logic_->Settle();
     }
     fieldDrawer_->Update(dt);
+    UpdateLevelSolved(dt);
     kol::Screen::Update();
 }
 
@@ -280,6 +313,9 @@ void MatchScreen::Render() {
 void MatchScreen::DrawUpper() {
     const kol::impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
     fieldDrawer_->DrawUpper();
+    if (levelSolved_) {
+        levelSolved_->Draw();
+    }
 }
 
 }  // namespace Ombrion

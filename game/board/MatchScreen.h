@@ -6,6 +6,7 @@
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/GameContext.h"
+#include "engine/ui/TParticleEmitter.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/FieldDrawer.h"
@@ -43,6 +44,14 @@ public:
     // The board's upper layers, drawn by the mode screen over its panels.
     void DrawUpper();
 
+    // The level has ended: every cell is held, so the board no longer moves,
+    // and the styler takes the board down. A solved level may play the
+    // screen's "LevelSolved" emitter over the board when the screen has one.
+    void StartLevelSolved(bool playEmitter);
+    void StartLevelLost();
+    // The "LevelSolved" emitter while it plays; null otherwise.
+    kol::TParticleEmitter* GetLevelSolvedEmitter() const { return levelSolved_.Get(); }
+
     void SetPaused(bool paused) { paused_ = paused; }
     bool IsPaused() const { return paused_; }
 
@@ -69,6 +78,8 @@ private:
     void BuildTilesAndBorders();
     void BuildSymbolsAndChains();
     void StartFieldAnimation(int32_t kind);
+    void EndLevel(int32_t kind);
+    void UpdateLevelSolved(float dt);
     // A ball of the symbol under the others, fading in; null for a position
     // without a cell.
     kol::RefCounterPtr<CellDrawerBall> AddNewBall(const CellPosition& position, SymbolCode symbol);
@@ -84,6 +95,7 @@ private:
     kol::RefCounterPtr<FieldDrawer> fieldDrawer_;
     kol::RefCounterPtr<FieldDrawContext> drawContext_;
     bool paused_ = false;
+    kol::RefCounterPtr<kol::TParticleEmitter> levelSolved_;
     kol::EventSubscription logicSubscription_;
     kol::EventSubscription ownSubscription_;
 };

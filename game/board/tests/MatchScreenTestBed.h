@@ -60,7 +60,8 @@ public:
 // building stone strips; the destroy animations of BallTestBed.
 class MatchScreenTestBed {
 public:
-    MatchScreenTestBed() {
+    // The objects go beside the board's templates in the screen description.
+    explicit MatchScreenTestBed(const std::string& objects = "") {
         board_.WriteAtlas(BoardTestBed::kSymbolAtlas, {{"symbol_1", 4},
                                                        {"symbol_2", 5},
                                                        {"symbol_3", 6},
@@ -89,7 +90,7 @@ public:
             "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>"
             "<BallSwapTime>0.2</BallSwapTime><BallMoveTime>0.1</BallMoveTime>"
             "<BallCreateTime>0.1</BallCreateTime><BallRemoveTime>0.1</BallRemoveTime>",
-            "<Ids>1,2</Ids><Source>gfx/board/borders</Source>", std::string(kTiles) + kStrips);
+            "<Ids>1,2</Ids><Source>gfx/board/borders</Source>", std::string(kTiles) + kStrips + objects);
     }
 
     kol::RefCounterPtr<MatchScreen> MakeScreen(const kol::RefCounterPtr<MatchLogic>& logic) {
