@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerBallTrail.h"
@@ -24,6 +25,8 @@ namespace Ombrion {
 namespace {
 
 constexpr int kEffectLayer = 7;
+constexpr const char* kTooltipPath = "project/Tooltips/TooltipGame";
+
 // The crystal of a minigame board.
 constexpr SymbolCode kMinigameSymbol = 400;
 
@@ -63,6 +66,7 @@ MatchScreen::MatchScreen(const kol::RefCounterPtr<MatchLogic>& logic,
     logicSubscription_ = kol::EventSubscription(*logic_, static_cast<MatchLogicEventSink*>(this));
     ownSubscription_ =
         kol::EventSubscription(GetMatchScreenEvents(), static_cast<MatchScreenEventSink*>(this));
+    tooltip_ = kol::MakeRef<kol::TooltipController>(kTooltipPath, *this, this);
 }
 
 MatchScreen::~MatchScreen() = default;
@@ -292,6 +296,47 @@ void MatchScreen::UpdateLevelSolved(float dt) {
     }
 }
 
+bool MatchScreen::HasTooltipAt(const kol::FloatPoint& world) {
+    if (logic_->GetHeldCellCount() > 0 || logic_->NeedsSettle() || paused_ || !styler_.IsLevelRunning()) {
+        return false;
+    }
+    const Cell* cell = logic_->GetField().GetCellAt(drawContext_->ScreenToCell(world));
+    if (cell == nullptr) {
+        return false;
+    }
+    return cell->lock >= 1 || cell->symbol == Symbol::Stone || cell->symbol == Symbol::JokerM4 ||
+           cell->symbol == Symbol::JokerM5;
+}
+
+void MatchScreen::GetTooltipText(const kol::FloatPoint& world, std::string& text, std::string& header) {
+    header.clear();
+    text.clear();
+    const Cell* cell = logic_->GetField().GetCellAt(drawContext_->ScreenToCell(world));
+    if (cell == nullptr) {
+        return;
+    }
+    const char* id = nullptr;
+    if (cell->lock >= 2) {
+        id = "GamefieldTooltips/doublechain";
+    } else if (cell->lock == 1) {
+        id = "GamefieldTooltips/chain";
+    } else if (cell->symbol == Symbol::Stone) {
+        id = "GamefieldTooltips/buildingstone";
+    } else if (cell->symbol == Symbol::JokerM4) {
+        id = "GamefieldTooltips/joker1";
+    } else if (cell->symbol == Symbol::JokerM5) {
+        id = "GamefieldTooltips/joker2";
+    }
+    if (id == nullptr) {
+        return;
+    }
+    bool found = false;
+    text = kol::GetProjectText(id, &found);
+    if (!found) {
+        text.clear();
+    }
+}
+
 void MatchScreen::Update() {
     const float dt = GetClock().delta;
     if (logic_->GetField().IsMinigame()) {
@@ -301,6 +346,7 @@ void MatchScreen::Update() {
     }
     fieldDrawer_->Update(dt);
     UpdateLevelSolved(dt);
+    tooltip_->Update();
     kol::Screen::Update();
 }
 
@@ -308,6 +354,7 @@ void MatchScreen::Render() {
     kol::Screen::Render();
     const kol::impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
     fieldDrawer_->DrawLower();
+    tooltip_->GetTooltip().Draw();
 }
 
 void MatchScreen::DrawUpper() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/GameContext.h"
 #include "engine/ui/TParticleEmitter.h"
+#include "engine/ui/TooltipController.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/FieldDrawer.h"
@@ -23,7 +25,10 @@ namespace Ombrion {
 // drives its match logic every frame, turns the logic's events into cell
 // drawers on its field drawer and draws them, the lower layers with the
 // screen and the upper ones when the mode screen asks.
-class MatchScreen : public MatchResourceScreen, public MatchLogicEventSink, public MatchScreenEventSink {
+class MatchScreen : public MatchResourceScreen,
+                    public MatchLogicEventSink,
+                    public MatchScreenEventSink,
+                    public kol::TooltipControllerListener {
 public:
     static constexpr const char* kDescriptionPath = "project/Screens/Match";
 
@@ -70,6 +75,13 @@ public:
     void OnChainHit(MatchLogic& logic, const CellPosition& position) override;
     void OnBuildingStoneCollected(MatchLogic& logic, const CellPosition& position) override;
 
+    // A chain, a stone or a joker under the point has a tooltip while the
+    // level runs and nothing on the board moves or waits to settle.
+    bool HasTooltipAt(const kol::FloatPoint& world) override;
+    // The text for the cell under the point; empty for any other cell or a
+    // text the language lacks.
+    void GetTooltipText(const kol::FloatPoint& world, std::string& text, std::string& header) override;
+
     // Kind 0: the board has appeared and play begins; 1 and 2: the board has
     // gone after a solved or a lost level.
     void OnFieldAnimationDone(CellDrawer& sender, int32_t kind) override;
@@ -96,6 +108,7 @@ private:
     kol::RefCounterPtr<FieldDrawContext> drawContext_;
     bool paused_ = false;
     kol::RefCounterPtr<kol::TParticleEmitter> levelSolved_;
+    kol::RefCounterPtr<kol::TooltipController> tooltip_;
     kol::EventSubscription logicSubscription_;
     kol::EventSubscription ownSubscription_;
 };
