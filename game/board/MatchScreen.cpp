@@ -6,6 +6,8 @@
 
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/stdscreens/ProjectionScope.h"
+#include "engine/ui/TFlyingText.h"
+#include "game/board/BoardImagePlacement.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerBallTrail.h"
 #include "game/board/CellDrawerBlock.h"
@@ -296,6 +298,33 @@ void MatchScreen::UpdateLevelSolved(float dt) {
     }
 }
 
+void MatchScreen::ShowFlyingText(const std::string& templateName, const std::string& text,
+                                 const kol::FloatPoint& boardPoint, const std::string& sound) {
+    kol::RefCounterPtr<kol::TFlyingText> pattern;
+    if (!GetObjects().FindObjectRecursive(templateName, pattern)) {
+        return;
+    }
+    auto copy = kol::MakeRef<kol::TFlyingText>(*pattern);
+    copy->SetParentLink(nullptr);
+    copy->SetEnabled(true);
+    copy->GetText().ShowText(text);
+    PlaceOnBoard(copy->GetGraphic()->GetPlacement(),
+                 drawContext_->CellToScreen({boardPoint.x + 0.5f, boardPoint.y + 0.5f}));
+    kol::AddFlyingTextFadingEffect(copy, flyingTexts_);
+    if (!sound.empty()) {
+        GetContext().GetSoundEngine().Play(sound);
+    }
+}
+
+void MatchScreen::PlayMatchCombo(int32_t combo, const kol::FloatPoint& boardPoint) {
+    std::string text = kol::GetProjectText("MatchCombo");
+    const size_t marker = text.find("{N}");
+    if (marker != std::string::npos) {
+        text.replace(marker, 3, std::to_string(combo));
+    }
+    ShowFlyingText("MatchCombo", text, boardPoint, "");
+}
+
 bool MatchScreen::HasTooltipAt(const kol::FloatPoint& world) {
     if (logic_->GetHeldCellCount() > 0 || logic_->NeedsSettle() || paused_ || !styler_.IsLevelRunning()) {
         return false;
@@ -346,6 +375,7 @@ void MatchScreen::Update() {
     }
     fieldDrawer_->Update(dt);
     UpdateLevelSolved(dt);
+    kol::UpdateFadingEffects(flyingTexts_, dt);
     tooltip_->Update();
     kol::Screen::Update();
 }
@@ -360,6 +390,7 @@ void MatchScreen::Render() {
 void MatchScreen::DrawUpper() {
     const kol::impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
     fieldDrawer_->DrawUpper();
+    kol::DrawFadingEffects(flyingTexts_);
     if (levelSolved_) {
         levelSolved_->Draw();
     }

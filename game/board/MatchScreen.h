@@ -7,6 +7,7 @@
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/GameContext.h"
+#include "engine/ui/FadingEffects.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TooltipController.h"
 #include "game/board/CellDrawerBall.h"
@@ -56,6 +57,15 @@ public:
     void StartLevelLost();
     // The "LevelSolved" emitter while it plays; null otherwise.
     kol::TParticleEmitter* GetLevelSolvedEmitter() const { return levelSolved_.Get(); }
+
+    // A copy of the screen's flying text of the template name with the text,
+    // on the centre of the board point, and the sound event (none when
+    // empty); nothing without the template.
+    void ShowFlyingText(const std::string& templateName, const std::string& text,
+                        const kol::FloatPoint& boardPoint, const std::string& sound);
+    // The text "MatchCombo" with its first "{N}" replaced by the combo number.
+    void PlayMatchCombo(int32_t combo, const kol::FloatPoint& boardPoint);
+    const kol::FadingEffectList& GetFlyingTexts() const { return flyingTexts_; }
 
     void SetPaused(bool paused) { paused_ = paused; }
     bool IsPaused() const { return paused_; }
@@ -108,6 +118,7 @@ private:
     kol::RefCounterPtr<FieldDrawContext> drawContext_;
     bool paused_ = false;
     kol::RefCounterPtr<kol::TParticleEmitter> levelSolved_;
+    kol::FadingEffectList flyingTexts_;
     kol::RefCounterPtr<kol::TooltipController> tooltip_;
     kol::EventSubscription logicSubscription_;
     kol::EventSubscription ownSubscription_;
