@@ -11,6 +11,9 @@ namespace Ombrion {
 // animation plays its crumbling through, then gives the cell back and ends.
 class CellDrawerBlock : public CellDrawer {
 public:
+    // The layer its drawers live in, with the balls.
+    static constexpr int kFieldLayer = 4;
+
     // Throws the T-object-not-found error when the screen has no "Block".
     CellDrawerBlock(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context);
 

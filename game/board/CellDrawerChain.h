@@ -18,6 +18,9 @@ namespace Ombrion {
 // has played, then the drawer ends.
 class CellDrawerChain : public CellDrawer {
 public:
+    // The layer its drawers live in.
+    static constexpr int kFieldLayer = 5;
+
     // Throws the T-object-not-found error when one of the four animations is missing.
     CellDrawerChain(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context,
                     int32_t level);

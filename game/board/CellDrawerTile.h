@@ -15,6 +15,9 @@ namespace Ombrion {
 // time of 0 or below ends it at once.
 class CellDrawerTile : public CellDrawer, public TileSortKey {
 public:
+    // The layer its drawers live in.
+    static constexpr int kFieldLayer = 2;
+
     // Throws the T-object-not-found error when the screen has no image of the level.
     CellDrawerTile(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context,
                    int32_t level);

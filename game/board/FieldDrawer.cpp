@@ -14,19 +14,18 @@ bool IsLayer(int layer) {
     return layer >= 0 && layer < FieldDrawer::kLayerCount;
 }
 
-// Erases the drawer from the layer, preferring the place where the walk
-// expects it: its own update may have moved it.
-void EraseDrawer(FieldDrawer::Layer& layer, size_t expectedIndex, const CellDrawer* drawer) {
+constexpr size_t kNotInLayer = static_cast<size_t>(-1);
+
+// Where the drawer stands in the layer, looking first where the walk left it:
+// its own update may have moved it or put drawers before it.
+size_t FindDrawer(const FieldDrawer::Layer& layer, size_t expectedIndex, const CellDrawer* drawer) {
     if (expectedIndex < layer.size() && layer[expectedIndex].Get() == drawer) {
-        layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(expectedIndex));
-        return;
+        return expectedIndex;
     }
     const auto found =
         std::find_if(layer.begin(), layer.end(),
                      [&](const kol::RefCounterPtr<CellDrawer>& held) { return held.Get() == drawer; });
-    if (found != layer.end()) {
-        layer.erase(found);
-    }
+    return found == layer.end() ? kNotInLayer : static_cast<size_t>(found - layer.begin());
 }
 
 // Puts the drawers that have a key first, ordered by it, the others after them.
@@ -80,16 +79,29 @@ void FieldDrawer::AddToFront(const kol::RefCounterPtr<CellDrawer>& drawer, int l
     drawers.insert(drawers.begin(), drawer);
 }
 
+// The walk goes on after the drawer just updated, wherever it stands now, so
+// that drawers put before it meanwhile wait for the next frame and no drawer
+// is updated twice.
 void FieldDrawer::Update(float dt) {
     for (Layer& layer : layers_) {
         size_t index = 0;
         while (index < layer.size()) {
             const kol::RefCounterPtr<CellDrawer> drawer = layer[index];
-            if (drawer->Update(dt)) {
+            const bool running = drawer->Update(dt);
+            const size_t now = FindDrawer(layer, index, drawer.Get());
+            if (now == kNotInLayer) {
+                // It took itself out: the next drawer has moved into its place.
+                if (!running) {
+                    drawer->ReleaseHeldCells();
+                }
+                continue;
+            }
+            index = now;
+            if (running) {
                 ++index;
                 continue;
             }
-            EraseDrawer(layer, index, drawer.Get());
+            layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(index));
             drawer->ReleaseHeldCells();
         }
     }

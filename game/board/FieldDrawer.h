@@ -37,7 +37,8 @@ public:
     void AddToFront(const kol::RefCounterPtr<CellDrawer>& drawer, int layer);
     // Advances the layers 0 to 8 in order, each in list order; a drawer that
     // finishes is taken out, gives back its cells and is let go. A drawer
-    // appended meanwhile is updated in the same pass once the walk reaches it.
+    // appended meanwhile is updated in the same pass once the walk reaches it;
+    // one put before the drawer being updated waits for the next frame.
     void Update(float dt);
     void DrawLower() const;
     void DrawUpper() const;
