@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/base/EventSource.h"
+#include "engine/core/base/EventSubscription.h"
+#include "game/board/MatchScreenEventSink.h"
+#include "game/rules/MatchLogic.h"
+#include "game/rules/MatchLogicEventSink.h"
+
+namespace Ombrion {
+
+// Tells the log where a board stands, so that whoever drives the program
+// can wait for it: "The board has appeared." once its build-up has ended,
+// and after each swap, once the rules hold no cell and have nothing left to
+// settle, "The board rests after the swap of (x, y) and (x, y)." ("the
+// rejected swap" when the balls went back, "the refused swap" when they
+// could not move).
+class BoardStateLog : public MatchLogicEventSink, public MatchScreenEventSink {
+public:
+    BoardStateLog(MatchLogic& logic, kol::EventSourceT<MatchScreenEventSink>& screenEvents);
+
+    // Called once per frame, after the board has been updated.
+    void AfterUpdate();
+
+    void OnSwapDone(MatchLogic& logic, const SwapResult& swap) override;
+    void OnSwapRejected(MatchLogic& logic, const CellPositionPair& swap) override;
+    void OnSwapRefused(MatchLogic& logic, const CellPositionPair& swap) override;
+    void OnFieldAppeared(MatchResourceScreen& sender) override;
+
+private:
+    void AwaitRest(const std::string& kind, const CellPosition& from, const CellPosition& to);
+
+    MatchLogic& logic_;
+    // What the next line of rest names; empty while no swap awaits it.
+    std::string lastSwap_;
+    kol::EventSubscription logicSubscription_;
+    kol::EventSubscription screenSubscription_;
+};
+
+}  // namespace Ombrion

@@ -1,0 +1,41 @@
+#include "tools/kolboard/tests/TestBoard.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/app/GameEdition.h"
+#include "engine/core/resources/ResourceLoader.h"
+
+namespace Ombrion::testing {
+
+std::string GetTestBoardPath() {
+    return std::string(KOL_TEST_DATA_DIR) + "/board.xml";
+}
+
+void UseShippedData() {
+    kol::ResourceLoader::GetInstance()->SetDataDirectory(KOL_SHIPPED_DATA_ROOT);
+    kol::GameEdition::GetInstance()->Install();
+}
+
+KnownMoves FindKnownMoves(MatchLogic& logic) {
+    KnownMoves moves;
+    EXPECT_TRUE(logic.FindPossibleMove(moves.matching.from, moves.matching.to)) << "the board has no move";
+    const Field& field = logic.GetField();
+    for (int32_t y = 0; y < field.GetHeight(); ++y) {
+        for (int32_t x = 0; x < field.GetWidth(); ++x) {
+            for (const CellPosition step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
+                const CellPosition from{x, y};
+                const CellPosition to = from + step;
+                MatchList matches(field);
+                if (logic.IsMovableAt(from) && logic.IsMovableAt(to) &&
+                    logic.WouldMatchAfterSwap(from, to, matches) == 0) {
+                    moves.rejected = {from, to};
+                    return moves;
+                }
+            }
+        }
+    }
+    ADD_FAILURE() << "every swap of the board makes a line";
+    return moves;
+}
+
+}  // namespace Ombrion::testing

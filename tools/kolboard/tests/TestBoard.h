@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/rules/CellPosition.h"
+#include "game/rules/MatchLogic.h"
+
+namespace Ombrion::testing {
+
+// The board of the whole-program tests and the seed they play it with: its
+// first move, found by the rules, makes a line of three whose cascade earns
+// no joker, whose glow would keep the picture from ever settling.
+inline constexpr uint32_t kTestSeed = 9;
+std::string GetTestBoardPath();
+
+// Points the resource loader at the game's data as the build lays it out and
+// installs the game edition, as kolboard's start does.
+void UseShippedData();
+
+// Two moves on a board at rest: the best one the rules know, and the first
+// in row order (a cell's swap to the right before its swap down) whose two
+// movable cells make no line.
+struct KnownMoves {
+    CellPositionPair matching;
+    CellPositionPair rejected;
+};
+KnownMoves FindKnownMoves(MatchLogic& logic);
+
+}  // namespace Ombrion::testing
