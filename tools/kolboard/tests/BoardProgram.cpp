@@ -26,10 +26,21 @@ constexpr std::chrono::milliseconds kSettleInterval{400};
 // Far off the board, left of it, where the game's panels would be.
 constexpr int kParkX = 60;
 constexpr int kParkY = 60;
-// Seconds without a destroyed symbol before the board shows a hint, raised
-// beyond the longest a test may take.
-constexpr const char* kShippedHelpTime = "<HelpTime>8</HelpTime>";
-constexpr const char* kTestHelpTime = "<HelpTime>100000</HelpTime>";
+// What the tests change in the game's project document, each shipped text
+// and its replacement: the seconds without a destroyed symbol before the
+// board shows a hint, raised beyond the longest a test may take; and the
+// cells a swap's lines must cover to earn a joker, raised beyond any line of
+// the tests' board. A hint or a joker's glow would keep the board's picture
+// moving.
+struct ProjectChange {
+    const char* shipped;
+    const char* test;
+};
+constexpr ProjectChange kProjectChanges[] = {
+    {"<HelpTime>8</HelpTime>", "<HelpTime>100000</HelpTime>"},
+    {"<Joker1>3</Joker1>", "<Joker1>100</Joker1>"},
+    {"<Joker2>4</Joker2>", "<Joker2>100</Joker2>"},
+};
 
 // A hard link where the file system allows one: the sanitized executable is large.
 void LinkOrCopy(const fs::path& from, const fs::path& to) {
@@ -53,10 +64,12 @@ void ReplaceInFile(const fs::path& file, const std::string& text, const std::str
 }
 
 // The plain project document goes before the packaged one.
-void RaiseHelpTime(const fs::path& dataRoot) {
+void ChangeProject(const fs::path& dataRoot) {
     const fs::path project = dataRoot / "GameData/xml/project.xml";
     fs::copy_file(fs::path(KOL_XML_PACKAGE) / "project.xml", project);
-    ReplaceInFile(project, kShippedHelpTime, kTestHelpTime);
+    for (const ProjectChange& change : kProjectChanges) {
+        ReplaceInFile(project, change.shipped, change.test);
+    }
 }
 
 void RunXdotool(const std::vector<std::string>& arguments) {
@@ -96,7 +109,7 @@ BoardInstallation::BoardInstallation() {
     fs::copy_file(built.parent_path() / "ResourceLoader.xml", program / "ResourceLoader.xml");
     fs::copy(built.parent_path() / "data", program / "data", fs::copy_options::recursive);
     ReplaceInFile(program / "data/GameData/xml/framework.xml", "<UseGL>true</UseGL>", "<UseGL>false</UseGL>");
-    RaiseHelpTime(program / "data");
+    ChangeProject(program / "data");
 
     const fs::path home = folder_.Path() / "home";
     const fs::path runtime = folder_.Path() / "run";

@@ -39,8 +39,9 @@ void WaitFor(const std::string& what, const auto& condition) {
 // A copy of the built kolboard with the game's ResourceLoader.xml and data in
 // a folder of the test, drawing through the software device, whose pictures
 // are the same on every machine; and a fresh home folder, which HOME names
-// while the copy lives. The hint waits longer than any test runs: a hint
-// drawn over the board would make a picture depend on the machine's speed.
+// while the copy lives. No hint shows and no swap earns a joker: the hint's
+// and the joker's drawings keep moving, so the board's picture would never
+// settle, or would depend on the machine's speed.
 class BoardInstallation {
 public:
     BoardInstallation();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "engine/core/base/testing/ReferencePicture.h"
+#include "game/rules/CellPosition.h"
 #include "host/win/testing/ChildProcess.h"
+#include "tools/kolboard/BoardLevel.h"
+#include "tools/kolboard/PlayingBoard.h"
 #include "tools/kolboard/tests/BoardProgram.h"
 #include "tools/kolboard/tests/TestBoard.h"
 
@@ -22,6 +26,46 @@ using kol::testing::Picture;
 
 constexpr const char* kBoardAppeared = "The board has appeared.";
 
+// Where the shipped match screen puts the board in its 1024 x 768 layout
+// ("FieldCenterPosition" and "CellSize" of project/Screens/Match), and the
+// test board's grid: 7 x 7 cells, a margin column on each side and a margin
+// row on top.
+constexpr float kLayoutWidth = 1024.0f;
+constexpr float kLayoutHeight = 768.0f;
+constexpr float kFieldCenterX = 636.0f;
+constexpr float kFieldCenterY = 384.0f;
+constexpr float kCellSize = 64.0f;
+constexpr int kGridWidth = 9;
+constexpr int kGridHeight = 8;
+
+struct WindowPoint {
+    int x;
+    int y;
+};
+
+// The centre of a cell in the window, which shows the layout scaled to its size.
+WindowPoint CellCentre(const CellPosition& cell, const Picture& window) {
+    const float left = kFieldCenterX - std::floor(kGridWidth * 0.5f * kCellSize + 0.5f);
+    const float top = kFieldCenterY - std::floor(kGridHeight * 0.5f * kCellSize + 0.5f);
+    const float x = left + (static_cast<float>(cell.x) + 0.5f) * kCellSize;
+    const float y = top + (static_cast<float>(cell.y) + 0.5f) * kCellSize;
+    return {static_cast<int>(x * static_cast<float>(window.width) / kLayoutWidth),
+            static_cast<int>(y * static_cast<float>(window.height) / kLayoutHeight)};
+}
+
+std::string DescribeSwap(const std::string& kind, const CellPositionPair& swap) {
+    return "The board rests after " + kind + " of (" + swap.from.ToString() + ") and (" + swap.to.ToString() +
+           ").";
+}
+
+// The moves of the board the program builds: the same level, data and seed
+// give the same board here.
+KnownMoves FindProgramMoves() {
+    UseShippedData();
+    const PlayingBoard board(ReadBoardLevel(GetTestBoardPath()), kTestSeed);
+    return FindKnownMoves(*board.GetLogic());
+}
+
 class KolboardWindow : public ::testing::Test {
 protected:
     void SetUp() override { serverReady_ = server_.Start("1024x768"); }
@@ -35,6 +79,13 @@ protected:
     static Picture Settle(const BoardWindow& window) {
         window.ParkPointer();
         return window.CaptureSettled();
+    }
+
+    static void Drag(const BoardWindow& window, const CellPositionPair& swap) {
+        const Picture picture = window.Capture();
+        const WindowPoint from = CellCentre(swap.from, picture);
+        const WindowPoint to = CellCentre(swap.to, picture);
+        window.Drag(from.x, from.y, to.x, to.y);
     }
 
     // SIGTERM asks the window to close, as its close button does.
@@ -64,6 +115,39 @@ TEST_F(KolboardWindow, ShowsTheBoardOfTheLevelAtRestAndEndsInOrder) {
     EXPECT_EQ(installation_.CountLogLines("Showing the board of " + GetTestBoardPath() + " with the seed " +
                                           std::to_string(kTestSeed) + "."),
               1);
+    ExpectOrderlyEnd(program);
+}
+
+// The swap is dragged as a player drags it: pressed on one ball, moved onto
+// its neighbour, let go there. The line goes, the balls above fall and new
+// ones drop in from the seed, and the board comes to rest as its reference.
+TEST_F(KolboardWindow, ADraggedSwapThatMakesALineClearsItAndTheBallsFall) {
+    if (!serverReady_) {
+        return;
+    }
+    const KnownMoves moves = FindProgramMoves();
+    BoardProcess program(installation_.GetProgramPath(), BoardArguments());
+    WaitForLog(kBoardAppeared);
+    const BoardWindow window;
+    kol::testing::ExpectReferencePicture(GetTestDataPath("board_at_rest.png"), Settle(window));
+    Drag(window, moves.matching);
+    WaitForLog(DescribeSwap("the swap", moves.matching));
+    kol::testing::ExpectReferencePicture(GetTestDataPath("board_after_cascade.png"), Settle(window));
+    ExpectOrderlyEnd(program);
+}
+
+TEST_F(KolboardWindow, ADraggedSwapThatMakesNoLineSendsTheBallsBack) {
+    if (!serverReady_) {
+        return;
+    }
+    const KnownMoves moves = FindProgramMoves();
+    BoardProcess program(installation_.GetProgramPath(), BoardArguments());
+    WaitForLog(kBoardAppeared);
+    const BoardWindow window;
+    Drag(window, moves.rejected);
+    WaitForLog(DescribeSwap("the rejected swap", moves.rejected));
+    kol::testing::ExpectReferencePicture(GetTestDataPath("board_at_rest.png"), Settle(window));
+    EXPECT_EQ(installation_.CountLogLines("The board rests after the swap"), 0);
     ExpectOrderlyEnd(program);
 }
 

@@ -8,9 +8,7 @@
 
 namespace Ombrion::testing {
 
-// The board of the whole-program tests and the seed they play it with: its
-// first move, found by the rules, makes a line of three whose cascade earns
-// no joker, whose glow would keep the picture from ever settling.
+// The board of the whole-program tests and the seed they play it with.
 inline constexpr uint32_t kTestSeed = 9;
 std::string GetTestBoardPath();
 
