@@ -40,11 +40,10 @@ std::string ReadLevelBytes(const std::string& path) {
         Refuse(path, "larger than a level file can be (" + std::to_string(kMaxBoardLevelBytes) + " bytes).");
     }
     std::ifstream file(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(file), {});
-    if (!file.good() && !file.eof()) {
-        Refuse(path, "the file cannot be read.");
+    if (!file.is_open()) {
+        Refuse(path, "the file cannot be opened.");
     }
-    return bytes;
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 kol::RefCounterPtr<kol::XmlNode> ParseDocument(const std::string& path, const std::string& bytes) {

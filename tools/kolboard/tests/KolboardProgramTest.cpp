@@ -151,6 +151,22 @@ TEST_F(KolboardWindow, ADraggedSwapThatMakesNoLineSendsTheBallsBack) {
     ExpectOrderlyEnd(program);
 }
 
+// A second copy would share the first's user folder and log: it brings the
+// first's window to the front and ends with an error instead.
+TEST_F(KolboardWindow, ASecondCopyEndsWithAnErrorWhileTheFirstRuns) {
+    if (!serverReady_) {
+        return;
+    }
+    BoardProcess first(installation_.GetProgramPath(), BoardArguments());
+    WaitForLog(kBoardAppeared);
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(RunToEnd(installation_.GetProgramPath(), BoardArguments(), output, errors), 1);
+    EXPECT_NE(errors.find("kolboard: the game or another kolboard is running"), std::string::npos) << errors;
+    EXPECT_EQ(installation_.CountLogLines(kBoardAppeared), 1);
+    ExpectOrderlyEnd(first);
+}
+
 struct RefusedRun {
     const char* what;
     std::vector<std::string> args;
