@@ -70,9 +70,8 @@ class KolboardWindow : public ::testing::Test {
 protected:
     void SetUp() override { serverReady_ = server_.Start("1024x768"); }
 
-    void WaitForLog(const std::string& line, int count = 1) const {
-        WaitFor("The log's line \"" + line + "\"",
-                [&] { return installation_.CountLogLines(line) >= count; });
+    void WaitForLog(const std::string& line) const {
+        WaitFor("The log's line \"" + line + "\"", [&] { return installation_.CountLogLines(line) > 0; });
     }
 
     // The window's picture with the pointer off the board once it has settled.
