@@ -94,7 +94,7 @@ TEST_F(BoardLevelFiles, EveryShippedRecipeIsReadAsTheGameReadsItsLevelFile) {
 struct RefusedCase {
     const char* what;
     std::string content;
-    // A piece of the message besides the path.
+    // What the message says besides the path.
     std::string problem;
 };
 
