@@ -38,7 +38,18 @@ MatchScreenSelectController::MatchScreenSelectController(MatchScreen& screen)
       mouseSubscription_(screen.GetMouseRelay(), static_cast<kol::MouseInputEventSink*>(this)),
       touchSubscription_(screen.GetTouchRelay(), static_cast<kol::TouchInputEventSink*>(this)) {}
 
+// The board may take the selected cell (a fall, a destroy): its ball then
+// shows no mark, and a press beside it would swap a symbol the player never
+// chose.
 bool MatchScreenSelectController::Update(float /*dt*/) {
+    if (selected_ == kNoCellPosition) {
+        return true;
+    }
+    const Cell* cell = screen_.GetFieldDrawContext().GetField().GetCellAt(selected_);
+    if (cell == nullptr || !IsMovable(*cell)) {
+        Mark(kNoCellPosition, BallMark::Selected);
+        selected_ = kNoCellPosition;
+    }
     return true;
 }
 

@@ -16,15 +16,17 @@ class MatchScreen;
 // Turns the player's mouse and touch input on the board into selections and
 // swaps: a click selects a cell and a second click on it deselects it; a
 // press on a neighbour of the selection swaps at once; a drag swaps the
-// pressed cell with its neighbour toward the pointer, once per drag. Marks
-// the ball under the pointer and the selected ball on their ball drawers.
-// Input that an interface object claimed does not reach the board.
+// pressed cell with its neighbour toward the pointer, once per drag; a
+// selection ends once the board takes its cell. Marks the ball under the
+// pointer and the selected ball on their ball drawers. Input that an
+// interface object claimed does not reach the board.
 class MatchScreenSelectController : public MatchScreenController,
                                     public kol::MouseInputEventSink,
                                     public kol::TouchInputEventSink {
 public:
     explicit MatchScreenSelectController(MatchScreen& screen);
 
+    // Drops the selection once its cell can no longer move.
     bool Update(float dt) override;
 
     // Any button.

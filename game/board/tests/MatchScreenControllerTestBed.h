@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/Random.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/media/CadiSoundEngine.h"
@@ -92,7 +93,8 @@ public:
     MatchScreen& MakeScreen(const std::vector<std::string>& rows = kBoard) {
         subscriptions_.clear();
         screen_.Reset();
-        logic_ = MakeMatchLogic(4, 4);
+        random_.Seed(kol::RandomGenerator::kStartSeed);
+        logic_ = kol::MakeRef<MatchLogic>(MakePlayingField(4, 4), true, true, kTestTuning, random_);
         Paint(logic_->GetField(), rows);
         screen_ = bed_.MakeScreen(logic_);
         screen_->SetActive(true);
@@ -189,6 +191,9 @@ private:
     }
 
     MatchScreenTestBed bed_;
+    // The board's own generator: the symbols that refill it do not depend on
+    // what else draws random numbers.
+    kol::RandomGenerator random_;
     kol::RefCounterPtr<MatchLogic> logic_;
     kol::RefCounterPtr<MatchScreen> screen_;
     std::vector<kol::EventSubscription> subscriptions_;

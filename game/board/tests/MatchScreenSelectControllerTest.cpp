@@ -252,6 +252,34 @@ TEST_F(MatchScreenSelectControllerTest, AClickOnACellThatCannotMoveKeepsTheSelec
     }
 }
 
+// Once the board takes the selected cell (a fall, a destroy), its ball shows
+// no mark any more; a press beside it must not swap a symbol the player
+// never chose.
+TEST_F(MatchScreenSelectControllerTest, ASelectionIsDroppedOnceItsCellCannotMove) {
+    struct Case {
+        const char* name;
+        void (*take)(MatchLogic& logic, Cell& cell);
+    };
+    const Case cases[] = {
+        {"held", [](MatchLogic& logic, Cell& cell) { logic.HoldCell(cell.GetPosition()); }},
+        {"destroyed", [](MatchLogic& logic, Cell& cell) { logic.DestroySymbol(cell); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchScreen& screen = bed.MakeScreen();
+        Gesture({Click(3, 3)});
+        ASSERT_EQ(Controller().GetSelectedCell(), (CellPosition{3, 3}));
+        c.take(bed.GetLogic(), bed.CellAt({3, 3}));
+        screen.GetClock().delta = 0.01f;
+        screen.Update();
+        EXPECT_EQ(Controller().GetSelectedCell(), kNoCellPosition);
+
+        Gesture({Press(3, 2)});
+        EXPECT_TRUE(bed.Swaps().empty());
+        Perform(Release(3, 2));
+    }
+}
+
 TEST_F(MatchScreenSelectControllerTest, TheBallUnderThePointerIsMarkedWhileItCouldMove) {
     bed.MakeScreen();
     Gesture({MoveTo(1, 1)});
