@@ -13,6 +13,8 @@ namespace Ombrion {
 // first symbol destroyed anywhere hides it, so the hint ends at the next update.
 class CellDrawerHelp : public CellDrawer, public MatchLogicEventSink {
 public:
+    static constexpr int kFieldLayer = 8;
+
     // Throws the T-object-not-found error when the screen has no "Help".
     CellDrawerHelp(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& cellA,
                    const CellPosition& cellB);

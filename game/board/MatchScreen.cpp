@@ -1,6 +1,7 @@
 #include "game/board/MatchScreen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
@@ -21,6 +22,9 @@
 #include "game/board/CellDrawerSymbol.h"
 #include "game/board/CellDrawerTile.h"
 #include "game/board/FindCellDrawerAt.h"
+#include "game/board/MatchScreenHelpController.h"
+#include "game/board/MatchScreenSelectController.h"
+#include "game/board/MatchScreenSoundController.h"
 
 namespace Ombrion {
 
@@ -65,6 +69,7 @@ MatchScreen::MatchScreen(const kol::RefCounterPtr<MatchLogic>& logic,
     BuildTilesAndBorders();
     BuildSymbolsAndChains();
     StartFieldAnimation(kFieldAppear);
+    CreateControllers();
     logicSubscription_ = kol::EventSubscription(*logic_, static_cast<MatchLogicEventSink*>(this));
     ownSubscription_ =
         kol::EventSubscription(GetMatchScreenEvents(), static_cast<MatchScreenEventSink*>(this));
@@ -113,6 +118,23 @@ void MatchScreen::BuildSymbolsAndChains() {
                 fieldDrawer_->Add(kol::MakeRef<CellDrawerChain>(position, drawContext_, cell->lock),
                                   CellDrawerChain::kFieldLayer);
             }
+        }
+    }
+}
+
+void MatchScreen::CreateControllers() {
+    controllers_.push_back(kol::MakeRef<MatchScreenSelectController>(*this));
+    controllers_.push_back(kol::MakeRef<MatchScreenHelpController>(*this));
+    controllers_.push_back(kol::MakeRef<MatchScreenSoundController>(*this));
+}
+
+// A controller that answers false is done and goes.
+void MatchScreen::UpdateControllers(float dt) {
+    for (size_t index = 0; index < controllers_.size();) {
+        if (controllers_[index]->Update(dt)) {
+            ++index;
+        } else {
+            controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(index));
         }
     }
 }
@@ -374,6 +396,7 @@ void MatchScreen::Update() {
         logic_->Settle();
     }
     fieldDrawer_->Update(dt);
+    UpdateControllers(dt);
     UpdateLevelSolved(dt);
     kol::UpdateFadingEffects(flyingTexts_, dt);
     tooltip_->Update();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/EventSubscription.h"
@@ -14,6 +15,7 @@
 #include "game/board/FieldDrawContext.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/MatchResourceScreen.h"
+#include "game/board/MatchScreenController.h"
 #include "game/board/MatchScreenEventSink.h"
 #include "game/board/MatchScreenStyler.h"
 #include "game/rules/MatchList.h"
@@ -33,8 +35,9 @@ class MatchScreen : public MatchResourceScreen,
 public:
     static constexpr const char* kDescriptionPath = "project/Screens/Match";
 
-    // Builds the board's tiles, borders, balls, blocks and chains and the
-    // styler's build-up. Throws what the screen and the drawers throw.
+    // Builds the board's tiles, borders, balls, blocks and chains, the
+    // styler's build-up and the controllers of selection, hint and sound.
+    // Throws what the screen and the drawers throw.
     MatchScreen(const kol::RefCounterPtr<MatchLogic>& logic,
                 const kol::RefCounterPtr<kol::GameContext>& context, kol::ProgressInfo progress,
                 MatchScreenStyler& styler);
@@ -43,7 +46,7 @@ public:
     MatchScreen& operator=(const MatchScreen&) = delete;
 
     // Settles the board (a minigame board runs its timed update instead),
-    // advances the drawers, then tells the screen's listeners.
+    // advances the drawers and the controllers, then tells the screen's listeners.
     void Update() override;
     // The board's lower layers.
     void Render() override;
@@ -74,6 +77,9 @@ public:
     FieldDrawer& GetFieldDrawer() const { return *fieldDrawer_; }
     FieldDrawContext& GetFieldDrawContext() const { return *drawContext_; }
     const kol::RefCounterPtr<FieldDrawContext>& GetFieldDrawContextPtr() const { return drawContext_; }
+    const std::vector<kol::RefCounterPtr<MatchScreenController>>& GetControllers() const {
+        return controllers_;
+    }
 
     void OnSymbolAppeared(MatchLogic& logic, const CellPosition& position) override;
     void OnStoneAppeared(MatchLogic& logic, const CellPosition& position) override;
@@ -99,6 +105,8 @@ public:
 private:
     void BuildTilesAndBorders();
     void BuildSymbolsAndChains();
+    void CreateControllers();
+    void UpdateControllers(float dt);
     void StartFieldAnimation(int32_t kind);
     void EndLevel(int32_t kind);
     void UpdateLevelSolved(float dt);
@@ -116,6 +124,8 @@ private:
     MatchScreenStyler& styler_;
     kol::RefCounterPtr<FieldDrawer> fieldDrawer_;
     kol::RefCounterPtr<FieldDrawContext> drawContext_;
+    // Selection, help and sound, updated in this order.
+    std::vector<kol::RefCounterPtr<MatchScreenController>> controllers_;
     bool paused_ = false;
     kol::RefCounterPtr<kol::TParticleEmitter> levelSolved_;
     kol::FadingEffectList flyingTexts_;

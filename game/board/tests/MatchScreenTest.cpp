@@ -9,6 +9,9 @@
 #include "game/board/CellDrawerBorder.h"
 #include "game/board/CellDrawerChain.h"
 #include "game/board/CellDrawerTile.h"
+#include "game/board/MatchScreenHelpController.h"
+#include "game/board/MatchScreenSelectController.h"
+#include "game/board/MatchScreenSoundController.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 
@@ -112,6 +115,15 @@ TEST_F(MatchScreenTest, BallsBlocksAndChainsAreBuiltRowByRowAndTheStylerBuildsTh
     for (const auto& made : bed.styler.made) {
         EXPECT_EQ(made->kind, kFieldAppear);
     }
+}
+
+TEST_F(MatchScreenTest, TheScreenMakesItsControllersOfSelectionHelpAndSoundInThatOrder) {
+    const auto screen = bed.MakeScreen(testing::MakeMatchLogic(4, 4));
+    const auto& controllers = screen->GetControllers();
+    ASSERT_EQ(controllers.size(), 3u);
+    EXPECT_NE(dynamic_cast<const MatchScreenSelectController*>(controllers[0].Get()), nullptr);
+    EXPECT_NE(dynamic_cast<const MatchScreenHelpController*>(controllers[1].Get()), nullptr);
+    EXPECT_NE(dynamic_cast<const MatchScreenSoundController*>(controllers[2].Get()), nullptr);
 }
 
 TEST_F(MatchScreenTest, AFrameSettlesTheBoardAdvancesTheDrawersByTheClockAndThenTellsTheListeners) {

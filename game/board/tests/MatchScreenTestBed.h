@@ -60,8 +60,9 @@ public:
 // building stone strips; the destroy animations of BallTestBed.
 class MatchScreenTestBed {
 public:
-    // The objects go beside the board's templates in the screen description.
-    explicit MatchScreenTestBed(const std::string& objects = "") {
+    // The objects go beside the board's templates in the screen description,
+    // the properties after the bed's own.
+    explicit MatchScreenTestBed(const std::string& objects = "", const std::string& properties = "") {
         board_.WriteAtlas(BoardTestBed::kSymbolAtlas, {{"symbol_1", 4},
                                                        {"symbol_2", 5},
                                                        {"symbol_3", 6},
@@ -89,7 +90,8 @@ public:
         board_.WriteMatchScreen(
             "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>"
             "<BallSwapTime>0.2</BallSwapTime><BallMoveTime>0.1</BallMoveTime>"
-            "<BallCreateTime>0.1</BallCreateTime><BallRemoveTime>0.1</BallRemoveTime>",
+            "<BallCreateTime>0.1</BallCreateTime><BallRemoveTime>0.1</BallRemoveTime>" +
+                properties,
             "<Ids>1,2</Ids><Source>gfx/board/borders</Source>", std::string(kTiles) + kStrips + objects);
     }
 
