@@ -19,12 +19,11 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/base/testing/ReferencePicture.h"
-#include "game/board/CellDrawerConstructField.h"
 #include "game/board/CellDrawerMoveBall.h"
 #include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/CellDrawerSymbol.h"
 #include "game/board/MatchScreen.h"
-#include "game/board/MatchScreenStyler.h"
+#include "game/board/testing/ImmediateStyler.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -33,28 +32,30 @@ namespace {
 
 constexpr float kFrame = 0.02f;
 
-// Builds the board in its first frame and takes it down at once: no build-up
-// of its own, no frame.
-class ImmediateStyler : public MatchScreenStyler {
-public:
-    bool IsLevelRunning() const override { return true; }
-    kol::RefCounterPtr<CellDrawer> StartFieldAnimation(const kol::RefCounterPtr<FieldDrawContext>& context,
-                                                       int32_t kind) override {
-        return kol::MakeRef<CellDrawerConstructField>(context, kind, nullptr);
-    }
-    kol::RefCounterPtr<CellDrawer> CreateFrameDrawer(const kol::RefCounterPtr<FieldDrawContext>& /*context*/,
-                                                     int32_t /*kind*/) override {
-        return nullptr;
-    }
-};
-
 // The symbols of the level's real cells, one text a row from y = 1 (the
 // letters of testing::Paint, lower case on the level's chains); the level
-// file gives the tiles and chains. No
-// line lies on it, and swapping (4, 2) with (4, 3) makes the line of 100 from
-// (2, 3) to (4, 3), which earns joker 401 in (4, 3).
+// file gives the tiles and chains. No line lies on it, and swapping (4, 2)
+// with (4, 3) makes the line of 100 from (2, 3) to (4, 3), which earns joker
+// 401 in (4, 3).
 const std::vector<std::string> kSymbols{
-    "#BCDAB#", "CDBACDA", "bAADBCK", "ABC#DBa", "CDBCADB",
+    "#BCDAB#",  // y = 1
+    "CDBACDA",  // 2
+    "bAADBCK",  // 3
+    "ABC#DBa",  // 4
+    "CDBCADB",  // 5
+    "#######",  // 6: the border under the board
+};
+// The board half way through the fall: the balls above the line's two
+// cleared cells belong to the cells below them, the generators of those
+// columns have dropped two bonus crystals, fading in, and the joker stands in
+// the swapped cell.
+const std::vector<std::string> kAfterTheMatch{
+    "#ZZDAB#",  // y = 1
+    "CBCDCDA",  // 2
+    "bDBJBCK",  // 3
+    "ABC#DBa",  // 4
+    "CDBCADB",  // 5
+    "#######",  // 6
 };
 const CellPosition kSwapFrom{4, 2};
 const CellPosition kSwapTo{4, 3};
@@ -117,7 +118,7 @@ protected:
 
     testing::ShippedPanelBed bed_{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::SoftwareDirect3D8};
     kol::RandomGenerator random_{7};
-    ImmediateStyler styler_;
+    testing::ImmediateStyler styler_;
     kol::RefCounterPtr<MatchLogic> logic_;
     kol::RefCounterPtr<MatchScreen> screen_;
 };
@@ -148,6 +149,7 @@ TEST_F(BoardPictureTest, TheBoardAtRestHalfWayThroughASwapAndHalfWayThroughTheFa
     }
     // The frame that started the fall moved its balls by one frame already.
     RunFrames(FramesOf(GetTime("BallMoveTime") * 0.5f) - 1);
+    ASSERT_EQ(testing::Picture(logic_->GetField()), kAfterTheMatch);
     ExpectPicture("board_fall_half_way.png");
 }
 
