@@ -16,7 +16,11 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/io/testing/ParseXml.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/render/PrimitiveBatcher.h"
+#include "engine/render/PrimitiveState.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/testing/RecordingPrimitiveRenderer.h"
 #include "engine/render/testing/RecordingRenderer.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/MatchScreen.h"
@@ -34,6 +38,8 @@ constexpr int kBoardSide = 10;
 // The cascade's frames are measured while at least this many drawers animate.
 constexpr size_t kCascadeDrawers = 100;
 constexpr kol::Color kBackground{19, 26, 69, 255};
+// The vertices of the particle effects' batches.
+constexpr int kParticleVertexFormat = kol::kVertexPosition | kol::kVertexColor | kol::kVertexTexCoords0;
 
 // A 10 x 10 level: its top row generates, the middle 6 x 6 cells carry one or
 // two tile layers and four cells a chain, as on a shipped board.
@@ -108,10 +114,9 @@ private:
     RefCounterPtr<Ombrion::MatchScreen> screen_;
 };
 
-// One frame to the recording back end; its records of the last frame go first.
+// One frame to the recording back end.
 void RecordFrame(ShippedBoard& board) {
-    auto& renderer = static_cast<kol::testing::RecordingRenderer&>(board.GetRenderer());
-    renderer.draws.clear();
+    kol::Renderer& renderer = board.GetRenderer();
     renderer.BeginFrame();
     board.Update();
     board.Draw();
@@ -119,10 +124,24 @@ void RecordFrame(ShippedBoard& board) {
     renderer.Present();
 }
 
+// The recording back end keeps every draw and every lock of its vertex
+// buffers: they are let go between frames, outside the measured time.
+void ForgetRecords(ShippedBoard& board) {
+    auto& renderer = static_cast<kol::testing::RecordingRenderer&>(board.GetRenderer());
+    renderer.draws.clear();
+    for (const int format : {kol::kSpriteVertexFormat, kParticleVertexFormat}) {
+        const kol::SharedPrimitiveBatcher batcher(renderer.GetReference(), format);
+        static_cast<kol::testing::RecordingPrimitiveRenderer&>(batcher->GetPrimitiveRenderer()).ClearLocks();
+    }
+}
+
 void BM_BoardFrameAtRest(benchmark::State& state) {
     ShippedBoard board(kol::testing::TestRenderer::Recording);
     for (auto _ : state) {
         RecordFrame(board);
+        state.PauseTiming();
+        ForgetRecords(board);
+        state.ResumeTiming();
     }
     state.counters["drawers"] = static_cast<double>(board.CountDrawers());
 }
@@ -148,6 +167,7 @@ public:
                 board_.DestroyEverySymbol();
             }
             RecordFrame(board_);
+            ForgetRecords(board_);
         }
         return false;
     }
@@ -161,9 +181,10 @@ private:
     size_t still_;
 };
 
-// Frames in which at least 100 drawers animate: the destroy animations and
-// tile hits, then the falls and fade-ins, after every symbol of the board was
-// destroyed.
+// Frames in which at least 100 drawers animate. Every symbol of the board is
+// destroyed: the measured frames are those of its 100 destroy animations with
+// the tile hits (about 17 a cascade); the falls and fade-ins that follow keep
+// fewer drawers busy at a time on a board of 10 x 10 and run unmeasured.
 void BM_BoardFrameDuringCascade(benchmark::State& state) {
     ShippedBoard board(kol::testing::TestRenderer::Recording);
     Cascade cascade(board);
@@ -180,6 +201,9 @@ void BM_BoardFrameDuringCascade(benchmark::State& state) {
         }
         animating += cascade.CountAnimating();
         RecordFrame(board);
+        state.PauseTiming();
+        ForgetRecords(board);
+        state.ResumeTiming();
     }
     state.counters["animating"] = benchmark::Counter(animating, benchmark::Counter::kAvgIterations);
     state.counters["drawers"] = static_cast<double>(board.CountDrawers());
