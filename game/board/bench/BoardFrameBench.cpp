@@ -42,9 +42,10 @@ constexpr kol::Color kBackground{19, 26, 69, 255};
 constexpr int kParticleVertexFormat = kol::kVertexPosition | kol::kVertexColor | kol::kVertexTexCoords0;
 
 // A 10 x 10 level: its top row generates, the middle 6 x 6 cells carry one or
-// two tile layers and four cells a chain, as on a shipped board.
+// two tile layers and four cells a chain, and its grid's last row stays free
+// for the border under it, as on a shipped board.
 RefCounterPtr<Ombrion::Field> MakeLevelField() {
-    std::string level = "<Level><Field field_width='10' field_height='10'>";
+    std::string level = "<Level><Field field_width='10' field_height='11'>";
     for (int y = 1; y <= kBoardSide; ++y) {
         for (int x = 1; x <= kBoardSide; ++x) {
             const bool middle = x >= 3 && x <= 8 && y >= 3 && y <= 8;
