@@ -54,21 +54,27 @@ bool CellDrawerBall::Update(float dt) {
     }
     ClearMarksOnBusyCell();
     leftoverTime_ = 0.0f;
+    shakeShift_ = {};
     const kol::RefCounterPtr<kol::Sprite>& image = images_[static_cast<size_t>(GetLookIndex())];
     if (!image) {
         return true;
     }
-    kol::ObjectPlacement& placement = image->GetPlacement();
-    placement.anchorProvider = nullptr;
-    placement.horizontalAnchor = kol::kAnchorNone;
-    placement.verticalAnchor = kol::kAnchorNone;
-    placement.positions[0] =
-        GetContext()->CellToScreen({static_cast<float>(position_.x) + drawOffset_.x + 0.5f,
-                                    static_cast<float>(position_.y) + drawOffset_.y + 0.5f});
     if (shake_.shaking) {
         ApplyShake(*image, dt);
     }
+    PlaceImage(*image);
     return true;
+}
+
+void CellDrawerBall::PlaceImage(kol::Sprite& image) const {
+    kol::ObjectPlacement& placement = image.GetPlacement();
+    placement.anchorProvider = nullptr;
+    placement.horizontalAnchor = kol::kAnchorNone;
+    placement.verticalAnchor = kol::kAnchorNone;
+    const kol::FloatPoint centre =
+        GetContext()->CellToScreen({static_cast<float>(position_.x) + drawOffset_.x + 0.5f,
+                                    static_cast<float>(position_.y) + drawOffset_.y + 0.5f});
+    placement.positions[0] = {centre.x + shakeShift_.x, centre.y + shakeShift_.y};
 }
 
 void CellDrawerBall::ClearMarksOnBusyCell() {
@@ -83,9 +89,7 @@ void CellDrawerBall::ApplyShake(kol::CapableGraphic& image, float dt) {
     image.SetRotation(image.GetRotation(0) + shake_.direction * dt * shake_.rotationRate, 0);
     const float shift =
         shake_.elapsed * shake_.direction + (shake_.direction < 0.0f ? shake_.duration / 2.0f : 0.0f);
-    kol::FloatPoint& position = image.GetPlacement().positions[0];
-    position.x += shift * shake_.shiftXRate;
-    position.y += shift * shake_.shiftYRate;
+    shakeShift_ = {shift * shake_.shiftXRate, shift * shake_.shiftYRate};
     shake_.elapsed += dt;
     if (shake_.elapsed < shake_.duration / 2.0f) {
         return;
@@ -98,11 +102,16 @@ void CellDrawerBall::ApplyShake(kol::CapableGraphic& image, float dt) {
     shake_.direction = -1.0f;
 }
 
+// The swap and move drawers come after the balls in their layer and write the
+// offset after the ball's update, and the marks may have chosen another look
+// since: the image is placed again where the ball stands now.
 void CellDrawerBall::Draw() {
     const kol::RefCounterPtr<kol::Sprite>& image = images_[static_cast<size_t>(GetLookIndex())];
-    if (image) {
-        image->Draw();
+    if (!image) {
+        return;
     }
+    PlaceImage(*image);
+    image->Draw();
 }
 
 void CellDrawerBall::OnTimelineEvent(const std::string& name) {

@@ -81,8 +81,10 @@ private:
 
     void ClearMarksOnBusyCell();
     void StartShake();
-    // Turns and shifts the image for this frame of a shake.
+    // Turns the image and sets the shift for this frame of a shake.
     void ApplyShake(kol::CapableGraphic& image, float dt);
+    // At the centre of the ball's cell, moved by the draw offset and the shake's shift.
+    void PlaceImage(kol::Sprite& image) const;
 
     CellPosition position_;
     SymbolCode symbol_;
@@ -94,6 +96,8 @@ private:
     kol::FloatPoint drawOffset_;
     float leftoverTime_ = 0.0f;
     StoneShake shake_;
+    // In pixels, for this frame.
+    kol::FloatPoint shakeShift_;
     TimerSubscription shakeTimer_;
 };
 

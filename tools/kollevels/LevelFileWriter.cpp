@@ -24,8 +24,12 @@ void WriteCell(std::ostream& file, const RecipeCell& cell, int32_t x, int32_t y)
     }
 }
 
+// The board's grid adds a margin column on each side and a margin row above
+// the level's cells, but none below: the level keeps its own last row free, so
+// that the board's lower edge has border cells to draw its frame on.
 void WriteField(std::ostream& file, const LevelRecipe& recipe) {
-    file << "    <Field field_width=\"" << recipe.width << "\" field_height=\"" << recipe.height << "\">\n";
+    file << "    <Field field_width=\"" << recipe.width << "\" field_height=\"" << recipe.height + 1
+         << "\">\n";
     for (int32_t row = 0; row < recipe.height; ++row) {
         for (int32_t column = 0; column < recipe.width; ++column) {
             const RecipeCell& cell = recipe.At(column, row);

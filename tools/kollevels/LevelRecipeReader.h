@@ -8,10 +8,10 @@
 namespace kol::impl {
 
 // The largest playing area a level file may describe: the game adds a margin
-// column on each side and a margin row on top, and its grid holds at most 100
-// slots each way.
+// column on each side and a margin row on top, the level file keeps a free row
+// underneath, and the game's grid holds at most 100 slots each way.
 inline constexpr int32_t kMaxRecipeWidth = 98;
-inline constexpr int32_t kMaxRecipeHeight = 99;
+inline constexpr int32_t kMaxRecipeHeight = 98;
 
 // Reads a level recipe (data/levels/README.md): a "Level" element with the
 // board drawn in "Tiles" and the optional "Marks" drawn over it. The minigame

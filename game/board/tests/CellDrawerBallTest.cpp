@@ -7,6 +7,7 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/tests/BallTestBed.h"
+#include "game/board/tests/BoardDrawerTestSupport.h"
 
 namespace Ombrion {
 namespace {
@@ -60,6 +61,18 @@ TEST_F(CellDrawerBallTest, TheMarksChooseTheLookFromTheScreensImagesAndOnlyThatI
         }
         EXPECT_EQ(ball->GetImages()[static_cast<size_t>(ball->GetLookIndex())]->GetWidth(), c.width);
     }
+}
+
+// The selection marks a ball between its update and the drawing.
+TEST_F(CellDrawerBallTest, ALookChosenAfterTheUpdateIsDrawnOnTheBallsCell) {
+    const RefCounterPtr<CellDrawerBall> ball = bed.AddBall({4, 4});
+    bed.Field().Update(0.1f);
+    ball->SetSelected(true);
+    const auto quads = testing::RecordDrawnQuads(bed.Board().GetBed(), [&] { bed.Field().DrawLower(); });
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(testing::QuadBounds(quads[0]).right - testing::QuadBounds(quads[0]).left,
+              static_cast<float>(testing::kSelectedWidth));
+    EXPECT_EQ(testing::QuadCentre(quads[0]), bed.Context()->CellToScreen({4.5f, 4.5f}));
 }
 
 TEST_F(CellDrawerBallTest, EachBallHasImagesOfItsOwnAndTheSymbolZeroNone) {

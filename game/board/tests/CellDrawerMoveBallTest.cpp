@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/tests/BallTestBed.h"
+#include "game/board/tests/BoardDrawerTestSupport.h"
 
 namespace Ombrion {
 namespace {
@@ -21,7 +22,9 @@ protected:
     }
     float DrawnRow() const { return static_cast<float>(ball->GetCellPosition().y) + ball->GetDrawOffset().y; }
 
-    testing::BallTestBed bed{"<BallMoveTime>0.25</BallMoveTime>"};
+    // The board in the window, so that its balls are drawn.
+    testing::BallTestBed bed{
+        "<BallMoveTime>0.25</BallMoveTime><FieldCenterPosition>500,350</FieldCenterPosition>"};
     RefCounterPtr<CellDrawerBall> ball = bed.AddBall({2, 1});
 };
 
@@ -39,6 +42,17 @@ TEST_F(CellDrawerMoveBallTest, TheBallBelongsToTheTargetAtOnceAndTheTargetIsHeld
     EXPECT_EQ(ball->GetDrawOffset(), (kol::FloatPoint{}));
     EXPECT_EQ(bed.CellAt({2, 2}).busy, 0);
     EXPECT_EQ(bed.Field().GetLayer(CellDrawerSymbol::kFieldLayer).size(), 1u);
+}
+
+// The move comes after the ball in the layer, so it writes the offset after
+// the ball's update: the frame's picture still shows the ball where the move
+// has brought it.
+TEST_F(CellDrawerMoveBallTest, TheBallIsDrawnWhereTheMoveHasBroughtItInTheSameFrame) {
+    MoveOn({2, 2});
+    bed.Field().Update(0.125f);
+    const auto quads = testing::RecordDrawnQuads(bed.Board().GetBed(), [&] { bed.Field().DrawLower(); });
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(testing::QuadCentre(quads[0]), bed.Context()->CellToScreen({2.5f, 2.0f}));
 }
 
 TEST_F(CellDrawerMoveBallTest, AFallOverThreeCellsPassesTheLeftoverTimeOnAndTakesThreeMoveTimes) {

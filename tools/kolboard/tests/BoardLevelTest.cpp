@@ -54,10 +54,10 @@ constexpr const char* kRecipe =
     "    cB.\n"
     "</Marks></Level>\n";
 
-// The level file kollevels writes for kRecipe.
+// The level file kollevels writes for kRecipe, with a free row under the board.
 constexpr const char* kLevelFile =
     "<Level>\n"
-    "    <Field field_width=\"3\" field_height=\"2\">\n"
+    "    <Field field_width=\"3\" field_height=\"3\">\n"
     "        <Cell x=\"1\" y=\"1\" type=\"GENERATOR\"/>\n"
     "        <Cell x=\"3\" y=\"1\" type=\"GENERATOR\"/>\n"
     "        <Cell x=\"1\" y=\"2\" lock=\"1\"><Group tile=\"2\"/></Cell>\n"
@@ -71,7 +71,7 @@ TEST_F(BoardLevelFiles, ARecipeGivesTheBoardOfTheLevelFileWrittenForIt) {
     const kol::RefCounterPtr<Field> fromRecipe = ReadBoardLevel(Write("01_test.xml", kRecipe));
     const kol::RefCounterPtr<Field> fromLevelFile = ReadBoardLevel(Write("Level_001.xml", kLevelFile));
     EXPECT_EQ(DescribeBoard(*fromRecipe), DescribeBoard(*fromLevelFile));
-    EXPECT_EQ(testing::Picture(*fromRecipe), (std::vector<std::string>{".#.", ".o."}));
+    EXPECT_EQ(testing::Picture(*fromRecipe), (std::vector<std::string>{".#.", ".o.", "###"}));
     EXPECT_EQ(fromRecipe->GetCell({1, 2})->lock, 1);
     EXPECT_EQ(fromRecipe->GetCell({2, 2})->tile, 2);
     EXPECT_FALSE(fromRecipe->IsMinigame());

@@ -28,15 +28,15 @@ constexpr const char* kBoardAppeared = "The board has appeared.";
 
 // Where the shipped match screen puts the board in its 1024 x 768 layout
 // ("FieldCenterPosition" and "CellSize" of project/Screens/Match), and the
-// test board's grid: 7 x 7 cells, a margin column on each side and a margin
-// row on top.
+// test board's grid: 7 x 7 cells, a margin column on each side, a margin row
+// on top and the free row the level file keeps under the board.
 constexpr float kLayoutWidth = 1024.0f;
 constexpr float kLayoutHeight = 768.0f;
 constexpr float kFieldCenterX = 636.0f;
 constexpr float kFieldCenterY = 384.0f;
 constexpr float kCellSize = 64.0f;
 constexpr int kGridWidth = 9;
-constexpr int kGridHeight = 8;
+constexpr int kGridHeight = 9;
 
 struct WindowPoint {
     int x;

@@ -23,18 +23,19 @@ struct ExpectedBoard {
     std::vector<std::string> marks;
 };
 
-// Compares every slot of the board, the margins too, with the pictures of
-// the playing area, which starts at x = 1, y = 1.
+// Compares every slot of the board, the margins and the free row under the
+// playing area too, with the pictures of the playing area, which starts at
+// x = 1, y = 1.
 void ExpectBoard(const Ombrion::Field& board, const ExpectedBoard& expected) {
     const int32_t width = static_cast<int32_t>(expected.tiles.front().size());
     const int32_t height = static_cast<int32_t>(expected.tiles.size());
     ASSERT_EQ(board.GetWidth(), width + 2);
-    ASSERT_EQ(board.GetHeight(), height + 1);
+    ASSERT_EQ(board.GetHeight(), height + 2);
     for (int32_t y = 0; y < board.GetHeight(); ++y) {
         for (int32_t x = 0; x < board.GetWidth(); ++x) {
             SCOPED_TRACE("x " + std::to_string(x) + ", y " + std::to_string(y));
             const Ombrion::Cell* cell = board.GetCell({x, y});
-            const bool inside = x >= 1 && x <= width && y >= 1;
+            const bool inside = x >= 1 && x <= width && y >= 1 && y <= height;
             const char tile = inside ? expected.tiles[y - 1][x - 1] : '#';
             const char mark = inside ? expected.marks[y - 1][x - 1] : '.';
             if (tile == '#') {
@@ -112,7 +113,7 @@ TEST(LevelRecipe, ABadRecipeIsRefusedNamingFileElementAndPlace) {
         {"only holes", "<Level><Tiles>##\n##</Tiles></Level>",
          "test.xml: element \"Tiles\": the board has no cell."},
         {"too wide", "<Level><Tiles>" + std::string(99, '.') + "</Tiles></Level>",
-         "test.xml: element \"Tiles\": the board is 99 x 1, larger than 98 x 99."},
+         "test.xml: element \"Tiles\": the board is 99 x 1, larger than 98 x 98."},
         {"marks of another height", "<Level><Tiles>..\n..</Tiles><Marks>GG</Marks></Level>",
          "test.xml: element \"Marks\": draws 1 rows, the tiles 2."},
         {"marks of another width", "<Level><Tiles>..\n..</Tiles><Marks>GG\n...</Marks></Level>",
@@ -145,7 +146,7 @@ TEST(LevelRecipe, TheLargestBoardFitsTheGamesGrid) {
         ::kol::testing::ThrownMessage([&] {
             ParseRecipe("<Level><Tiles>" + rows + std::string(kMaxRecipeWidth, '.') + "</Tiles></Level>");
         }),
-        "test.xml: element \"Tiles\": the board is 98 x 100, larger than 98 x 99.");
+        "test.xml: element \"Tiles\": the board is 98 x 99, larger than 98 x 98.");
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TEST_F(ShippedLevels, AdventureBoardsCanBeSolved) {
         // 7 to 9 cells each way, with the margins.
         EXPECT_GE(board.GetWidth(), 9);
         EXPECT_LE(board.GetWidth(), 11);
-        EXPECT_GE(board.GetHeight(), 8);
-        EXPECT_LE(board.GetHeight(), 10);
+        EXPECT_GE(board.GetHeight(), 9);
+        EXPECT_LE(board.GetHeight(), 11);
         EXPECT_GT(board.CountRemainingTiles(), 0);
         EXPECT_TRUE(HasStraightWayDown(board));
         // Once chains and stones are gone, symbols reach every cell, so every tile can be matched away.
@@ -133,6 +133,24 @@ TEST_F(ShippedLevels, AdventureBoardsCanBeSolved) {
                 static_cast<int32_t>(slot % static_cast<size_t>(board.GetWidth())),
                 static_cast<int32_t>(slot / static_cast<size_t>(board.GetWidth()))};
             EXPECT_EQ(reachable[slot], IsRealAt(board, position.x, position.y)) << position.ToString();
+        }
+    }
+}
+
+// Every real cell has all eight neighbours inside the grid, so each edge of
+// the board, the lower one too, gets the border cells its frame is drawn on.
+TEST_F(ShippedLevels, EveryBoardHasRoomForItsBorderOnAllSides) {
+    for (size_t level = 0; level < boards_.size(); ++level) {
+        const Field& board = *boards_[level];
+        for (int32_t y = 0; y < board.GetHeight(); ++y) {
+            for (int32_t x = 0; x < board.GetWidth(); ++x) {
+                if (!IsRealAt(board, x, y)) {
+                    continue;
+                }
+                EXPECT_TRUE(x > 0 && y > 0 && x + 1 < board.GetWidth() && y + 1 < board.GetHeight())
+                    << "level " << level + 1 << ": the real cell " << x << ", " << y
+                    << " lies on the grid's edge";
+            }
         }
     }
 }
