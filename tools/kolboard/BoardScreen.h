@@ -5,9 +5,9 @@
 #include "engine/screens/CompositeScreen.h"
 #include "engine/screens/GameContext.h"
 #include "game/board/MatchScreen.h"
+#include "game/board/PlainBoardStyler.h"
 #include "game/rules/MatchLogic.h"
 #include "tools/kolboard/BoardStateLog.h"
-#include "tools/kolboard/BoardStyler.h"
 
 namespace Ombrion {
 
@@ -27,7 +27,7 @@ public:
 
 private:
     // Declared before the match screen, which asks it as long as it lives.
-    BoardStyler styler_;
+    PlainBoardStyler styler_;
     kol::RefCounterPtr<MatchScreen> match_;
     BoardStateLog stateLog_;
 };

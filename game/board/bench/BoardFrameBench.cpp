@@ -24,7 +24,7 @@
 #include "engine/render/testing/RecordingRenderer.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/MatchScreen.h"
-#include "game/board/testing/ImmediateStyler.h"
+#include "game/board/PlainBoardStyler.h"
 #include "game/rules/Field.h"
 #include "game/rules/MatchLogic.h"
 #include "game/ui/testing/ShippedPanelBed.h"
@@ -110,7 +110,7 @@ public:
 private:
     Ombrion::testing::ShippedPanelBed bed_;
     kol::RandomGenerator random_{7};
-    Ombrion::testing::ImmediateStyler styler_;
+    Ombrion::PlainBoardStyler styler_;
     RefCounterPtr<Ombrion::MatchLogic> logic_;
     RefCounterPtr<Ombrion::MatchScreen> screen_;
 };

@@ -23,7 +23,7 @@
 #include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/CellDrawerSymbol.h"
 #include "game/board/MatchScreen.h"
-#include "game/board/testing/ImmediateStyler.h"
+#include "game/board/PlainBoardStyler.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -118,7 +118,7 @@ protected:
 
     testing::ShippedPanelBed bed_{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::SoftwareDirect3D8};
     kol::RandomGenerator random_{7};
-    testing::ImmediateStyler styler_;
+    PlainBoardStyler styler_;
     kol::RefCounterPtr<MatchLogic> logic_;
     kol::RefCounterPtr<MatchScreen> screen_;
 };

@@ -11,7 +11,7 @@ namespace Ombrion {
 // The look of a board without a mode around it: the board is built up and
 // taken down by the plain field animation with its defaults, it has no
 // frame, and its level always runs.
-class BoardStyler : public MatchScreenStyler {
+class PlainBoardStyler : public MatchScreenStyler {
 public:
     bool IsLevelRunning() const override { return true; }
     kol::RefCounterPtr<CellDrawer> StartFieldAnimation(const kol::RefCounterPtr<FieldDrawContext>& context,

@@ -1,15 +1,15 @@
-#include "tools/kolboard/BoardStyler.h"
+#include "game/board/PlainBoardStyler.h"
 
 #include "game/board/CellDrawerConstructField.h"
 
 namespace Ombrion {
 
-kol::RefCounterPtr<CellDrawer> BoardStyler::StartFieldAnimation(
+kol::RefCounterPtr<CellDrawer> PlainBoardStyler::StartFieldAnimation(
     const kol::RefCounterPtr<FieldDrawContext>& context, int32_t kind) {
     return kol::MakeRef<CellDrawerConstructField>(context, kind, nullptr);
 }
 
-kol::RefCounterPtr<CellDrawer> BoardStyler::CreateFrameDrawer(
+kol::RefCounterPtr<CellDrawer> PlainBoardStyler::CreateFrameDrawer(
     const kol::RefCounterPtr<FieldDrawContext>& /*context*/, int32_t /*kind*/) {
     return nullptr;
 }
