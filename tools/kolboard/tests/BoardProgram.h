@@ -9,10 +9,6 @@
 
 namespace Ombrion::testing {
 
-// What kolboard's whole-program tests lean on: the built program beside a
-// copy of the game's data, started as a developer starts it, its log and its
-// window, driven through xdotool and read back from the X server.
-
 // A copy of the built kolboard with the game's ResourceLoader.xml and data in
 // a folder of the test, drawing through the software device, whose pictures
 // are the same on every machine; and a fresh home folder. No hint shows and
