@@ -87,7 +87,7 @@ protected:
         WaitFor("The log's line \"" + text + "\"", GetStepTimeout(), [&] { return LogHas(text); });
     }
 
-    void StartToMenu(const GameProcess& game, GameWindow& window) const {
+    void StartToMenu(const ProgramProcess& game, GameWindow& window) const {
         testing::StartToMenu(installation_, game, window);
     }
 
@@ -141,7 +141,7 @@ protected:
     }
 
     // Exit, then Yes once the question has opened: the game ends in order.
-    void ExitThroughMenu(const GameWindow& window, GameProcess& game, Point exit = kExitButton,
+    void ExitThroughMenu(const GameWindow& window, ProgramProcess& game, Point exit = kExitButton,
                          Point yes = kExitYesButton, Point yesFace = kExitYesFace) const {
         Click(window, exit);
         WaitForButton(window, yesFace);
@@ -151,7 +151,7 @@ protected:
         ExpectOrderlyEnd(game);
     }
 
-    void ExpectOrderlyEnd(GameProcess& game) const {
+    void ExpectOrderlyEnd(ProgramProcess& game) const {
         if (game.IsRunning()) {
             EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0) << "The game did not end in order";
         }
@@ -165,7 +165,7 @@ protected:
     // back. Each mode shows the whole picture at its own size, and the clicks
     // land on the buttons that picture shows.
     void SwitchFullScreenOnAndOff(const kol::testing::PictureTolerance& tolerance) const {
-        GameProcess game(installation_.GetProgramPath());
+        ProgramProcess game(installation_.GetProgramPath());
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png", tolerance);
@@ -207,7 +207,7 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         return;
     }
     {
-        GameProcess game(installation_.GetProgramPath());
+        ProgramProcess game(installation_.GetProgramPath());
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png");
@@ -231,7 +231,7 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         ExitThroughMenu(window, game);
     }
     {
-        GameProcess game(installation_.GetProgramPath());
+        ProgramProcess game(installation_.GetProgramPath());
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_second_start.png");
@@ -246,7 +246,7 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
         return;
     }
     {
-        GameProcess game(installation_.GetProgramPath());
+        ProgramProcess game(installation_.GetProgramPath());
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png");
@@ -265,7 +265,7 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
         window.CaptureSettled();
         ExitThroughMenu(window, game, kFullScreenExit, kFullScreenExitYes, kFullScreenExitYesFace);
     }
-    GameProcess game(installation_.GetProgramPath());
+    ProgramProcess game(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
     WaitForWidth(window, 1024);
@@ -285,7 +285,7 @@ TEST_F(GameRun, ATerminationDuringTheIntroEndsTheGameInOrder) {
     if (!serverReady_) {
         return;
     }
-    GameProcess game(installation_.GetProgramPath());
+    ProgramProcess game(installation_.GetProgramPath());
     WaitForLog("Showing the intro.");
     game.Signal(SIGTERM);
     ExpectOrderlyEnd(game);
@@ -296,12 +296,12 @@ TEST_F(GameRun, ASecondCopyHandsOverToTheRunningOne) {
     if (!serverReady_) {
         return;
     }
-    GameProcess first(installation_.GetProgramPath());
+    ProgramProcess first(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(first, window));
     ExpectScreen(window, "menu_first_start.png");
 
-    GameProcess second(installation_.GetProgramPath());
+    ProgramProcess second(installation_.GetProgramPath());
     EXPECT_EQ(second.WaitForExit(GetStepTimeout()), 0);
     EXPECT_EQ(GameWindow::CountGameWindows(), 1);
     // The first copy still plays: its menu answers.
@@ -331,7 +331,7 @@ TEST_F(GameRunOnASingleModeDesktop, TheWindowTakesTheArtsSizeAndFullScreenKeepsI
     if (!serverReady_) {
         return;
     }
-    GameProcess game(installation_.GetProgramPath());
+    ProgramProcess game(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
     WaitForWidth(window, 1024);
@@ -413,7 +413,7 @@ TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
     if (!serverReady_) {
         return;
     }
-    GameProcess game(installation_.GetProgramPath());
+    ProgramProcess game(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
     EXPECT_TRUE(LogHas("OpenGL Renderer: "));

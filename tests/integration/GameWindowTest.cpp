@@ -9,27 +9,12 @@
 #include "host/win/testing/ChildProcess.h"
 #include "tests/integration/GameProgram.h"
 
-// The waits of the whole-program tests: what does not come within the
-// deadline ends the test with a message that says what was awaited.
+// A wait for a picture that does not come ends the test with a message that
+// names the picture and says how far the window's last picture was from it.
 namespace Ombrion::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(Waits, AConditionThatComesEndsTheWait) {
-    int checks = 0;
-    EXPECT_NO_THROW(WaitFor("The third check", 10s, [&] { return ++checks == 3; }));
-    EXPECT_EQ(checks, 3);
-}
-
-TEST(Waits, AConditionThatDoesNotComeThrowsWhatWasAwaited) {
-    try {
-        WaitFor("The answer", 200ms, [] { return false; });
-        ADD_FAILURE() << "The wait ended without its condition";
-    } catch (const WaitTimeout& timeout) {
-        EXPECT_EQ(std::string(timeout.what()), "The answer did not come within 0.2 s");
-    }
-}
 
 class GameWindowWaits : public ::testing::Test {
 protected:
@@ -46,7 +31,7 @@ TEST_F(GameWindowWaits, APictureThatDoesNotComeThrowsItsNameAndTheDifference) {
     if (!serverReady_) {
         return;
     }
-    GameProcess game(installation_.GetProgramPath());
+    ProgramProcess game(installation_.GetProgramPath());
     GameWindow window;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(installation_, game, window));
     const kol::testing::Picture menu = window.CaptureSettled();

@@ -187,7 +187,7 @@ protected:
     // Runs the game to its menu, lets the music fade in and hold, and ends the
     // game in order, which completes the capture.
     void HearTheMenu() const {
-        GameProcess game(installation_.GetProgramPath());
+        ProgramProcess game(installation_.GetProgramPath());
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(installation_, game, window));
         WaitFor("The menu's music, its fade counted by the game's clock and two seconds more,",

@@ -107,7 +107,7 @@ TEST_F(WindowLoss, TheGameSavesAndEndsInOrderWhenTheXServerTakesItsWindowAway) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string errorFile = (folder_.Path() / (std::string(c.name) + ".stderr")).string();
-        std::optional<GameProcess> game;
+        std::optional<ProgramProcess> game;
         {
             const StandardErrorToFile redirection(errorFile);
             game.emplace(installation_.GetProgramPath());

@@ -71,7 +71,14 @@ protected:
     void SetUp() override { serverReady_ = server_.Start("1024x768"); }
 
     void WaitForLog(const std::string& line) const {
-        WaitFor("The log's line \"" + line + "\"", [&] { return installation_.CountLogLines(line) > 0; });
+        WaitFor("The log's line \"" + line + "\"", GetStepTimeout(),
+                [&] { return installation_.CountLogLines(line) > 0; });
+    }
+
+    // The window of the started program once its board has appeared.
+    BoardWindow WaitForBoard() const {
+        WaitForLog(kBoardAppeared);
+        return BoardWindow();
     }
 
     // The window's picture with the pointer off the board once it has settled.
@@ -80,17 +87,23 @@ protected:
         return window.CaptureSettled();
     }
 
-    static void Drag(const BoardWindow& window, const CellPositionPair& swap) {
+    // Drags the swap as a player drags it: pressed on one ball, moved onto
+    // its neighbour, let go there. Once the log says the board rests after
+    // the swap, which it names as the kind, the window shows the reference.
+    void ExpectSwapToRestAs(const BoardWindow& window, const std::string& kind, const CellPositionPair& swap,
+                            const std::string& reference) const {
         const Picture picture = window.Capture();
         const WindowPoint from = CellCentre(swap.from, picture);
         const WindowPoint to = CellCentre(swap.to, picture);
         window.Drag(from.x, from.y, to.x, to.y);
+        WaitForLog(DescribeSwap(kind, swap));
+        kol::testing::ExpectReferencePicture(GetTestDataPath(reference), Settle(window));
     }
 
     // SIGTERM asks the window to close, as its close button does.
-    void ExpectOrderlyEnd(BoardProcess& program) const {
+    void ExpectOrderlyEnd(ProgramProcess& program) const {
         program.Signal(SIGTERM);
-        EXPECT_EQ(program.WaitForExit(), 0);
+        EXPECT_EQ(program.WaitForExit(GetStepTimeout()), 0);
         EXPECT_EQ(installation_.CountLogLines("Game safe run finished."), 1);
     }
 
@@ -107,9 +120,8 @@ TEST_F(KolboardWindow, ShowsTheBoardOfTheLevelAtRestAndEndsInOrder) {
     if (!serverReady_) {
         return;
     }
-    BoardProcess program(installation_.GetProgramPath(), BoardArguments());
-    WaitForLog(kBoardAppeared);
-    const BoardWindow window;
+    ProgramProcess program(installation_.GetProgramPath(), BoardArguments());
+    const BoardWindow window = WaitForBoard();
     kol::testing::ExpectReferencePicture(GetTestDataPath("board_at_rest.png"), Settle(window));
     EXPECT_EQ(installation_.CountLogLines("Showing the board of " + GetTestBoardPath() + " with the seed " +
                                           std::to_string(kTestSeed) + "."),
@@ -117,21 +129,17 @@ TEST_F(KolboardWindow, ShowsTheBoardOfTheLevelAtRestAndEndsInOrder) {
     ExpectOrderlyEnd(program);
 }
 
-// The swap is dragged as a player drags it: pressed on one ball, moved onto
-// its neighbour, let go there. The line goes, the balls above fall and new
-// ones drop in from the seed, and the board comes to rest as its reference.
+// The line goes, the balls above fall and new ones drop in from the seed,
+// and the board comes to rest as its reference.
 TEST_F(KolboardWindow, ADraggedSwapThatMakesALineClearsItAndTheBallsFall) {
     if (!serverReady_) {
         return;
     }
     const KnownMoves moves = FindProgramMoves();
-    BoardProcess program(installation_.GetProgramPath(), BoardArguments());
-    WaitForLog(kBoardAppeared);
-    const BoardWindow window;
+    ProgramProcess program(installation_.GetProgramPath(), BoardArguments());
+    const BoardWindow window = WaitForBoard();
     kol::testing::ExpectReferencePicture(GetTestDataPath("board_at_rest.png"), Settle(window));
-    Drag(window, moves.matching);
-    WaitForLog(DescribeSwap("the swap", moves.matching));
-    kol::testing::ExpectReferencePicture(GetTestDataPath("board_after_cascade.png"), Settle(window));
+    ExpectSwapToRestAs(window, "the swap", moves.matching, "board_after_cascade.png");
     ExpectOrderlyEnd(program);
 }
 
@@ -140,12 +148,9 @@ TEST_F(KolboardWindow, ADraggedSwapThatMakesNoLineSendsTheBallsBack) {
         return;
     }
     const KnownMoves moves = FindProgramMoves();
-    BoardProcess program(installation_.GetProgramPath(), BoardArguments());
-    WaitForLog(kBoardAppeared);
-    const BoardWindow window;
-    Drag(window, moves.rejected);
-    WaitForLog(DescribeSwap("the rejected swap", moves.rejected));
-    kol::testing::ExpectReferencePicture(GetTestDataPath("board_at_rest.png"), Settle(window));
+    ProgramProcess program(installation_.GetProgramPath(), BoardArguments());
+    const BoardWindow window = WaitForBoard();
+    ExpectSwapToRestAs(window, "the rejected swap", moves.rejected, "board_at_rest.png");
     EXPECT_EQ(installation_.CountLogLines("The board rests after the swap"), 0);
     ExpectOrderlyEnd(program);
 }
@@ -156,7 +161,7 @@ TEST_F(KolboardWindow, ASecondCopyEndsWithAnErrorWhileTheFirstRuns) {
     if (!serverReady_) {
         return;
     }
-    BoardProcess first(installation_.GetProgramPath(), BoardArguments());
+    ProgramProcess first(installation_.GetProgramPath(), BoardArguments());
     WaitForLog(kBoardAppeared);
     std::string output;
     std::string errors;
