@@ -26,6 +26,27 @@ void CopyPixels(const ArtImage& source, const IntRect& rect, ArtImage& target, i
     }
 }
 
+void RepeatEdgePixels(ArtImage& image, const IntRect& rect) {
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        if (rect.left > 0) {
+            std::copy_n(image.Pixel(rect.left, y), 4, image.Pixel(rect.left - 1, y));
+        }
+        if (rect.right < image.width) {
+            std::copy_n(image.Pixel(rect.right - 1, y), 4, image.Pixel(rect.right, y));
+        }
+    }
+    const int32_t left = std::max(rect.left - 1, 0);
+    const int32_t right = std::min(rect.right + 1, image.width);
+    for (int32_t x = left; x < right; ++x) {
+        if (rect.top > 0) {
+            std::copy_n(image.Pixel(x, rect.top), 4, image.Pixel(x, rect.top - 1));
+        }
+        if (rect.bottom < image.height) {
+            std::copy_n(image.Pixel(x, rect.bottom - 1), 4, image.Pixel(x, rect.bottom));
+        }
+    }
+}
+
 void BlendPixels(const ArtImage& source, ArtImage& target, int32_t x, int32_t y) {
     for (int32_t row = std::max(0, -y); row < source.height && y + row < target.height; ++row) {
         for (int32_t column = std::max(0, -x); column < source.width && x + column < target.width; ++column) {

@@ -35,6 +35,12 @@ IntRect FindVisibleBounds(const ArtImage& image);
 // (x, y), replacing the target's pixels.
 void CopyPixels(const ArtImage& source, const IntRect& rect, ArtImage& target, int32_t x, int32_t y);
 
+// Repeats the outermost pixels of a rectangle of the image once around it
+// (corners included, nothing beyond the image's edges), so that a filtered or
+// scaled draw of the rectangle samples its own edge just outside it, not the
+// clear pixels of a packed page.
+void RepeatEdgePixels(ArtImage& image, const IntRect& rect);
+
 // Draws the source over the target at (x, y), blending by the source's alpha;
 // what falls outside the target is cut away.
 void BlendPixels(const ArtImage& source, ArtImage& target, int32_t x, int32_t y);

@@ -36,29 +36,6 @@ std::vector<Tile> CutIntoTiles(const std::vector<ArtSprite>& images, int32_t til
     return tiles;
 }
 
-// Repeats the piece's outermost pixels once around it, into the gap, so that a
-// filtered draw of neighbouring pieces shows no seam between them.
-void RepeatEdges(ArtImage& page, const IntRect& piece) {
-    for (int32_t y = piece.top; y < piece.bottom; ++y) {
-        if (piece.left > 0) {
-            std::copy_n(page.Pixel(piece.left, y), 4, page.Pixel(piece.left - 1, y));
-        }
-        if (piece.right < page.width) {
-            std::copy_n(page.Pixel(piece.right - 1, y), 4, page.Pixel(piece.right, y));
-        }
-    }
-    const int32_t left = std::max(piece.left - 1, 0);
-    const int32_t right = std::min(piece.right + 1, page.width);
-    for (int32_t x = left; x < right; ++x) {
-        if (piece.top > 0) {
-            std::copy_n(page.Pixel(x, piece.top), 4, page.Pixel(x, piece.top - 1));
-        }
-        if (piece.bottom < page.height) {
-            std::copy_n(page.Pixel(x, piece.bottom - 1), 4, page.Pixel(x, piece.bottom));
-        }
-    }
-}
-
 // "(dstX dstY srcLeft srcRight srcTop srcBottom)": both horizontal bounds of
 // the page rectangle first, then both vertical ones.
 std::string FormatRect(const Tile& tile, const RectPlacement& place) {
@@ -100,8 +77,8 @@ PackedAtlas BuildPackedAtlas(const std::string& atlasName, const std::vector<Art
         }
         ArtImage& page = atlas.pages[static_cast<size_t>(place.page)];
         CopyPixels(images[tiles[i].image].image, tiles[i].rect, page, place.x, place.y);
-        RepeatEdges(page,
-                    {place.x, place.y, place.x + tiles[i].rect.Width(), place.y + tiles[i].rect.Height()});
+        RepeatEdgePixels(
+            page, {place.x, place.y, place.x + tiles[i].rect.Width(), place.y + tiles[i].rect.Height()});
         rectsByImage[tiles[i].image][place.page].push_back(FormatRect(tiles[i], place));
     }
     for (size_t i = 0; i < images.size(); ++i) {

@@ -9,7 +9,8 @@
 namespace kol::impl {
 namespace {
 
-// Clear pixels between neighbours, so that filtering never mixes two sprites.
+// Two pixels between neighbours: one for each neighbour's repeated edge, so
+// that filtering never mixes two sprites.
 constexpr int32_t kGap = 2;
 
 int32_t NextPowerOfTwo(int32_t value) {
@@ -60,12 +61,11 @@ SpriteAtlas BuildSpriteAtlas(const std::vector<ArtSprite>& sprites, int32_t maxP
     SpriteAtlas atlas{ArtImage(side, NextPowerOfTwo(usedHeight)), {}};
     for (size_t i = 0; i < sprites.size(); ++i) {
         const RectPlacement& place = (*placements)[i];
+        const IntRect rect{place.x, place.y, place.x + sizes[i].width, place.y + sizes[i].height};
         CopyPixels(sprites[i].image, trims[i], atlas.page, place.x, place.y);
-        atlas.entries.push_back({sprites[i].name,
-                                 {place.x, place.y, place.x + sizes[i].width, place.y + sizes[i].height},
-                                 trims[i].left,
-                                 trims[i].top,
-                                 sprites[i].image.Size()});
+        RepeatEdgePixels(atlas.page, rect);
+        atlas.entries.push_back(
+            {sprites[i].name, rect, trims[i].left, trims[i].top, sprites[i].image.Size()});
     }
     return atlas;
 }

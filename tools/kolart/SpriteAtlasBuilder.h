@@ -25,7 +25,8 @@ struct SpriteAtlas {
 
 // Packs sprites, each trimmed to its visible pixels, into one page: the
 // smallest power-of-two square that holds them, its height then cut to the
-// smallest power of two that holds what was placed. Entries come in the
+// smallest power of two that holds what was placed. Each entry's edge pixels
+// are repeated once around it, outside its rectangle. Entries come in the
 // sprites' order. Throws when the sprites need a page larger than the maximum.
 SpriteAtlas BuildSpriteAtlas(const std::vector<ArtSprite>& sprites, int32_t maxPageSize);
 

@@ -7,6 +7,9 @@
 // rewrite it, look at it, and commit it with the change:
 //
 //   KOL_UPDATE_GOLDEN=1 build/check/engine/graphics/kol_graphics_tests --gtest_filter='BoardPictureTest.*'
+//
+// The same atlas drawn scaled into a smaller window, as the game's layout is
+// on a small screen, must join its pieces without a seam.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "engine/graphics/GraphicCache.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteAtlas.h"
+#include "engine/platform/WorldProjection.h"
 #include "engine/render/TexturePieces.h"
 #include "engine/render/testing/SoftwareDXRenderer.h"
 
@@ -147,6 +151,51 @@ TEST_F(BoardPictureTest, TheBoardFromTheGeneratedAtlas) {
 
     testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/board_picture.png",
                                     dx.ReadBackBuffer());
+}
+
+// A column of frame pieces turned upside down, in a window that shows the
+// 1024 x 768 layout at 965 x 724: the joins at 288 and 480 fall on the centres
+// of pixel rows, which sample the texels just outside each piece's rectangle.
+TEST(AtlasSeamTest, TurnedFramePiecesJoinWithoutASeamInAScaledWindow) {
+    testing::LoaderDataFolder data;
+    ASSERT_EQ(GenerateBoardAtlas(data), 0);
+    const RefCounterPtr<SpriteAtlas> atlas = TextureAtlasTable::GetInstance()->GetCache()->GetAtlas(kAtlas);
+    testing::SoftwareDXRenderer dx{965, 724};
+    const RefCounterPtr<GraphicCache> cache = MakeRef<GraphicCache>(dx.GetRenderer());
+    const RefCounterPtr<Texture> page =
+        cache->GetTexture(kTextureKeepWholeRect, ResourceLocator(kAtlas), 1).texture;
+    ASSERT_TRUE(page);
+    IntRect rect;
+    IntRect untrimmed;
+    ASSERT_TRUE(atlas->FindSprite("frame_left", rect, untrimmed));
+
+    constexpr float kLeft = 400.0f;
+    constexpr float kTop = 224.0f;
+    constexpr int kPieces = 5;
+    std::vector<RefCounterPtr<Sprite>> drawn;
+    ASSERT_TRUE(dx.GetRenderer()->BeginFrame());
+    dx.GetRenderer()->SetWorldProjection(MakeRef<WorldProjection>(FloatRect{0.0f, 0.0f, 1024.0f, 768.0f}));
+    dx.GetRenderer()->Clear({0, 0, 0, 255});
+    for (int piece = 0; piece < kPieces; ++piece) {
+        const RefCounterPtr<Sprite> sprite = MakeRef<Sprite>(dx.GetRenderer(), page, rect, untrimmed);
+        sprite->SetInterpolation(false);
+        sprite->SetRotationCenter(0.5f, 0.5f);
+        sprite->SetRotation(180.0f, 0);
+        sprite->GetPlacement().positions[0] = {kLeft, kTop + static_cast<float>(piece * kCell)};
+        sprite->Draw();
+        drawn.push_back(sprite);
+    }
+    dx.GetRenderer()->EndFrame();
+
+    const testing::Picture picture = dx.ReadBackBuffer();
+    const float scale = 965.0f / 1024.0f;
+    const int x = static_cast<int>((kLeft + static_cast<float>(untrimmed.Width()) * 0.5f) * scale);
+    const int top = static_cast<int>(kTop * scale) + 2;
+    const int bottom = static_cast<int>((kTop + static_cast<float>(kPieces * kCell)) * scale) - 2;
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* pixel = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 3];
+        ASSERT_GT(pixel[0] + pixel[1] + pixel[2], 0) << "A see-through row at " << x << "," << y;
+    }
 }
 
 }  // namespace

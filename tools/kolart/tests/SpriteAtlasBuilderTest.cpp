@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "tools/kolart/SpriteAtlasBuilder.h"
 
@@ -54,6 +56,33 @@ TEST(SpriteAtlasBuilder, TrimsEachSpriteAndKeepsWhereItLayInTheUntrimmedImage) {
                 const uint8_t* placed = atlas.page.Pixel(entry.rect.left + x, entry.rect.top + y);
                 const uint8_t* source = sprites[i].image.Pixel(entry.offsetX + x, entry.offsetY + y);
                 ASSERT_TRUE(std::equal(placed, placed + 4, source)) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Scaled or turned, a draw samples the texels just outside an entry where
+// its edge falls on a pixel's centre: those must repeat the entry's edge, or
+// neighbouring pieces show a see-through seam between them.
+TEST(SpriteAtlasBuilder, RepeatsEachEntrysEdgePixelsOnceAroundIt) {
+    const std::vector<ArtSprite> sprites = {
+        {"bar", ImageWithBlock({64, 64}, {0, 0, 12, 64})},
+        {"corner", ImageWithBlock({64, 64}, {40, 50, 64, 64})},
+        {"full", ImageWithBlock({16, 16}, {0, 0, 16, 16})},
+        {"dot", ImageWithBlock({8, 8}, {3, 3, 4, 4})},
+    };
+    const SpriteAtlas atlas = BuildSpriteAtlas(sprites, 1024);
+
+    const ArtImage& page = atlas.page;
+    for (const SpriteAtlasEntry& entry : atlas.entries) {
+        SCOPED_TRACE(entry.name);
+        const IntRect& rect = entry.rect;
+        for (int32_t y = std::max(rect.top - 1, 0); y < std::min(rect.bottom + 1, page.height); ++y) {
+            for (int32_t x = std::max(rect.left - 1, 0); x < std::min(rect.right + 1, page.width); ++x) {
+                const int32_t insideX = std::clamp(x, rect.left, rect.right - 1);
+                const int32_t insideY = std::clamp(y, rect.top, rect.bottom - 1);
+                ASSERT_TRUE(std::equal(page.Pixel(x, y), page.Pixel(x, y) + 4, page.Pixel(insideX, insideY)))
+                    << x << "," << y;
             }
         }
     }
