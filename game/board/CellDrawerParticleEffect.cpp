@@ -27,10 +27,9 @@ const char* EffectNameOf(SymbolCode symbol) {
 }  // namespace
 
 CellDrawerParticleEffect::CellDrawerParticleEffect(const kol::RefCounterPtr<FieldDrawContext>& context,
-                                                   const kol::RefCounterPtr<CellDrawer>& ball,
-                                                   SymbolCode symbol)
+                                                   const kol::RefCounterPtr<CellDrawerBall>& ball)
     : CellDrawer(context), ball_(ball) {
-    const char* name = EffectNameOf(symbol);
+    const char* name = EffectNameOf(ball_->GetSymbol());
     if (name == nullptr) {
         return;
     }
@@ -44,13 +43,12 @@ bool CellDrawerParticleEffect::Update(float dt) {
     if (!emitter_) {
         return false;
     }
-    const CellPosition cell = ball_->GetCellPosition();
-    const bool onBoard = cell != kNoCellPosition;
-    if (onBoard) {
-        PlaceOnBoard(emitter_->GetEmitter().GetPlacement(),
-                     GetContext()->CellToScreen({cell.x + 0.5f, cell.y + 0.5f}));
-    }
-    emitter_->GetEmitter().SetEmitting(onBoard);
+    const CellPosition& cell = ball_->GetBallPosition();
+    const kol::FloatPoint& offset = ball_->GetDrawOffset();
+    PlaceOnBoard(emitter_->GetEmitter().GetPlacement(),
+                 GetContext()->CellToScreen({static_cast<float>(cell.x) + offset.x + 0.5f,
+                                             static_cast<float>(cell.y) + offset.y + 0.5f}));
+    emitter_->GetEmitter().SetEmitting(!ball_->IsRemoved() && !ball_->IsDetached());
     emitter_->Update(dt);
     return emitter_->GetEmitter().IsPlaying();
 }

@@ -1,6 +1,7 @@
 #include "game/board/CellTimelineEffect.h"
 
 #include "engine/media/CadiSoundEngine.h"
+#include "game/board/CellDrawerEffect.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/MatchResourceScreen.h"
 
@@ -14,6 +15,8 @@ void CellTimelineEffect::PlayEffects(const std::vector<kol::EffectRecord>& recor
     for (const kol::EffectRecord& record : records) {
         if (record.type == kol::EffectRecord::kSound) {
             PlaySound(record.name);
+        } else if (record.type == kol::EffectRecord::kParticle) {
+            GetFieldEffectDrawer(context_)->Play(record.name, graphic_);
         }
     }
 }

@@ -10,14 +10,15 @@ namespace Ombrion {
 class FieldDrawContext;
 
 // The effect track of a board animation: plays and stops the sound events
-// its key frames name on the board screen's sound engine.
+// its key frames name on the board screen's sound engine, and starts their
+// particle effects on the animated graphic through the field's effect drawer.
 class CellTimelineEffect : public kol::TimelineEffect {
 public:
     CellTimelineEffect(const kol::RefCounterPtr<FieldDrawContext>& context,
                        const kol::RefCounterPtr<kol::TimelineSpriteCapableGraphic>& graphic);
 
     // A sound name beginning with "~" stops the event named by the rest; an
-    // empty name does nothing.
+    // empty name does nothing. Entries of other kinds are ignored.
     void PlayEffects(const std::vector<kol::EffectRecord>& records) override;
 
     const kol::RefCounterPtr<kol::TimelineSpriteCapableGraphic>& GetGraphic() const { return graphic_; }

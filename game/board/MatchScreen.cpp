@@ -156,7 +156,7 @@ void MatchScreen::OnSymbolAppeared(MatchLogic& /*logic*/, const CellPosition& po
     const SymbolCode symbol = cell->symbol;
     const kol::RefCounterPtr<CellDrawerBall> ball = AddNewBall(position, symbol);
     if (IsGlowingSymbol(symbol)) {
-        AddParticleEffect(ball, symbol);
+        AddParticleEffect(ball);
     }
     if (logic_->GetField().IsMinigame()) {
         fieldDrawer_->Add(kol::MakeRef<CellDrawerBallTrail>(ball, drawContext_), kEffectLayer);
@@ -167,7 +167,7 @@ void MatchScreen::OnStoneAppeared(MatchLogic& /*logic*/, const CellPosition& pos
     if (logic_->GetField().GetCellAt(position) == nullptr) {
         return;
     }
-    AddParticleEffect(AddNewBall(position, Symbol::Stone), Symbol::Stone);
+    AddParticleEffect(AddNewBall(position, Symbol::Stone));
 }
 
 void MatchScreen::OnSymbolMoved(MatchLogic& /*logic*/, const CellPositionPair& move) {
@@ -263,7 +263,7 @@ void MatchScreen::OnFieldAppearedDone() {
             kol::RefCounterPtr<CellDrawerBall> ball;
             if (cell != nullptr && IsGlowingSymbol(cell->symbol) &&
                 FindBallDrawer(*fieldDrawer_, {x, y}, ball)) {
-                AddParticleEffect(ball, cell->symbol);
+                AddParticleEffect(ball);
             }
         }
     }
@@ -284,8 +284,8 @@ kol::RefCounterPtr<CellDrawerBall> MatchScreen::AddNewBall(const CellPosition& p
     return ball;
 }
 
-void MatchScreen::AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball, SymbolCode symbol) {
-    fieldDrawer_->Add(kol::MakeRef<CellDrawerParticleEffect>(drawContext_, ball, symbol), kEffectLayer);
+void MatchScreen::AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball) {
+    fieldDrawer_->Add(kol::MakeRef<CellDrawerParticleEffect>(drawContext_, ball), kEffectLayer);
 }
 
 void MatchScreen::StartLevelSolved(bool playEmitter) {

@@ -118,7 +118,7 @@ private:
     // holds when there is none (a swap during the build-up).
     kol::RefCounterPtr<CellDrawerBall> FindOrMakeBall(const CellPosition& position) const;
     void OnFieldAppearedDone();
-    void AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball, SymbolCode symbol);
+    void AddParticleEffect(const kol::RefCounterPtr<CellDrawerBall>& ball);
 
     kol::RefCounterPtr<MatchLogic> logic_;
     MatchScreenStyler& styler_;

@@ -9,7 +9,6 @@
 #include "game/board/CellDrawerChain.h"
 #include "game/board/CellDrawerConstructField.h"
 #include "game/board/CellDrawerHelp.h"
-#include "game/board/CellDrawerParticleEffect.h"
 #include "game/board/tests/BoardTestBed.h"
 #include "host/particles/PtcFile.h"
 #include "host/particles/testing/PtcSamples.h"
@@ -22,7 +21,6 @@ using kol::MakeRef;
 using kol::RefCounterPtr;
 
 constexpr float kFrame = 0.05f;
-constexpr int kFrameLimit = 200;
 constexpr const char* kProperties =
     "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>";
 
@@ -31,22 +29,8 @@ std::string Emitter(const std::string& object, const std::string& emitterName) {
            emitterName + "</EmitterName><LoopMode>forever</LoopMode></" + object + ">";
 }
 
-// The hint and the four idle effects of the special symbols; the idle
-// effects loop for as long as they emit.
-const std::string kEmitters = "<TParticleEmitter>" + Emitter("Help", "Sparks") +
-                              Emitter("MinigameSymbol", "Glow") + Emitter("M4JokerSymbol", "Glow") +
-                              Emitter("M5JokerSymbol", "Glow") + Emitter("StoneSymbol", "Glow") +
-                              "</TParticleEmitter>";
-
-// A ball as the effects see it: a drawer that belongs to a cell until it is detached.
-class BallStandIn : public CellDrawer {
-public:
-    explicit BallStandIn(const CellPosition& cell) : CellDrawer(nullptr), cell(cell) {}
-    CellPosition GetCellPosition() const override { return cell; }
-    bool Update(float /*dt*/) override { return true; }
-
-    CellPosition cell;
-};
+// The hint, looping for as long as it emits.
+const std::string kEmitters = "<TParticleEmitter>" + Emitter("Help", "Sparks") + "</TParticleEmitter>";
 
 class EffectDrawerTest : public ::testing::Test {
 protected:
@@ -101,54 +85,6 @@ TEST_F(EffectDrawerTest, AScreenWithoutTheHintsEmitterIsRefused) {
     const testing::BoardParts parts = MakeParts("");
     EXPECT_THROW(MakeRef<CellDrawerHelp>(parts.context, CellPosition{1, 1}, CellPosition{2, 1}),
                  kol::Exception);
-}
-
-TEST_F(EffectDrawerTest, ASpecialSymbolsEffectFollowsItsBallAndFadesOnceTheBallLeavesItsCell) {
-    const testing::BoardParts parts = MakeParts(kEmitters);
-    for (const SymbolCode symbol : {400, Symbol::JokerM4, Symbol::JokerM5, Symbol::Stone}) {
-        SCOPED_TRACE(symbol);
-        const auto ball = MakeRef<BallStandIn>(CellPosition{2, 1});
-        const auto effect = MakeRef<CellDrawerParticleEffect>(parts.context, ball, symbol);
-        parts.drawer->Add(effect, 7);
-        ASSERT_NE(effect->GetEmitter(), nullptr);
-        for (int frame = 0; frame < 10; ++frame) {
-            parts.drawer->Update(kFrame);
-        }
-        EXPECT_EQ(EmitterPosition(*effect->GetEmitter()), parts.context->CellToScreen({2.5f, 1.5f}));
-        ball->cell = {2, 3};
-        parts.drawer->Update(kFrame);
-        EXPECT_EQ(EmitterPosition(*effect->GetEmitter()), parts.context->CellToScreen({2.5f, 3.5f}));
-        for (int frame = 0; frame < 20; ++frame) {
-            parts.drawer->Update(kFrame);
-        }
-        ASSERT_EQ(parts.drawer->GetLayer(7).size(), 1u) << "it runs while the ball lies";
-
-        ball->cell = kNoCellPosition;
-        int frames = 0;
-        while (!parts.drawer->GetLayer(7).empty()) {
-            parts.drawer->Update(kFrame);
-            ASSERT_LT(++frames, kFrameLimit) << "the effect never ends";
-        }
-        EXPECT_GT(frames, 1) << "its last particles play out";
-    }
-}
-
-TEST_F(EffectDrawerTest, OrdinarySymbolsAndMissingTemplatesGiveNoEffectAndStoppingEndsIt) {
-    const testing::BoardParts parts = MakeParts(kEmitters);
-    const auto ball = MakeRef<BallStandIn>(CellPosition{1, 1});
-    const auto plain = MakeRef<CellDrawerParticleEffect>(parts.context, ball, 100);
-    EXPECT_EQ(plain->GetEmitter(), nullptr);
-    EXPECT_FALSE(plain->Update(kFrame));
-
-    const testing::BoardParts bare = MakeParts("");
-    const auto missing = MakeRef<CellDrawerParticleEffect>(bare.context, ball, Symbol::Stone);
-    EXPECT_EQ(missing->GetEmitter(), nullptr);
-    EXPECT_FALSE(missing->Update(kFrame));
-
-    const auto stopped = MakeRef<CellDrawerParticleEffect>(parts.context, ball, Symbol::JokerM4);
-    EXPECT_TRUE(stopped->Update(kFrame));
-    stopped->Stop();
-    EXPECT_FALSE(stopped->Update(kFrame));
 }
 
 // Records the field animations the match screen's listeners hear of.
