@@ -4,49 +4,32 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Random.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerBallAnimation.h"
 #include "game/board/FieldDrawer.h"
-#include "game/board/tests/BallTestBed.h"
-#include "game/board/tests/BoardTestBed.h"
-#include "game/rules/MatchLogicEventSink.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
+#include "game/board/tests/SymbolBoardTestBed.h"
 
 namespace Ombrion {
 namespace {
 
 using kol::MakeRef;
 using kol::RefCounterPtr;
-using Cells = std::set<CellPosition>;
+using testing::Board;
+using testing::Cells;
+using JokerRunTestBed = testing::SymbolBoardTestBed;
 
-// A line of the board from y = 1: "." plain symbol 100, "_" empty, "S" the
-// stone 403, "4" and "5" the jokers, "B" a building stone, "L" a chained 100,
-// "H" a 100 held by another animation, "M" a 100 marked as matched, "T" a 100
-// on a tile.
-using Board = std::vector<std::string>;
-
-// The rules' events that a joker run causes.
-class RunEvents : public MatchLogicEventSink {
-public:
-    void OnSymbolDestroyed(MatchLogic& /*logic*/, const DestroyedSymbol& destroyed) override {
-        destroyedAt.push_back({destroyed.x, destroyed.y});
-        destroyedSymbols.push_back(destroyed.symbol);
+Cells Targets(const CellDrawerJokerRun& run) {
+    Cells targets;
+    for (const CellDrawerJokerRun::Trail& trail : run.GetTrails()) {
+        targets.insert(trail.target->GetPosition());
     }
-    void OnJokerRunHit(MatchLogic& /*logic*/, SymbolCode symbol) override { hits.push_back(symbol); }
-
-    std::vector<CellPosition> destroyedAt;
-    std::vector<SymbolCode> destroyedSymbols;
-    std::vector<SymbolCode> hits;
-};
+    return targets;
+}
 
 // Holds a cell like another animation and gives it back in the field
 // drawer's next update.
@@ -63,130 +46,6 @@ public:
 
 private:
     RefCounterPtr<Cell> cell_;
-};
-
-// "fx/trail.ptc": one emitter "Trail" that emits for a second, its particles
-// living a tenth of a second.
-void WriteTrailEffect(const kol::testing::DataFolder& data) {
-    host::particles::PtcFolder root;
-    root.entries = {kol::testing::EmitterEntry(
-        "Trail",
-        kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.1f, {255, 255, 255, 255}), 1.0f))};
-    data.WriteGameData("fx/trail.ptc", host::particles::WritePtcFile(root));
-}
-
-// A board of 5 x 5 real cells (1 to 5 in each direction) whose symbols the
-// test writes, on a screen with the images of the symbols 100, 101, the
-// bonus symbol 300 (the last in play), the jokers and the stone, and the
-// changes' animations of four frames of 0.125 s.
-class JokerRunTestBed {
-public:
-    explicit JokerRunTestBed(const std::string& properties = "", const std::string& screenKeys = "") {
-        board_.WriteAtlas(testing::BoardTestBed::kSymbolAtlas, {{"symbol_1", 4},
-                                                                {"symbol_2", 3},
-                                                                {"bonus_1", 6},
-                                                                {"symbol_joker_1", 7},
-                                                                {"symbol_joker_2", 8},
-                                                                {"stone", 9}});
-        const kol::testing::DataFolder& data = board_.GetBed().GetEnvironment().GetData();
-        data.WriteGameData("xml/animations.xml", std::string("<Animations><Match><ScreenName>") +
-                                                     FieldDrawContext::kAnimationsName + "</ScreenName>" +
-                                                     testing::FadeAnimation("joker_M5_disappear", 4) +
-                                                     testing::FadeAnimation("joker_M5_appear", 4) +
-                                                     "</Match></Animations>");
-        WriteTrailEffect(data);
-        kol::ResourceLoader::GetInstance()->ClearCache();
-        board_.WriteMatchScreen("<CellSize>40,30</CellSize>" + properties,
-                                "<Ids>1</Ids><Source>gfx/board/borders</Source>", screenKeys);
-        parts_ = std::make_unique<testing::BoardParts>(board_, testing::MakeMatchLogic(5, 5));
-        subscription_ = kol::EventSubscription(*parts_->logic, &events_);
-    }
-
-    // Writes the board and puts a ball on every symbol of 100 or more.
-    void SetBoard(const Board& rows) {
-        for (int32_t y = 1; y <= 5; ++y) {
-            for (int32_t x = 1; x <= 5; ++x) {
-                SetCell({x, y}, rows[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)]);
-            }
-        }
-    }
-
-    Cell& CellAt(const CellPosition& position) const {
-        return *parts_->logic->GetField().GetCellAt(position);
-    }
-    // The cells held by anyone.
-    Cells HeldCells() const {
-        Cells held;
-        for (int32_t y = 0; y < parts_->logic->GetField().GetHeight(); ++y) {
-            for (int32_t x = 0; x < parts_->logic->GetField().GetWidth(); ++x) {
-                if (const Cell* cell = parts_->logic->GetField().GetCell({x, y}); cell && cell->IsHeld()) {
-                    held.insert({x, y});
-                }
-            }
-        }
-        return held;
-    }
-    static Cells Targets(const CellDrawerJokerRun& run) {
-        Cells targets;
-        for (const CellDrawerJokerRun::Trail& trail : run.GetTrails()) {
-            targets.insert(trail.target->GetPosition());
-        }
-        return targets;
-    }
-
-    const RefCounterPtr<FieldDrawContext>& Context() const { return parts_->context; }
-    FieldDrawer& Field() const { return *parts_->drawer; }
-    MatchLogic& Logic() const { return *parts_->logic; }
-    RunEvents& Events() { return events_; }
-
-private:
-    void SetCell(const CellPosition& position, char code) {
-        Cell& cell = CellAt(position);
-        cell.symbol = 100;
-        cell.lock = 0;
-        cell.tile = 0;
-        cell.flags = 0;
-        switch (code) {
-            case '_':
-                cell.symbol = Symbol::Empty;
-                break;
-            case 'S':
-                cell.symbol = Symbol::Stone;
-                break;
-            case '4':
-                cell.symbol = Symbol::JokerM4;
-                break;
-            case '5':
-                cell.symbol = Symbol::JokerM5;
-                break;
-            case 'B':
-                cell.symbol = Symbol::BuildingStone;
-                break;
-            case 'L':
-                cell.lock = 1;
-                break;
-            case 'H':
-                parts_->logic->HoldCell(position);
-                break;
-            case 'M':
-                cell.SetFlag(CellFlag::Matched);
-                break;
-            case 'T':
-                cell.tile = 1;
-                break;
-            default:
-                break;
-        }
-        if (IsSymbol(cell.symbol)) {
-            parts_->drawer->Add(MakeRef<CellDrawerBall>(position, parts_->context, cell.symbol),
-                                CellDrawerSymbol::kFieldLayer);
-        }
-    }
-
-    testing::BoardTestBed board_;
-    std::unique_ptr<testing::BoardParts> parts_;
-    RunEvents events_;
-    kol::EventSubscription subscription_;
 };
 
 // Every cell of the set lies among the allowed ones, and the set has the size.
@@ -278,7 +137,7 @@ TEST(JokerRunDrawerTest, TheRunsChooseTheirTargetsAmongTheFreeNeighboursWithThei
             bed.SetBoard(c.board);
             const Cells heldBefore = bed.HeldCells();
             const RefCounterPtr<CellDrawerJokerRun> run = MakeRun(c.kind, bed.Context(), c.joker);
-            const Cells targets = JokerRunTestBed::Targets(*run);
+            const Cells targets = Targets(*run);
             ExpectTargetsAmong(targets, c.allowed, c.count);
             for (const CellPosition& cell : c.always) {
                 EXPECT_EQ(targets.count(cell), 1u) << cell.x << "," << cell.y;
@@ -322,7 +181,7 @@ TEST(JokerRunDrawerTest, AnM4RunDestroysItsTargetsWhenTheTrailsArriveAndCountsEa
     const auto run = MakeRef<CellDrawerM4JokerRun>(bed.Context(), CellPosition{3, 3});
     EXPECT_FLOAT_EQ(run->GetTrailTime(), 0.5f);
     bed.Field().Add(run, CellDrawerJokerRun::kFieldLayer);
-    EXPECT_EQ(JokerRunTestBed::Targets(*run), (Cells{{4, 3}, {2, 4}, {3, 4}}));
+    EXPECT_EQ(Targets(*run), (Cells{{4, 3}, {2, 4}, {3, 4}}));
 
     bed.Field().Update(0.25f);
     EXPECT_TRUE(bed.Events().destroyedAt.empty());
@@ -425,7 +284,7 @@ TEST(JokerRunDrawerTest, AnM5RunTurnsItsTargetsIntoTheBonusSymbolAndHoldsThemUnt
     const auto run = MakeRef<CellDrawerM5JokerRun>(bed.Context(), CellPosition{3, 3});
     bed.Field().Add(run, CellDrawerJokerRun::kFieldLayer);
     const Cells targets{{2, 3}, {4, 3}};
-    ASSERT_EQ(JokerRunTestBed::Targets(*run), targets);
+    ASSERT_EQ(Targets(*run), targets);
     std::vector<RefCounterPtr<CellDrawerBall>> oldBalls;
     for (const CellPosition& target : targets) {
         RefCounterPtr<CellDrawerBall> ball;
