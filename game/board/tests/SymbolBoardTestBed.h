@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -56,7 +57,9 @@ inline void WriteTrailEffect(const kol::testing::DataFolder& data) {
 // changes' animations (the joker's and the bonus swallow's) of four frames of 0.125 s.
 class SymbolBoardTestBed {
 public:
-    explicit SymbolBoardTestBed(const std::string& properties = "", const std::string& screenKeys = "") {
+    // The data writer adds the files the screen keys need before the screen is made.
+    explicit SymbolBoardTestBed(const std::string& properties = "", const std::string& screenKeys = "",
+                                const std::function<void(const kol::testing::DataFolder&)>& writeData = {}) {
         board_.WriteAtlas(BoardTestBed::kSymbolAtlas, {{"symbol_1", 4},
                                                        {"symbol_2", 3},
                                                        {"bonus_1", 6},
@@ -64,12 +67,16 @@ public:
                                                        {"symbol_joker_2", 8},
                                                        {"stone", 9}});
         const kol::testing::DataFolder& data = board_.GetBed().GetEnvironment().GetData();
-        data.WriteGameData("xml/animations.xml", std::string("<Animations><Match><ScreenName>") +
-                                                     FieldDrawContext::kAnimationsName + "</ScreenName>" +
-                                                     FadeAnimation("joker_M5_disappear", 4) +
-                                                     FadeAnimation("joker_M5_appear", 4) +
-                                                     "</Match></Animations>");
+        data.WriteGameData("xml/animations.xml",
+                           std::string("<Animations><Match><ScreenName>") +
+                               FieldDrawContext::kAnimationsName + "</ScreenName>" +
+                               FadeAnimation("joker_M5_disappear", 4) + FadeAnimation("joker_M5_appear", 4) +
+                               FadeAnimation("bonus_swallow_disappear", 4) +
+                               FadeAnimation("bonus_swallow_appear", 4) + "</Match></Animations>");
         WriteTrailEffect(data);
+        if (writeData) {
+            writeData(data);
+        }
         kol::ResourceLoader::GetInstance()->ClearCache();
         board_.WriteMatchScreen("<CellSize>40,30</CellSize>" + properties,
                                 "<Ids>1</Ids><Source>gfx/board/borders</Source>", screenKeys);
