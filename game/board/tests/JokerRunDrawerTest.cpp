@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Random.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerBallAnimation.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/tests/SymbolBoardTestBed.h"
+#include "game/rules/MatchLogicEventSink.h"
 
 namespace Ombrion {
 namespace {
@@ -202,6 +204,39 @@ TEST(JokerRunDrawerTest, AnM4RunDestroysItsTargetsWhenTheTrailsArriveAndCountsEa
     EXPECT_TRUE(bed.Field().GetLayer(CellDrawerJokerRun::kFieldLayer).empty());
 }
 
+// Settles the board from inside the rules' report of a destroyed symbol, as a
+// listener may; the run's settle guard must keep the board as it is.
+class SettleOnDestroy : public MatchLogicEventSink {
+public:
+    void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override {
+        logic.Settle();
+        symbolsAfterSettle.push_back(logic.GetField().GetCell({destroyed.x, destroyed.y})->symbol);
+    }
+
+    std::vector<SymbolCode> symbolsAfterSettle;
+};
+
+TEST(JokerRunDrawerTest, AnM4RunCollectsABuildingStoneAndKeepsTheBoardFromSettlingWhileItStrikes) {
+    JokerRunTestBed bed;
+    bed.SetBoard({".....", ".....", ".B4..", ".....", "....."});
+    // Only the stone and one symbol are free to be hit.
+    for (const CellPosition& busy : {CellPosition{2, 2}, CellPosition{3, 2}, CellPosition{4, 2},
+                                     CellPosition{2, 4}, CellPosition{3, 4}, CellPosition{4, 4}}) {
+        bed.CellAt(busy).lock = 1;
+    }
+    SettleOnDestroy settler;
+    const kol::EventSubscription subscription(bed.Logic(), &settler);
+    const auto run = MakeRef<CellDrawerM4JokerRun>(bed.Context(), CellPosition{3, 3});
+    ASSERT_EQ(Targets(*run), (Cells{{2, 3}, {4, 3}}));
+
+    EXPECT_FALSE(run->Update(0.0f));
+    EXPECT_EQ(bed.CellAt({2, 3}).symbol, Symbol::Empty);
+    EXPECT_EQ(settler.symbolsAfterSettle, (std::vector<SymbolCode>{Symbol::Empty}));
+    std::vector<SymbolCode> hits = bed.Events().hits;
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<SymbolCode>{Symbol::BuildingStone, 100}));
+}
+
 TEST(JokerRunDrawerTest, AnM4TrailReachingACellAnotherAnimationHoldsCountsTheHitButLeavesTheSymbol) {
     JokerRunTestBed bed;
     bed.SetBoard({"_____", "_____", "__4._", "_____", "_____"});
@@ -337,6 +372,18 @@ TEST(JokerRunDrawerTest, AnM5TargetWithoutABallImageKeepsItsSymbolAndIsNotHeld) 
     RefCounterPtr<CellDrawerBall> ball;
     ASSERT_TRUE(FindBallDrawer(bed.Field(), {4, 3}, ball));
     bed.Field().Remove(*ball);
+    const auto run = MakeRef<CellDrawerM5JokerRun>(bed.Context(), CellPosition{3, 3});
+    ASSERT_EQ(run->GetTrails().size(), 1u);
+
+    EXPECT_FALSE(run->Update(0.0f));
+    EXPECT_EQ(bed.CellAt({4, 3}).symbol, 100);
+    EXPECT_TRUE(bed.HeldCells().empty());
+}
+
+TEST(JokerRunDrawerTest, AnM5RunOnABoardWithoutSymbolsInPlayLeavesTheSymbolsAsTheyAre) {
+    JokerRunTestBed bed;
+    bed.SetBoard({"_____", "_____", "__5._", "_____", "_____"});
+    bed.Logic().GetField().SetSymbols({});
     const auto run = MakeRef<CellDrawerM5JokerRun>(bed.Context(), CellPosition{3, 3});
     ASSERT_EQ(run->GetTrails().size(), 1u);
 
