@@ -12,6 +12,8 @@
 #include "game/board/CellDrawerFrameFade.h"
 #include "game/board/CellDrawerTestNeighbors.h"
 #include "game/board/tests/BoardTestBed.h"
+#include "host/particles/PtcFile.h"
+#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -248,6 +250,47 @@ TEST(FrameFadeWhiteTest, TheGreyGrowsToTheMaximumAtTheRampsEnd) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.elapsed) + " " + std::to_string(c.whiteEnd));
         EXPECT_EQ(CellDrawerFrameFade::WhiteAt(c.elapsed, c.whiteEnd, c.maxWhite), c.grey);
+    }
+}
+
+TEST(CellDrawerFrameContourEmitterTest, EachEmitterRunsAlongTheOutlineAndPlaysOutAfterTheTime) {
+    testing::BoardTestBed bed;
+    const host::particles::PtcEmitter sparks =
+        kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
+    host::particles::PtcFolder root;
+    root.entries = {kol::testing::EmitterEntry("Sparks", sparks)};
+    bed.GetBed().GetEnvironment().GetData().WriteGameData("fx/board.ptc",
+                                                          host::particles::WritePtcFile(root));
+    bed.WriteMatchScreen(
+        "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>",
+        "<Ids>1</Ids><Source>gfx/board/borders</Source>",
+        "<TParticleEmitter><FrameAppears><Enabled>false</Enabled><Source>fx/board.ptc</Source>"
+        "<EmitterName>Sparks</EmitterName></FrameAppears></TParticleEmitter>");
+    const testing::BoardParts parts(bed, testing::MakeMatchLogic(3, 3));
+    const auto contour = MakeRef<CellDrawerFrameContour>(
+        MakeRef<kol::SettingsNode>(std::vector<RefCounterPtr<kol::XmlNode>>{kol::testing::ParseXml(
+                                       "<Frame><Duration>0.3</Duration><Emitters>2</Emitters></Frame>")},
+                                   nullptr),
+        parts.context);
+    ASSERT_EQ(contour->GetEmitters().size(), 2u);
+    for (const RefCounterPtr<kol::TParticleEmitter>& emitter : contour->GetEmitters()) {
+        ASSERT_TRUE(emitter);
+    }
+    EXPECT_TRUE(contour->Update(0.03f));
+    for (size_t index = 0; index < 2; ++index) {
+        const FloatPoint point = CellDrawerFrameContour::PointAt(
+            contour->GetOutline(), contour->GetEmitterDistances()[index], nullptr);
+        EXPECT_EQ(contour->GetEmitters()[index]->GetEmitter().GetPlacement().GetAnchoredPosition(),
+                  parts.context->CellToScreen({point.x + 0.5f, point.y + 0.5f}));
+    }
+    int frames = 1;
+    while (contour->Update(0.03f)) {
+        ASSERT_LT(++frames, kFrameLimit);
+    }
+    EXPECT_GT(static_cast<float>(frames) * 0.03f, 0.3f + 0.03f)
+        << "the last particles play out after the time";
+    for (const RefCounterPtr<kol::TParticleEmitter>& emitter : contour->GetEmitters()) {
+        EXPECT_FALSE(emitter->GetEmitter().IsPlaying());
     }
 }
 
