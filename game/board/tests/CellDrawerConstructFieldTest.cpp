@@ -12,6 +12,8 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/media/CadiSoundEngine.h"
+#include "engine/media/CadiSoundEventSink.h"
 #include "engine/ui/KeyFrameKinds.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerChain.h"
@@ -428,6 +430,43 @@ TEST_F(CellDrawerConstructFieldTest, MissingAnimationsAndDefaultsFinishInTheFirs
     }
     const auto unset = MakeRef<CellDrawerConstructField>(parts->context, 0, nullptr);
     EXPECT_FALSE(unset->Update(kFrame));
+}
+
+// The names of the sound events that start and stop, in order.
+class SoundRecorder : public kol::CadiSoundEventSink {
+public:
+    void OnCadiSoundStarted(kol::CadiSound* sound) override { started.push_back(sound->GetEventName()); }
+    void OnCadiSoundStopped(kol::CadiSound* sound) override { stopped.push_back(sound->GetEventName()); }
+
+    std::vector<std::string> started;
+    std::vector<std::string> stopped;
+};
+
+TEST_F(CellDrawerConstructFieldTest, TheSoundStartsWithTheFirstUpdateAndStopsWithTheLastCell) {
+    // A silent event without a file, which is all the recorder needs.
+    bed.GetBed().GetEnvironment().GetData().WriteGameData(
+        "xml/sfx.xml", "<sfx><build_up><Volume>1</Volume><Loop>true</Loop></build_up></sfx>");
+    kol::ResourceLoader::GetInstance()->ClearCache();
+    kol::CadiSoundEngine& engine = bed.GetBed().GetContext().GetSoundEngine();
+    engine.GetLibrary() =
+        kol::CadiSoundLibrary(kol::RefCounterPtr<kol::AudioFactory>(&engine.GetLibrary().GetFactory()));
+    SoundRecorder sounds;
+    const kol::EventSubscription subscription(engine, &sounds);
+    const std::unique_ptr<testing::BoardParts> parts = MakeBoard(2, 2);
+    const auto animation = MakeRef<CellDrawerConstructField>(
+        parts->context, 0,
+        Settings("<Duration>1</Duration><Sound>build_up</Sound><FirstAnimation>rise</FirstAnimation>"
+                 "<SecondAnimation>drop</SecondAnimation>"));
+    EXPECT_TRUE(sounds.started.empty());
+    ASSERT_TRUE(animation->Update(kFrame));
+    EXPECT_EQ(sounds.started, (std::vector<std::string>{"build_up"}));
+    int frames = 1;
+    while (animation->Update(kFrame)) {
+        ASSERT_LT(++frames, kFrameLimit);
+        EXPECT_TRUE(sounds.stopped.empty());
+    }
+    EXPECT_EQ(sounds.started.size(), 1u);
+    EXPECT_EQ(sounds.stopped, (std::vector<std::string>{"build_up"}));
 }
 
 }  // namespace
