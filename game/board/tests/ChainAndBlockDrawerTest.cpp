@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/base/Exception.h"
 #include "engine/ui/testing/TestArt.h"
@@ -70,6 +72,50 @@ bool IsHeld(const testing::BoardParts& parts, const CellPosition& cell) {
     return parts.logic->GetField().GetCell(cell)->IsHeld();
 }
 
+int32_t BusyCount(const testing::BoardParts& parts, const CellPosition& cell) {
+    return parts.logic->GetField().GetCell(cell)->busy;
+}
+
+// Another animation on the cell: holds it from the start and gives it back
+// when it ends, after the given number of frames.
+class HoldingDrawer : public CellDrawer {
+public:
+    HoldingDrawer(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& cell, int frames)
+        : CellDrawer(context), framesLeft_(frames) {
+        HoldCell(cell);
+    }
+    bool Update(float /*dt*/) override { return --framesLeft_ > 0; }
+
+private:
+    int framesLeft_;
+};
+
+// The animations a chain shows from now until it ends or the frames run out,
+// each named once when it comes on show.
+struct ChainRun {
+    std::vector<std::string> shown;
+    int32_t mostBusy = 0;
+    bool ended = false;
+};
+
+ChainRun RunChain(const testing::BoardParts& parts, const CellDrawerChain& chain, const CellPosition& cell) {
+    ChainRun run;
+    run.mostBusy = BusyCount(parts, cell);
+    for (int frame = 0; frame < 100; ++frame) {
+        const kol::TSpriteAni* animation = chain.GetCurrentAnimation();
+        if (animation != nullptr && (run.shown.empty() || run.shown.back() != animation->GetId())) {
+            run.shown.push_back(animation->GetId());
+        }
+        if (parts.drawer->GetLayer(CellDrawerChain::kFieldLayer).empty()) {
+            run.ended = true;
+            break;
+        }
+        parts.drawer->Update(kFrame);
+        run.mostBusy = std::max(run.mostBusy, BusyCount(parts, cell));
+    }
+    return run;
+}
+
 TEST_F(ChainAndBlockDrawerTest, AChainDrawsNothingUntilShownThenItsLevelAtTheCellsCorner) {
     const testing::BoardParts parts = MakeParts();
     const struct {
@@ -124,6 +170,69 @@ TEST_F(ChainAndBlockDrawerTest, ABrokenChainHoldsItsCellUntilItsLastLevelHasBrok
     }
     EXPECT_GE(frames * kFrame, 0.5f - 1e-4f) << "the breaking plays through first";
     EXPECT_FALSE(IsHeld(parts, cell));
+}
+
+TEST_F(ChainAndBlockDrawerTest, AChainBreaksLevelByLevelAndGivesItsCellBackOnce) {
+    const struct {
+        int32_t level;
+        int hits;
+        std::vector<std::string> shown;
+        int32_t levelLeft;
+        bool ends;
+    } cases[] = {
+        {1, 1, {"Chain1In", "Chain1Out"}, 0, true},
+        {2, 1, {"Chain2In", "Chain2Out", "Chain1In"}, 1, false},
+        {2, 2, {"Chain2In", "Chain2Out", "Chain1In", "Chain1Out"}, 0, true},
+        // The field's take-down hits every chain twice; further hits change nothing.
+        {1, 2, {"Chain1In", "Chain1Out"}, 0, true},
+        {2, 3, {"Chain2In", "Chain2Out", "Chain1In", "Chain1Out"}, 0, true},
+        {1, 0, {"Chain1In"}, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", hits " << c.hits);
+        const testing::BoardParts parts = MakeParts();
+        const CellPosition cell{1, 2};
+        const auto chain = MakeRef<CellDrawerChain>(cell, parts.context, c.level);
+        parts.drawer->Add(chain, CellDrawerChain::kFieldLayer);
+        chain->Show();
+        const int32_t busyBefore = BusyCount(parts, cell);
+        for (int hit = 0; hit < c.hits; ++hit) {
+            chain->Hit();
+        }
+        EXPECT_EQ(chain->GetLevel(), c.levelLeft);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + (c.levelLeft == 0 ? 1 : 0));
+
+        const ChainRun run = RunChain(parts, *chain, cell);
+        EXPECT_EQ(run.shown, c.shown);
+        EXPECT_EQ(run.ended, c.ends);
+        EXPECT_LE(run.mostBusy, busyBefore + 1) << "one hold at most";
+        if (c.ends) {
+            EXPECT_EQ(BusyCount(parts, cell), busyBefore);
+        }
+    }
+}
+
+TEST_F(ChainAndBlockDrawerTest, AChainBreakingAsAnotherAnimationGivesTheCellBackKeepsTheCountRight) {
+    // The other animation ends in the frame of the hit, before the chain or after it.
+    for (const int otherLayer : {CellDrawerChain::kFieldLayer - 1, CellDrawerChain::kFieldLayer + 1}) {
+        SCOPED_TRACE(otherLayer);
+        const testing::BoardParts parts = MakeParts();
+        const CellPosition cell{2, 1};
+        const int32_t busyBefore = BusyCount(parts, cell);
+        const auto chain = MakeRef<CellDrawerChain>(cell, parts.context, 1);
+        parts.drawer->Add(chain, CellDrawerChain::kFieldLayer);
+        parts.drawer->Add(MakeRef<HoldingDrawer>(parts.context, cell, 1), otherLayer);
+        chain->Show();
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + 1);
+
+        chain->Hit();
+        parts.drawer->Update(kFrame);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + 1) << "the chain's own hold remains";
+        const ChainRun run = RunChain(parts, *chain, cell);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore);
+        EXPECT_TRUE(parts.drawer->GetLayer(otherLayer).empty());
+    }
 }
 
 TEST_F(ChainAndBlockDrawerTest, AChainThatIsNeverShownStillTakesItsHits) {
