@@ -11,6 +11,8 @@
 #include "game/board/CellDrawerChain.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/BoardTestBed.h"
+#include "host/particles/PtcFile.h"
+#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -37,7 +39,20 @@ constexpr const char* kAnimations =
     "<FrameRate>4</FrameRate><Center>0.5,0.5</Center></Block>"
     "</TSpriteAni>";
 constexpr const char* kProperties =
-    "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>";
+    "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>"
+    "<BlockGlow><DelayMin>0.5</DelayMin><DelayMax>0.5</DelayMax></BlockGlow>";
+// The stone's dust emits for 0.6 s, longer than it crumbles; its glow for 0.2 s.
+// Their particles live 0.2 s.
+constexpr const char* kDust =
+    "<SymbolDestroy><Enabled>false</Enabled><Source>fx/board.ptc</Source><EmitterName>Dust</EmitterName>"
+    "</SymbolDestroy>";
+constexpr const char* kGlow =
+    "<BlockGlow><Enabled>false</Enabled><Source>fx/board.ptc</Source><EmitterName>Glow</EmitterName>"
+    "</BlockGlow>";
+
+std::string WithEmitters(const std::string& emitters) {
+    return kAnimations + ("<TParticleEmitter>" + emitters + "</TParticleEmitter>");
+}
 
 class ChainAndBlockDrawerTest : public ::testing::Test {
 protected:
@@ -49,6 +64,12 @@ protected:
             kol::testing::WriteDataPicture(data, path,
                                            kol::testing::MakeFilledPicture(width, 8, {90, 90, 90, 255}));
         }
+        const host::particles::PtcParticleType type =
+            kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255});
+        host::particles::PtcFolder root;
+        root.entries = {kol::testing::EmitterEntry("Dust", kol::testing::SampleEmitter(type, 0.6f)),
+                        kol::testing::EmitterEntry("Glow", kol::testing::SampleEmitter(type, 0.2f))};
+        data.WriteGameData("fx/board.ptc", host::particles::WritePtcFile(root));
     }
 
     testing::BoardParts MakeParts(const std::string& animations = kAnimations) {
@@ -288,6 +309,106 @@ TEST_F(ChainAndBlockDrawerTest, ACollectedStoneHoldsItsCellWhileItCrumblesThenEn
     EXPECT_GE(frames * kFrame, 0.5f - 1e-4f);
     EXPECT_FALSE(IsHeld(parts, cell));
     EXPECT_EQ(block->GetAnimation(), nullptr);
+}
+
+int FramesUntilEmpty(const testing::BoardParts& parts, int layer) {
+    int frames = 0;
+    while (!parts.drawer->GetLayer(layer).empty() && frames < 200) {
+        parts.drawer->Update(kFrame);
+        ++frames;
+    }
+    return frames;
+}
+
+TEST_F(ChainAndBlockDrawerTest, ACollectedStoneEndsOnceItHasCrumbledAndItsDustHasSettled) {
+    const struct {
+        const char* emitters;
+        float shortestLife;
+        float longestLife;
+    } cases[] = {
+        {"", 0.5f, 0.55f},
+        {kGlow, 0.5f, 0.55f},
+        {kDust, 0.6f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.emitters);
+        const testing::BoardParts parts = MakeParts(WithEmitters(c.emitters));
+        const CellPosition cell{1, 3};
+        const auto block = MakeRef<CellDrawerBlock>(cell, parts.context);
+        parts.drawer->Add(block, CellDrawerBlock::kFieldLayer);
+        const int32_t busyBefore = BusyCount(parts, cell);
+        block->Collect();
+        block->Collect();
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + 1);
+
+        int crumbleFrames = 0;
+        while (block->GetAnimation() != nullptr && crumbleFrames < 100) {
+            ASSERT_EQ(BusyCount(parts, cell), busyBefore + 1);
+            parts.drawer->Update(kFrame);
+            ++crumbleFrames;
+        }
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore) << "the cell goes back when the stone has crumbled";
+        EXPECT_EQ(block->GetSymbolImage(), nullptr);
+        const float life = (crumbleFrames + FramesUntilEmpty(parts, CellDrawerBlock::kFieldLayer)) * kFrame;
+        EXPECT_GE(life, c.shortestLife - 1e-4f);
+        EXPECT_LE(life, c.longestLife);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore);
+    }
+}
+
+TEST_F(ChainAndBlockDrawerTest, TheStonesDustStartsWhenCollectedAndFollowsTheStone) {
+    const testing::BoardParts parts = MakeParts(WithEmitters(std::string(kDust) + kGlow));
+    const auto block = MakeRef<CellDrawerBlock>(CellPosition{2, 1}, parts.context);
+    parts.drawer->Add(block, CellDrawerBlock::kFieldLayer);
+    ASSERT_NE(block->GetDestroyEmitter(), nullptr);
+    ASSERT_NE(block->GetGlowEmitter(), nullptr);
+    for (int frame = 0; frame < 5; ++frame) {
+        parts.drawer->Update(kFrame);
+    }
+    EXPECT_FALSE(block->GetDestroyEmitter()->GetEmitter().IsPlaying());
+    EXPECT_FALSE(block->GetGlowEmitter()->GetEmitter().IsPlaying()) << "before the timer fires";
+    EXPECT_EQ(block->GetSymbolImage().Get(), &block->GetAnimation()->GetImageSprite());
+
+    block->Collect();
+    parts.drawer->Update(kFrame);
+    EXPECT_TRUE(block->GetDestroyEmitter()->GetEmitter().IsPlaying());
+    const FloatPoint centre = parts.context->CellToScreen({2.5f, 1.5f});
+    for (const kol::TParticleEmitter* emitter : {block->GetDestroyEmitter(), block->GetGlowEmitter()}) {
+        EXPECT_EQ(emitter->GetEmitter().GetPlacement().GetAnchoredPosition(), centre);
+    }
+}
+
+TEST_F(ChainAndBlockDrawerTest, TheGlowTimerLightsTheStoneWhichGlowsOnWhileItCrumbles) {
+    const testing::BoardParts parts = MakeParts(WithEmitters(kGlow));
+    const auto block = MakeRef<CellDrawerBlock>(CellPosition{0, 0}, parts.context);
+    parts.drawer->Add(block, CellDrawerBlock::kFieldLayer);
+    const kol::ParticleEmitter& glow = block->GetGlowEmitter()->GetEmitter();
+    int frames = 0;
+    while (!glow.IsPlaying()) {
+        parts.drawer->Update(kFrame);
+        ASSERT_LT(++frames, 20) << "the timer never lit the stone";
+    }
+    EXPECT_GE(frames * kFrame, 0.5f - 1e-4f) << "not before the timer's delay";
+
+    block->Collect();
+    parts.drawer->Update(kFrame);
+    EXPECT_TRUE(glow.IsPlaying()) << "collecting leaves the glow alone";
+    EXPECT_NE(block->GetAnimation(), nullptr);
+}
+
+TEST_F(ChainAndBlockDrawerTest, AStoneThatGoesLeavesTheGlowTimerToTheOthers) {
+    const testing::BoardParts parts = MakeParts(WithEmitters(kGlow));
+    auto gone = MakeRef<CellDrawerBlock>(CellPosition{0, 0}, parts.context);
+    const auto staying = MakeRef<CellDrawerBlock>(CellPosition{1, 0}, parts.context);
+    const auto timer = parts.context->GetTimer("BlockGlow");
+    gone = nullptr;
+    // A listener left behind would be reached after it has gone.
+    int frames = 0;
+    while (!staying->GetGlowEmitter()->GetEmitter().IsPlaying()) {
+        timer->Update(kFrame);
+        staying->Update(kFrame);
+        ASSERT_LT(++frames, 20) << "the timer never lit the stone that stayed";
+    }
 }
 
 }  // namespace
