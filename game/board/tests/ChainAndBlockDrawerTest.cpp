@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/base/Exception.h"
 #include "engine/ui/testing/TestArt.h"
@@ -9,6 +11,8 @@
 #include "game/board/CellDrawerChain.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/BoardTestBed.h"
+#include "host/particles/PtcFile.h"
+#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -35,7 +39,20 @@ constexpr const char* kAnimations =
     "<FrameRate>4</FrameRate><Center>0.5,0.5</Center></Block>"
     "</TSpriteAni>";
 constexpr const char* kProperties =
-    "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>";
+    "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>"
+    "<BlockGlow><DelayMin>0.5</DelayMin><DelayMax>0.5</DelayMax></BlockGlow>";
+// The stone's dust emits for 0.6 s, longer than it crumbles; its glow for 0.2 s.
+// Their particles live 0.2 s.
+constexpr const char* kDust =
+    "<SymbolDestroy><Enabled>false</Enabled><Source>fx/board.ptc</Source><EmitterName>Dust</EmitterName>"
+    "</SymbolDestroy>";
+constexpr const char* kGlow =
+    "<BlockGlow><Enabled>false</Enabled><Source>fx/board.ptc</Source><EmitterName>Glow</EmitterName>"
+    "</BlockGlow>";
+
+std::string WithEmitters(const std::string& emitters) {
+    return kAnimations + ("<TParticleEmitter>" + emitters + "</TParticleEmitter>");
+}
 
 class ChainAndBlockDrawerTest : public ::testing::Test {
 protected:
@@ -47,6 +64,12 @@ protected:
             kol::testing::WriteDataPicture(data, path,
                                            kol::testing::MakeFilledPicture(width, 8, {90, 90, 90, 255}));
         }
+        const host::particles::PtcParticleType type =
+            kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255});
+        host::particles::PtcFolder root;
+        root.entries = {kol::testing::EmitterEntry("Dust", kol::testing::SampleEmitter(type, 0.6f)),
+                        kol::testing::EmitterEntry("Glow", kol::testing::SampleEmitter(type, 0.2f))};
+        data.WriteGameData("fx/board.ptc", host::particles::WritePtcFile(root));
     }
 
     testing::BoardParts MakeParts(const std::string& animations = kAnimations) {
@@ -68,6 +91,50 @@ protected:
 
 bool IsHeld(const testing::BoardParts& parts, const CellPosition& cell) {
     return parts.logic->GetField().GetCell(cell)->IsHeld();
+}
+
+int32_t BusyCount(const testing::BoardParts& parts, const CellPosition& cell) {
+    return parts.logic->GetField().GetCell(cell)->busy;
+}
+
+// Another animation on the cell: holds it from the start and gives it back
+// when it ends, after the given number of frames.
+class HoldingDrawer : public CellDrawer {
+public:
+    HoldingDrawer(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& cell, int frames)
+        : CellDrawer(context), framesLeft_(frames) {
+        HoldCell(cell);
+    }
+    bool Update(float /*dt*/) override { return --framesLeft_ > 0; }
+
+private:
+    int framesLeft_;
+};
+
+// The animations a chain shows from now until it ends or the frames run out,
+// each named once when it comes on show.
+struct ChainRun {
+    std::vector<std::string> shown;
+    int32_t mostBusy = 0;
+    bool ended = false;
+};
+
+ChainRun RunChain(const testing::BoardParts& parts, const CellDrawerChain& chain, const CellPosition& cell) {
+    ChainRun run;
+    run.mostBusy = BusyCount(parts, cell);
+    for (int frame = 0; frame < 100; ++frame) {
+        const kol::TSpriteAni* animation = chain.GetCurrentAnimation();
+        if (animation != nullptr && (run.shown.empty() || run.shown.back() != animation->GetId())) {
+            run.shown.push_back(animation->GetId());
+        }
+        if (parts.drawer->GetLayer(CellDrawerChain::kFieldLayer).empty()) {
+            run.ended = true;
+            break;
+        }
+        parts.drawer->Update(kFrame);
+        run.mostBusy = std::max(run.mostBusy, BusyCount(parts, cell));
+    }
+    return run;
 }
 
 TEST_F(ChainAndBlockDrawerTest, AChainDrawsNothingUntilShownThenItsLevelAtTheCellsCorner) {
@@ -126,6 +193,69 @@ TEST_F(ChainAndBlockDrawerTest, ABrokenChainHoldsItsCellUntilItsLastLevelHasBrok
     EXPECT_FALSE(IsHeld(parts, cell));
 }
 
+TEST_F(ChainAndBlockDrawerTest, AChainBreaksLevelByLevelAndGivesItsCellBackOnce) {
+    const struct {
+        int32_t level;
+        int hits;
+        std::vector<std::string> shown;
+        int32_t levelLeft;
+        bool ends;
+    } cases[] = {
+        {1, 1, {"Chain1In", "Chain1Out"}, 0, true},
+        {2, 1, {"Chain2In", "Chain2Out", "Chain1In"}, 1, false},
+        {2, 2, {"Chain2In", "Chain2Out", "Chain1In", "Chain1Out"}, 0, true},
+        // The field's take-down hits every chain twice; further hits change nothing.
+        {1, 2, {"Chain1In", "Chain1Out"}, 0, true},
+        {2, 3, {"Chain2In", "Chain2Out", "Chain1In", "Chain1Out"}, 0, true},
+        {1, 0, {"Chain1In"}, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", hits " << c.hits);
+        const testing::BoardParts parts = MakeParts();
+        const CellPosition cell{1, 2};
+        const auto chain = MakeRef<CellDrawerChain>(cell, parts.context, c.level);
+        parts.drawer->Add(chain, CellDrawerChain::kFieldLayer);
+        chain->Show();
+        const int32_t busyBefore = BusyCount(parts, cell);
+        for (int hit = 0; hit < c.hits; ++hit) {
+            chain->Hit();
+        }
+        EXPECT_EQ(chain->GetLevel(), c.levelLeft);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + (c.levelLeft == 0 ? 1 : 0));
+
+        const ChainRun run = RunChain(parts, *chain, cell);
+        EXPECT_EQ(run.shown, c.shown);
+        EXPECT_EQ(run.ended, c.ends);
+        EXPECT_LE(run.mostBusy, busyBefore + 1) << "one hold at most";
+        if (c.ends) {
+            EXPECT_EQ(BusyCount(parts, cell), busyBefore);
+        }
+    }
+}
+
+TEST_F(ChainAndBlockDrawerTest, AChainBreakingAsAnotherAnimationGivesTheCellBackKeepsTheCountRight) {
+    // The other animation ends in the frame of the hit, before the chain or after it.
+    for (const int otherLayer : {CellDrawerChain::kFieldLayer - 1, CellDrawerChain::kFieldLayer + 1}) {
+        SCOPED_TRACE(otherLayer);
+        const testing::BoardParts parts = MakeParts();
+        const CellPosition cell{2, 1};
+        const int32_t busyBefore = BusyCount(parts, cell);
+        const auto chain = MakeRef<CellDrawerChain>(cell, parts.context, 1);
+        parts.drawer->Add(chain, CellDrawerChain::kFieldLayer);
+        parts.drawer->Add(MakeRef<HoldingDrawer>(parts.context, cell, 1), otherLayer);
+        chain->Show();
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + 1);
+
+        chain->Hit();
+        parts.drawer->Update(kFrame);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + 1) << "the chain's own hold remains";
+        const ChainRun run = RunChain(parts, *chain, cell);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore);
+        EXPECT_TRUE(parts.drawer->GetLayer(otherLayer).empty());
+    }
+}
+
 TEST_F(ChainAndBlockDrawerTest, AChainThatIsNeverShownStillTakesItsHits) {
     const testing::BoardParts parts = MakeParts();
     const auto chain = MakeRef<CellDrawerChain>(CellPosition{1, 1}, parts.context, 1);
@@ -179,6 +309,106 @@ TEST_F(ChainAndBlockDrawerTest, ACollectedStoneHoldsItsCellWhileItCrumblesThenEn
     EXPECT_GE(frames * kFrame, 0.5f - 1e-4f);
     EXPECT_FALSE(IsHeld(parts, cell));
     EXPECT_EQ(block->GetAnimation(), nullptr);
+}
+
+int FramesUntilEmpty(const testing::BoardParts& parts, int layer) {
+    int frames = 0;
+    while (!parts.drawer->GetLayer(layer).empty() && frames < 200) {
+        parts.drawer->Update(kFrame);
+        ++frames;
+    }
+    return frames;
+}
+
+TEST_F(ChainAndBlockDrawerTest, ACollectedStoneEndsOnceItHasCrumbledAndItsDustHasSettled) {
+    const struct {
+        const char* emitters;
+        float shortestLife;
+        float longestLife;
+    } cases[] = {
+        {"", 0.5f, 0.55f},
+        {kGlow, 0.5f, 0.55f},
+        {kDust, 0.6f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.emitters);
+        const testing::BoardParts parts = MakeParts(WithEmitters(c.emitters));
+        const CellPosition cell{1, 3};
+        const auto block = MakeRef<CellDrawerBlock>(cell, parts.context);
+        parts.drawer->Add(block, CellDrawerBlock::kFieldLayer);
+        const int32_t busyBefore = BusyCount(parts, cell);
+        block->Collect();
+        block->Collect();
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore + 1);
+
+        int crumbleFrames = 0;
+        while (block->GetAnimation() != nullptr && crumbleFrames < 100) {
+            ASSERT_EQ(BusyCount(parts, cell), busyBefore + 1);
+            parts.drawer->Update(kFrame);
+            ++crumbleFrames;
+        }
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore) << "the cell goes back when the stone has crumbled";
+        EXPECT_EQ(block->GetSymbolImage(), nullptr);
+        const float life = (crumbleFrames + FramesUntilEmpty(parts, CellDrawerBlock::kFieldLayer)) * kFrame;
+        EXPECT_GE(life, c.shortestLife - 1e-4f);
+        EXPECT_LE(life, c.longestLife);
+        EXPECT_EQ(BusyCount(parts, cell), busyBefore);
+    }
+}
+
+TEST_F(ChainAndBlockDrawerTest, TheStonesDustStartsWhenCollectedAndFollowsTheStone) {
+    const testing::BoardParts parts = MakeParts(WithEmitters(std::string(kDust) + kGlow));
+    const auto block = MakeRef<CellDrawerBlock>(CellPosition{2, 1}, parts.context);
+    parts.drawer->Add(block, CellDrawerBlock::kFieldLayer);
+    ASSERT_NE(block->GetDestroyEmitter(), nullptr);
+    ASSERT_NE(block->GetGlowEmitter(), nullptr);
+    for (int frame = 0; frame < 5; ++frame) {
+        parts.drawer->Update(kFrame);
+    }
+    EXPECT_FALSE(block->GetDestroyEmitter()->GetEmitter().IsPlaying());
+    EXPECT_FALSE(block->GetGlowEmitter()->GetEmitter().IsPlaying()) << "before the timer fires";
+    EXPECT_EQ(block->GetSymbolImage().Get(), &block->GetAnimation()->GetImageSprite());
+
+    block->Collect();
+    parts.drawer->Update(kFrame);
+    EXPECT_TRUE(block->GetDestroyEmitter()->GetEmitter().IsPlaying());
+    const FloatPoint centre = parts.context->CellToScreen({2.5f, 1.5f});
+    for (const kol::TParticleEmitter* emitter : {block->GetDestroyEmitter(), block->GetGlowEmitter()}) {
+        EXPECT_EQ(emitter->GetEmitter().GetPlacement().GetAnchoredPosition(), centre);
+    }
+}
+
+TEST_F(ChainAndBlockDrawerTest, TheGlowTimerLightsTheStoneWhichGlowsOnWhileItCrumbles) {
+    const testing::BoardParts parts = MakeParts(WithEmitters(kGlow));
+    const auto block = MakeRef<CellDrawerBlock>(CellPosition{0, 0}, parts.context);
+    parts.drawer->Add(block, CellDrawerBlock::kFieldLayer);
+    const kol::ParticleEmitter& glow = block->GetGlowEmitter()->GetEmitter();
+    int frames = 0;
+    while (!glow.IsPlaying()) {
+        parts.drawer->Update(kFrame);
+        ASSERT_LT(++frames, 20) << "the timer never lit the stone";
+    }
+    EXPECT_GE(frames * kFrame, 0.5f - 1e-4f) << "not before the timer's delay";
+
+    block->Collect();
+    parts.drawer->Update(kFrame);
+    EXPECT_TRUE(glow.IsPlaying()) << "collecting leaves the glow alone";
+    EXPECT_NE(block->GetAnimation(), nullptr);
+}
+
+TEST_F(ChainAndBlockDrawerTest, AStoneThatGoesLeavesTheGlowTimerToTheOthers) {
+    const testing::BoardParts parts = MakeParts(WithEmitters(kGlow));
+    auto gone = MakeRef<CellDrawerBlock>(CellPosition{0, 0}, parts.context);
+    const auto staying = MakeRef<CellDrawerBlock>(CellPosition{1, 0}, parts.context);
+    const auto timer = parts.context->GetTimer("BlockGlow");
+    gone = nullptr;
+    // A listener left behind would be reached after it has gone.
+    int frames = 0;
+    while (!staying->GetGlowEmitter()->GetEmitter().IsPlaying()) {
+        timer->Update(kFrame);
+        staying->Update(kFrame);
+        ASSERT_LT(++frames, 20) << "the timer never lit the stone that stayed";
+    }
 }
 
 }  // namespace
