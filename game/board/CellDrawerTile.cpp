@@ -10,16 +10,24 @@
 
 namespace Ombrion {
 
+namespace {
+
+kol::RefCounterPtr<kol::TImage> FindTileImage(const MatchResourceScreen& screen, int32_t level) {
+    const std::string name = kol::AppendNumber("Tile", level);
+    kol::RefCounterPtr<kol::TImage> image;
+    if (!screen.GetObjects().FindObjectRecursive(name, image)) {
+        kol::RaiseTObjectNotFound<kol::TImage>(name);
+    }
+    return image;
+}
+
+}  // namespace
+
 CellDrawerTile::CellDrawerTile(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context,
                                int32_t level)
     : CellDrawer(context), cell_(cell), level_(level) {
     MatchResourceScreen& screen = context->GetScreen();
-    const std::string name = kol::AppendNumber("Tile", level);
-    kol::RefCounterPtr<kol::TImage> pattern;
-    if (!screen.GetObjects().FindObjectRecursive(name, pattern)) {
-        kol::RaiseTObjectNotFound<kol::TImage>(name);
-    }
-    image_ = kol::MakeRef<kol::TImage>(*pattern);
+    image_ = kol::MakeRef<kol::TImage>(*FindTileImage(screen, level));
     PlaceOnBoard(GetImage().GetPlacement(), {});
     const float destroyTime = screen.GetPropertiesNode()->GetFloat("TileDestroyTime", 1.0f);
     fadeSpeed_ = destroyTime > 0.0f ? 1.0f / destroyTime : 0.0f;
@@ -43,6 +51,12 @@ bool CellDrawerTile::Update(float dt) {
 
 void CellDrawerTile::Draw() {
     GetImage().Draw();
+}
+
+void RequireTileImages(const MatchResourceScreen& screen, int32_t highest) {
+    for (int32_t level = 0; level <= highest; ++level) {
+        FindTileImage(screen, level);
+    }
 }
 
 }  // namespace Ombrion

@@ -81,6 +81,39 @@ TEST_F(TileAndBorderDrawerTest, ATileLevelWithoutItsImageIsRefused) {
     EXPECT_THROW(MakeRef<CellDrawerTile>(CellPosition{1, 1}, parts.context, 3), kol::Exception);
 }
 
+// A hit makes the drawer of the level below: the screen must have every
+// level's image before play, not only those of the board's start.
+TEST_F(TileAndBorderDrawerTest, EveryLevelUpToTheHighestNeedsItsImage) {
+    const std::string withoutLevel1 =
+        "<TImage><Tile0><Enabled>false</Enabled><Source>gfx/board/tiles</Source><Sprite>tile_0</"
+        "Sprite></Tile0><Tile2><Enabled>false</Enabled><Source>gfx/board/tiles</Source><Sprite>tile_2</"
+        "Sprite></Tile2></TImage>";
+    const struct {
+        const char* images;
+        int32_t highest;
+        const char* missing;
+    } cases[] = {
+        {kTileImages, -1, nullptr},          {kTileImages, 2, nullptr},           {kTileImages, 3, "Tile3"},
+        {withoutLevel1.c_str(), 0, nullptr}, {withoutLevel1.c_str(), 2, "Tile1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highest);
+        bed.WriteMatchScreen(kProperties, "<Ids>1,3</Ids><Source>gfx/board/borders</Source>", c.images);
+        const RefCounterPtr<MatchResourceScreen> screen = bed.MakeScreen();
+        if (c.missing == nullptr) {
+            EXPECT_NO_THROW(RequireTileImages(*screen, c.highest));
+            continue;
+        }
+        try {
+            RequireTileImages(*screen, c.highest);
+            ADD_FAILURE() << "no error for " << c.missing;
+        } catch (const kol::Exception& error) {
+            EXPECT_NE(error.GetMessage().find(std::string("ObjectName = ") + c.missing), std::string::npos)
+                << error.GetMessage();
+        }
+    }
+}
+
 TEST_F(TileAndBorderDrawerTest, AHitTileFadesWithinTheDestroyTimeAndEnds) {
     const struct {
         const char* destroyTime;
