@@ -26,6 +26,9 @@ using PlacedBorderPieces = std::vector<PlacedBorderPiece>;
 // candidate is refused the first one is taken.
 class CellDrawerBorder : public CellDrawer, public BorderSortKey {
 public:
+    // The layer its drawers live in.
+    static constexpr int kFieldLayer = 1;
+
     // placed is shared by the border drawers of one board build. Throws the
     // invalid-argument error for a mask that no piece draws.
     CellDrawerBorder(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context,
@@ -37,6 +40,7 @@ public:
     void Draw() override;
     float GetBorderRotation() const override { return sprite_->GetRotation(0); }
 
+    // The frame drawers fade the border in and out through the sprite's alpha and colour.
     kol::Sprite& GetSprite() const { return *sprite_; }
     int32_t GetImageIndex() const { return imageIndex_; }
 

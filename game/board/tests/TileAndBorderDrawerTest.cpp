@@ -6,6 +6,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Random.h"
+#include "engine/render/testing/RecordingRenderer.h"
 #include "game/board/CellDrawerBorder.h"
 #include "game/board/CellDrawerTile.h"
 #include "game/board/MatchResourceScreen.h"
@@ -203,6 +204,33 @@ TEST_F(TileAndBorderDrawerTest, ABorderDrawsThePieceOfItsMaskTurnedByQuarters) {
         EXPECT_NEAR(centre.y, expected.y, 1e-3f);
         EXPECT_FLOAT_EQ(quads[0].rotation, c.rotation);
         EXPECT_EQ(quads[0].rotationCentre, centre);
+    }
+}
+
+// The frame drawers fade the border pieces through their sprites' alpha: the
+// border's own update and draw keep what they set.
+TEST_F(TileAndBorderDrawerTest, ABorderIsDrawnWithTheAlphaTheFrameGaveIt) {
+    const testing::BoardParts parts = MakeParts();
+    const auto border = MakeRef<CellDrawerBorder>(CellPosition{0, 2}, parts.context, 1,
+                                                  std::make_shared<PlacedBorderPieces>());
+    auto& renderer = static_cast<kol::testing::RecordingRenderer&>(*bed.GetBed().GetContext().GetRenderer());
+    const struct {
+        float alpha;
+        std::vector<uint8_t> drawnAlphas;
+    } cases[] = {{1.0f, {255}}, {0.5f, {127}}, {0.0f, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        border->GetSprite().SetAlpha(c.alpha, 0);
+        EXPECT_TRUE(border->Update(0.1f));
+        renderer.draws.clear();
+        renderer.BeginFrame();
+        border->Draw();
+        renderer.EndFrame();
+        std::vector<uint8_t> alphas;
+        for (const kol::testing::RecordedDraw& draw : renderer.draws) {
+            alphas.push_back(draw.state.color.alpha);
+        }
+        EXPECT_EQ(alphas, c.drawnAlphas);
     }
 }
 
