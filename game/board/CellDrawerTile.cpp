@@ -6,6 +6,7 @@
 #include "engine/ui/TObjectList.h"
 #include "game/board/BoardImagePlacement.h"
 #include "game/board/FieldDrawContext.h"
+#include "game/board/FieldDrawer.h"
 #include "game/board/MatchResourceScreen.h"
 
 namespace Ombrion {
@@ -51,6 +52,18 @@ bool CellDrawerTile::Update(float dt) {
 
 void CellDrawerTile::Draw() {
     GetImage().Draw();
+}
+
+bool FindStandingTile(const FieldDrawer& field, const CellPosition& cell,
+                      kol::RefCounterPtr<CellDrawerTile>& out) {
+    for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(CellDrawerTile::kFieldLayer)) {
+        auto* tile = dynamic_cast<CellDrawerTile*>(drawer.Get());
+        if (tile != nullptr && tile->GetCellPosition() == cell && !tile->IsDestroying()) {
+            out = kol::RefCounterPtr<CellDrawerTile>(tile);
+            return true;
+        }
+    }
+    return false;
 }
 
 void RequireTileImages(const MatchResourceScreen& screen, int32_t highest) {

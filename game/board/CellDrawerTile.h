@@ -9,6 +9,7 @@
 
 namespace Ombrion {
 
+class FieldDrawer;
 class MatchResourceScreen;
 
 // The tile image of one real cell, a copy of the screen's image "Tile" +
@@ -40,6 +41,12 @@ private:
     float fadeSpeed_ = 0.0f;
     bool destroying_ = false;
 };
+
+// The tile drawer of the cell that is not crumbling: the one a new hit takes
+// off. Crumbling levels of earlier hits may still lie before it in the layer.
+// False, out untouched, when the cell has none.
+bool FindStandingTile(const FieldDrawer& field, const CellPosition& cell,
+                      kol::RefCounterPtr<CellDrawerTile>& out);
 
 // Throws the T-object-not-found error, naming the image, unless the screen has
 // the image "Tile" + level of every level from 0 to highest: a hit makes the

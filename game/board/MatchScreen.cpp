@@ -228,7 +228,7 @@ void MatchScreen::AddSwap(const CellPosition& from, const CellPosition& to, bool
 void MatchScreen::OnTileHit(MatchLogic& /*logic*/, const CellPosition& position) {
     const Cell* cell = logic_->GetField().GetCellAt(position);
     kol::RefCounterPtr<CellDrawerTile> hit;
-    if (cell == nullptr || !FindCellDrawerAt(*fieldDrawer_, position, hit)) {
+    if (cell == nullptr || !FindStandingTile(*fieldDrawer_, position, hit)) {
         return;
     }
     fieldDrawer_->Add(kol::MakeRef<CellDrawerTile>(position, drawContext_, cell->tile),
