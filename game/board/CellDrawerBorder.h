@@ -40,6 +40,7 @@ public:
     void Draw() override;
     float GetBorderRotation() const override { return sprite_->GetRotation(0); }
 
+    // The frame drawers fade the border in and out through the sprite's alpha and colour.
     kol::Sprite& GetSprite() const { return *sprite_; }
     int32_t GetImageIndex() const { return imageIndex_; }
 

@@ -6,20 +6,29 @@
 #include "engine/ui/TObjectList.h"
 #include "game/board/BoardImagePlacement.h"
 #include "game/board/FieldDrawContext.h"
+#include "game/board/FieldDrawer.h"
 #include "game/board/MatchResourceScreen.h"
 
 namespace Ombrion {
+
+namespace {
+
+kol::RefCounterPtr<kol::TImage> FindTileImage(const MatchResourceScreen& screen, int32_t level) {
+    const std::string name = kol::AppendNumber("Tile", level);
+    kol::RefCounterPtr<kol::TImage> image;
+    if (!screen.GetObjects().FindObjectRecursive(name, image)) {
+        kol::RaiseTObjectNotFound<kol::TImage>(name);
+    }
+    return image;
+}
+
+}  // namespace
 
 CellDrawerTile::CellDrawerTile(const CellPosition& cell, const kol::RefCounterPtr<FieldDrawContext>& context,
                                int32_t level)
     : CellDrawer(context), cell_(cell), level_(level) {
     MatchResourceScreen& screen = context->GetScreen();
-    const std::string name = kol::AppendNumber("Tile", level);
-    kol::RefCounterPtr<kol::TImage> pattern;
-    if (!screen.GetObjects().FindObjectRecursive(name, pattern)) {
-        kol::RaiseTObjectNotFound<kol::TImage>(name);
-    }
-    image_ = kol::MakeRef<kol::TImage>(*pattern);
+    image_ = kol::MakeRef<kol::TImage>(*FindTileImage(screen, level));
     PlaceOnBoard(GetImage().GetPlacement(), {});
     const float destroyTime = screen.GetPropertiesNode()->GetFloat("TileDestroyTime", 1.0f);
     fadeSpeed_ = destroyTime > 0.0f ? 1.0f / destroyTime : 0.0f;
@@ -43,6 +52,24 @@ bool CellDrawerTile::Update(float dt) {
 
 void CellDrawerTile::Draw() {
     GetImage().Draw();
+}
+
+bool FindStandingTile(const FieldDrawer& field, const CellPosition& cell,
+                      kol::RefCounterPtr<CellDrawerTile>& out) {
+    for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(CellDrawerTile::kFieldLayer)) {
+        auto* tile = dynamic_cast<CellDrawerTile*>(drawer.Get());
+        if (tile != nullptr && tile->GetCellPosition() == cell && !tile->IsDestroying()) {
+            out = kol::RefCounterPtr<CellDrawerTile>(tile);
+            return true;
+        }
+    }
+    return false;
+}
+
+void RequireTileImages(const MatchResourceScreen& screen, int32_t highest) {
+    for (int32_t level = 0; level <= highest; ++level) {
+        FindTileImage(screen, level);
+    }
 }
 
 }  // namespace Ombrion

@@ -9,6 +9,9 @@
 
 namespace Ombrion {
 
+class FieldDrawer;
+class MatchResourceScreen;
+
 // The tile image of one real cell, a copy of the screen's image "Tile" +
 // level. Once a hit sets it destroying, its frames run through and it fades
 // within "TileDestroyTime" (of the screen's "Properties"), then it ends; a
@@ -38,5 +41,16 @@ private:
     float fadeSpeed_ = 0.0f;
     bool destroying_ = false;
 };
+
+// The tile drawer of the cell that is not crumbling: the one a new hit takes
+// off. Crumbling levels of earlier hits may still lie before it in the layer.
+// False, out untouched, when the cell has none.
+bool FindStandingTile(const FieldDrawer& field, const CellPosition& cell,
+                      kol::RefCounterPtr<CellDrawerTile>& out);
+
+// Throws the T-object-not-found error, naming the image, unless the screen has
+// the image "Tile" + level of every level from 0 to highest: a hit makes the
+// drawer of the level below, so a missing one would end the game in play.
+void RequireTileImages(const MatchResourceScreen& screen, int32_t highest);
 
 }  // namespace Ombrion

@@ -41,6 +41,20 @@ bool IsGlowingSymbol(SymbolCode symbol) {
     return symbol == kMinigameSymbol || symbol == Symbol::JokerM4 || symbol == Symbol::JokerM5;
 }
 
+// The highest tile counter of the board's real cells; -1 on a board without any.
+int32_t HighestTileLevel(const Field& field) {
+    int32_t highest = -1;
+    for (int32_t y = 0; y < field.GetHeight(); ++y) {
+        for (int32_t x = 0; x < field.GetWidth(); ++x) {
+            const Cell* cell = field.GetCellAt({x, y});
+            if (cell != nullptr && cell->IsReal()) {
+                highest = std::max(highest, cell->tile);
+            }
+        }
+    }
+    return highest;
+}
+
 void AddTileOrBorder(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& position,
                      const std::shared_ptr<PlacedBorderPieces>& placedBorders) {
     const Cell* cell = context->GetField().GetCellAt(position);
@@ -82,6 +96,7 @@ MatchScreen::~MatchScreen() = default;
 // pieces under the use limits in this order.
 void MatchScreen::BuildTilesAndBorders() {
     const Field& field = logic_->GetField();
+    RequireTileImages(*this, HighestTileLevel(field));
     const int32_t cx = field.GetWidth() / 2;
     const int32_t cy = field.GetHeight() / 2;
     const auto placedBorders = std::make_shared<PlacedBorderPieces>();
@@ -213,7 +228,7 @@ void MatchScreen::AddSwap(const CellPosition& from, const CellPosition& to, bool
 void MatchScreen::OnTileHit(MatchLogic& /*logic*/, const CellPosition& position) {
     const Cell* cell = logic_->GetField().GetCellAt(position);
     kol::RefCounterPtr<CellDrawerTile> hit;
-    if (cell == nullptr || !FindCellDrawerAt(*fieldDrawer_, position, hit)) {
+    if (cell == nullptr || !FindStandingTile(*fieldDrawer_, position, hit)) {
         return;
     }
     fieldDrawer_->Add(kol::MakeRef<CellDrawerTile>(position, drawContext_, cell->tile),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/board/CellDrawerBlock.h"
 #include "game/board/CellDrawerChain.h"
 #include "game/board/CellDrawerTile.h"
@@ -58,6 +61,51 @@ TEST_F(MatchScreenBoardEventsTest, AHitTileGivesWayToOneOfItsNewLevelAndFadesOut
     RefCounterPtr<CellDrawerTile> found;
     ASSERT_TRUE(FindCellDrawerAt(screen->GetFieldDrawer(), {2, 2}, found));
     EXPECT_EQ(found.Get(), fresh);
+}
+
+// Levels at the cell (2, 2), bottom up, marked "x" while crumbling.
+std::vector<std::string> TilesAt(const FieldDrawer::Layer& tiles) {
+    std::vector<std::string> levels;
+    for (const RefCounterPtr<CellDrawer>& drawer : tiles) {
+        const auto* tile = dynamic_cast<const CellDrawerTile*>(drawer.Get());
+        if (tile != nullptr && tile->GetCellPosition() == CellPosition{2, 2}) {
+            levels.push_back(std::to_string(tile->GetTileLevel()) + (tile->IsDestroying() ? "x" : ""));
+        }
+    }
+    return levels;
+}
+
+// Three hits within "TileDestroyTime" (1 s) on a cell of three levels: each
+// hit takes off the level left, whatever crumbling levels lie before it in
+// the layer, and once they have crumbled only the last level stays.
+TEST(MatchScreenTileHitsTest, QuickHitsTakeOffTheLevelLeftWhileTheLevelsAboveCrumble) {
+    testing::MatchScreenTestBed bed(
+        "<TImage><Tile3><Enabled>false</Enabled><Source>gfx/board/tiles</Source><Sprite>tile_2</Sprite>"
+        "<Center>0.5,0.5</Center></Tile3></TImage>");
+    const RefCounterPtr<MatchLogic> logic = testing::MakeMatchLogic(4, 4);
+    Cell& cell = *logic->GetField().GetCellAt({2, 2});
+    cell.tile = 3;
+    const RefCounterPtr<MatchScreen> screen = bed.MakeScreen(logic);
+    FieldDrawer& field = screen->GetFieldDrawer();
+    const struct {
+        int32_t tileAfter;
+        float secondsAfter;
+        std::vector<std::string> levels;
+    } steps[] = {
+        {2, 0.4f, {"2", "3x"}},
+        {1, 0.4f, {"3x", "1", "2x"}},
+        {0, 0.4f, {"2x", "0", "1x"}},
+        {-1, 1.0f, {"0"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tileAfter);
+        if (step.tileAfter >= 0) {
+            cell.tile = step.tileAfter;
+            screen->OnTileHit(*logic, {2, 2});
+        }
+        field.Update(step.secondsAfter);
+        EXPECT_EQ(TilesAt(field.GetLayer(CellDrawerTile::kFieldLayer)), step.levels);
+    }
 }
 
 TEST_F(MatchScreenBoardEventsTest, AHitChainLosesALevelAndACollectedStoneCrumbles) {

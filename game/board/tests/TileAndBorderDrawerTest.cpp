@@ -6,6 +6,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Random.h"
+#include "engine/render/testing/RecordingRenderer.h"
 #include "game/board/CellDrawerBorder.h"
 #include "game/board/CellDrawerTile.h"
 #include "game/board/MatchResourceScreen.h"
@@ -79,6 +80,39 @@ TEST_F(TileAndBorderDrawerTest, ATileDrawsTheImageOfItsLevelCentredOnItsCell) {
 TEST_F(TileAndBorderDrawerTest, ATileLevelWithoutItsImageIsRefused) {
     const testing::BoardParts parts = MakeParts();
     EXPECT_THROW(MakeRef<CellDrawerTile>(CellPosition{1, 1}, parts.context, 3), kol::Exception);
+}
+
+// A hit makes the drawer of the level below: the screen must have every
+// level's image before play, not only those of the board's start.
+TEST_F(TileAndBorderDrawerTest, EveryLevelUpToTheHighestNeedsItsImage) {
+    const std::string withoutLevel1 =
+        "<TImage><Tile0><Enabled>false</Enabled><Source>gfx/board/tiles</Source><Sprite>tile_0</"
+        "Sprite></Tile0><Tile2><Enabled>false</Enabled><Source>gfx/board/tiles</Source><Sprite>tile_2</"
+        "Sprite></Tile2></TImage>";
+    const struct {
+        const char* images;
+        int32_t highest;
+        const char* missing;
+    } cases[] = {
+        {kTileImages, -1, nullptr},          {kTileImages, 2, nullptr},           {kTileImages, 3, "Tile3"},
+        {withoutLevel1.c_str(), 0, nullptr}, {withoutLevel1.c_str(), 2, "Tile1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highest);
+        bed.WriteMatchScreen(kProperties, "<Ids>1,3</Ids><Source>gfx/board/borders</Source>", c.images);
+        const RefCounterPtr<MatchResourceScreen> screen = bed.MakeScreen();
+        if (c.missing == nullptr) {
+            EXPECT_NO_THROW(RequireTileImages(*screen, c.highest));
+            continue;
+        }
+        try {
+            RequireTileImages(*screen, c.highest);
+            ADD_FAILURE() << "no error for " << c.missing;
+        } catch (const kol::Exception& error) {
+            EXPECT_NE(error.GetMessage().find(std::string("ObjectName = ") + c.missing), std::string::npos)
+                << error.GetMessage();
+        }
+    }
 }
 
 TEST_F(TileAndBorderDrawerTest, AHitTileFadesWithinTheDestroyTimeAndEnds) {
@@ -170,6 +204,33 @@ TEST_F(TileAndBorderDrawerTest, ABorderDrawsThePieceOfItsMaskTurnedByQuarters) {
         EXPECT_NEAR(centre.y, expected.y, 1e-3f);
         EXPECT_FLOAT_EQ(quads[0].rotation, c.rotation);
         EXPECT_EQ(quads[0].rotationCentre, centre);
+    }
+}
+
+// The frame drawers fade the border pieces through their sprites' alpha: the
+// border's own update and draw keep what they set.
+TEST_F(TileAndBorderDrawerTest, ABorderIsDrawnWithTheAlphaTheFrameGaveIt) {
+    const testing::BoardParts parts = MakeParts();
+    const auto border = MakeRef<CellDrawerBorder>(CellPosition{0, 2}, parts.context, 1,
+                                                  std::make_shared<PlacedBorderPieces>());
+    auto& renderer = static_cast<kol::testing::RecordingRenderer&>(*bed.GetBed().GetContext().GetRenderer());
+    const struct {
+        float alpha;
+        std::vector<uint8_t> drawnAlphas;
+    } cases[] = {{1.0f, {255}}, {0.5f, {127}}, {0.0f, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        border->GetSprite().SetAlpha(c.alpha, 0);
+        EXPECT_TRUE(border->Update(0.1f));
+        renderer.draws.clear();
+        renderer.BeginFrame();
+        border->Draw();
+        renderer.EndFrame();
+        std::vector<uint8_t> alphas;
+        for (const kol::testing::RecordedDraw& draw : renderer.draws) {
+            alphas.push_back(draw.state.color.alpha);
+        }
+        EXPECT_EQ(alphas, c.drawnAlphas);
     }
 }
 
