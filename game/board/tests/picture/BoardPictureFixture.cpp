@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/base/Exception.h"
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "game/rules/testing/BoardFixture.h"
 
@@ -28,7 +29,7 @@ void BoardPictureFixture::TearDown() {
     screen_.Reset();
 }
 
-void BoardPictureFixture::ShowBoard(const std::string& level, const std::vector<std::string>& symbols,
+bool BoardPictureFixture::ShowBoard(const std::string& level, const std::vector<std::string>& symbols,
                                     MatchScreenStyler& styler) {
     bed_ = std::make_unique<ShippedPanelBed>(KOL_SHIPPED_DATA_ROOT,
                                              kol::testing::TestRenderer::SoftwareDirect3D8);
@@ -36,7 +37,13 @@ void BoardPictureFixture::ShowBoard(const std::string& level, const std::vector<
     kol::SeedRandom(1);
     logic_ = kol::MakeRef<MatchLogic>(LoadPlayingField(level), true, true, random_);
     PutSymbols(logic_->GetField(), symbols);
-    screen_ = kol::MakeRef<MatchScreen>(logic_, bed_->GetContextPtr(), kol::ProgressInfo(), styler);
+    try {
+        screen_ = kol::MakeRef<MatchScreen>(logic_, bed_->GetContextPtr(), kol::ProgressInfo(), styler);
+    } catch (const kol::Exception& error) {
+        ADD_FAILURE() << "The match screen cannot be built: " << error.GetMessage();
+        return false;
+    }
+    return true;
 }
 
 void BoardPictureFixture::RunFrame() {

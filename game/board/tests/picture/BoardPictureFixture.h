@@ -54,10 +54,12 @@ protected:
 
     // Builds the screen over the level with the symbols put on its board; the
     // styler builds the board up (and draws its frame) and outlives the screen.
-    void ShowBoard(const std::string& level, const std::vector<std::string>& symbols,
+    // False, with a failure giving the engine's message, when the screen
+    // cannot be built (data it needs is missing).
+    bool ShowBoard(const std::string& level, const std::vector<std::string>& symbols,
                    MatchScreenStyler& styler);
-    void ShowBoard(const std::string& level, const std::vector<std::string>& symbols) {
-        ShowBoard(level, symbols, plainStyler_);
+    bool ShowBoard(const std::string& level, const std::vector<std::string>& symbols) {
+        return ShowBoard(level, symbols, plainStyler_);
     }
 
     void RunFrame();

@@ -57,7 +57,7 @@ TEST_F(BoardPictureTest, TheBoardAtRestHalfWayThroughASwapAndHalfWayThroughTheFa
     if (!DrawsInThisProcess()) {
         return;
     }
-    ShowBoard("picture_level.xml", kSymbols);
+    ASSERT_TRUE(ShowBoard("picture_level.xml", kSymbols));
     RunFrames(50);
     ASSERT_EQ(Picture(GetLogic().GetField()), kSymbols);
     ExpectPicture("board_at_rest.png");
