@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ KnownMoves FindProgramMoves() {
     return FindKnownMoves(*board.GetLogic());
 }
 
+std::optional<CellPositionPair> FindProgramChainAndTileMove() {
+    UseShippedData();
+    const PlayingBoard board(ReadBoardLevel(GetChainsBoardPath()), kTestSeed);
+    return FindChainAndTileMove(*board.GetLogic());
+}
+
 class KolboardWindow : public ::testing::Test {
 protected:
     void SetUp() override { serverReady_ = server_.Start("1024x768"); }
@@ -107,8 +114,8 @@ protected:
         EXPECT_EQ(installation_.CountLogLines("Game safe run finished."), 1);
     }
 
-    std::vector<std::string> BoardArguments() const {
-        return {"--seed", std::to_string(kTestSeed), GetTestBoardPath()};
+    std::vector<std::string> BoardArguments(const std::string& level = GetTestBoardPath()) const {
+        return {"--seed", std::to_string(kTestSeed), level};
     }
 
     host::win::testing::PrivateXServer server_;
@@ -152,6 +159,22 @@ TEST_F(KolboardWindow, ADraggedSwapThatMakesNoLineSendsTheBallsBack) {
     const BoardWindow window = WaitForBoard();
     ExpectSwapToRestAs(window, "the rejected swap", moves.rejected, "board_at_rest.png");
     EXPECT_EQ(installation_.CountLogLines("The board rests after the swap"), 0);
+    ExpectOrderlyEnd(program);
+}
+
+// The line of the dragged swap breaks a level of a chain and takes a tile
+// level; the balls above fall, new ones drop in from the seed, and the board
+// comes to rest as its reference.
+TEST_F(KolboardWindow, ADraggedLineBreaksAChainLevelAndTakesATileLevel) {
+    if (!serverReady_) {
+        return;
+    }
+    const std::optional<CellPositionPair> move = FindProgramChainAndTileMove();
+    ASSERT_TRUE(move);
+    ProgramProcess program(installation_.GetProgramPath(), BoardArguments(GetChainsBoardPath()));
+    const BoardWindow window = WaitForBoard();
+    kol::testing::ExpectReferencePicture(GetTestDataPath("chains_board_at_rest.png"), Settle(window));
+    ExpectSwapToRestAs(window, "the swap", *move, "chains_board_after_line.png");
     ExpectOrderlyEnd(program);
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/app/GameEdition.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "game/rules/Cell.h"
+#include "game/rules/MatchList.h"
 
 namespace Ombrion::testing {
 
@@ -14,6 +16,45 @@ std::string GetTestBoardPath() {
 void UseShippedData() {
     kol::ResourceLoader::GetInstance()->SetDataDirectory(KOL_SHIPPED_DATA_ROOT);
     kol::GameEdition::GetInstance()->Install();
+}
+
+std::string GetChainsBoardPath() {
+    return std::string(KOL_TEST_DATA_DIR) + "/chains_board.xml";
+}
+
+namespace {
+
+// True when the lines cover a chained cell and a cell with a tile and no chain.
+bool BreaksChainAndTile(const MatchList& matches) {
+    bool chain = false;
+    bool tile = false;
+    for (const CellPosition& position : matches.CollectCells()) {
+        const Cell* cell = matches.GetField().GetCellAt(position);
+        chain = chain || cell->lock > 0;
+        tile = tile || (cell->lock == 0 && cell->tile > 0);
+    }
+    return chain && tile;
+}
+
+}  // namespace
+
+std::optional<CellPositionPair> FindChainAndTileMove(MatchLogic& logic) {
+    const Field& field = logic.GetField();
+    for (int32_t y = 0; y < field.GetHeight(); ++y) {
+        for (int32_t x = 0; x < field.GetWidth(); ++x) {
+            for (const CellPosition step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
+                const CellPosition from{x, y};
+                const CellPosition to = from + step;
+                MatchList matches(field);
+                if (logic.IsMovableAt(from) && logic.IsMovableAt(to) &&
+                    logic.WouldMatchAfterSwap(from, to, matches) > 0 && BreaksChainAndTile(matches)) {
+                    return CellPositionPair{from, to};
+                }
+            }
+        }
+    }
+    ADD_FAILURE() << "no swap of the board breaks a chain and a tile";
+    return std::nullopt;
 }
 
 KnownMoves FindKnownMoves(MatchLogic& logic) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/rules/CellPosition.h"
@@ -24,5 +25,15 @@ struct KnownMoves {
     CellPositionPair rejected;
 };
 KnownMoves FindKnownMoves(MatchLogic& logic);
+
+// The board of chains and tiles of the whole-program tests: chains of one
+// and of two levels beside tiles of one and of two levels.
+std::string GetChainsBoardPath();
+
+// The first swap in row order (a cell's swap to the right before its swap
+// down) whose lines cover a chained cell and a cell with a tile and no
+// chain: it breaks a chain level and takes a tile level. Fails the test and
+// answers nothing when the board has none.
+std::optional<CellPositionPair> FindChainAndTileMove(MatchLogic& logic);
 
 }  // namespace Ombrion::testing
