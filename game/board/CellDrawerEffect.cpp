@@ -21,6 +21,11 @@ bool IsJoinable(const kol::TParticleEmitter& emitter) {
     return emitter.IsEnabled() && emitter.GetEmitter().GetElapsedTime() <= CellDrawerEffect::kShareTime;
 }
 
+void PlaceAtGraphic(kol::TParticleEmitter& emitter, const CellDrawerEffect::Graphic& graphic) {
+    PlaceOnBoard(emitter.GetEmitter().GetPlacement(),
+                 kol::SumPlacementOffsets(graphic.GetGraphic().GetPlacement().positions));
+}
+
 }  // namespace
 
 CellDrawerEffect::CellDrawerEffect(const kol::RefCounterPtr<FieldDrawContext>& context)
@@ -29,6 +34,8 @@ CellDrawerEffect::CellDrawerEffect(const kol::RefCounterPtr<FieldDrawContext>& c
 void CellDrawerEffect::Play(const std::string& name, const kol::RefCounterPtr<Graphic>& graphic) {
     const kol::RefCounterPtr<kol::TParticleEmitter> emitter = AcquireEmitter(name);
     if (emitter) {
+        // Placed now: its next update emits where it stands.
+        PlaceAtGraphic(*emitter, *graphic);
         InsertActive(name, graphic, emitter);
     }
 }
@@ -104,9 +111,7 @@ void CellDrawerEffect::UpdatePool(Pool& pool, float dt) {
 
 void CellDrawerEffect::Draw() {
     for (const ActiveEffect& effect : active_) {
-        const kol::ObjectPlacement& placement = effect.graphic->GetGraphic().GetPlacement();
-        PlaceOnBoard(effect.emitter->GetEmitter().GetPlacement(),
-                     kol::SumPlacementOffsets(placement.positions));
+        PlaceAtGraphic(*effect.emitter, *effect.graphic);
         effect.emitter->Draw();
     }
 }

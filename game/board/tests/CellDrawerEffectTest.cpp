@@ -143,6 +143,20 @@ TEST_F(CellDrawerEffectTest, AnEffectIsDrawnWhereItsGraphicStandsNow) {
     }
 }
 
+// The emitter's first update emits where it stands: a new one placed only
+// when drawn would spray its first particles at the screen's origin.
+TEST_F(CellDrawerEffectTest, ANewEmitterStandsAtItsGraphicBeforeItsFirstUpdate) {
+    const auto effects = MakeRef<CellDrawerEffect>(bed.Context());
+    bed.Field().Add(effects, CellDrawerEffect::kFieldLayer);
+    const RefCounterPtr<TimelineSpriteCapableGraphic> graphic = GraphicAt({2, 3});
+    bed.Field().Update(kFrame);
+    graphic->GetGraphic().GetPlacement().positions[2] = {3.0f, -4.0f};
+    effects->Play("Sparks", graphic);
+    const FloatPoint centre = bed.Context()->CellToScreen({2.5f, 3.5f});
+    EXPECT_EQ(effects->FindPool("Sparks")->front()->GetEmitter().GetPlacement().GetAnchoredPosition(),
+              (FloatPoint{centre.x + 3.0f, centre.y - 4.0f}));
+}
+
 TEST_F(CellDrawerEffectTest, ANameWithoutAnEmitterPlaysNothing) {
     const auto effects = MakeRef<CellDrawerEffect>(bed.Context());
     effects->Play("Nowhere", GraphicAt({1, 1}));
