@@ -9,8 +9,12 @@
 
 #include "engine/core/app/GameEdition.h"
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/io/DataPackageReader.h"
+#include "engine/core/io/Stream.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "game/state/GameStateTuning.h"
 #include "game/state/testing/TestGameState.h"
 #include "tools/koldatacheck/tests/GameTuningData.h"
 
@@ -479,6 +483,50 @@ TEST(ShippedGameData, PassesTheLevelRules) {
     const GameDataFailures failures = CheckGameData();
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(Summarise(failures));
     ResetFrameworkSingletons();
+}
+
+std::string ReadPackageRecord(const std::string& packageFile, const std::string& record) {
+    RefCounterPtr<InputStream> stream;
+    if (!MakeRef<DataPackageReader>(packageFile)->OpenRecord(record, stream)) {
+        ADD_FAILURE() << packageFile << " has no " << record;
+        return {};
+    }
+    std::string text(stream->GetSize(), '\0');
+    text.resize(stream->Read(text.data(), static_cast<uint32_t>(text.size())));
+    return text;
+}
+
+// A copy of the shipped data whose match screen has lost the image of tile
+// level 1, below levels it keeps: every adventure board lies under a tile
+// layer, so each is refused, naming its file and the image.
+TEST(ShippedGameData, RefusesEveryBoardOfATileLevelWithoutItsImage) {
+    testing::LoaderDataFolder data;
+    std::filesystem::copy(
+        KOL_SHIPPED_DATA_ROOT, data.Root(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::string project = ReadPackageRecord(data.Root() + "/xml.pak", "project.xml");
+    const size_t start = project.find("<Tile1>");
+    const size_t end = project.find("</Tile1>");
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos);
+    project.erase(start, end + std::string("</Tile1>").size() - start);
+    ASSERT_NE(project.find("<Tile2>"), std::string::npos);
+    // A plain file stands in for the packaged one.
+    data.WriteGameData("xml/project.xml", project);
+    GameEdition::GetInstance()->Install();
+
+    const GameDataFailures failures = CheckGameData();
+    const int32_t levelCount = GetSettings("project/Game")->GetInt("LevelCount", 0);
+    ASSERT_GE(levelCount, 1);
+    std::vector<std::string> expected;
+    for (int32_t level = 1; level <= levelCount; ++level) {
+        expected.push_back(
+            Summary(GameDataRule::BoardTileImageMissing, Ombrion::GetLevelResourceName(level)));
+    }
+    EXPECT_EQ(Summarise(failures), expected);
+    for (const GameDataFailure& failure : failures) {
+        EXPECT_TRUE(failure.detail.starts_with("no TImage \"Tile1\" in project/Screens/Match"))
+            << failure.detail;
+    }
 }
 
 }  // namespace
