@@ -55,6 +55,9 @@ kol::RefCounterPtr<CellDrawer> PlainBoardStyler::CreateFrameDrawer(
         return nullptr;
     }
     const kol::RefCounterPtr<kol::SettingsNode> section = FindSection(*context, kind);
+    if (!section) {
+        return nullptr;
+    }
     if (kind == kFieldAppear) {
         return kol::MakeRef<CellDrawerFrameContour>(section, context);
     }

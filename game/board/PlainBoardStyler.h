@@ -14,7 +14,8 @@ namespace Ombrion {
 // the match screen's own properties give the build-up and take-down as a
 // mode screen's do: "FieldAppears" ("MinigameFieldAppears" on a minigame
 // board), "FieldSolvedDisappears" and "FieldLostDisappears"; the frame is
-// drawn in along the board's contour when it appears and faded otherwise.
+// drawn in along the board's contour when it appears and faded otherwise,
+// and left as it is where the screen has no section for the kind.
 class PlainBoardStyler : public MatchScreenStyler {
 public:
     enum class Sections { None, FromScreen };

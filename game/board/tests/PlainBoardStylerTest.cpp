@@ -23,8 +23,8 @@ const std::string kSections =
 
 // With the screen's sections the build-up and take-down read the match
 // screen's own section of their kind, and the frame is drawn in when the
-// board appears and faded otherwise; by default neither reads a section and
-// there is no frame.
+// board appears and faded otherwise; without a section, or by default, the
+// animation has its defaults and there is no frame.
 TEST(PlainBoardStylerTest, TheScreensSectionsGiveEachKindItsAnimationAndFrame) {
     const struct {
         PlainBoardStyler::Sections sections;
@@ -37,7 +37,7 @@ TEST(PlainBoardStylerTest, TheScreensSectionsGiveEachKindItsAnimationAndFrame) {
         {PlainBoardStyler::Sections::FromScreen, true, kFieldAppear, 3.0f, "contour"},
         {PlainBoardStyler::Sections::FromScreen, false, kFieldSolvedDisappear, 1.5f, "fade"},
         {PlainBoardStyler::Sections::FromScreen, true, kFieldLostDisappear, 1.25f, "fade"},
-        {PlainBoardStyler::Sections::FromScreen, false, 3, 0.0f, "fade"},
+        {PlainBoardStyler::Sections::FromScreen, false, 3, 0.0f, "none"},
         {PlainBoardStyler::Sections::None, false, kFieldAppear, 0.0f, "none"},
         {PlainBoardStyler::Sections::None, false, kFieldSolvedDisappear, 0.0f, "none"},
     };
