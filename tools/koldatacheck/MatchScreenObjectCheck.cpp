@@ -67,11 +67,10 @@ void AddChainAnimations(std::vector<NeededObject>& needed) {
 // the highest of its real cells (none on a board without real cells), as a
 // hit on a tile makes the drawer of the level below.
 std::vector<NeededObject> ListBoardObjects(const Field& board) {
-    int32_t highestTile = -1;
+    const int32_t highestTile = board.GetHighestTileLevel();
     bool chained = false;
     bool stone = false;
     ForEachRealCell(board, [&](const Cell& cell) {
-        highestTile = std::max(highestTile, cell.tile);
         chained = chained || cell.lock > 0;
         stone = stone || cell.symbol == Ombrion::Symbol::BuildingStone;
     });
