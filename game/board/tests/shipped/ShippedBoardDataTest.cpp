@@ -1,0 +1,276 @@
+// Checks the data the build lays out beside the game against what the
+// board's drawers look up while a level is played: the match screen's
+// templates with their types, the board's timeline animations with the
+// particle effects and sounds their effect tracks name, and the sections of
+// the build-up and take-down. A name missing here would only show in the
+// middle of a game, as an exception or as an animation that silently does
+// nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/core/resources/SettingsNode.h"
+#include "engine/graphics/DummyCapableGraphic.h"
+#include "engine/media/CadiSoundEngine.h"
+#include "engine/ui/AnimationLibrary.h"
+#include "engine/ui/TImage.h"
+#include "engine/ui/TObjectList.h"
+#include "engine/ui/TParticleEmitter.h"
+#include "engine/ui/TSpriteAni.h"
+#include "engine/ui/TimelineAnimation.h"
+#include "game/board/CellDrawerBall.h"
+#include "game/board/CellDrawerBorder.h"
+#include "game/board/CellDrawerConstructField.h"
+#include "game/board/CellDrawerFrameContour.h"
+#include "game/board/CellDrawerFrameFade.h"
+#include "game/board/CellDrawerTile.h"
+#include "game/board/FieldDrawContext.h"
+#include "game/board/FieldDrawer.h"
+#include "game/board/MatchScreen.h"
+#include "game/board/MatchScreenEventSink.h"
+#include "game/board/PlainBoardStyler.h"
+#include "game/rules/testing/BoardFixture.h"
+#include "game/ui/testing/ShippedPanelBed.h"
+
+namespace Ombrion {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Longer than any effect or animation of the board may take.
+constexpr float kLongestEffect = 10.0f;
+
+// The emitters that the board's drawers copy and switch off themselves: they
+// emit for as long as the drawer wants.
+const std::vector<std::string> kSteadyEmitters{
+    "Help",         "MinigameSymbol", "M4JokerSymbol", "M5JokerSymbol",  "StoneSymbol",   "SymbolMoveTrail",
+    "FrameAppears", "M4JokerTrail",   "M5JokerTrail",  "RemainingTiles", "MinigameMarker"};
+// The emitters that play once when a drawer starts them and must end by
+// themselves, or the drawer that waits for them never ends.
+const std::vector<std::string> kBurstEmitters{"LevelSolved", "SymbolDestroy", "BlockGlow", "TileGlow",
+                                              "Twinkle"};
+
+// The effect records of an animation, as its effect track plays them.
+class RecordingEffect : public kol::TimelineEffect {
+public:
+    void PlayEffects(const std::vector<kol::EffectRecord>& records) override {
+        played.insert(played.end(), records.begin(), records.end());
+    }
+    std::vector<kol::EffectRecord> played;
+};
+
+class ShippedBoardDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        logic_ =
+            kol::MakeRef<MatchLogic>(testing::LoadPlayingField("picture_level.xml"), true, true, random_);
+        screen_ = kol::MakeRef<MatchScreen>(logic_, bed_.GetContextPtr(), kol::ProgressInfo(), styler_);
+    }
+    void TearDown() override { screen_.Reset(); }
+
+    kol::RefCounterPtr<kol::TParticleEmitter> FindEmitter(const std::string& name) const {
+        kol::RefCounterPtr<kol::TParticleEmitter> emitter;
+        screen_->GetObjects().FindObjectRecursive(name, emitter);
+        return emitter;
+    }
+    // True once a started copy of the emitter has played out within the time.
+    bool PlaysOut(const kol::TParticleEmitter& pattern) const {
+        const auto copy = kol::MakeRef<kol::TParticleEmitter>(pattern);
+        copy->SetParentLink(nullptr);
+        copy->SetEnabled(true);
+        copy->GetEmitter().Restart();
+        for (float elapsed = 0.0f; elapsed < kLongestEffect; elapsed += kFrame) {
+            copy->Update(kFrame);
+            if (!copy->GetEmitter().IsPlaying()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool IsSoundEvent(const std::string& name) const {
+        return screen_->GetContext().GetSoundEngine().GetLibrary().IsEventDefined(name);
+    }
+    std::vector<std::string> GetBoardAnimationNames() const {
+        std::vector<std::string> names;
+        const kol::XmlNode& entry = screen_->GetFieldDrawContext().GetAnimationLibrary().GetEntry();
+        for (kol::RefCounterPtr<kol::XmlNode> child = entry.GetFirstChildElement(); child;
+             child = child->GetNextSiblingElement()) {
+            if (child->GetName() == "Animation") {
+                names.push_back(child->GetString("Name"));
+            }
+        }
+        return names;
+    }
+    std::vector<float> GetBorderAlphas() const {
+        std::vector<float> alphas;
+        for (const kol::RefCounterPtr<CellDrawer>& drawer :
+             screen_->GetFieldDrawer().GetLayer(CellDrawerBorder::kFieldLayer)) {
+            if (auto* border = dynamic_cast<CellDrawerBorder*>(drawer.Get())) {
+                alphas.push_back(border->GetSprite().GetAlpha(0));
+            }
+        }
+        return alphas;
+    }
+    // Updates the drawer until it ends; the seconds it ran, or -1 when it
+    // was still running after the longest time.
+    static float RunToItsEnd(CellDrawer& drawer) {
+        for (float elapsed = 0.0f; elapsed < kLongestEffect; elapsed += kFrame) {
+            if (!drawer.Update(kFrame)) {
+                return elapsed + kFrame;
+            }
+        }
+        return -1.0f;
+    }
+    // The images the build-up animates: every ball's and every tile's.
+    std::vector<kol::CapableGraphic*> GetAnimatedImages() const {
+        std::vector<kol::CapableGraphic*> images;
+        const FieldDrawer& field = screen_->GetFieldDrawer();
+        for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(CellDrawerSymbol::kFieldLayer)) {
+            const auto* ball = dynamic_cast<const CellDrawerBall*>(drawer.Get());
+            if (ball != nullptr && ball->GetSymbolImage()) {
+                images.push_back(ball->GetSymbolImage().Get());
+            }
+        }
+        for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(CellDrawerTile::kFieldLayer)) {
+            if (auto* tile = dynamic_cast<CellDrawerTile*>(drawer.Get())) {
+                images.push_back(&tile->GetImage());
+            }
+        }
+        return images;
+    }
+    kol::RefCounterPtr<kol::SettingsNode> GetSection(const std::string& name) const {
+        return screen_->GetPropertiesNode()->GetChildRequired(name);
+    }
+
+    testing::ShippedPanelBed bed_{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::Recording};
+    kol::RandomGenerator random_{7};
+    PlainBoardStyler styler_;
+    kol::RefCounterPtr<MatchLogic> logic_;
+    kol::RefCounterPtr<MatchScreen> screen_;
+};
+
+TEST_F(ShippedBoardDataTest, TheTemplatesTheDrawersCopyAreThereWithTheirTypes) {
+    const kol::TObjectList& objects = screen_->GetObjects();
+    for (const char* name : {"Tile0", "Tile1", "Tile2", "Tile3", "TileMarker", "MinigameMarker"}) {
+        kol::RefCounterPtr<kol::TImage> image;
+        EXPECT_TRUE(objects.FindObjectRecursive(name, image)) << "image " << name;
+    }
+    for (const char* name : {"Chain1In", "Chain2In", "Chain1Out", "Chain2Out", "Block"}) {
+        kol::RefCounterPtr<kol::TSpriteAni> animation;
+        EXPECT_TRUE(objects.FindObjectRecursive(name, animation)) << "sprite animation " << name;
+    }
+    for (const std::vector<std::string>* names : {&kSteadyEmitters, &kBurstEmitters}) {
+        for (const std::string& name : *names) {
+            EXPECT_TRUE(FindEmitter(name)) << "particle emitter " << name;
+        }
+    }
+}
+
+TEST_F(ShippedBoardDataTest, EmittersThatPlayOnceEndByThemselvesAndSteadyOnesKeepPlaying) {
+    for (const std::string& name : kBurstEmitters) {
+        const kol::RefCounterPtr<kol::TParticleEmitter> emitter = FindEmitter(name);
+        ASSERT_TRUE(emitter) << name;
+        EXPECT_TRUE(PlaysOut(*emitter)) << name << " still plays after " << kLongestEffect << " s";
+    }
+    for (const std::string& name : kSteadyEmitters) {
+        const kol::RefCounterPtr<kol::TParticleEmitter> emitter = FindEmitter(name);
+        ASSERT_TRUE(emitter) << name;
+        EXPECT_FALSE(PlaysOut(*emitter)) << name << " stopped by itself";
+    }
+}
+
+// Every board animation plays to its end, and each effect its track names
+// is an emitter of the screen that ends by itself or a sound event.
+TEST_F(ShippedBoardDataTest, EveryBoardAnimationPlaysItsEffectsFromTheScreensEmittersAndSoundEvents) {
+    const std::vector<std::string> names = GetBoardAnimationNames();
+    ASSERT_GE(names.size(), 20u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto sprite = kol::MakeRef<kol::TimelineSpriteCapableGraphic>(
+            kol::MakeRef<kol::DummyCapableGraphic>(), nullptr);
+        const auto effect = kol::MakeRef<RecordingEffect>();
+        kol::RefCounterPtr<kol::TimelineAnimation> animation;
+        ASSERT_TRUE(sprite->CreateAnimation(screen_->GetFieldDrawContext().GetAnimationLibrary(), name,
+                                            effect, animation));
+        float elapsed = 0.0f;
+        for (; elapsed < kLongestEffect && !animation->IsFinished(); elapsed += kFrame) {
+            animation->Update(kFrame * animation->GetSpeedFactor());
+        }
+        EXPECT_TRUE(animation->IsFinished());
+        for (const kol::EffectRecord& record : effect->played) {
+            if (record.type == kol::EffectRecord::kSound) {
+                const std::string event = record.name.starts_with("~") ? record.name.substr(1) : record.name;
+                EXPECT_TRUE(IsSoundEvent(event)) << "sound " << event;
+                continue;
+            }
+            const kol::RefCounterPtr<kol::TParticleEmitter> emitter = FindEmitter(record.name);
+            ASSERT_TRUE(emitter) << "particle effect " << record.name;
+            EXPECT_TRUE(PlaysOut(*emitter)) << "particle effect " << record.name << " never ends";
+        }
+    }
+}
+
+struct SectionCase {
+    const char* name;
+    int32_t kind;
+    bool appear;
+};
+
+// Each section builds the board up or takes it down with animations that
+// exist, within its duration, and leaves the frame shown or gone.
+TEST_F(ShippedBoardDataTest, EachBuildUpAndTakeDownSectionPlaysWithinItsDurationAndLeavesTheFrameRight) {
+    const SectionCase cases[] = {
+        {"FieldAppears", kFieldAppear, true},
+        {"MinigameFieldAppears", kFieldAppear, true},
+        {"FieldSolvedDisappears", kFieldSolvedDisappear, false},
+        {"FieldLostDisappears", kFieldLostDisappear, false},
+    };
+    for (const SectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kol::RefCounterPtr<kol::SettingsNode> section = GetSection(c.name);
+        const float duration = section->GetFloat("Duration", 0.0f);
+        ASSERT_GT(duration, 0.0f);
+        EXPECT_TRUE(IsSoundEvent(section->GetString("Sound")));
+
+        const auto field =
+            kol::MakeRef<CellDrawerConstructField>(screen_->GetFieldDrawContextPtr(), c.kind, section);
+        EXPECT_EQ(field->IsAppearing(), c.appear);
+        ASSERT_FALSE(field->GetRecords().empty());
+        for (const CellDrawerConstructField::CellRecord& record : field->GetRecords()) {
+            ASSERT_TRUE(record.first && record.second) << "cell " << record.cell.x << ", " << record.cell.y;
+        }
+        const float ran = RunToItsEnd(*field);
+        EXPECT_GT(ran, 0.0f);
+        EXPECT_LE(ran, duration + kFrame);
+        // Built up, every image stands in its place at its size; taken down, none shows.
+        const std::vector<kol::CapableGraphic*> images = GetAnimatedImages();
+        ASSERT_FALSE(images.empty());
+        for (const kol::CapableGraphic* image : images) {
+            const kol::FloatPoint offset = image->GetPlacement().positions[1];
+            if (c.appear) {
+                EXPECT_NEAR(offset.x, 0.0f, 0.01f);
+                EXPECT_NEAR(offset.y, 0.0f, 0.01f);
+                EXPECT_NEAR(image->GetScale(1).x, 1.0f, 0.01f);
+                EXPECT_NEAR(image->GetRotation(1), 0.0f, 0.01f);
+            }
+            EXPECT_NEAR(image->GetAlpha(1), c.appear ? 1.0f : 0.0f, 0.01f);
+        }
+
+        kol::RefCounterPtr<CellDrawer> frame;
+        if (c.appear) {
+            frame = kol::MakeRef<CellDrawerFrameContour>(section, screen_->GetFieldDrawContextPtr());
+        } else {
+            frame = kol::MakeRef<CellDrawerFrameFade>(section, screen_->GetFieldDrawContextPtr());
+        }
+        EXPECT_GT(RunToItsEnd(*frame), 0.0f);
+        const std::vector<float> alphas = GetBorderAlphas();
+        ASSERT_FALSE(alphas.empty());
+        for (const float alpha : alphas) {
+            EXPECT_EQ(alpha, c.appear ? 1.0f : 0.0f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Ombrion
