@@ -16,9 +16,11 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
+#include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerConstructField.h"
 #include "game/board/CellDrawerFrameContour.h"
 #include "game/board/FieldBuildUpTiming.h"
+#include "game/board/FieldDrawContext.h"
 #include "game/board/MatchScreenEventSink.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
 #include "game/board/tests/picture/PictureProcess.h"
@@ -88,6 +90,29 @@ protected:
         ASSERT_FALSE(buildUp->GetRecords().empty());
         ASSERT_EQ(Picture(GetLogic().GetField()), kSymbols);
         ExpectPicture(reference);
+
+        ASSERT_TRUE(RunFramesUntil("The build-up's end", [&] {
+            return FindDrawer<CellDrawerConstructField>(GetFieldDrawer()) == nullptr;
+        }));
+        ExpectSymbolsAtTheirCells();
+    }
+
+    // Every ball stands at its cell's centre, where its animations have left
+    // it (within a hundredth of a pixel: drawn positions are whole pixels).
+    void ExpectSymbolsAtTheirCells() const {
+        for (const kol::RefCounterPtr<CellDrawer>& drawer :
+             GetFieldDrawer().GetLayer(CellDrawerSymbol::kFieldLayer)) {
+            const auto* ball = dynamic_cast<const CellDrawerBall*>(drawer.Get());
+            if (ball == nullptr) {
+                continue;
+            }
+            const CellPosition cell = ball->GetCellPosition();
+            const kol::FloatPoint centre = GetScreen().GetFieldDrawContext().CellToScreen(
+                {static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
+            const kol::FloatPoint drawn = ball->GetSymbolImage()->GetPlacement().GetAnchoredPosition();
+            EXPECT_NEAR(drawn.x, centre.x, 0.01f) << cell.ToString();
+            EXPECT_NEAR(drawn.y, centre.y, 0.01f) << cell.ToString();
+        }
     }
 
     static FieldBuildUpAnimationChoice GetSymbolsChoice(const std::string& section) {
