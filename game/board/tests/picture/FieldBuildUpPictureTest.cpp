@@ -60,9 +60,9 @@ public:
     bool IsLevelRunning() const override { return true; }
     kol::RefCounterPtr<CellDrawer> StartFieldAnimation(const kol::RefCounterPtr<FieldDrawContext>& context,
                                                        int32_t kind) override {
-        const bool ownBuildUp = kind == kFieldAppear && !buildUp_.empty();
+        const bool withSection = kind == kFieldAppear && !buildUp_.empty();
         return kol::MakeRef<CellDrawerConstructField>(context, kind,
-                                                      ownBuildUp ? GetMatchSection(buildUp_) : nullptr);
+                                                      withSection ? GetMatchSection(buildUp_) : nullptr);
     }
     kol::RefCounterPtr<CellDrawer> CreateFrameDrawer(const kol::RefCounterPtr<FieldDrawContext>& context,
                                                      int32_t kind) override {
@@ -131,7 +131,8 @@ TEST_F(FieldBuildUpPictureTest, HalfWayThroughABuildUpFromTheCentre) {
 }
 
 // The symbols drop from above the board, the lowest row first, each row in
-// the other direction from the one below it.
+// the other direction from the one below it: the minigame's section, played
+// on this board for its option.
 TEST_F(FieldBuildUpPictureTest, HalfWayThroughABuildUpInAVerticalZigzag) {
     if (!DrawsInThisProcess()) {
         return;
