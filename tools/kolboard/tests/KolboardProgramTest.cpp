@@ -14,8 +14,10 @@
 #include "tools/kolboard/tests/BoardProgram.h"
 #include "tools/kolboard/tests/TestBoard.h"
 
-// kolboard started as a developer starts it, on the tests' board with their
-// seed, and played through its window under an X server of the test's own.
+// kolboard started as a developer starts it, on one of the tests' boards with
+// their seed, and played through its window under an X server of the test's
+// own: the log says when the board has appeared and when it rests after a
+// swap, and the window's settled picture then equals its reference.
 //
 // The references are pictures of the software device; to rewrite them run
 //   KOL_UPDATE_GOLDEN=1 bash scripts/run-tests.sh build/check 3 -R Kolboard
