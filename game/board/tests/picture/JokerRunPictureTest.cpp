@@ -57,21 +57,25 @@ TEST_F(JokerRunPictureTest, AnM5RunHalfWayAndItsSymbolsTurning) {
     ASSERT_TRUE(ShowBoard("picture_level.xml", kJoker));
     RunFrames(50);
     ASSERT_TRUE(GetLogic().TrySwap(kJokerFrom, kJokerTo));
-    CellDrawerM5JokerRun* run = nullptr;
-    ASSERT_TRUE(RunFramesUntil("The run of joker 402", [&] {
-        run = FindDrawer<CellDrawerM5JokerRun>(GetFieldDrawer());
-        return run != nullptr;
-    }));
+    // The run's first trail's way done; 1 once its trails are gone or the
+    // run has ended, -1 before the run.
+    const auto trailProgress = [&] {
+        const auto* run = FindDrawer<CellDrawerM5JokerRun>(GetFieldDrawer());
+        if (run == nullptr) {
+            return -1.0f;
+        }
+        return run->GetTrails().empty() ? 1.0f : run->GetTrails().front().progress;
+    };
+    ASSERT_TRUE(RunFramesUntil("The run of joker 402", [&] { return trailProgress() >= 0.0f; }));
+    const auto* run = FindDrawer<CellDrawerM5JokerRun>(GetFieldDrawer());
     ASSERT_EQ(run->GetCellPosition(), kJokerTo);
-    ASSERT_FALSE(run->GetTrails().empty());
-    ASSERT_TRUE(
-        RunFramesUntil("The trails half way", [&] { return run->GetTrails().front().progress >= 0.4999f; }));
+    ASSERT_EQ(run->GetTrails().size(), CellDrawerM5JokerRun::kMaxTargets);
+    ASSERT_TRUE(RunFramesUntil("The trails half way", [&] { return trailProgress() >= 0.4999f; }));
     ExpectPicture("joker_m5_run_half_way.png");
 
-    ASSERT_TRUE(
-        RunFramesUntil("The trails' arrival", [&] { return run->GetTrails().front().progress >= 1.0f; }));
+    ASSERT_TRUE(RunFramesUntil("The trails' arrival", [&] { return trailProgress() >= 1.0f; }));
     RunFrames(7);
-    ASSERT_NE(FindDrawer<CellDrawerM5JokerRun>(GetFieldDrawer()), nullptr);
+    ASSERT_NE(FindDrawer<CellDrawerM5JokerRun>(GetFieldDrawer()), nullptr) << "The run ended too soon.";
     ASSERT_EQ(Picture(GetLogic().GetField()), kTurned);
     ExpectPicture("joker_m5_symbols_turning.png");
 }
