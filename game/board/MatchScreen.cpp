@@ -47,20 +47,6 @@ bool IsGlowingSymbol(SymbolCode symbol) {
     return symbol == kMinigameSymbol || symbol == Symbol::JokerM4 || symbol == Symbol::JokerM5;
 }
 
-// The highest tile counter of the board's real cells; -1 on a board without any.
-int32_t HighestTileLevel(const Field& field) {
-    int32_t highest = -1;
-    for (int32_t y = 0; y < field.GetHeight(); ++y) {
-        for (int32_t x = 0; x < field.GetWidth(); ++x) {
-            const Cell* cell = field.GetCellAt({x, y});
-            if (cell != nullptr && cell->IsReal()) {
-                highest = std::max(highest, cell->tile);
-            }
-        }
-    }
-    return highest;
-}
-
 void AddTileOrBorder(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& position,
                      const std::shared_ptr<PlacedBorderPieces>& placedBorders) {
     const Cell* cell = context->GetField().GetCellAt(position);
@@ -102,7 +88,7 @@ MatchScreen::~MatchScreen() = default;
 // pieces under the use limits in this order.
 void MatchScreen::BuildTilesAndBorders() {
     const Field& field = logic_->GetField();
-    RequireTileImages(*this, HighestTileLevel(field));
+    RequireTileImages(*this, field.GetHighestTileLevel());
     const int32_t cx = field.GetWidth() / 2;
     const int32_t cy = field.GetHeight() / 2;
     const auto placedBorders = std::make_shared<PlacedBorderPieces>();

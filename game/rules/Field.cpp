@@ -180,6 +180,16 @@ int32_t Field::CountRemainingTiles() const {
     return count;
 }
 
+int32_t Field::GetHighestTileLevel() const {
+    int32_t highest = -1;
+    for (const kol::RefCounterPtr<Cell>& cell : grid_) {
+        if (cell && cell->IsReal()) {
+            highest = std::max(highest, cell->tile);
+        }
+    }
+    return highest;
+}
+
 float Field::ComputeGenerationDelay() const {
     // The playing area without the margins; a board too small to have one
     // generates at the base pace.

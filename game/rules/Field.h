@@ -77,6 +77,8 @@ public:
     Cell* FindFirstCell(const CellTest& test) const;
     // Real cells with at least one tile layer left.
     int32_t CountRemainingTiles() const;
+    // The highest tile counter of the real cells; -1 on a board without any.
+    int32_t GetHighestTileLevel() const;
 
     // Seconds between timed generations: shorter while the board is less full
     // than the speed-up threshold.

@@ -12,6 +12,7 @@
 #include "tools/koldatacheck/GameTuningCheck.h"
 #include "tools/koldatacheck/LevelBoardCheck.h"
 #include "tools/koldatacheck/LevelFileCheck.h"
+#include "tools/koldatacheck/MatchScreenObjectCheck.h"
 
 namespace kol::impl {
 
@@ -40,6 +41,7 @@ void CheckEverything(GameDataFailures& failures) {
         return;
     }
     CheckLevelBoards(*tuning, failures);
+    CheckMatchScreenObjects(*tuning, failures);
     CheckCityTuning(*tuning, failures);
 }
 

@@ -32,6 +32,13 @@ std::string DescribeRule(GameDataRule rule) {
             return "a new game needs a building unlocked";
         case GameDataRule::CostsExceedLevelCount:
             return "building and upgrading costs more stones than the levels give";
+        case GameDataRule::BoardTileImageMissing:
+            return "the match screen needs the image \"Tile<n>\" of each tile level from 0 to the board's "
+                   "highest";
+        case GameDataRule::MatchScreenObjectMissing:
+            return "the match screen needs an object that its drawers look up when it is built";
+        case GameDataRule::MatchScreenUnreadable:
+            return "the engine cannot load the match screen's layout";
     }
     return "unknown rule";
 }

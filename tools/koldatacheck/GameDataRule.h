@@ -25,6 +25,11 @@ enum class GameDataRule {
     NoSuperBuilding,
     NoBuildingUnlocked,
     CostsExceedLevelCount,
+    // The match screen would throw while it is built for the board, naming
+    // the T-object it looks up.
+    BoardTileImageMissing,
+    MatchScreenObjectMissing,
+    MatchScreenUnreadable,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -12,9 +12,9 @@
 #include "engine/core/resources/SettingsNodeEnumerator.h"
 #include "engine/graphics/BitmapFontLoading.h"
 #include "engine/ui/FontSetting.h"
-#include "engine/ui/TObjectLoader.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TextLookup.h"
+#include "tools/koldatacheck/LayoutObjectWalk.h"
 
 namespace kol::impl {
 
@@ -90,17 +90,9 @@ public:
 
 private:
     void CheckObjectsOf(SettingsNode& list) {
-        ProgressInfo progress;
-        TObjectLoader::VisitObjects(
-            list, progress,
-            [this](const TObjectFactory& factory, const RefCounterPtr<SettingsNode>& element,
-                   ProgressInfo& /*progress*/) {
-                const RefCounterPtr<SettingsNode> object =
-                    TObjectLoader::SelectObjectSettings(factory, element);
-                if (object) {
-                    CheckObject(factory.GetTypeName(), *object);
-                }
-            });
+        WalkLayoutObjects(list, [this](const std::string& typeName, SettingsNode& object) {
+            CheckObject(typeName, object);
+        });
     }
 
     void CheckObject(const std::string& typeName, SettingsNode& object) {

@@ -21,8 +21,24 @@
 #include "game/rules/Field.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/testing/BoardFixture.h"
+#include "host/particles/PtcFile.h"
+#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion::testing {
+
+// Writes the particle file at the path (as "fx/board.ptc") with one effect
+// under each of the names: yellow sparks, 40 a second for half a second,
+// each living 0.2 s.
+inline void WriteSparkEffects(const kol::testing::DataFolder& data, const std::string& path,
+                              const std::vector<std::string>& names) {
+    const host::particles::PtcEmitter sparks =
+        kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
+    host::particles::PtcFolder root;
+    for (const std::string& name : names) {
+        root.entries.push_back(kol::testing::EmitterEntry(name, sparks));
+    }
+    data.WriteGameData(path, host::particles::WritePtcFile(root));
+}
 
 // An atlas image of the test atlases: every image has a width of its own, so
 // that a sprite tells which image it shows.

@@ -12,8 +12,6 @@
 #include "game/board/CellDrawerFrameFade.h"
 #include "game/board/CellDrawerTestNeighbors.h"
 #include "game/board/tests/BoardTestBed.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -255,12 +253,7 @@ TEST(FrameFadeWhiteTest, TheGreyGrowsToTheMaximumAtTheRampsEnd) {
 
 TEST(CellDrawerFrameContourEmitterTest, EachEmitterRunsAlongTheOutlineAndPlaysOutAfterTheTime) {
     testing::BoardTestBed bed;
-    const host::particles::PtcEmitter sparks =
-        kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
-    host::particles::PtcFolder root;
-    root.entries = {kol::testing::EmitterEntry("Sparks", sparks)};
-    bed.GetBed().GetEnvironment().GetData().WriteGameData("fx/board.ptc",
-                                                          host::particles::WritePtcFile(root));
+    testing::WriteSparkEffects(bed.GetBed().GetEnvironment().GetData(), "fx/board.ptc", {"Sparks"});
     bed.WriteMatchScreen(
         "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>",
         "<Ids>1</Ids><Source>gfx/board/borders</Source>",

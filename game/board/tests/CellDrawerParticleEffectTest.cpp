@@ -5,8 +5,6 @@
 #include <string>
 
 #include "game/board/tests/BallTestBed.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -29,11 +27,7 @@ const std::string kEmitters = "<TParticleEmitter>" + Emitter("MinigameSymbol") +
                               Emitter("M5JokerSymbol") + Emitter("StoneSymbol") + "</TParticleEmitter>";
 
 void WriteEffects(const kol::testing::DataFolder& data) {
-    host::particles::PtcFolder root;
-    root.entries = {kol::testing::EmitterEntry(
-        "Glow",
-        kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f))};
-    data.WriteGameData("fx/board.ptc", host::particles::WritePtcFile(root));
+    testing::WriteSparkEffects(data, "fx/board.ptc", {"Glow"});
 }
 
 FloatPoint EmitterPosition(const kol::TParticleEmitter& emitter) {

@@ -10,8 +10,6 @@
 #include "game/board/CellDrawerConstructField.h"
 #include "game/board/CellDrawerHelp.h"
 #include "game/board/tests/BoardTestBed.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -35,14 +33,8 @@ const std::string kEmitters = "<TParticleEmitter>" + Emitter("Help", "Sparks") +
 class EffectDrawerTest : public ::testing::Test {
 protected:
     EffectDrawerTest() {
-        const host::particles::PtcEmitter sparks =
-            kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
-        const host::particles::PtcEmitter glow = sparks;
-        host::particles::PtcFolder root;
-        root.entries = {kol::testing::EmitterEntry("Sparks", sparks),
-                        kol::testing::EmitterEntry("Glow", glow)};
-        bed.GetBed().GetEnvironment().GetData().WriteGameData("fx/board.ptc",
-                                                              host::particles::WritePtcFile(root));
+        testing::WriteSparkEffects(bed.GetBed().GetEnvironment().GetData(), "fx/board.ptc",
+                                   {"Sparks", "Glow"});
     }
 
     testing::BoardParts MakeParts(const std::string& objects) {

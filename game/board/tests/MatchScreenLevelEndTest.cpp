@@ -3,8 +3,6 @@
 #include <string>
 
 #include "game/board/tests/MatchScreenTestBed.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -41,12 +39,7 @@ protected:
 class MatchScreenLevelSolvedEmitterTest : public MatchScreenLevelEndTest {
 protected:
     MatchScreenLevelSolvedEmitterTest() : MatchScreenLevelEndTest(kLevelSolvedEmitter) {
-        host::particles::PtcFolder root;
-        root.entries = {kol::testing::EmitterEntry(
-            "Stars",
-            kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f))};
-        bed.GetBed().GetEnvironment().GetData().WriteGameData("fx/board.ptc",
-                                                              host::particles::WritePtcFile(root));
+        testing::WriteSparkEffects(bed.GetBed().GetEnvironment().GetData(), "fx/board.ptc", {"Stars"});
     }
 };
 

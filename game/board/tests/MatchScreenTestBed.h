@@ -16,8 +16,6 @@
 #include "game/board/MatchScreenStyler.h"
 #include "game/board/tests/BallTestBed.h"
 #include "game/board/tests/BoardTestBed.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion::testing {
 
@@ -114,11 +112,7 @@ public:
 
 private:
     static void WriteHintEffect(const kol::testing::DataFolder& data) {
-        const host::particles::PtcEmitter sparks =
-            kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
-        host::particles::PtcFolder root;
-        root.entries = {kol::testing::EmitterEntry("Sparks", sparks)};
-        data.WriteGameData("fx/hint.ptc", host::particles::WritePtcFile(root));
+        WriteSparkEffects(data, "fx/hint.ptc", {"Sparks"});
     }
 
     static constexpr const char* kEmitters =

@@ -8,8 +8,6 @@
 #include "game/board/CellDrawerRemainingTiles.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/BoardTestBed.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion {
 namespace {
@@ -28,12 +26,7 @@ constexpr const char* kEmitter =
 class RemainingTilesDrawerTest : public ::testing::Test {
 protected:
     RemainingTilesDrawerTest() {
-        const host::particles::PtcEmitter sparks =
-            kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
-        host::particles::PtcFolder root;
-        root.entries = {kol::testing::EmitterEntry("Sparks", sparks)};
-        bed.GetBed().GetEnvironment().GetData().WriteGameData("fx/board.ptc",
-                                                              host::particles::WritePtcFile(root));
+        testing::WriteSparkEffects(bed.GetBed().GetEnvironment().GetData(), "fx/board.ptc", {"Sparks"});
     }
 
     testing::BoardParts MakeParts(const std::string& objects = kEmitter) {

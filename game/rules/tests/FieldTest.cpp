@@ -279,6 +279,15 @@ TEST(FieldTest, RemainingTilesCountRealCellsWithLayers) {
     EXPECT_EQ(LoadLevelField("level_7x9.xml")->CountRemainingTiles(), 0);
 }
 
+TEST(FieldTest, TheHighestTileLevelIsThatOfTheRealCells) {
+    const kol::RefCounterPtr<Field> field = LoadLevelField("level_7x9.xml");
+    EXPECT_EQ(field->GetHighestTileLevel(), 0);
+    Cell* real = field->FindFirstCell(CellTestTile());
+    ASSERT_NE(real, nullptr);
+    real->tile = 3;
+    EXPECT_EQ(field->GetHighestTileLevel(), 3);
+}
+
 TEST(FieldTest, GenerationSpeedsUpWhileTheBoardIsLessFullThanTheThreshold) {
     // The playing area of the 6 by 4 grid counts (6 - 2) × (4 - 2) = 8 cells.
     const kol::RefCounterPtr<Field> field = LoadPlayingField("board_minigame.xml");

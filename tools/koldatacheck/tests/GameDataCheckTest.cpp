@@ -9,8 +9,12 @@
 
 #include "engine/core/app/GameEdition.h"
 #include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/io/DataPackageReader.h"
+#include "engine/core/io/Stream.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "game/state/GameStateTuning.h"
 #include "game/state/testing/TestGameState.h"
 #include "tools/koldatacheck/tests/GameTuningData.h"
 
@@ -32,6 +36,14 @@ std::vector<std::string> Summarise(const GameDataFailures& failures) {
     return lines;
 }
 
+// The checked game data beside empty engine settings, which the engine's
+// loader of T-objects reads; see WriteCheckedGameData.
+void WriteCheckedData(const testing::LoaderDataFolder& data, const std::string& inFront = std::string(),
+                      const std::string& screens = testing::kCheckedScreens) {
+    data.WriteFrameworkSettings("");
+    testing::WriteCheckedGameData(data, inFront, screens);
+}
+
 void RemoveGameData(const testing::DataFolder& data, const std::string& relativePath) {
     ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(data.Root()) / "GameData" / relativePath))
         << relativePath;
@@ -39,7 +51,7 @@ void RemoveGameData(const testing::DataFolder& data, const std::string& relative
 
 TEST(GameDataCheck, PassesPlayableData) {
     testing::LoaderDataFolder data;
-    testing::WriteCheckedGameData(data);
+    WriteCheckedData(data);
     const GameDataFailures failures = CheckGameData();
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(Summarise(failures));
 }
@@ -232,7 +244,7 @@ std::vector<PlantedFault> PlantedFaults() {
 TEST(GameDataCheck, RefusesEachPlantedFaultWithItsRule) {
     for (const PlantedFault& fault : PlantedFaults()) {
         testing::LoaderDataFolder data;
-        testing::WriteCheckedGameData(data, fault.inFront);
+        WriteCheckedData(data, fault.inFront);
         if (!fault.removed.empty()) {
             RemoveGameData(data, fault.removed);
         }
@@ -252,9 +264,9 @@ TEST(GameDataCheck, RefusesEachPlantedFaultWithItsRule) {
 // Every board and key at fault is named, not only the first.
 TEST(GameDataCheck, NamesEveryFaultFound) {
     testing::LoaderDataFolder data;
-    testing::WriteCheckedGameData(data,
-                                  "<SuperBuildingsCount>0</SuperBuildingsCount><BuildingCost>3</BuildingCost>"
-                                  "<DefaultStates>0</DefaultStates>");
+    WriteCheckedData(data,
+                     "<SuperBuildingsCount>0</SuperBuildingsCount><BuildingCost>3</BuildingCost>"
+                     "<DefaultStates>0</DefaultStates>");
     data.WriteGameData("xml/levels/Level_001.xml", MakeLevelDocument(6, 6, 0));
     data.WriteGameData("xml/levels/Level_002.xml", testing::DrawLevel({"TTTTTTT"}, true));
     data.WriteGameData("xml/levels/Level_003.xml", kAdventureBoard);
@@ -276,7 +288,7 @@ TEST(GameDataCheck, NamesEveryFaultFound) {
 // name differs in case is named with its package; a plain file overrides it.
 TEST(GameDataCheck, ChecksTheLevelFilesOfThePackage) {
     testing::LoaderDataFolder data;
-    testing::WriteCheckedGameData(data);
+    WriteCheckedData(data);
     for (const char* file : {"Level_001.xml", "Level_002.xml", "Level_003.xml"}) {
         RemoveGameData(data, std::string("xml/levels/") + file);
     }
@@ -301,7 +313,7 @@ TEST(GameDataCheck, ChecksTheLevelFilesOfThePackage) {
 // The engine finds a folder whose name differs in case; each file in it is named.
 TEST(GameDataCheck, NamesEveryFileOfAFolderNamedInAnotherCase) {
     testing::LoaderDataFolder data;
-    testing::WriteCheckedGameData(data);
+    WriteCheckedData(data);
     const std::filesystem::path xml = std::filesystem::path(data.Root()) / "GameData/xml";
     std::filesystem::rename(xml / "levels", xml / "Levels");
     const GameDataFailures failures = CheckGameData();
@@ -313,12 +325,208 @@ TEST(GameDataCheck, NamesEveryFileOfAFolderNamedInAnotherCase) {
     EXPECT_EQ(failures.front().detail, "stored as GameData/xml/Levels/Level_001.xml");
 }
 
+// A level document with one entry of the "Balls" element, which puts chains
+// or a building stone on a cell.
+std::string WithBallsEntry(std::string level, const std::string& entry) {
+    level.insert(level.rfind("</Level>"), "<Balls>" + entry + "</Balls>");
+    return level;
+}
+
+const std::string kMatchScreen = "project/Screens/Match";
+const std::string kHelp = "<TParticleEmitter><Help/></TParticleEmitter>";
+const std::string kChainAnimations =
+    "<TSpriteAni><Chain1In/><Chain2In/><Chain1Out/><Chain2Out/></TSpriteAni>";
+
+// A match screen layout that lacks an object, or holds it where the screen's
+// lookup by type and id does not find it: the checker names each board that
+// needs it, or the layout for what every board needs, with the object.
+struct MatchScreenFault {
+    const char* what;
+    // The children of "project/Screens".
+    std::string screens;
+    // Level files written over the checked ones (path below "GameData", content).
+    std::vector<std::pair<std::string, std::string>> written;
+    std::vector<std::string> expected;
+    // A part of the first failure's detail.
+    std::string detailPart;
+};
+
+std::vector<MatchScreenFault> MatchScreenFaults() {
+    const std::string tile0 = "<TImage><Tile0/></TImage>";
+    const std::string level1Refused = Summary(GameDataRule::BoardTileImageMissing, kLevel1);
+    const std::string level2Refused = Summary(GameDataRule::BoardTileImageMissing, kLevel2);
+    return {
+        {"no image of the adventure boards' tile level",
+         "<Match>" + tile0 + kHelp + "</Match>",
+         {},
+         {level1Refused, level2Refused},
+         "no TImage \"Tile1\" in project/Screens/Match; the board's highest tile level is 1"},
+        {"no image of tile level 0, which every board shows",
+         "<Match><TImage><Tile1/></TImage>" + kHelp + "</Match>",
+         {},
+         {level1Refused, level2Refused, Summary(GameDataRule::BoardTileImageMissing, kLevel3)},
+         "\"Tile0\""},
+        {"a level below the highest missing",
+         "<Match><TImage><Tile0/><Tile1/><Tile3/></TImage>" + kHelp + "</Match>",
+         {{"xml/levels/Level_002.xml", MakeLevelDocument(6, 6, 3)}},
+         {level2Refused},
+         "no TImage \"Tile2\" in project/Screens/Match; the board's highest tile level is 3"},
+        {"a tile image of another type",
+         "<Match>" + tile0 + "<TSpriteAni><Tile1/></TSpriteAni>" + kHelp + "</Match>",
+         {},
+         {level1Refused, level2Refused},
+         "no TImage \"Tile1\""},
+        {"a tile image that loads on demand",
+         "<Match><TImage><Tile0/><Tile1><LoadOnDemand>true</LoadOnDemand></Tile1></TImage>" + kHelp +
+             "</Match>",
+         {},
+         {level1Refused, level2Refused},
+         "TImage \"Tile1\" loads on demand"},
+        {"an optional tile image",
+         "<Match><TImage><Tile0/><Tile1><Optional>true</Optional></Tile1></TImage>" + kHelp + "</Match>",
+         {},
+         {level1Refused, level2Refused},
+         "TImage \"Tile1\" is optional"},
+        {"a tile image in a panel that loads on demand",
+         "<Match>" + tile0 + kHelp +
+             "<TPanel><Side><LoadOnDemand>true</LoadOnDemand><TObjects><TImage><Tile1/></TImage></TObjects>"
+             "</Side></TPanel></Match>",
+         {},
+         {level1Refused, level2Refused},
+         "loads on demand"},
+        {"a copy, which takes the id of the element it copies",
+         "<Match><TImage><Tile0/><Tile1 copy_contents=\"project/Screens/Match/TImage/Tile0\"/></TImage>" +
+             kHelp + "</Match>",
+         {},
+         {level1Refused, level2Refused},
+         "\"Tile1\""},
+        {"no hint emitter",
+         "<Match><TImage><Tile0/><Tile1/></TImage><TImage><Help/></TImage></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
+         "no TParticleEmitter \"Help\" in project/Screens/Match"},
+        {"a board with chains and no breaking animation of the second level",
+         "<Match><TImage><Tile0/><Tile1/></TImage><TSpriteAni><Chain1In/><Chain2In/><Chain1Out/></"
+         "TSpriteAni>" +
+             kHelp + "</Match>",
+         {{"xml/levels/Level_002.xml",
+           WithBallsEntry(MakeLevelDocument(6, 6, 1), "<Entry x=\"3\" y=\"4\" lock=\"1\"/>")}},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kLevel2)},
+         "no TSpriteAni \"Chain2Out\" in project/Screens/Match; the board has chains"},
+        {"a board starting with a building stone and no stone animation",
+         "<Match><TImage><Tile0/><Tile1/></TImage>" + kChainAnimations + kHelp + "</Match>",
+         {{"xml/levels/Level_001.xml",
+           WithBallsEntry(MakeLevelDocument(6, 6, 1),
+                          "<Entry x=\"2\" y=\"5\"><Ball graph_type=\"3000\"/></Entry>")}},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kLevel1)},
+         "no TSpriteAni \"Block\""},
+        {"no match screen",
+         "",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen), level1Refused, level1Refused,
+          level2Refused, level2Refused, Summary(GameDataRule::BoardTileImageMissing, kLevel3)},
+         "\"Help\""},
+        {"a layout whose object copies the layout",
+         "<Match><TImage><Tile0 copy_contents=\"project/Screens/Match\"/></TImage></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenUnreadable, kMatchScreen)},
+         "project/Screens/Match"},
+    };
+}
+
+TEST(GameDataCheck, RefusesBoardsWhoseMatchScreenLacksAnObject) {
+    for (const MatchScreenFault& fault : MatchScreenFaults()) {
+        testing::LoaderDataFolder data;
+        WriteCheckedData(data, "", fault.screens);
+        for (const auto& [path, content] : fault.written) {
+            data.WriteGameData(path, content);
+        }
+        const GameDataFailures failures = CheckGameData();
+        EXPECT_EQ(Summarise(failures), fault.expected) << fault.what;
+        if (!failures.empty()) {
+            EXPECT_NE(failures.front().detail.find(fault.detailPart), std::string::npos)
+                << fault.what << ": " << failures.front().detail;
+        }
+    }
+}
+
+// The screen finds an object in a panel, and one that is always made beside
+// an optional one of the same id. A board with chains needs the animations of
+// every chain level, whatever its own.
+TEST(GameDataCheck, FindsTheMatchScreenObjectsWhereTheScreenFindsThem) {
+    const std::string chainedBoard =
+        WithBallsEntry(MakeLevelDocument(6, 6, 1), "<Entry x=\"3\" y=\"4\" lock=\"2\"/>");
+    const std::string inPanel =
+        "<Match><TImage><Tile0/><Tile1><Optional>true</Optional></Tile1></TImage>"
+        "<TPanel><Side><TObjects><TImage><Tile1/></TImage>" +
+        kHelp + "</TObjects></Side></TPanel>";
+    struct Case {
+        std::string screens;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {inPanel + "</Match>",
+         std::vector<std::string>(4, Summary(GameDataRule::MatchScreenObjectMissing, kLevel2))},
+        {inPanel + kChainAnimations + "</Match>", {}},
+    };
+    for (const Case& c : cases) {
+        testing::LoaderDataFolder data;
+        WriteCheckedData(data, "", c.screens);
+        data.WriteGameData("xml/levels/Level_002.xml", chainedBoard);
+        EXPECT_EQ(Summarise(CheckGameData()), c.expected) << c.screens;
+    }
+}
+
 TEST(ShippedGameData, PassesTheLevelRules) {
     ResourceLoader::GetInstance()->SetDataDirectory(KOL_SHIPPED_DATA_ROOT);
     GameEdition::GetInstance()->Install();
     const GameDataFailures failures = CheckGameData();
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(Summarise(failures));
     ResetFrameworkSingletons();
+}
+
+std::string ReadPackageRecord(const std::string& packageFile, const std::string& record) {
+    RefCounterPtr<InputStream> stream;
+    if (!MakeRef<DataPackageReader>(packageFile)->OpenRecord(record, stream)) {
+        ADD_FAILURE() << packageFile << " has no " << record;
+        return {};
+    }
+    std::string text(stream->GetSize(), '\0');
+    text.resize(stream->Read(text.data(), static_cast<uint32_t>(text.size())));
+    return text;
+}
+
+// A copy of the shipped data whose match screen has lost the image of tile
+// level 1, below levels it keeps: every adventure board lies under a tile
+// layer, so each is refused, naming its file and the image.
+TEST(ShippedGameData, RefusesEveryBoardOfATileLevelWithoutItsImage) {
+    testing::LoaderDataFolder data;
+    std::filesystem::copy(
+        KOL_SHIPPED_DATA_ROOT, data.Root(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::string project = ReadPackageRecord(data.Root() + "/xml.pak", "project.xml");
+    const size_t start = project.find("<Tile1>");
+    const size_t end = project.find("</Tile1>");
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos);
+    project.erase(start, end + std::string("</Tile1>").size() - start);
+    ASSERT_NE(project.find("<Tile2>"), std::string::npos);
+    // A plain file stands in for the packaged one.
+    data.WriteGameData("xml/project.xml", project);
+    GameEdition::GetInstance()->Install();
+
+    const GameDataFailures failures = CheckGameData();
+    const int32_t levelCount = GetSettings("project/Game")->GetInt("LevelCount", 0);
+    ASSERT_GE(levelCount, 1);
+    std::vector<std::string> expected;
+    for (int32_t level = 1; level <= levelCount; ++level) {
+        expected.push_back(
+            Summary(GameDataRule::BoardTileImageMissing, Ombrion::GetLevelResourceName(level)));
+    }
+    EXPECT_EQ(Summarise(failures), expected);
+    for (const GameDataFailure& failure : failures) {
+        EXPECT_TRUE(failure.detail.starts_with("no TImage \"Tile1\" in project/Screens/Match"))
+            << failure.detail;
+    }
 }
 
 }  // namespace

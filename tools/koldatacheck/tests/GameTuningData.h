@@ -9,11 +9,18 @@
 
 namespace kol::testing {
 
+// The screens of "project" that the checked game data holds: the match
+// screen with the objects that boards under one tile layer look up when it
+// is built.
+inline const char* const kCheckedScreens =
+    "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter></Match>";
+
 // The smallest tuning the game reads: no adventure levels, one board (the
 // minigame's), one crystal, the nine tools, four coloured symbols, no
-// buildings. Children of "project/Game" given in front take the place of
-// those of the same name.
-inline void WriteGameTuning(const DataFolder& data, const std::string& inFront = std::string()) {
+// buildings, and the given children of "project/Screens". Children of
+// "project/Game" given in front take the place of those of the same name.
+inline void WriteGameTuning(const DataFolder& data, const std::string& inFront = std::string(),
+                            const std::string& screens = kCheckedScreens) {
     std::string tools;
     for (int32_t kind = 0; kind < Ombrion::kToolCount; ++kind) {
         tools += "<" + Ombrion::GetToolName(kind) + "/>";
@@ -25,7 +32,8 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             "<BonusCrystals><Crystal1><SymbolValue>5</SymbolValue></Crystal1></BonusCrystals><Tools>" +
             tools +
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
-            "<BuildingBenefit/><DefaultStates/></Game></project>");
+            "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
+            screens + "</Screens></project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 
@@ -60,10 +68,12 @@ inline const char* const kCheckedCityTuning =
 // Game data that the data checker passes: two adventure levels of 6 × 6 cells
 // under one tile layer and a 6 × 6 minigame board, the top rows generating;
 // one building and one super building costing a stone each, the first
-// unlocked. Children of "project/Game" given in front take the place of these
-// and of those of WriteGameTuning.
-inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFront = std::string()) {
-    WriteGameTuning(data, inFront + kCheckedCityTuning);
+// unlocked; the screens of kCheckedScreens unless others are given. Children
+// of "project/Game" given in front take the place of these and of those of
+// WriteGameTuning.
+inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFront = std::string(),
+                                 const std::string& screens = kCheckedScreens) {
+    WriteGameTuning(data, inFront + kCheckedCityTuning, screens);
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_002.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_003.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));

@@ -251,19 +251,20 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
     return testing::RunProgram(command, output);
 }
 
+// The checked game data adds the match screen to the layouts.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
     WriteLayouts(kCompleteScreen, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 0\n");
 
     WriteLayouts(
         kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                       "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
         kCompletePopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
@@ -274,12 +275,25 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 1\n");
 
     // Without "project/Game" the level count is missing too.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 2\n");
+}
+
+// A board whose tile level has no image on the match screen would end the
+// game in play: the program counts each such board as a problem.
+TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
+    WriteLayouts(kCompleteScreen, kCompletePopup);
+    testing::WriteCheckedGameData(
+        data, "",
+        "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>"
+        "</Match>");
+    std::string output;
+    EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 2\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

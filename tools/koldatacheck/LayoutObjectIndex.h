@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/resources/SettingsNode.h"
+
+namespace kol::impl {
+
+// Whether a screen made from a layout finds an object by its type and id
+// (TObjectList::FindObjectRecursive): an object that loads on demand stands
+// as a placeholder of another type until something loads it, and an optional
+// one is not made at all in low performance mode; either is found no better
+// than a missing one.
+enum class LayoutObjectPresence {
+    Missing,
+    Found,
+    LoadsOnDemand,
+    Optional,
+};
+
+// The T-objects of one layout as the engine loads them, panels' objects too,
+// by type name and id (the last component of the object's settings path).
+class LayoutObjectIndex {
+public:
+    // Walks the layout; an empty layout holds no objects. Throws what the
+    // engine's loader throws for the layout (a copy of a node holding it, ...).
+    explicit LayoutObjectIndex(SettingsNode& layout);
+
+    // Found when any of the objects of the type and id is always made.
+    LayoutObjectPresence Find(const std::string& typeName, const std::string& id) const;
+
+private:
+    void AddObjectsOf(SettingsNode& list, LayoutObjectPresence listPresence);
+    void Add(const std::string& typeName, const std::string& id, LayoutObjectPresence presence);
+
+    std::map<std::pair<std::string, std::string>, LayoutObjectPresence> objects_;
+};
+
+}  // namespace kol::impl
