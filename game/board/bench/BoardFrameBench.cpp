@@ -7,7 +7,11 @@
 //   taskset -c 3 build/bench/game/board/ombrion_board_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,14 +19,23 @@
 #include "engine/core/base/Color.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/io/XmlNode.h"
 #include "engine/core/io/testing/ParseXml.h"
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/render/PrimitiveBatcher.h"
 #include "engine/render/PrimitiveState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/testing/RecordingPrimitiveRenderer.h"
 #include "engine/render/testing/RecordingRenderer.h"
+#include "engine/ui/TParticleEmitter.h"
+#include "engine/ui/TimelineObject.h"
+#include "game/board/CellDrawerBall.h"
+#include "game/board/CellDrawerEffect.h"
+#include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/CellDrawerRandomGlow.h"
 #include "game/board/FieldDrawer.h"
+#include "game/board/FindCellDrawerAt.h"
 #include "game/board/MatchScreen.h"
 #include "game/board/PlainBoardStyler.h"
 #include "game/rules/Field.h"
@@ -60,12 +73,30 @@ RefCounterPtr<Ombrion::Field> MakeLevelField() {
     return Ombrion::Field::Clone(*board, {100, 101, 102, 103, 104}, 300);
 }
 
+// Changes a board bench makes to the shipped match screen's layout (the
+// element "project/Screens/Match") and to its level before the screen is built.
+struct BoardAmendments {
+    std::function<void(kol::XmlNode& matchScreen)> layout;
+    std::function<void(Ombrion::Field& field)> level;
+};
+
 // The board on the shipped match screen, built up and settled.
 class ShippedBoard {
 public:
-    explicit ShippedBoard(kol::testing::TestRenderer renderer) : bed_(KOL_SHIPPED_DATA_ROOT, renderer) {
+    explicit ShippedBoard(kol::testing::TestRenderer renderer, const BoardAmendments& amendments = {})
+        : bed_(KOL_SHIPPED_DATA_ROOT, renderer) {
         kol::SeedRandom(1);
-        logic_ = kol::MakeRef<Ombrion::MatchLogic>(MakeLevelField(), true, true, random_);
+        if (amendments.layout) {
+            kol::RefCounterPtr<kol::XmlNode> matchScreen;
+            kol::ResourceLoader::GetInstance()->GetSettingsStore()->GetDocument("project")->FindChild(
+                "Screens/Match", matchScreen);
+            amendments.layout(*matchScreen);
+        }
+        const RefCounterPtr<Ombrion::Field> field = MakeLevelField();
+        if (amendments.level) {
+            amendments.level(*field);
+        }
+        logic_ = kol::MakeRef<Ombrion::MatchLogic>(field, true, true, random_);
         screen_ =
             kol::MakeRef<Ombrion::MatchScreen>(logic_, bed_.GetContextPtr(), kol::ProgressInfo(), styler_);
         Update();
@@ -83,6 +114,7 @@ public:
         screen_->DrawUpper();
     }
     kol::Renderer& GetRenderer() const { return *bed_.GetContext().GetRenderer(); }
+    Ombrion::MatchScreen& GetScreen() const { return *screen_; }
 
     size_t CountDrawers() const {
         size_t count = 0;
@@ -123,6 +155,16 @@ void RecordFrame(ShippedBoard& board) {
     board.Draw();
     renderer.EndFrame();
     renderer.Present();
+}
+
+// The quads the frame recorded so far drew.
+size_t CountRecordedQuads(ShippedBoard& board) {
+    const auto& renderer = static_cast<kol::testing::RecordingRenderer&>(board.GetRenderer());
+    size_t vertices = 0;
+    for (const kol::testing::RecordedDraw& draw : renderer.draws) {
+        vertices += static_cast<size_t>(draw.count);
+    }
+    return vertices / 4;
 }
 
 // The recording back end keeps every draw and every lock of its vertex
@@ -210,6 +252,199 @@ void BM_BoardFrameDuringCascade(benchmark::State& state) {
     state.counters["drawers"] = static_cast<double>(board.CountDrawers());
 }
 BENCHMARK(BM_BoardFrameDuringCascade)->Unit(benchmark::kMicrosecond);
+
+// The board's effects under load: 60 effect emitters live (those of the
+// jokers lying on the board and those the effect drawer plays on symbols, as
+// the board's animations start them) while a glow wave crosses the board.
+constexpr size_t kLiveEmitters = 60;
+
+// An emitter object of the match screen's layout.
+struct EmitterObject {
+    const char* name;
+    const char* source;
+    const char* emitterName;
+    const char* loopMode;
+};
+
+// The glow's emitter, played once on each cell a wave reaches.
+constexpr EmitterObject kGlowEmitter{"TileGlow", "fx/resource_crystal_glow.ptc", "Glow", ""};
+// The effects the bench plays through the effect drawer; they loop, so that
+// the emitters started stay live.
+constexpr EmitterObject kEffectEmitters[] = {
+    {"BenchSparkle", "fx/sparkle.ptc", "Sparkle", "forever"},
+    {"BenchHint", "fx/board_hint.ptc", "Help", "forever"},
+    {"BenchJokerGlow", "fx/board_symbol_glow.ptc", "Joker401", "forever"},
+    {"BenchCrystalGlow", "fx/resource_crystal_glow.ptc", "Glow", "forever"},
+};
+
+// Adds the emitter object to the layout unless the layout has one of its name.
+void AddMissingEmitter(kol::XmlNode& matchScreen, const EmitterObject& object) {
+    const std::string path = std::string("TParticleEmitter/") + object.name;
+    kol::RefCounterPtr<kol::XmlNode> existing;
+    if (matchScreen.FindChild(path, existing)) {
+        return;
+    }
+    const kol::RefCounterPtr<kol::XmlNode> emitter = matchScreen.AddChild(path);
+    emitter->SetBool("Enabled", false);
+    emitter->SetString("Source", object.source);
+    emitter->SetString("EmitterName", object.emitterName);
+    emitter->SetString("LoopMode", object.loopMode);
+}
+
+void AddEffectEmitters(kol::XmlNode& matchScreen) {
+    AddMissingEmitter(matchScreen, kGlowEmitter);
+    for (const EmitterObject& object : kEffectEmitters) {
+        AddMissingEmitter(matchScreen, object);
+    }
+}
+
+// Twelve jokers, each kind on every other cell of three rows, none beside another.
+void PlaceJokers(Ombrion::Field& field) {
+    for (const int32_t y : {3, 6, 9}) {
+        for (const int32_t x : {2, 4, 7, 9}) {
+            field.GetCellAt({x, y})->symbol =
+                (x + y) % 2 == 0 ? Ombrion::Symbol::JokerM4 : Ombrion::Symbol::JokerM5;
+        }
+    }
+}
+
+// Keeps the effect emitters of a board live and waits for its glow waves.
+class EffectLoad {
+public:
+    explicit EffectLoad(ShippedBoard& board)
+        : board_(board), effects_(Ombrion::GetFieldEffectDrawer(board.GetScreen().GetFieldDrawContextPtr())) {
+        CollectBalls();
+        // The match screen makes no glow drawer of its own yet.
+        const auto context = board.GetScreen().GetFieldDrawContextPtr();
+        board.GetScreen().GetFieldDrawer().Add(kol::MakeRef<Ombrion::CellDrawerRandomGlow>(context),
+                                               Ombrion::CellDrawerRandomGlow::kFieldLayer);
+    }
+
+    // Runs unmeasured frames, starting effects, until the load stands;
+    // false when that never happens.
+    bool RunUntilLoaded() {
+        // A wave comes every 20 to 40 seconds.
+        constexpr int kFrameLimit = 60 * 60;
+        for (int frame = 0; frame < kFrameLimit; ++frame) {
+            if (IsLoaded()) {
+                return true;
+            }
+            StartEffects();
+            RecordFrame(board_);
+            ForgetRecords(board_);
+            for (int& frames : framesSinceStart_) {
+                ++frames;
+            }
+        }
+        return false;
+    }
+    bool IsLoaded() const { return CountLiveEmitters() >= kLiveEmitters && CountGlows() > 0; }
+
+    size_t CountLiveEmitters() const { return CountEffectEmitters() + CountSymbolEmitters(); }
+    size_t CountGlows() const {
+        const Ombrion::FieldDrawer& field = board_.GetScreen().GetFieldDrawer();
+        size_t count = 0;
+        for (const RefCounterPtr<Ombrion::CellDrawer>& drawer :
+             field.GetLayer(Ombrion::CellDrawerRandomGlow::kFieldLayer)) {
+            if (const auto* glow = dynamic_cast<const Ombrion::CellDrawerRandomGlow*>(drawer.Get())) {
+                count += glow->GetGlows().size();
+            }
+        }
+        return count;
+    }
+
+private:
+    // Starts of one name that come too soon after the last join its emitter.
+    static constexpr int kFramesBetweenStarts =
+        static_cast<int>(Ombrion::CellDrawerEffect::kShareTime / kFrame) + 1;
+
+    void CollectBalls() {
+        for (const RefCounterPtr<Ombrion::CellDrawer>& drawer :
+             board_.GetScreen().GetFieldDrawer().GetLayer(Ombrion::CellDrawerBall::kFieldLayer)) {
+            if (auto* ball = dynamic_cast<Ombrion::CellDrawerBall*>(drawer.Get())) {
+                balls_.emplace_back(ball);
+            }
+        }
+    }
+
+    // One effect of each name whose last start no new start would join, on
+    // the next ball, while fewer than 60 emitters are live.
+    void StartEffects() {
+        for (size_t index = 0; index < std::size(kEffectEmitters); ++index) {
+            if (CountLiveEmitters() >= kLiveEmitters || balls_.empty()) {
+                return;
+            }
+            if (framesSinceStart_[index] < kFramesBetweenStarts) {
+                continue;
+            }
+            const RefCounterPtr<Ombrion::CellDrawerBall>& ball = balls_[nextBall_++ % balls_.size()];
+            effects_->Play(kEffectEmitters[index].name, kol::MakeRef<kol::TimelineSpriteCapableGraphic>(
+                                                            ball->GetSymbolImage(), &board_.GetScreen()));
+            framesSinceStart_[index] = 0;
+        }
+    }
+
+    size_t CountEffectEmitters() const {
+        size_t count = 0;
+        for (const EmitterObject& object : kEffectEmitters) {
+            const Ombrion::CellDrawerEffect::Pool* pool = effects_->FindPool(object.name);
+            if (pool == nullptr) {
+                continue;
+            }
+            count += static_cast<size_t>(std::count_if(pool->begin(), pool->end(), [](const auto& emitter) {
+                return emitter->IsEnabled() && emitter->GetEmitter().IsPlaying();
+            }));
+        }
+        return count;
+    }
+    size_t CountSymbolEmitters() const {
+        size_t count = 0;
+        for (const RefCounterPtr<Ombrion::CellDrawer>& drawer :
+             board_.GetScreen().GetFieldDrawer().GetLayer(Ombrion::CellDrawerEffect::kFieldLayer)) {
+            const auto* effect = dynamic_cast<const Ombrion::CellDrawerParticleEffect*>(drawer.Get());
+            if (effect != nullptr && effect->GetEmitter() != nullptr) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    ShippedBoard& board_;
+    RefCounterPtr<Ombrion::CellDrawerEffect> effects_;
+    std::vector<RefCounterPtr<Ombrion::CellDrawerBall>> balls_;
+    size_t nextBall_ = 0;
+    std::array<int, std::size(kEffectEmitters)> framesSinceStart_{};
+};
+
+// Frames with 60 live effect emitters while a glow wave lights the board; the
+// frames between two waves run unmeasured.
+void BM_BoardFrameWithEffectsAndGlow(benchmark::State& state) {
+    ShippedBoard board(kol::testing::TestRenderer::Recording, {AddEffectEmitters, PlaceJokers});
+    EffectLoad load(board);
+    double emitters = 0.0;
+    double glows = 0.0;
+    double quads = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool loaded = load.IsLoaded() || load.RunUntilLoaded();
+        emitters += static_cast<double>(load.CountLiveEmitters());
+        glows += static_cast<double>(load.CountGlows());
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("The board never holds 60 live effect emitters and a glow wave.");
+            return;
+        }
+        RecordFrame(board);
+        state.PauseTiming();
+        quads += static_cast<double>(CountRecordedQuads(board));
+        ForgetRecords(board);
+        state.ResumeTiming();
+    }
+    state.counters["quads"] = benchmark::Counter(quads, benchmark::Counter::kAvgIterations);
+    state.counters["emitters"] = benchmark::Counter(emitters, benchmark::Counter::kAvgIterations);
+    state.counters["glows"] = benchmark::Counter(glows, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardFrameWithEffectsAndGlow)->Unit(benchmark::kMicrosecond);
 
 // The frame as the game's loop makes it: clear, the board's update and
 // drawing, present. Drawn whole, or redrawn where it changed, as the device
