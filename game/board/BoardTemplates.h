@@ -36,4 +36,14 @@ inline kol::RefCounterPtr<kol::TParticleEmitter> CopyEmitter(const MatchResource
     return copy;
 }
 
+// Throws the T-object-not-found error when the screen has no particle
+// emitter of the name: for emitters that are only copied in the middle of
+// play, so that a missing one is reported when the screen is built.
+inline void RequireEmitter(const MatchResourceScreen& screen, const std::string& name) {
+    kol::RefCounterPtr<kol::TParticleEmitter> pattern;
+    if (!screen.GetObjects().FindObjectRecursive(name, pattern)) {
+        kol::RaiseTObjectNotFound<kol::TParticleEmitter>(name);
+    }
+}
+
 }  // namespace Ombrion

@@ -6,21 +6,15 @@
 
 namespace Ombrion {
 
-namespace {
-
-constexpr const char* kHelpName = "Help";
-
-}  // namespace
-
 CellDrawerHelp::CellDrawerHelp(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& cellA,
                                const CellPosition& cellB)
     : CellDrawer(context),
-      emitter_(CopyEmitter(context->GetScreen(), kHelpName)),
+      emitter_(CopyEmitter(context->GetScreen(), kEmitterName)),
       cellA_(cellA),
       cellB_(cellB),
       logicSubscription_(context->GetMatchLogic(), this) {
     if (!emitter_) {
-        kol::RaiseTObjectNotFound<kol::TParticleEmitter>(kHelpName);
+        kol::RaiseTObjectNotFound<kol::TParticleEmitter>(kEmitterName);
     }
 }
 

@@ -14,6 +14,7 @@ namespace Ombrion {
 class CellDrawerHelp : public CellDrawer, public MatchLogicEventSink {
 public:
     static constexpr int kFieldLayer = 8;
+    static constexpr const char* kEmitterName = "Help";
 
     // Throws the T-object-not-found error when the screen has no "Help".
     CellDrawerHelp(const kol::RefCounterPtr<FieldDrawContext>& context, const CellPosition& cellA,

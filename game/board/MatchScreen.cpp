@@ -14,10 +14,16 @@
 #include "game/board/CellDrawerBlock.h"
 #include "game/board/CellDrawerBorder.h"
 #include "game/board/CellDrawerChain.h"
+#include "game/board/CellDrawerCrystalTwinkle.h"
 #include "game/board/CellDrawerDestroyBall.h"
+#include "game/board/CellDrawerJokerRun.h"
+#include "game/board/CellDrawerLastTile.h"
+#include "game/board/CellDrawerMinigameMarker.h"
 #include "game/board/CellDrawerMoveBall.h"
+#include "game/board/CellDrawerMoveLastTile.h"
 #include "game/board/CellDrawerNewBall.h"
 #include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/CellDrawerRandomGlow.h"
 #include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/CellDrawerSymbol.h"
 #include "game/board/CellDrawerTile.h"
@@ -191,6 +197,11 @@ void MatchScreen::OnSymbolMoved(MatchLogic& /*logic*/, const CellPositionPair& m
         fieldDrawer_->Add(kol::MakeRef<CellDrawerMoveBall>(ball, drawContext_, move.to),
                           CellDrawerSymbol::kFieldLayer);
     }
+    kol::RefCounterPtr<CellDrawerLastTile> lastTile;
+    if (FindCellDrawerAt(*fieldDrawer_, move.from, lastTile)) {
+        fieldDrawer_->Add(kol::MakeRef<CellDrawerMoveLastTile>(lastTile, drawContext_, move.to),
+                          CellDrawerMoveLastTile::kFieldLayer);
+    }
 }
 
 void MatchScreen::OnSymbolDestroyed(MatchLogic& /*logic*/, const DestroyedSymbol& destroyed) {
@@ -204,6 +215,14 @@ void MatchScreen::OnSymbolDestroyed(MatchLogic& /*logic*/, const DestroyedSymbol
         matchSize = destroyed.match->matches->GetGroupCells(destroyed.symbol, group);
     }
     fieldDrawer_->Add(kol::MakeRef<CellDrawerDestroyBall>(ball, drawContext_, matchSize), kEffectLayer);
+    const CellPosition cell{destroyed.x, destroyed.y};
+    if (destroyed.symbol == Symbol::JokerM4) {
+        fieldDrawer_->Add(kol::MakeRef<CellDrawerM4JokerRun>(drawContext_, cell),
+                          CellDrawerJokerRun::kFieldLayer);
+    } else if (destroyed.symbol == Symbol::JokerM5) {
+        fieldDrawer_->Add(kol::MakeRef<CellDrawerM5JokerRun>(drawContext_, cell),
+                          CellDrawerJokerRun::kFieldLayer);
+    }
 }
 
 void MatchScreen::OnSwapDone(MatchLogic& /*logic*/, const SwapResult& swap) {
@@ -267,11 +286,19 @@ void MatchScreen::OnFieldAnimationDone(CellDrawer& /*sender*/, int32_t kind) {
     }
 }
 
-// Jokers and crystals that lay on the board from the start glow from now on.
+// The board's idle effects start, and jokers and crystals that lay on the
+// board from the start glow from now on.
 void MatchScreen::OnFieldAppearedDone() {
     GetMatchScreenEvents().Fire(&MatchScreenEventSink::OnFieldAppeared, *this);
     fieldDrawer_->Sort();
     const Field& field = logic_->GetField();
+    fieldDrawer_->Add(kol::MakeRef<CellDrawerRandomGlow>(drawContext_), CellDrawerRandomGlow::kFieldLayer);
+    fieldDrawer_->Add(kol::MakeRef<CellDrawerCrystalTwinkle>(drawContext_),
+                      CellDrawerCrystalTwinkle::kFieldLayer);
+    if (field.IsMinigame()) {
+        fieldDrawer_->Add(kol::MakeRef<CellDrawerMinigameMarker>(drawContext_),
+                          CellDrawerMinigameMarker::kFieldLayer);
+    }
     for (int32_t y = 0; y < field.GetHeight(); ++y) {
         for (int32_t x = 0; x < field.GetWidth(); ++x) {
             const Cell* cell = field.GetCellAt({x, y});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/resources/SettingsNode.h"
+#include "game/board/BoardTemplates.h"
 #include "game/board/CellDrawerHelp.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/MatchScreen.h"
@@ -13,7 +14,9 @@ MatchScreenHelpController::MatchScreenHelpController(MatchScreen& screen)
     : screen_(screen),
       helpTime_(screen.GetPropertiesNode()->GetFloat("HelpTime", 15.0f)),
       logicSubscription_(screen.GetMatchLogic(), static_cast<MatchLogicEventSink*>(this)),
-      screenSubscription_(screen.GetMatchScreenEvents(), static_cast<MatchScreenEventSink*>(this)) {}
+      screenSubscription_(screen.GetMatchScreenEvents(), static_cast<MatchScreenEventSink*>(this)) {
+    RequireEmitter(screen, CellDrawerHelp::kEmitterName);
+}
 
 bool MatchScreenHelpController::Update(float dt) {
     countdown_ -= dt;

@@ -22,6 +22,7 @@ public:
     // starts the real countdown.
     static constexpr float kCountdownBeforeFieldAppeared = 100.0f;
 
+    // Throws the T-object-not-found error when the screen has no hint emitter.
     explicit MatchScreenHelpController(MatchScreen& screen);
 
     bool Update(float dt) override;

@@ -27,7 +27,7 @@ public:
 
 private:
     // Declared before the match screen, which asks it as long as it lives.
-    PlainBoardStyler styler_;
+    PlainBoardStyler styler_{PlainBoardStyler::Sections::FromScreen};
     kol::RefCounterPtr<MatchScreen> match_;
     BoardStateLog stateLog_;
 };

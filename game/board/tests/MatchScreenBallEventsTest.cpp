@@ -6,7 +6,10 @@
 #include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerBallTrail.h"
 #include "game/board/CellDrawerDestroyBall.h"
+#include "game/board/CellDrawerJokerRun.h"
+#include "game/board/CellDrawerLastTile.h"
 #include "game/board/CellDrawerMoveBall.h"
+#include "game/board/CellDrawerMoveLastTile.h"
 #include "game/board/CellDrawerNewBall.h"
 #include "game/board/CellDrawerParticleEffect.h"
 #include "game/board/CellDrawerSwapBalls.h"
@@ -130,6 +133,54 @@ TEST_F(MatchScreenBallEventsTest, ADestroyedBallPlaysTheAnimationOfItsMatchSize)
         ASSERT_NE(destroy, nullptr);
         EXPECT_EQ(destroy->GetCellPosition(), c.cell);
         EXPECT_FLOAT_EQ(destroy->GetAnimation()->GetDuration(), c.duration);
+    }
+}
+
+// The stone's last tile travels with the symbol that leaves its cell; a move
+// from elsewhere leaves it where it is.
+TEST_F(MatchScreenBallEventsTest, TheLastTileMovesWithTheSymbolThatLeavesItsCell) {
+    const auto screen = MakeScreen();
+    FieldDrawer& field = screen->GetFieldDrawer();
+    BallImages images;
+    screen->GetBallImages(100, images);
+    const auto lastTile =
+        kol::MakeRef<CellDrawerLastTile>(screen->GetFieldDrawContextPtr(), CellPosition{2, 2}, images[0], "");
+    field.Add(lastTile, CellDrawerLastTile::kFieldLayer);
+    const FieldDrawer::Layer& layer = field.GetLayer(CellDrawerLastTile::kFieldLayer);
+
+    screen->OnSymbolMoved(*logic, {{3, 2}, {3, 3}});
+    EXPECT_EQ(layer.size(), 1u);
+
+    screen->OnSymbolMoved(*logic, {{2, 2}, {2, 3}});
+    ASSERT_EQ(layer.size(), 2u);
+    EXPECT_NE(As<CellDrawerMoveLastTile>(layer.back()), nullptr);
+    EXPECT_EQ(lastTile->GetCellPosition(), (CellPosition{2, 3}));
+}
+
+// A destroyed joker plays its destroy animation, then runs from its cell.
+TEST_F(MatchScreenBallEventsTest, ADestroyedJokerRunsFromItsCellAfterItsDestroyAnimation) {
+    const struct {
+        SymbolCode joker;
+        bool m4;
+    } cases[] = {{Symbol::JokerM4, true}, {Symbol::JokerM5, false}, {100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joker);
+        const auto screen = MakeScreen();
+        CellAt({2, 2}).symbol = c.joker;
+        const FieldDrawer::Layer& effects = screen->GetFieldDrawer().GetLayer(kEffectLayer);
+        const size_t before = effects.size();
+
+        screen->OnSymbolDestroyed(*logic, {c.joker, 2, 2, nullptr});
+
+        const bool isJoker = c.joker != 100;
+        ASSERT_EQ(effects.size(), before + (isJoker ? 2u : 1u));
+        EXPECT_NE(As<CellDrawerDestroyBall>(effects[before]), nullptr);
+        if (!isJoker) {
+            continue;
+        }
+        EXPECT_EQ(effects.back()->GetCellPosition(), (CellPosition{2, 2}));
+        EXPECT_EQ(As<CellDrawerM4JokerRun>(effects.back()) != nullptr, c.m4);
+        EXPECT_EQ(As<CellDrawerM5JokerRun>(effects.back()) != nullptr, !c.m4);
     }
 }
 

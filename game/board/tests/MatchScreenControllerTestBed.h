@@ -20,8 +20,6 @@
 #include "game/board/MatchScreenEventSink.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 #include "game/rules/testing/BoardFixture.h"
-#include "host/particles/PtcFile.h"
-#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion::testing {
 
@@ -65,21 +63,15 @@ public:
 };
 
 // A match screen over a painted board of 4 x 4 real cells (x and y from 1),
-// active, so that the window's input reaches it, with the hint emitter
-// "Help", the board's sound events (silent) and "HelpTime" 0.5 s. The one
-// possible move of the board is (2, 1) with (2, 2), which lines up three D;
-// the A at (4, 4) is chained.
+// active, so that the window's input reaches it, with the board's sound events (silent) and "HelpTime" 0.5 s.
+// The one possible move of the board is (2, 1) with (2, 2), which lines up three D; the A at (4, 4) is
+// chained.
 class MatchScreenControllerTestBed {
 public:
     static constexpr float kHelpTime = 0.5f;
     static inline const std::vector<std::string> kBoard{"BDBC", "CADD", "DCAD", "DBCa"};
 
-    MatchScreenControllerTestBed()
-        : bed_(std::string("<TParticleEmitter><Help><Enabled>false</Enabled><Source>fx/board.ptc</Source>"
-                           "<EmitterName>Sparks</EmitterName><LoopMode>forever</LoopMode></Help>"
-                           "</TParticleEmitter>"),
-               "<HelpTime>" + std::to_string(kHelpTime) + "</HelpTime>") {
-        WriteHintEffect();
+    MatchScreenControllerTestBed() : bed_("", "<HelpTime>" + std::to_string(kHelpTime) + "</HelpTime>") {
         WriteSoundEvents();
     }
     ~MatchScreenControllerTestBed() {
@@ -161,15 +153,6 @@ public:
     SoundRecorder sounds;
 
 private:
-    // A spark that lives as long as the hint does.
-    void WriteHintEffect() const {
-        const host::particles::PtcEmitter sparks =
-            kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
-        host::particles::PtcFolder root;
-        root.entries = {kol::testing::EmitterEntry("Sparks", sparks)};
-        bed_.GetBed().GetEnvironment().GetData().WriteGameData("fx/board.ptc",
-                                                               host::particles::WritePtcFile(root));
-    }
     // The board's events without files: each plays a silent sound, which is
     // all the recorder needs.
     void WriteSoundEvents() const {

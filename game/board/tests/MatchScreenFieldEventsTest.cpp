@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
 #include "game/board/CellDrawerBall.h"
 #include "game/board/CellDrawerConstructField.h"
+#include "game/board/CellDrawerCrystalTwinkle.h"
+#include "game/board/CellDrawerMinigameMarker.h"
 #include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/CellDrawerRandomGlow.h"
 #include "game/board/CellDrawerTile.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 
@@ -97,8 +101,9 @@ TEST_F(MatchScreenFieldEventsTest, OnceTheBoardHasAppearedTilesAreSortedAndJoker
     EndFieldAnimation(kFieldAppear);
 
     const FieldDrawer::Layer& layer = field.GetLayer(kEffectLayer);
-    ASSERT_EQ(layer.size(), effects + 3);
-    for (size_t index = effects; index < layer.size(); ++index) {
+    ASSERT_EQ(layer.size(), effects + 4);
+    EXPECT_NE(dynamic_cast<const CellDrawerCrystalTwinkle*>(layer[effects].Get()), nullptr);
+    for (size_t index = effects + 1; index < layer.size(); ++index) {
         EXPECT_NE(dynamic_cast<const CellDrawerParticleEffect*>(layer[index].Get()), nullptr);
     }
     std::vector<int32_t> levels;
@@ -107,6 +112,34 @@ TEST_F(MatchScreenFieldEventsTest, OnceTheBoardHasAppearedTilesAreSortedAndJoker
     }
     EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
     EXPECT_EQ(levels.back(), 2);
+}
+
+// The glow waves and the crystals' twinkles run from the moment the board
+// has appeared; a minigame board gets its marker too.
+TEST_F(MatchScreenFieldEventsTest, OnceTheBoardHasAppearedItsIdleEffectsAndTheMinigameMarkerStart) {
+    for (const bool minigame : {false, true}) {
+        SCOPED_TRACE(minigame);
+        logic = testing::MakeMatchLogic(4, 4, minigame);
+        MakeScreen();
+        const FieldDrawer& field = screen->GetFieldDrawer();
+        const auto count = [&field](int layer, auto* type) {
+            using Type = std::remove_pointer_t<decltype(type)>;
+            const FieldDrawer::Layer& drawers = field.GetLayer(layer);
+            return std::count_if(drawers.begin(), drawers.end(), [](const RefCounterPtr<CellDrawer>& drawer) {
+                return dynamic_cast<const Type*>(drawer.Get()) != nullptr;
+            });
+        };
+        EXPECT_EQ(count(CellDrawerRandomGlow::kFieldLayer, static_cast<CellDrawerRandomGlow*>(nullptr)), 0);
+
+        EndFieldAnimation(kFieldAppear);
+
+        EXPECT_EQ(count(CellDrawerRandomGlow::kFieldLayer, static_cast<CellDrawerRandomGlow*>(nullptr)), 1);
+        EXPECT_EQ(
+            count(CellDrawerCrystalTwinkle::kFieldLayer, static_cast<CellDrawerCrystalTwinkle*>(nullptr)), 1);
+        EXPECT_EQ(
+            count(CellDrawerMinigameMarker::kFieldLayer, static_cast<CellDrawerMinigameMarker*>(nullptr)),
+            minigame ? 1 : 0);
+    }
 }
 
 TEST_F(MatchScreenFieldEventsTest, TheBuildUpDrawerEndingInAFrameTellsTheBoardHasAppeared) {

@@ -137,6 +137,18 @@ TEST(MatchScreenHelpControllerDefaultTest, HelpTimeIsFifteenSecondsWithoutTheSet
     EXPECT_EQ(help.GetHelpTime(), 15.0f);
 }
 
+// The hint's emitter is needed only once the player has waited, in the middle
+// of play: a screen without it is refused when it is built.
+TEST(MatchScreenHelpControllerDefaultTest, AScreenWithoutTheHintEmitterIsRefusedWhenItIsBuilt) {
+    testing::MatchScreenTestBed bed("", "", testing::MatchScreenTestBed::Hint::Without);
+    try {
+        bed.MakeScreen(testing::MakeMatchLogic(4, 4));
+        ADD_FAILURE() << "the screen was built without its hint emitter";
+    } catch (const kol::Exception& error) {
+        EXPECT_NE(error.GetMessage().find("ObjectName = Help"), std::string::npos) << error.GetMessage();
+    }
+}
+
 // After a swap the listeners learn the move just made; after a swap that
 // failed, the move that would have worked.
 TEST_F(MatchScreenHelpControllerTest, EverySwapIsFollowedByAMoveHint) {

@@ -16,6 +16,8 @@
 #include "game/board/MatchScreenStyler.h"
 #include "game/board/tests/BallTestBed.h"
 #include "game/board/tests/BoardTestBed.h"
+#include "host/particles/PtcFile.h"
+#include "host/particles/testing/PtcSamples.h"
 
 namespace Ombrion::testing {
 
@@ -57,12 +59,17 @@ public:
 // The data a whole match screen needs: the symbols 100 to 103, the bonus
 // 300, the minigame crystal 400, both jokers and the stone; border pieces for a straight (mask 1) and a
 // diagonal (mask 2) neighbour; tile images of levels 0 to 2; the chain and
-// building stone strips; the destroy animations of BallTestBed.
+// building stone strips; the destroy animations of BallTestBed; the hint
+// emitter "Help", a spark that lives as long as the hint does.
 class MatchScreenTestBed {
 public:
     // The objects go beside the board's templates in the screen description,
     // the properties after the bed's own.
-    explicit MatchScreenTestBed(const std::string& objects = "", const std::string& properties = "") {
+    // Without the hint the screen lacks its emitter "Help".
+    enum class Hint { With, Without };
+
+    explicit MatchScreenTestBed(const std::string& objects = "", const std::string& properties = "",
+                                Hint hint = Hint::With) {
         board_.WriteAtlas(BoardTestBed::kSymbolAtlas, {{"symbol_1", 4},
                                                        {"symbol_2", 5},
                                                        {"symbol_3", 6},
@@ -86,13 +93,15 @@ public:
                                FadeAnimation("symbol_destroy_5", 5) + FadeAnimation("symbol_destroy_6", 6) +
                                FadeAnimation("joker_destroy_M4", 7) + FadeAnimation("joker_destroy_M5", 8) +
                                "</Match></Animations>");
+        WriteHintEffect(data);
         kol::ResourceLoader::GetInstance()->ClearCache();
         board_.WriteMatchScreen(
             "<FieldCenterPosition>500,350</FieldCenterPosition><CellSize>40</CellSize>"
             "<BallSwapTime>0.2</BallSwapTime><BallMoveTime>0.1</BallMoveTime>"
             "<BallCreateTime>0.1</BallCreateTime><BallRemoveTime>0.1</BallRemoveTime>" +
                 properties,
-            "<Ids>1,2</Ids><Source>gfx/board/borders</Source>", std::string(kTiles) + kStrips + objects);
+            "<Ids>1,2</Ids><Source>gfx/board/borders</Source>",
+            std::string(kTiles) + kStrips + (hint == Hint::With ? kEmitters : "") + objects);
     }
 
     kol::RefCounterPtr<MatchScreen> MakeScreen(const kol::RefCounterPtr<MatchLogic>& logic) {
@@ -104,6 +113,17 @@ public:
     RecordingStyler styler;
 
 private:
+    static void WriteHintEffect(const kol::testing::DataFolder& data) {
+        const host::particles::PtcEmitter sparks =
+            kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
+        host::particles::PtcFolder root;
+        root.entries = {kol::testing::EmitterEntry("Sparks", sparks)};
+        data.WriteGameData("fx/hint.ptc", host::particles::WritePtcFile(root));
+    }
+
+    static constexpr const char* kEmitters =
+        "<TParticleEmitter><Help><Enabled>false</Enabled><Source>fx/hint.ptc</Source>"
+        "<EmitterName>Sparks</EmitterName><LoopMode>forever</LoopMode></Help></TParticleEmitter>";
     static constexpr const char* kTiles =
         "<TImage><Tile0><Enabled>false</Enabled><Source>gfx/board/tiles</Source><Sprite>tile_0</Sprite>"
         "<Center>0.5,0.5</Center></Tile0><Tile1><Enabled>false</Enabled><Source>gfx/board/tiles</Source>"
