@@ -19,9 +19,7 @@
 #include "engine/core/base/Color.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/RefCounter.h"
-#include "engine/core/io/XmlNode.h"
 #include "engine/core/io/testing/ParseXml.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/render/PrimitiveBatcher.h"
 #include "engine/render/PrimitiveState.h"
@@ -35,7 +33,6 @@
 #include "game/board/CellDrawerParticleEffect.h"
 #include "game/board/CellDrawerRandomGlow.h"
 #include "game/board/FieldDrawer.h"
-#include "game/board/FindCellDrawerAt.h"
 #include "game/board/MatchScreen.h"
 #include "game/board/PlainBoardStyler.h"
 #include "game/rules/Field.h"
@@ -73,30 +70,18 @@ RefCounterPtr<Ombrion::Field> MakeLevelField() {
     return Ombrion::Field::Clone(*board, {100, 101, 102, 103, 104}, 300);
 }
 
-// Changes a board bench makes to the shipped match screen's layout (the
-// element "project/Screens/Match") and to its level before the screen is built.
-struct BoardAmendments {
-    std::function<void(kol::XmlNode& matchScreen)> layout;
-    std::function<void(Ombrion::Field& field)> level;
-};
-
 // The board on the shipped match screen, built up and settled.
 class ShippedBoard {
 public:
-    explicit ShippedBoard(kol::testing::TestRenderer renderer, const BoardAmendments& amendments = {})
+    // The filled board may be changed before the screen is built.
+    explicit ShippedBoard(kol::testing::TestRenderer renderer,
+                          const std::function<void(Ombrion::Field&)>& changeBoard = {})
         : bed_(KOL_SHIPPED_DATA_ROOT, renderer) {
         kol::SeedRandom(1);
-        if (amendments.layout) {
-            kol::RefCounterPtr<kol::XmlNode> matchScreen;
-            kol::ResourceLoader::GetInstance()->GetSettingsStore()->GetDocument("project")->FindChild(
-                "Screens/Match", matchScreen);
-            amendments.layout(*matchScreen);
+        logic_ = kol::MakeRef<Ombrion::MatchLogic>(MakeLevelField(), true, true, random_);
+        if (changeBoard) {
+            changeBoard(logic_->GetField());
         }
-        const RefCounterPtr<Ombrion::Field> field = MakeLevelField();
-        if (amendments.level) {
-            amendments.level(*field);
-        }
-        logic_ = kol::MakeRef<Ombrion::MatchLogic>(field, true, true, random_);
         screen_ =
             kol::MakeRef<Ombrion::MatchScreen>(logic_, bed_.GetContextPtr(), kol::ProgressInfo(), styler_);
         Update();
@@ -258,45 +243,13 @@ BENCHMARK(BM_BoardFrameDuringCascade)->Unit(benchmark::kMicrosecond);
 // the board's animations start them) while a glow wave crosses the board.
 constexpr size_t kLiveEmitters = 60;
 
-// An emitter object of the match screen's layout.
-struct EmitterObject {
-    const char* name;
-    const char* source;
-    const char* emitterName;
-    const char* loopMode;
+// The shipped effects that the board's timeline animations start, one pool
+// of emitters each in the effect drawer.
+constexpr const char* kEffectNames[] = {
+    "SymbolBurst",     "SymbolBurstBig",    "M4JokerBlast",    "M5Sparks",
+    "M5Appear",        "BonusSwallow",      "StoneAppear",     "FieldTileAppear",
+    "FieldSymbolLand", "FieldSymbolSolved", "FieldSymbolLost", "FieldTileDisappear",
 };
-
-// The glow's emitter, played once on each cell a wave reaches.
-constexpr EmitterObject kGlowEmitter{"TileGlow", "fx/resource_crystal_glow.ptc", "Glow", ""};
-// The effects the bench plays through the effect drawer; they loop, so that
-// the emitters started stay live.
-constexpr EmitterObject kEffectEmitters[] = {
-    {"BenchSparkle", "fx/sparkle.ptc", "Sparkle", "forever"},
-    {"BenchHint", "fx/board_hint.ptc", "Help", "forever"},
-    {"BenchJokerGlow", "fx/board_symbol_glow.ptc", "Joker401", "forever"},
-    {"BenchCrystalGlow", "fx/resource_crystal_glow.ptc", "Glow", "forever"},
-};
-
-// Adds the emitter object to the layout unless the layout has one of its name.
-void AddMissingEmitter(kol::XmlNode& matchScreen, const EmitterObject& object) {
-    const std::string path = std::string("TParticleEmitter/") + object.name;
-    kol::RefCounterPtr<kol::XmlNode> existing;
-    if (matchScreen.FindChild(path, existing)) {
-        return;
-    }
-    const kol::RefCounterPtr<kol::XmlNode> emitter = matchScreen.AddChild(path);
-    emitter->SetBool("Enabled", false);
-    emitter->SetString("Source", object.source);
-    emitter->SetString("EmitterName", object.emitterName);
-    emitter->SetString("LoopMode", object.loopMode);
-}
-
-void AddEffectEmitters(kol::XmlNode& matchScreen) {
-    AddMissingEmitter(matchScreen, kGlowEmitter);
-    for (const EmitterObject& object : kEffectEmitters) {
-        AddMissingEmitter(matchScreen, object);
-    }
-}
 
 // Twelve jokers, each kind on every other cell of three rows, none beside another.
 void PlaceJokers(Ombrion::Field& field) {
@@ -308,35 +261,36 @@ void PlaceJokers(Ombrion::Field& field) {
     }
 }
 
-// Keeps the effect emitters of a board live and waits for its glow waves.
+// Keeps 60 effect emitters of a board live, starting shipped effects on its
+// balls as the board's animations do, and waits for its glow waves.
 class EffectLoad {
 public:
     explicit EffectLoad(ShippedBoard& board)
         : board_(board), effects_(Ombrion::GetFieldEffectDrawer(board.GetScreen().GetFieldDrawContextPtr())) {
         CollectBalls();
-        // The match screen makes no glow drawer of its own yet.
-        const auto context = board.GetScreen().GetFieldDrawContextPtr();
-        board.GetScreen().GetFieldDrawer().Add(kol::MakeRef<Ombrion::CellDrawerRandomGlow>(context),
-                                               Ombrion::CellDrawerRandomGlow::kFieldLayer);
     }
 
-    // Runs unmeasured frames, starting effects, until the load stands;
-    // false when that never happens.
-    bool RunUntilLoaded() {
-        // A wave comes every 20 to 40 seconds.
+    // Before a measured frame: starts effects where emitters have ended, and
+    // runs unmeasured frames until 60 emitters are live and a glow wave lights
+    // the board; false when that never happens.
+    bool Prepare() {
+        // Glow waves come tens of seconds apart.
         constexpr int kFrameLimit = 60 * 60;
         for (int frame = 0; frame < kFrameLimit; ++frame) {
+            StartEffects();
             if (IsLoaded()) {
                 return true;
             }
-            StartEffects();
             RecordFrame(board_);
             ForgetRecords(board_);
-            for (int& frames : framesSinceStart_) {
-                ++frames;
-            }
+            OnFrameDone();
         }
         return false;
+    }
+    void OnFrameDone() {
+        for (int& frames : framesSinceStart_) {
+            ++frames;
+        }
     }
     bool IsLoaded() const { return CountLiveEmitters() >= kLiveEmitters && CountGlows() > 0; }
 
@@ -370,7 +324,7 @@ private:
     // One effect of each name whose last start no new start would join, on
     // the next ball, while fewer than 60 emitters are live.
     void StartEffects() {
-        for (size_t index = 0; index < std::size(kEffectEmitters); ++index) {
+        for (size_t index = 0; index < std::size(kEffectNames); ++index) {
             if (CountLiveEmitters() >= kLiveEmitters || balls_.empty()) {
                 return;
             }
@@ -378,16 +332,16 @@ private:
                 continue;
             }
             const RefCounterPtr<Ombrion::CellDrawerBall>& ball = balls_[nextBall_++ % balls_.size()];
-            effects_->Play(kEffectEmitters[index].name, kol::MakeRef<kol::TimelineSpriteCapableGraphic>(
-                                                            ball->GetSymbolImage(), &board_.GetScreen()));
+            effects_->Play(kEffectNames[index], kol::MakeRef<kol::TimelineSpriteCapableGraphic>(
+                                                    ball->GetSymbolImage(), &board_.GetScreen()));
             framesSinceStart_[index] = 0;
         }
     }
 
     size_t CountEffectEmitters() const {
         size_t count = 0;
-        for (const EmitterObject& object : kEffectEmitters) {
-            const Ombrion::CellDrawerEffect::Pool* pool = effects_->FindPool(object.name);
+        for (const char* name : kEffectNames) {
+            const Ombrion::CellDrawerEffect::Pool* pool = effects_->FindPool(name);
             if (pool == nullptr) {
                 continue;
             }
@@ -413,20 +367,20 @@ private:
     RefCounterPtr<Ombrion::CellDrawerEffect> effects_;
     std::vector<RefCounterPtr<Ombrion::CellDrawerBall>> balls_;
     size_t nextBall_ = 0;
-    std::array<int, std::size(kEffectEmitters)> framesSinceStart_{};
+    std::array<int, std::size(kEffectNames)> framesSinceStart_{};
 };
 
-// Frames with 60 live effect emitters while a glow wave lights the board; the
-// frames between two waves run unmeasured.
+// Frames with at least 60 live effect emitters while a glow wave lights the
+// board; the frames between two waves run unmeasured.
 void BM_BoardFrameWithEffectsAndGlow(benchmark::State& state) {
-    ShippedBoard board(kol::testing::TestRenderer::Recording, {AddEffectEmitters, PlaceJokers});
+    ShippedBoard board(kol::testing::TestRenderer::Recording, PlaceJokers);
     EffectLoad load(board);
     double emitters = 0.0;
     double glows = 0.0;
     double quads = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const bool loaded = load.IsLoaded() || load.RunUntilLoaded();
+        const bool loaded = load.Prepare();
         emitters += static_cast<double>(load.CountLiveEmitters());
         glows += static_cast<double>(load.CountGlows());
         state.ResumeTiming();
@@ -438,6 +392,7 @@ void BM_BoardFrameWithEffectsAndGlow(benchmark::State& state) {
         state.PauseTiming();
         quads += static_cast<double>(CountRecordedQuads(board));
         ForgetRecords(board);
+        load.OnFrameDone();
         state.ResumeTiming();
     }
     state.counters["quads"] = benchmark::Counter(quads, benchmark::Counter::kAvgIterations);
