@@ -251,7 +251,7 @@ constexpr const char* kEffectNames[] = {
     "FieldSymbolLand", "FieldSymbolSolved", "FieldSymbolLost", "FieldTileDisappear",
 };
 
-// Twelve jokers, each kind on every other cell of three rows, none beside another.
+// Twelve jokers of both kinds, three rows of four, none beside another.
 void PlaceJokers(Ombrion::Field& field) {
     for (const int32_t y : {3, 6, 9}) {
         for (const int32_t x : {2, 4, 7, 9}) {
