@@ -7,7 +7,11 @@
 //   taskset -c 3 build/bench/game/board/ombrion_board_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/testing/RecordingPrimitiveRenderer.h"
 #include "engine/render/testing/RecordingRenderer.h"
+#include "engine/ui/TParticleEmitter.h"
+#include "engine/ui/TimelineObject.h"
+#include "game/board/CellDrawerBall.h"
+#include "game/board/CellDrawerEffect.h"
+#include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/CellDrawerRandomGlow.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/MatchScreen.h"
 #include "game/board/PlainBoardStyler.h"
@@ -63,9 +73,15 @@ RefCounterPtr<Ombrion::Field> MakeLevelField() {
 // The board on the shipped match screen, built up and settled.
 class ShippedBoard {
 public:
-    explicit ShippedBoard(kol::testing::TestRenderer renderer) : bed_(KOL_SHIPPED_DATA_ROOT, renderer) {
+    // The filled board may be changed before the screen is built.
+    explicit ShippedBoard(kol::testing::TestRenderer renderer,
+                          const std::function<void(Ombrion::Field&)>& changeBoard = {})
+        : bed_(KOL_SHIPPED_DATA_ROOT, renderer) {
         kol::SeedRandom(1);
         logic_ = kol::MakeRef<Ombrion::MatchLogic>(MakeLevelField(), true, true, random_);
+        if (changeBoard) {
+            changeBoard(logic_->GetField());
+        }
         screen_ =
             kol::MakeRef<Ombrion::MatchScreen>(logic_, bed_.GetContextPtr(), kol::ProgressInfo(), styler_);
         Update();
@@ -83,6 +99,7 @@ public:
         screen_->DrawUpper();
     }
     kol::Renderer& GetRenderer() const { return *bed_.GetContext().GetRenderer(); }
+    Ombrion::MatchScreen& GetScreen() const { return *screen_; }
 
     size_t CountDrawers() const {
         size_t count = 0;
@@ -123,6 +140,16 @@ void RecordFrame(ShippedBoard& board) {
     board.Draw();
     renderer.EndFrame();
     renderer.Present();
+}
+
+// The quads the frame recorded so far drew.
+size_t CountRecordedQuads(ShippedBoard& board) {
+    const auto& renderer = static_cast<kol::testing::RecordingRenderer&>(board.GetRenderer());
+    size_t vertices = 0;
+    for (const kol::testing::RecordedDraw& draw : renderer.draws) {
+        vertices += static_cast<size_t>(draw.count);
+    }
+    return vertices / 4;
 }
 
 // The recording back end keeps every draw and every lock of its vertex
@@ -210,6 +237,169 @@ void BM_BoardFrameDuringCascade(benchmark::State& state) {
     state.counters["drawers"] = static_cast<double>(board.CountDrawers());
 }
 BENCHMARK(BM_BoardFrameDuringCascade)->Unit(benchmark::kMicrosecond);
+
+// The board's effects under load: 60 effect emitters live (those of the
+// jokers lying on the board and those the effect drawer plays on symbols, as
+// the board's animations start them) while a glow wave crosses the board.
+constexpr size_t kLiveEmitters = 60;
+
+// The shipped effects that the board's timeline animations start, one pool
+// of emitters each in the effect drawer.
+constexpr const char* kEffectNames[] = {
+    "SymbolBurst",     "SymbolBurstBig",    "M4JokerBlast",    "M5Sparks",
+    "M5Appear",        "BonusSwallow",      "StoneAppear",     "FieldTileAppear",
+    "FieldSymbolLand", "FieldSymbolSolved", "FieldSymbolLost", "FieldTileDisappear",
+};
+
+// Twelve jokers of both kinds, three rows of four, none beside another.
+void PlaceJokers(Ombrion::Field& field) {
+    for (const int32_t y : {3, 6, 9}) {
+        for (const int32_t x : {2, 4, 7, 9}) {
+            field.GetCellAt({x, y})->symbol =
+                (x + y) % 2 == 0 ? Ombrion::Symbol::JokerM4 : Ombrion::Symbol::JokerM5;
+        }
+    }
+}
+
+// Keeps 60 effect emitters of a board live, starting shipped effects on its
+// balls as the board's animations do, and waits for its glow waves.
+class EffectLoad {
+public:
+    explicit EffectLoad(ShippedBoard& board)
+        : board_(board), effects_(Ombrion::GetFieldEffectDrawer(board.GetScreen().GetFieldDrawContextPtr())) {
+        CollectBalls();
+    }
+
+    // Before a measured frame: starts effects where emitters have ended, and
+    // runs unmeasured frames until 60 emitters are live and a glow wave lights
+    // the board; false when that never happens.
+    bool Prepare() {
+        // Glow waves come tens of seconds apart.
+        constexpr int kFrameLimit = 60 * 60;
+        for (int frame = 0; frame < kFrameLimit; ++frame) {
+            StartEffects();
+            if (IsLoaded()) {
+                return true;
+            }
+            RecordFrame(board_);
+            ForgetRecords(board_);
+            OnFrameDone();
+        }
+        return false;
+    }
+    void OnFrameDone() {
+        for (int& frames : framesSinceStart_) {
+            ++frames;
+        }
+    }
+    bool IsLoaded() const { return CountLiveEmitters() >= kLiveEmitters && CountGlows() > 0; }
+
+    size_t CountLiveEmitters() const { return CountEffectEmitters() + CountSymbolEmitters(); }
+    size_t CountGlows() const {
+        const Ombrion::FieldDrawer& field = board_.GetScreen().GetFieldDrawer();
+        size_t count = 0;
+        for (const RefCounterPtr<Ombrion::CellDrawer>& drawer :
+             field.GetLayer(Ombrion::CellDrawerRandomGlow::kFieldLayer)) {
+            if (const auto* glow = dynamic_cast<const Ombrion::CellDrawerRandomGlow*>(drawer.Get())) {
+                count += glow->GetGlows().size();
+            }
+        }
+        return count;
+    }
+
+private:
+    // Starts of one name that come too soon after the last join its emitter.
+    static constexpr int kFramesBetweenStarts =
+        static_cast<int>(Ombrion::CellDrawerEffect::kShareTime / kFrame) + 1;
+
+    void CollectBalls() {
+        for (const RefCounterPtr<Ombrion::CellDrawer>& drawer :
+             board_.GetScreen().GetFieldDrawer().GetLayer(Ombrion::CellDrawerBall::kFieldLayer)) {
+            if (auto* ball = dynamic_cast<Ombrion::CellDrawerBall*>(drawer.Get())) {
+                balls_.emplace_back(ball);
+            }
+        }
+    }
+
+    // One effect of each name whose last start no new start would join, on
+    // the next ball, while fewer than 60 emitters are live.
+    void StartEffects() {
+        for (size_t index = 0; index < std::size(kEffectNames); ++index) {
+            if (CountLiveEmitters() >= kLiveEmitters || balls_.empty()) {
+                return;
+            }
+            if (framesSinceStart_[index] < kFramesBetweenStarts) {
+                continue;
+            }
+            const RefCounterPtr<Ombrion::CellDrawerBall>& ball = balls_[nextBall_++ % balls_.size()];
+            effects_->Play(kEffectNames[index], kol::MakeRef<kol::TimelineSpriteCapableGraphic>(
+                                                    ball->GetSymbolImage(), &board_.GetScreen()));
+            framesSinceStart_[index] = 0;
+        }
+    }
+
+    size_t CountEffectEmitters() const {
+        size_t count = 0;
+        for (const char* name : kEffectNames) {
+            const Ombrion::CellDrawerEffect::Pool* pool = effects_->FindPool(name);
+            if (pool == nullptr) {
+                continue;
+            }
+            count += static_cast<size_t>(std::count_if(pool->begin(), pool->end(), [](const auto& emitter) {
+                return emitter->IsEnabled() && emitter->GetEmitter().IsPlaying();
+            }));
+        }
+        return count;
+    }
+    size_t CountSymbolEmitters() const {
+        size_t count = 0;
+        for (const RefCounterPtr<Ombrion::CellDrawer>& drawer :
+             board_.GetScreen().GetFieldDrawer().GetLayer(Ombrion::CellDrawerEffect::kFieldLayer)) {
+            const auto* effect = dynamic_cast<const Ombrion::CellDrawerParticleEffect*>(drawer.Get());
+            if (effect != nullptr && effect->GetEmitter() != nullptr) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    ShippedBoard& board_;
+    RefCounterPtr<Ombrion::CellDrawerEffect> effects_;
+    std::vector<RefCounterPtr<Ombrion::CellDrawerBall>> balls_;
+    size_t nextBall_ = 0;
+    std::array<int, std::size(kEffectNames)> framesSinceStart_{};
+};
+
+// Frames with at least 60 live effect emitters while a glow wave lights the
+// board; the frames between two waves run unmeasured.
+void BM_BoardFrameWithEffectsAndGlow(benchmark::State& state) {
+    ShippedBoard board(kol::testing::TestRenderer::Recording, PlaceJokers);
+    EffectLoad load(board);
+    double emitters = 0.0;
+    double glows = 0.0;
+    double quads = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool loaded = load.Prepare();
+        emitters += static_cast<double>(load.CountLiveEmitters());
+        glows += static_cast<double>(load.CountGlows());
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("The board never holds 60 live effect emitters and a glow wave.");
+            return;
+        }
+        RecordFrame(board);
+        state.PauseTiming();
+        quads += static_cast<double>(CountRecordedQuads(board));
+        ForgetRecords(board);
+        load.OnFrameDone();
+        state.ResumeTiming();
+    }
+    state.counters["quads"] = benchmark::Counter(quads, benchmark::Counter::kAvgIterations);
+    state.counters["emitters"] = benchmark::Counter(emitters, benchmark::Counter::kAvgIterations);
+    state.counters["glows"] = benchmark::Counter(glows, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardFrameWithEffectsAndGlow)->Unit(benchmark::kMicrosecond);
 
 // The frame as the game's loop makes it: clear, the board's update and
 // drawing, present. Drawn whole, or redrawn where it changed, as the device
