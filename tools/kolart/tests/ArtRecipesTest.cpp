@@ -174,7 +174,7 @@ TEST_F(ArtSetTest, AtlasEntriesShowTheirRecipes) {
         }
         ++entries;
     }
-    EXPECT_EQ(entries, 95);
+    EXPECT_EQ(entries, 97);
 }
 
 // The board's symbols carry the three looks the board draws them in, and each
