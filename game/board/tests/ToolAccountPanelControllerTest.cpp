@@ -15,6 +15,7 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/TextFormatting.h"
+#include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TObjectContainer.h"
 #include "engine/ui/TObjectList.h"
@@ -358,12 +359,26 @@ TEST_F(ToolAccountPanelControllerTest, EveryRefusalPlaysTheEffectAndThePopupCome
         MapScreenPointToWindow(*screen, {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
     EXPECT_FLOAT_EQ(popup.GetBinding()->GetPosition().x, window.x);
     EXPECT_FLOAT_EQ(popup.GetBinding()->GetPosition().y, window.y);
+    // Above and to the right of the balance, at the graphics set's scale of 1.
+    EXPECT_EQ(host->popups[0]->GetPlacement().translations[0], (FloatPoint{20.0f, -20.0f}));
     EXPECT_TRUE(bed.GetState().IsTutorialShown(kNoEnergy));
 
     refused->GetEmitter().SetEmitting(false);
     Refuse();
     EXPECT_TRUE(refused->GetEmitter().IsEmitting());
     EXPECT_EQ(host->popups.size(), 1u);
+}
+
+TEST_F(ToolAccountPanelControllerTest, TheHintStandsOffTheBalanceByTheGraphicsSetsScale) {
+    MakePanel();
+    panel->ResetToAccount();
+    kol::GraphicsSet larger;
+    larger.name = "larger";
+    larger.scale = 1.5f;
+    kol::testing::SetCurrentGraphicsSet(larger);
+    Refuse();
+    ASSERT_EQ(host->popups.size(), 1u);
+    EXPECT_EQ(host->popups[0]->GetPlacement().translations[0], (FloatPoint{30.0f, -30.0f}));
 }
 
 TEST_F(ToolAccountPanelControllerTest, WithTutorialsOffARefusalOnlyPlaysTheEffect) {
