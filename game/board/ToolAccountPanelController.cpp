@@ -241,7 +241,8 @@ void ToolAccountPanelController::CountTowardTarget(float seconds) {
         countRemainder_ = 0.0;
         return;
     }
-    const double direction = target > shownBalance_ ? 1.0 : -1.0;
+    const bool up = target > shownBalance_;
+    const double direction = up ? 1.0 : -1.0;
     const double difference = std::fabs(static_cast<double>(target) - static_cast<double>(shownBalance_));
     currentSpeed_ = std::max(static_cast<float>(difference / changeTime_), currentSpeed_);
     // A remainder of the other direction belongs to a change that was given up.
@@ -252,7 +253,7 @@ void ToolAccountPanelController::CountTowardTarget(float seconds) {
     const int64_t step = TruncateToInt64(move);
     countRemainder_ = std::isfinite(move) ? move - static_cast<double>(step) : 0.0;
     shownBalance_ = AddClamped(shownBalance_, step);
-    if (direction * static_cast<double>(shownBalance_) >= direction * static_cast<double>(target)) {
+    if (up ? shownBalance_ >= target : shownBalance_ <= target) {
         shownBalance_ = target;
         countRemainder_ = 0.0;
     }

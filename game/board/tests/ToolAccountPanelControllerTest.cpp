@@ -338,7 +338,12 @@ TEST_F(ToolAccountPanelControllerTest, AnAmountBeyondTheSignedRangeCountsAsTheLa
     binding->Attach();
     binding->Attach();
     EXPECT_EQ(panel->GetIncomingAmount(), std::numeric_limits<int64_t>::max());
-    panel->Update(1.0f, true);
+    // The count runs to the far end of the range without overflowing on the
+    // way; one frame moves at most 9.2e18.
+    panel->Update(1.5f, true);
+    EXPECT_LT(panel->GetShownBalance(), 0);
+    panel->Update(1.5f, true);
+    EXPECT_EQ(panel->GetShownBalance(), Account().GetAccount() - std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(ToolAccountPanelControllerTest, EveryRefusalPlaysTheEffectAndThePopupComesOncePerPlayer) {
