@@ -4,11 +4,17 @@
 
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/app/RuntimeEnvironment.h"
+#include "engine/core/base/Exception.h"
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowEventSink.h"
+#include "engine/screens/Screen.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/stdscreens/TextInputPopup.h"
 #include "game/modes/CheatChord.h"
@@ -58,6 +64,10 @@ struct PauseMenuCase {
     Names shown;
     bool running = true;
 };
+
+void PrintTo(const PauseMenuCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 kol::ModalResult Command(const char* text) {
     return kol::ModalResult::MakeCommand(text);
@@ -178,14 +188,77 @@ TEST_F(GameScreenTest, EscapeAsksToLeaveAndAnEmptyAnswerReturnsToTheLevel) {
 
 TEST_F(GameScreenTest, TheHostsMainMenuRequestLeavesAndAShowClearsTheCode) {
     WaitUntilActive();
-    screen->OnHostNotification(nullptr, "SOMETHING_ELSE");
+    kol::Window& window = *Context().GetWindow();
+    window.Fire(&kol::WindowEventSink::OnHostNotification, &window, std::string("SOMETHING_ELSE"));
     EXPECT_TRUE(screen->IsShown());
-    screen->OnHostNotification(nullptr, kol::TModalScreen::kCloseNotification);
+    window.Fire(&kol::WindowEventSink::OnHostNotification, &window,
+                std::string(kol::TModalScreen::kCloseNotification));
     EXPECT_EQ(screen->GetResultCode(), kGameScreenMainMenu);
     EXPECT_FALSE(screen->IsShown());
 
     screen->Show(0);
     EXPECT_EQ(screen->GetResultCode(), kGameScreenNothingChosen);
+}
+
+// A screen that is gone no longer hears the window.
+TEST_F(GameScreenTest, AScreenLeavesTheWindowWhenItGoes) {
+    auto other = kol::MakeRef<TestGameScreen>("test/Screens/Game", *manager, shell, bed.GetStatePtr(), 0,
+                                              kol::ProgressInfo());
+    other.Reset();
+    kol::Window& window = *Context().GetWindow();
+    window.Fire(&kol::WindowEventSink::OnHostNotification, &window,
+                std::string(kol::TModalScreen::kCloseNotification));
+    EXPECT_EQ(screen->GetResultCode(), kGameScreenMainMenu);
+}
+
+// A child of the composite screen that writes its drawing into the journal.
+class JournalScreen : public kol::Screen {
+public:
+    JournalScreen(const kol::RefCounterPtr<kol::GameContext>& context, std::vector<std::string>& journal)
+        : Screen(context), journal_(journal) {}
+    void Render() override {
+        Screen::Render();
+        journal_.push_back("child");
+    }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+class JournalSink : public GameScreenEventSink {
+public:
+    explicit JournalSink(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnGameScreenEvent(GameScreen& sender) override {
+        journal_.push_back("event");
+        heard = &sender;
+    }
+
+    GameScreen* heard = nullptr;
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(GameScreenTest, AFrameDrawsTheChildrenThenTheOverlayThenTellsTheListeners) {
+    screen->GetScreenList().Add(kol::MakeRef<JournalScreen>(bed.GetContextPtr(), screen->journal));
+    JournalSink sink(screen->journal);
+    const kol::EventSubscription subscription(*screen, &sink);
+    screen->journal.clear();
+    screen->Render();
+    EXPECT_EQ(screen->journal, (Names{"child", "overlay", "event"}));
+    EXPECT_EQ(sink.heard, screen.Get());
+}
+
+TEST_F(GameScreenTest, AMissingLayoutCannotBeBuilt) {
+    EXPECT_THROW(kol::MakeRef<TestGameScreen>("test/Screens/Missing", *manager, shell, bed.GetStatePtr(), 0,
+                                              kol::ProgressInfo()),
+                 kol::Exception);
+    // Without the tutorial popup's layout.
+    bed.GetEnvironment().GetData().WriteGameData("xml/project.xml", "<project><Popups/></project>");
+    kol::ResourceLoader::GetInstance()->ClearCache();
+    EXPECT_THROW(kol::MakeRef<TestGameScreen>("test/Screens/Game", *manager, shell, bed.GetStatePtr(), 0,
+                                              kol::ProgressInfo()),
+                 kol::Exception);
 }
 
 // Only the "debug" switch lets the chord open the cheat input: the engine's

@@ -47,6 +47,7 @@ public:
         throw std::logic_error("The test game screen has no tool account panel.");
     }
     void RestartLevel() override { ++restarts; }
+    void RenderOverlay() override { journal.push_back("overlay"); }
     void Update() override {
         if (!actions.empty()) {
             const std::function<void()> action = std::move(actions.front());
@@ -58,6 +59,8 @@ public:
 
     std::deque<std::function<void()>> actions;
     int restarts = 0;
+    // What the screen and the test's listeners drew, in order.
+    std::vector<std::string> journal;
 };
 
 // The shell's settings: each run answers the next queued result, after the
