@@ -5,8 +5,12 @@
 
 namespace Ombrion {
 
-// The keys held together that open the cheat input: Control, C and H.
-inline constexpr kol::EngineKeyCode kCheatChordKeys[] = {kol::kKeyControl, 51, 42};
+// The engine codes of the chord's letter keys, by their places on the PC keyboard.
+inline constexpr kol::EngineKeyCode kCheatChordKeyC = 51;
+inline constexpr kol::EngineKeyCode kCheatChordKeyH = 42;
+// The keys held together that open the cheat input, on the levels and on
+// every other screen that offers it.
+inline constexpr kol::EngineKeyCode kCheatChordKeys[] = {kol::kKeyControl, kCheatChordKeyC, kCheatChordKeyH};
 
 // Whether every key of the cheat chord is held on the keyboard; false without one.
 bool IsCheatChordHeld(const kol::KeyboardInputEventSource* keyboard);

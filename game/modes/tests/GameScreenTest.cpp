@@ -295,7 +295,7 @@ TEST_F(GameScreenTest, TheCheatChordOpensTheInputOnlyWithTheDebugSwitch) {
         // The chord's last key is the key pressed while the others are held.
         PressKeys(
             c.chord ? std::vector<kol::EngineKeyCode>(std::begin(kCheatChordKeys), std::end(kCheatChordKeys))
-                    : std::vector<kol::EngineKeyCode>{kol::kKeyControl, 51, kol::kKeySpace});
+                    : std::vector<kol::EngineKeyCode>{kol::kKeyControl, kCheatChordKeyC, kol::kKeySpace});
         EXPECT_EQ(answerer.shown, c.shown ? Names{"cheat input"} : Names{}) << label;
         EXPECT_EQ(State().GetBonusAccount(0).GetAccount(), expected) << label;
     }
