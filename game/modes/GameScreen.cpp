@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "engine/core/app/RuntimeEnvironment.h"
@@ -37,6 +38,16 @@ constexpr std::array<SettingsExit, 5> kSettingsExits = {{
 }};
 
 constexpr int64_t kMeteorCostsPerBonusCheat = 5;
+
+// A loaded balance may lie anywhere in the 64-bit range: the sum stops at the
+// range's ends instead of wrapping round.
+int64_t AddWithinRange(int64_t value, int64_t amount) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(value, amount, &sum)) {
+        return amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return sum;
+}
 
 }  // namespace
 
@@ -190,7 +201,7 @@ bool GameScreen::HandleCheatCommand(const std::string& command) {
     if (command == "quasbimor") {
         BonusAccountState& account = gameState_->GetBonusAccount(modeIndex_);
         const int64_t meteorCost = gameState_->GetToolRecord(Meteor).cost;
-        account.SetAccount(account.GetAccount() + kMeteorCostsPerBonusCheat * meteorCost);
+        account.SetAccount(AddWithinRange(account.GetAccount(), kMeteorCostsPerBonusCheat * meteorCost));
         return true;
     }
     if (command == "dargelunot") {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -330,6 +331,28 @@ TEST_F(GameScreenTest, TheBonusCommandFillsTheAccountOfTheScreensMode) {
     EXPECT_TRUE(tournamentScreen->HandleCheatCommand("quasbimor"));
     EXPECT_EQ(State().GetBonusAccount(1).GetAccount(), 1450);
     EXPECT_EQ(State().GetBonusAccount(0).GetAccount(), adventureBefore);
+}
+
+// A loaded account may lie anywhere in the 64-bit range: the bonus stops at
+// its top instead of wrapping round to a debt.
+TEST_F(GameScreenTest, TheBonusCommandStopsAtTheLargestBalance) {
+    struct Case {
+        int64_t before;
+        int64_t after;
+    };
+    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+    const Case cases[] = {
+        {kLargest - 450, kLargest},
+        {kLargest - 449, kLargest},
+        {kLargest, kLargest},
+        {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min() + 450},
+    };
+    BonusAccountState& account = State().GetBonusAccount(0);
+    for (const Case& c : cases) {
+        account.SetAccount(c.before);
+        EXPECT_TRUE(screen->HandleCheatCommand("quasbimor")) << c.before;
+        EXPECT_EQ(account.GetAccount(), c.after) << c.before;
+    }
 }
 
 TEST_F(GameScreenTest, TheFrameRateCommandShowsTheRate) {
