@@ -42,6 +42,14 @@ protected:
         }
         ASSERT_TRUE(screen->IsActive());
     }
+    // Runs frames until the closed popups and their shades have left the popup layer.
+    void WaitUntilPopupsGone() {
+        for (int frame = 0; frame < 100 && manager->GetPopupLayer()->GetScreenList().GetCount() > 0;
+             ++frame) {
+            RunInLoop([] {});
+        }
+        ASSERT_EQ(manager->GetPopupLayer()->GetScreenList().GetCount(), 0u);
+    }
     // Presses the keys in order inside a frame, then lets them go.
     void PressKeys(const std::vector<kol::EngineKeyCode>& keys) {
         RunInLoop([this, keys] {
@@ -155,6 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
         PauseMenuCase{"TermsOfUse", {Command("Settings")}, Command("TermsOfUse"), false, 9, 0, {kPauseMenu}},
         PauseMenuCase{"LetterCase", {Command("Settings")}, Command("credits"), false, 0, 0, {kPauseMenu}}),
     [](const ::testing::TestParamInfo<PauseMenuCase>& info) { return std::string(info.param.name); });
+
+// Each popup runs over a pause shade of its own, over those below it.
+TEST_F(GameScreenTest, ThePopupsRunOverThePauseShade) {
+    WaitUntilActive();
+    AnswerCommand("Exit");
+    AnswerResult(kNoAnswer);
+    AnswerCommand("Restart");
+    AnswerResult(kNo);
+    OpenPauseMenu();
+    WaitUntilPopupsGone();
+    OpenPauseMenu();
+    EXPECT_EQ(answerer.shown, (Names{kPauseMenu, kExitPopup, kPauseMenu, kRestartQuestion}));
+    EXPECT_EQ(answerer.shades, (std::vector<int>{1, 2, 1, 2}));
+}
 
 TEST_F(GameScreenTest, TheRestartQuestionNamesItsTextsAndDefaultsToNo) {
     WaitUntilActive();

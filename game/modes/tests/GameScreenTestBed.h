@@ -21,9 +21,14 @@
 #include "engine/render/RendererEventSink.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenEventSink.h"
+#include "engine/screens/ScreenList.h"
+#include "engine/screens/ScreenTransition.h"
+#include "engine/screens/TransitionNode.h"
+#include "engine/screens/TransitionSequence.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "engine/stdscreens/MessageScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/ScreenShade.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "engine/stdscreens/TextInputPopup.h"
 #include "engine/ui/TButton.h"
@@ -104,6 +109,7 @@ public:
             return;
         }
         shown.push_back(Describe(*popup));
+        shades.push_back(CountShades());
         main->actions.emplace_back([this, popup] { AnswerPopup(*popup); });
     }
 
@@ -118,10 +124,29 @@ public:
     }
 
     TestGameScreen* main = nullptr;
+    kol::ScreenManager* manager = nullptr;
     std::vector<std::string> shown;
+    // The pause shades in the popup layer when each popup showed.
+    std::vector<int> shades;
     std::deque<Answer> answers;
 
 private:
+    int CountShades() const {
+        if (manager == nullptr || manager->GetPopupLayer() == nullptr) {
+            return 0;
+        }
+        int count = 0;
+        const kol::ScreenList& layer = manager->GetPopupLayer()->GetScreenList();
+        for (const int32_t id : layer.GetIds()) {
+            const auto* sequence = dynamic_cast<const kol::impl::TransitionSequence*>(layer.Find(id));
+            if (sequence != nullptr && sequence->GetNewestNode() &&
+                dynamic_cast<const kol::impl::ScreenShade*>(
+                    &sequence->GetNewestNode()->GetTransition()->GetScreen()) != nullptr) {
+                ++count;
+            }
+        }
+        return count;
+    }
     void AnswerPopup(kol::TModalScreen& popup) {
         if (answers.empty()) {
             ADD_FAILURE() << "No answer left for " << Describe(popup);
@@ -160,6 +185,7 @@ protected:
         screen = kol::MakeRef<TestGameScreen>("test/Screens/Game", *manager, shell, bed.GetStatePtr(), 0,
                                               kol::ProgressInfo());
         answerer.main = screen.Get();
+        answerer.manager = manager.Get();
         answerSubscription_ = kol::EventSubscription(manager->GetScreenEvents(), &answerer);
         // The game root runs the screen's loop; here the test's steps run it.
         manager->ShowScreen(screen, false, 0.0);
