@@ -51,13 +51,13 @@ int64_t AddWithinRange(int64_t value, int64_t amount) {
 
 }  // namespace
 
-GameScreen::GameScreen(const std::string& settingsPath, kol::ScreenManager& manager, GameScreenShell& shell,
-                       const kol::RefCounterPtr<GameState>& state, int32_t modeIndex,
+GameScreen::GameScreen(const std::string& settingsPath, const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                       GameScreenShell& shell, const kol::RefCounterPtr<GameState>& state, int32_t modeIndex,
                        kol::ProgressInfo progress)
-    : TCompositeScreen(manager.GetContextPtr(),
+    : TCompositeScreen(manager->GetContextPtr(),
                        kol::ScreenDescription::Find(settingsPath, kol::ScreenKind::Screen, nullptr),
                        progress.CreateSubProgress("GameScreen", 0.0f, 0.95f)),
-      manager_(&manager),
+      manager_(manager),
       shell_(shell),
       gameState_(state),
       modeIndex_(modeIndex) {

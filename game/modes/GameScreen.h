@@ -61,8 +61,9 @@ public:
     // 1 tournament) selects the mode's bonus account. The shell outlives the
     // screen. Throws what the loaders throw for a missing layout or a missing
     // required object of the screen or of the tutorial popup.
-    GameScreen(const std::string& settingsPath, kol::ScreenManager& manager, GameScreenShell& shell,
-               const kol::RefCounterPtr<GameState>& state, int32_t modeIndex, kol::ProgressInfo progress);
+    GameScreen(const std::string& settingsPath, const kol::RefCounterPtr<kol::ScreenManager>& manager,
+               GameScreenShell& shell, const kol::RefCounterPtr<GameState>& state, int32_t modeIndex,
+               kol::ProgressInfo progress);
     ~GameScreen() override;
 
     // Escape asks whether to leave; any other key while the cheat chord is

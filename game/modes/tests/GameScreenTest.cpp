@@ -225,7 +225,7 @@ TEST_F(GameScreenTest, TheHostsMainMenuRequestLeavesAndAShowClearsTheCode) {
 
 // A screen that is gone no longer hears the window.
 TEST_F(GameScreenTest, AScreenLeavesTheWindowWhenItGoes) {
-    auto other = kol::MakeRef<TestGameScreen>("test/Screens/Game", *manager, shell, bed.GetStatePtr(), 0,
+    auto other = kol::MakeRef<TestGameScreen>("test/Screens/Game", manager, shell, bed.GetStatePtr(), 0,
                                               kol::ProgressInfo());
     other.Reset();
     kol::Window& window = *Context().GetWindow();
@@ -273,13 +273,13 @@ TEST_F(GameScreenTest, AFrameDrawsTheChildrenThenTheOverlayThenTellsTheListeners
 }
 
 TEST_F(GameScreenTest, AMissingLayoutCannotBeBuilt) {
-    EXPECT_THROW(kol::MakeRef<TestGameScreen>("test/Screens/Missing", *manager, shell, bed.GetStatePtr(), 0,
+    EXPECT_THROW(kol::MakeRef<TestGameScreen>("test/Screens/Missing", manager, shell, bed.GetStatePtr(), 0,
                                               kol::ProgressInfo()),
                  kol::Exception);
     // Without the tutorial popup's layout.
     bed.GetEnvironment().GetData().WriteGameData("xml/project.xml", "<project><Popups/></project>");
     kol::ResourceLoader::GetInstance()->ClearCache();
-    EXPECT_THROW(kol::MakeRef<TestGameScreen>("test/Screens/Game", *manager, shell, bed.GetStatePtr(), 0,
+    EXPECT_THROW(kol::MakeRef<TestGameScreen>("test/Screens/Game", manager, shell, bed.GetStatePtr(), 0,
                                               kol::ProgressInfo()),
                  kol::Exception);
 }
@@ -346,7 +346,7 @@ TEST_F(GameScreenTest, TheCommonCheatCommands) {
 }
 
 TEST_F(GameScreenTest, TheBonusCommandFillsTheAccountOfTheScreensMode) {
-    const auto tournamentScreen = kol::MakeRef<TestGameScreen>("test/Screens/Game", *manager, shell,
+    const auto tournamentScreen = kol::MakeRef<TestGameScreen>("test/Screens/Game", manager, shell,
                                                                bed.GetStatePtr(), 1, kol::ProgressInfo());
     State().GetBonusAccount(1).SetAccount(1000);
     const int64_t adventureBefore = State().GetBonusAccount(0).GetAccount();

@@ -182,7 +182,7 @@ protected:
             "</TButton></Game>");
         frameSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &frameClock);
         manager = kol::MakeRef<kol::ScreenManager>(bed.GetContextPtr());
-        screen = kol::MakeRef<TestGameScreen>("test/Screens/Game", *manager, shell, bed.GetStatePtr(), 0,
+        screen = kol::MakeRef<TestGameScreen>("test/Screens/Game", manager, shell, bed.GetStatePtr(), 0,
                                               kol::ProgressInfo());
         answerer.main = screen.Get();
         answerer.manager = manager.Get();
