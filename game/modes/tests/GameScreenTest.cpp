@@ -195,16 +195,23 @@ TEST_F(GameScreenTest, TheRestartQuestionNamesItsTextsAndDefaultsToNo) {
     EXPECT_EQ(asked->sound, "");
 }
 
-TEST_F(GameScreenTest, EscapeAsksToLeaveAndAnEmptyAnswerReturnsToTheLevel) {
+TEST_F(GameScreenTest, EscapeAsksToLeaveAndEscapeOnTheQuestionReturnsToTheLevel) {
     WaitUntilActive();
-    AnswerResult(kNoAnswer);
-    RunInLoop([this] { keyboard.PressKey(kol::kKeyEscape, false); });
+    Answer([this](kol::TModalScreen& popup) {
+        keyboard.PressKey(kol::kKeyEscape, false);
+        keyboard.ReleaseAllKeys();
+        if (popup.IsShown()) {
+            ADD_FAILURE() << "Escape did not close the exit popup.";
+            popup.CloseWithResult({});
+        }
+    });
+    PressKeys({kol::kKeyEscape});
     EXPECT_EQ(answerer.shown, Names{kExitPopup});
     EXPECT_EQ(screen->GetResultCode(), kGameScreenNothingChosen);
     EXPECT_TRUE(screen->IsShown());
 
     AnswerCommand("CloseProgram");
-    RunInLoop([this] { keyboard.PressKey(kol::kKeyEscape, false); });
+    PressKeys({kol::kKeyEscape});
     EXPECT_EQ(screen->GetResultCode(), kGameScreenCloseProgram);
     EXPECT_FALSE(Context().IsRunning());
 }
