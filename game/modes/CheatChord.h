@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/platform/EngineKeyCode.h"
+#include "engine/platform/KeyboardInputEventSource.h"
+
+namespace Ombrion {
+
+// The engine codes of the chord's letter keys, by their places on the PC keyboard.
+inline constexpr kol::EngineKeyCode kCheatChordKeyC = 51;
+inline constexpr kol::EngineKeyCode kCheatChordKeyH = 42;
+// The keys held together that open the cheat input, on the levels and on
+// every other screen that offers it.
+inline constexpr kol::EngineKeyCode kCheatChordKeys[] = {kol::kKeyControl, kCheatChordKeyC, kCheatChordKeyH};
+
+// Whether every key of the cheat chord is held on the keyboard; false without one.
+bool IsCheatChordHeld(const kol::KeyboardInputEventSource* keyboard);
+
+}  // namespace Ombrion

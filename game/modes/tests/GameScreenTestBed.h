@@ -1,0 +1,292 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/app/ProgressInfo.h"
+#include "engine/core/app/RuntimeEnvironment.h"
+#include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/testing/FakeClock.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "engine/platform/KeyboardInputEventSource.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererEventSink.h"
+#include "engine/screens/GameContext.h"
+#include "engine/screens/ScreenEventSink.h"
+#include "engine/screens/ScreenList.h"
+#include "engine/screens/ScreenTransition.h"
+#include "engine/screens/TransitionNode.h"
+#include "engine/screens/TransitionSequence.h"
+#include "engine/screens/testing/GameContextTestEnvironment.h"
+#include "engine/stdscreens/MessageScreen.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/ScreenShade.h"
+#include "engine/stdscreens/TModalScreen.h"
+#include "engine/stdscreens/TextInputPopup.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/testing/TestArt.h"
+#include "game/modes/GameScreen.h"
+#include "game/modes/GameScreenShell.h"
+#include "game/state/GameState.h"
+#include "game/ui/testing/PanelBed.h"
+
+namespace Ombrion::testing {
+
+// A game screen of a test: it counts its restarts and, at each update, runs
+// the next of the test's queued actions before its own update. The updates
+// go on while popups run over it.
+class TestGameScreen : public GameScreen {
+public:
+    using GameScreen::GameScreen;
+    using GameScreen::HandleCheatCommand;
+
+    ToolAccountPanelController& GetToolAccountPanel() override {
+        throw std::logic_error("The test game screen has no tool account panel.");
+    }
+    void RestartLevel() override { ++restarts; }
+    void RenderOverlay() override { journal.push_back("overlay"); }
+    void Update() override {
+        if (!actions.empty()) {
+            const std::function<void()> action = std::move(actions.front());
+            actions.pop_front();
+            action();
+        }
+        GameScreen::Update();
+    }
+
+    std::deque<std::function<void()>> actions;
+    int restarts = 0;
+    // What the screen and the test's listeners drew, in order.
+    std::vector<std::string> journal;
+};
+
+// The shell's settings: each run answers the next queued result, after the
+// test's change to the game state, and is written down.
+class TestShell : public GameScreenShell {
+public:
+    struct Run {
+        kol::ModalResult result;
+        std::function<void(GameState&)> change;
+    };
+
+    kol::ModalResult RunSettingsInLevel(GameState& state) override {
+        ++runs;
+        if (answers.empty()) {
+            ADD_FAILURE() << "The settings ran without an answer.";
+            return {};
+        }
+        const Run run = std::move(answers.front());
+        answers.pop_front();
+        if (run.change) {
+            run.change(state);
+        }
+        return run.result;
+    }
+
+    std::deque<Run> answers;
+    int runs = 0;
+};
+
+// Hears every popup the screen manager shows, writes it down ("popup " and
+// its layout path, "message: " and its text, "cheat input") and answers it
+// at the game screen's next update with the next of the test's answers. A
+// popup with no answer left fails the test and closes unanswered.
+class PopupAnswerer : public kol::ScreenEventSink {
+public:
+    using Answer = std::function<void(kol::TModalScreen&)>;
+
+    void OnScreenShown(kol::Screen* screen) override {
+        auto* popup = dynamic_cast<kol::TModalScreen*>(screen);
+        if (popup == nullptr || main == nullptr) {
+            return;
+        }
+        shown.push_back(Describe(*popup));
+        shades.push_back(CountShades());
+        main->actions.emplace_back([this, popup] { AnswerPopup(*popup); });
+    }
+
+    static std::string Describe(kol::TModalScreen& popup) {
+        if (auto* box = dynamic_cast<kol::MessageScreen*>(&popup)) {
+            return "message: " + box->GetMessage().message;
+        }
+        if (dynamic_cast<kol::TextInputPopup*>(&popup) != nullptr) {
+            return "cheat input";
+        }
+        return "popup " + popup.GetSettingsPath();
+    }
+
+    TestGameScreen* main = nullptr;
+    kol::ScreenManager* manager = nullptr;
+    std::vector<std::string> shown;
+    // The pause shades in the popup layer when each popup showed.
+    std::vector<int> shades;
+    std::deque<Answer> answers;
+
+private:
+    int CountShades() const {
+        if (manager == nullptr || manager->GetPopupLayer() == nullptr) {
+            return 0;
+        }
+        int count = 0;
+        const kol::ScreenList& layer = manager->GetPopupLayer()->GetScreenList();
+        for (const int32_t id : layer.GetIds()) {
+            const auto* sequence = dynamic_cast<const kol::impl::TransitionSequence*>(layer.Find(id));
+            if (sequence != nullptr && sequence->GetNewestNode() &&
+                dynamic_cast<const kol::impl::ScreenShade*>(
+                    &sequence->GetNewestNode()->GetTransition()->GetScreen()) != nullptr) {
+                ++count;
+            }
+        }
+        return count;
+    }
+    void AnswerPopup(kol::TModalScreen& popup) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "No answer left for " << Describe(popup);
+            popup.CloseWithResult({});
+            return;
+        }
+        const Answer answer = std::move(answers.front());
+        answers.pop_front();
+        answer(popup);
+    }
+};
+
+// Moves the fake clock on by a twentieth of a second at every present, so
+// that the popups' transitions run and finish.
+class FrameClock : public kol::RendererEventSink {
+public:
+    explicit FrameClock(kol::testing::FakeClock& clock) : clock_(clock) {}
+    void OnPresent(kol::Renderer* /*renderer*/) override { clock_.time += 0.05; }
+
+private:
+    kol::testing::FakeClock& clock_;
+};
+
+// A game screen "test/Screens/Game" with a "Menu" button as the main screen
+// of a screen manager on a context without a display, over the test game
+// state: the pause menu and exit popups, the message box, the cheat input
+// and the tutorial popup of a test, in a window of 800 x 600.
+class GameScreenTestBed : public ::testing::Test {
+protected:
+    GameScreenTestBed() {
+        bed.WriteScreens(
+            "<Game><TButton><Menu><Source>gfx/button</Source><Position>left+10,top+10</Position></Menu>"
+            "</TButton></Game>");
+        frameSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &frameClock);
+        manager = kol::MakeRef<kol::ScreenManager>(bed.GetContextPtr());
+        screen = kol::MakeRef<TestGameScreen>("test/Screens/Game", manager, shell, bed.GetStatePtr(), 0,
+                                              kol::ProgressInfo());
+        answerer.main = screen.Get();
+        answerer.manager = manager.Get();
+        answerSubscription_ = kol::EventSubscription(manager->GetScreenEvents(), &answerer);
+        // The game root runs the screen's loop; here the test's steps run it.
+        manager->ShowScreen(screen, false, 0.0);
+        screen->Show(0);
+        keyboardSubscription_ = kol::EventSubscription(keyboard, &Context().GetWindow()->GetKeyboardRelay());
+        RunInLoop([] {});
+    }
+    ~GameScreenTestBed() override {
+        kol::InitializeRuntimeEnvironment(false, false);
+        answerSubscription_.Reset();
+        keyboardSubscription_.Reset();
+        manager->ReleaseScreens();
+        screen.Reset();
+        manager.Reset();
+    }
+
+    // Runs the action inside a frame of the main loop, so that it may show
+    // popups modally; returns once they have closed.
+    void RunInLoop(std::function<void()> action) {
+        screen->actions.push_back(std::move(action));
+        Context().Fire(&kol::GameContextEventSink::OnStepRequested, Context(), 0.05f);
+    }
+    void Answer(PopupAnswerer::Answer answer) { answerer.answers.push_back(std::move(answer)); }
+    // An answer that closes the popup with the command.
+    void AnswerCommand(const std::string& command) {
+        Answer([command](kol::TModalScreen& popup) {
+            popup.CloseWithResult(kol::ModalResult::MakeCommand(command));
+        });
+    }
+    void AnswerResult(const kol::ModalResult& result) {
+        Answer([result](kol::TModalScreen& popup) { popup.CloseWithResult(result); });
+    }
+    // Clicks the screen's "Menu" button inside a frame of the main loop.
+    void OpenPauseMenu() {
+        RunInLoop([this] {
+            kol::RefCounterPtr<kol::TButton> menu;
+            ASSERT_TRUE(screen->GetObjects().FindObject("Menu", menu));
+            screen->OnButtonClick(*menu);
+        });
+    }
+
+    kol::GameContext& Context() const { return bed.GetContext(); }
+    GameState& State() const { return bed.GetState(); }
+
+    // Declared first: the clock serves everything below it.
+    kol::testing::FakeClock clock;
+    PanelBed bed{WriteData, kol::testing::TestRenderer::Recording};
+    FrameClock frameClock{clock};
+    TestShell shell;
+    PopupAnswerer answerer;
+    kol::KeyboardInputEventSource keyboard;
+    kol::RefCounterPtr<kol::ScreenManager> manager;
+    kol::RefCounterPtr<TestGameScreen> screen;
+
+    // The test's popups, with further elements below the root of "project".
+    void WriteProject(const std::string& elements) const {
+        bed.GetEnvironment().GetData().WriteGameData("xml/project.xml", ProjectDocument(elements));
+        kol::ResourceLoader::GetInstance()->ClearCache();
+    }
+
+private:
+    static std::string ProjectDocument(const std::string& elements) {
+        return "<project><Popups>"
+               "<PauseMenu><Width>300</Width><Height>300</Height><Position>center,center</Position></"
+               "PauseMenu>"
+               "<GameExit><Width>300</Width><Height>200</Height><Position>center,center</Position></GameExit>"
+               "<Tutorial><Width>200</Width><Height>100</Height>"
+               "<TText><Message><Source>Box</Source><Width>180</Width></Message></TText></Tutorial>"
+               "<TextInputPopup><Width>300</Width><Height>100</Height>"
+               "<TText><Caption><Source>Box</Source><Width>200</Width></Caption></TText>"
+               "<TEdit><Edit><Source>Box</Source><Width>100</Width><Height>10</Height></Edit></TEdit>"
+               "</TextInputPopup></Popups>" +
+               elements + "</project>";
+    }
+    static void WriteData(const kol::testing::LoaderDataFolder& data) {
+        using kol::testing::EnglishText;
+        data.WriteFrameworkSettings(
+            "<GameContext><Window><Fullscreen>false</Fullscreen>"
+            "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
+            "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>"
+            "<Popups><Message><Width>600</Width><Position>center,center</Position><Center>0.5,0.5</Center>"
+            "<TText><Header><Source>Box</Source><Width>500</Width></Header>"
+            "<Message><Source>Box</Source><Width>400</Width></Message></TText>"
+            "<TButton><Yes><Source>gfx/button</Source></Yes><No><Source>gfx/button</Source></No></TButton>"
+            "</Message></Popups>");
+        data.WriteFrameworkTexts(EnglishText("Common/Question", "Question") +
+                                 EnglishText("Common/CheatInputCaption", "Cheat"));
+        data.WriteGameData(
+            "xml/text_project.xml",
+            "<Texts>" + EnglishText("Popups/ConfirmRestart/ConfirmationText", "Start again?") + "</Texts>");
+        data.WriteGameData("xml/project.xml", ProjectDocument(""));
+        kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
+        kol::testing::WriteBoxFont(data, "FPS14", kol::testing::PrintableAsciiCharacters(), 10, 10);
+        kol::testing::WriteDataPicture(data, "gfx/button_s",
+                                       kol::testing::MakeFilledPicture(100, 30, {90, 140, 60, 255}));
+        kol::ResourceLoader::GetInstance()->ClearCache();
+    }
+
+    kol::EventSubscription frameSubscription_;
+    kol::EventSubscription answerSubscription_;
+    kol::EventSubscription keyboardSubscription_;
+};
+
+}  // namespace Ombrion::testing
