@@ -48,7 +48,8 @@ protected:
         return "<AdventureLevelSolved><Width>400</Width><Height>300</Height><Position>center,center</"
                "Position>"
                "<Center>0.5,0.5</Center>" +
-               settings + "<Properties><HeaderTextId>Popups/SolvedHeader</HeaderTextId>" + properties +
+               settings + "<Properties><HeaderTextId>project/Popups/SolvedHeader</HeaderTextId>" +
+               properties +
                "<ResourceIconSample><Source>gfx/resource</Source><Position>left+20,top+120</Position>"
                "<IconOffset>50</IconOffset></ResourceIconSample></Properties>"
                "<TImage>" +
@@ -57,9 +58,8 @@ protected:
                "<ExtraTimeProgress><Source>gfx/bar_extra</Source><Position>left+100,top+200</Position>"
                "</ExtraTimeProgress>"
                "<BackgroundElements><Source>gfx/deco</Source></BackgroundElements>"
-               "<BackgroundElementsZen><Source>gfx/deco</Source><Settings><ZenTranslationY>-30</"
-               "ZenTranslationY>"
-               "</Settings></BackgroundElementsZen></TImage>"
+               "<BackgroundElementsZen><Source>gfx/deco</Source><ZenTranslationY>-30</ZenTranslationY>"
+               "</BackgroundElementsZen></TImage>"
                "<TParticleEmitter>" +
                bursts +
                "<Bonustime><Enabled>false</Enabled><Source>fx/popup.ptc</Source><EmitterName>Sparks</"
