@@ -77,7 +77,8 @@ TEST(LevelRewardCounterTest, CreditsTheWholeRewardTruncatedAtTheStart) {
 // credited account, never back and never past it, whatever the frame rate.
 TEST(LevelRewardCounterTest, CountEndsOnTheCreditedAccount) {
     for (const RewardCase& test : kRewardCases) {
-        for (const float dt : {1.0f / 144.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.3f}) {
+        // A step of 0.25 s brings the timers to exactly 0.
+        for (const float dt : {1.0f / 144.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.25f, 0.3f}) {
             SCOPED_TRACE(std::string(test.name) + " at dt " + std::to_string(dt));
             LevelRewardCounter counter(RewardCountTiming{}, test.points);
             const int64_t credited = counter.Start(test.level, 1000);
