@@ -56,6 +56,7 @@ public:
     ParticleEmitter& GetEmitter() const { return *emitter_; }
     CoordinateSpace GetRandomSpace() const { return randomSpace_; }
     float GetSpeedMultiplier() const { return speedMultiplier_; }
+    void SetSpeedMultiplier(float multiplier) { speedMultiplier_ = multiplier; }
     bool HasTravel() const { return travel_.Get() != nullptr; }
     int GetTravelMode() const { return travelMode_; }
     const std::vector<FloatPoint>& GetTravelPath() const { return travelPath_; }
