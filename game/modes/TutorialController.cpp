@@ -129,13 +129,13 @@ void TutorialController::AdvanceTimer(float dt) {
 // The first layer count that is still unexplained and present on the board
 // decides; the check then ends whether or not a popup could show.
 bool TutorialController::CheckTiles() {
-    for (int32_t layers = 1; layers <= 3; ++layers) {
+    for (int32_t layers = 1; layers <= kMaxExplainedTileLayers; ++layers) {
         if (gameState_->IsTutorialShown(TileId(layers))) {
             continue;
         }
         const Cell* cell = GetField().FindFirstCell(CellTestTutorialTile(layers));
         if (cell != nullptr) {
-            ShowGuarded(TileId(cell->tile), cell->GetPosition());
+            OfferTile(cell->tile, cell->GetPosition());
             return true;
         }
     }
@@ -143,13 +143,13 @@ bool TutorialController::CheckTiles() {
 }
 
 bool TutorialController::CheckChains() {
-    for (int32_t chains = 1; chains <= 2; ++chains) {
+    for (int32_t chains = 1; chains <= kMaxExplainedChains; ++chains) {
         if (gameState_->IsTutorialShown(ChainId(chains))) {
             continue;
         }
         const Cell* cell = GetField().FindFirstCell(CellTestTutorialChain(chains));
         if (cell != nullptr) {
-            ShowGuarded(ChainId(cell->lock), cell->GetPosition());
+            OfferChain(cell->lock, cell->GetPosition());
             return true;
         }
     }
@@ -231,23 +231,34 @@ void TutorialController::OfferResourceTargets() {
     OfferResourcePanelTutorial(kResourceTargets);
 }
 
-bool TutorialController::OfferChain(const CellPosition& cell) {
-    const Cell* target = GetField().GetCellAt(cell);
-    if (target == nullptr || target->lock <= 0) {
+bool TutorialController::OfferTile(int32_t layers, const CellPosition& cell) {
+    if (layers < 1 || layers > kMaxExplainedTileLayers) {
         return false;
     }
-    return ShowGuarded(ChainId(target->lock), cell);
+    return ShowGuarded(TileId(layers), cell);
+}
+
+bool TutorialController::OfferChain(int32_t chains, const CellPosition& cell) {
+    if (chains < 1 || chains > kMaxExplainedChains) {
+        return false;
+    }
+    return ShowGuarded(ChainId(chains), cell);
+}
+
+bool TutorialController::OfferChainedCell(const CellPosition& cell) {
+    const Cell* target = GetField().GetCellAt(cell);
+    return target != nullptr && OfferChain(target->lock, cell);
 }
 
 void TutorialController::OnCellSelected(const CellPosition& cell) {
     const Cell* target = GetField().GetCellAt(cell);
     if (target != nullptr && IsBonusSymbol(target->symbol)) {
-        OfferChain(cell);
+        OfferChainedCell(cell);
     }
 }
 
 void TutorialController::OnSelectionCleared(const CellPosition& cell) {
-    OfferChain(cell);
+    OfferChainedCell(cell);
 }
 
 void TutorialController::OnJokerShown(const JokerShown& joker) {
@@ -274,7 +285,7 @@ void TutorialController::OnTileHit(MatchLogic& /*logic*/, const CellPosition& po
         CountTileClear();
     }
     if (cell->tile > 0 || ReadTileClearCount() >= kTileClearsBeforeTutorial) {
-        ShowGuarded(TileId(cell->tile + 1), position);
+        OfferTile(cell->tile + 1, position);
     }
     if (GetField().CountRemainingTiles() <= 3) {
         OfferResourceTargets();
@@ -300,14 +311,14 @@ void TutorialController::OnChainHit(MatchLogic& /*logic*/, const CellPosition& p
     if (cell == nullptr || !cell->IsReal()) {
         return;
     }
-    ShowGuarded(ChainId(cell->lock + 1), position);
+    OfferChain(cell->lock + 1, position);
 }
 
 void TutorialController::OnSwapRefused(MatchLogic& /*logic*/, const CellPositionPair& swap) {
-    if (OfferChain(swap.from)) {
+    if (OfferChainedCell(swap.from)) {
         return;
     }
-    OfferChain(swap.to);
+    OfferChainedCell(swap.to);
 }
 
 }  // namespace Ombrion

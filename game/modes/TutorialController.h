@@ -44,6 +44,9 @@ public:
     static constexpr int32_t kTileClearsBeforeTutorial = 4;
     // Play seconds of a level before the bonus symbol is explained.
     static constexpr float kEnergyDelay = 5.0f;
+    // The tile layers and chains that have a tutorial of their own.
+    static constexpr int32_t kMaxExplainedTileLayers = 3;
+    static constexpr int32_t kMaxExplainedChains = 2;
     // Seconds after a timed tutorial before a cell tutorial may show.
     static constexpr float kMinPause = 1.0f;
 
@@ -92,8 +95,11 @@ private:
     void OfferFirstMoveHint();
     void OfferResourcePanelTutorial(const std::string& id);
     void OfferResourceTargets();
+    // The tutorials of a tile or chain count at a cell; nothing for a count without a tutorial.
+    bool OfferTile(int32_t layers, const CellPosition& cell);
+    bool OfferChain(int32_t chains, const CellPosition& cell);
     // The chain tutorial of a chained cell inside the field.
-    bool OfferChain(const CellPosition& cell);
+    bool OfferChainedCell(const CellPosition& cell);
     int32_t ReadTileClearCount() const;
     void CountTileClear();
 

@@ -362,6 +362,52 @@ TEST_F(TutorialControllerTest, TileHitThatLeavesLayersExplainsTheCountBeforeTheH
     EXPECT_EQ(gameState->GetProperty(TutorialController::kTileClearCountProperty), "0");
 }
 
+// Tiles are explained for one to three layers and chains for one or two; a
+// thicker tile or chain has no text to show.
+TEST_F(TutorialControllerTest, OnlyTileAndChainCountsThatHaveATutorialAreOffered) {
+    const struct {
+        const char* name;
+        int32_t tileAfterHit;
+        int32_t chainsAfterHit;
+        bool tileHit;
+        const char* shown;
+    } cases[] = {
+        {"three layers before the hit", 2, 0, true, "cell howtoplay_tile3 2.5,2.5"},
+        {"four layers before the hit", 3, 0, true, nullptr},
+        {"two chains before the hit", 0, 1, false, "cell howtoplay_chain2 2.5,2.5"},
+        {"three chains before the hit", 0, 2, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameState = testing::MakeTestGameState();
+        MarkFirstMoveShown();
+        screen = {};
+        MakeBoard(1);
+        controller->Update(1.0f);
+        CellAt(2, 2).tile = c.tileAfterHit;
+        CellAt(2, 2).lock = c.chainsAfterHit;
+        if (c.tileHit) {
+            FireTileHit({2, 2});
+        } else {
+            logic->Fire(&MatchLogicEventSink::OnChainHit, *logic, CellPosition{2, 2});
+        }
+        EXPECT_EQ(screen.shown,
+                  c.shown != nullptr ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(TutorialControllerTest, SelectingAThriceChainedBonusSymbolShowsNothing) {
+    MarkFirstMoveShown();
+    MakeBoard();
+    testing::Paint(logic->GetField(), {"ABCD", "CzAB", "ABCD", "CDAB"});
+    CellAt(2, 2).lock = 3;
+    controller->Update(1.0f);
+    controller->OnCellSelected({2, 2});
+    controller->OnSelectionCleared({2, 2});
+    logic->Fire(&MatchLogicEventSink::OnSwapRefused, *logic, CellPositionPair{{2, 2}, {3, 2}});
+    EXPECT_TRUE(screen.shown.empty());
+}
+
 TEST_F(TutorialControllerTest, TileHitOutsideTheBoardCountsNothing) {
     MarkFirstMoveShown();
     gameState->SetProperty(TutorialController::kTileClearCountProperty, "5");
