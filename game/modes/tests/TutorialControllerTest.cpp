@@ -8,6 +8,8 @@
 
 #include "engine/core/base/EventSource.h"
 #include "engine/core/io/testing/ParseXml.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "game/board/MatchScreenEventSink.h"
 #include "game/modes/TutorialScreen.h"
 #include "game/rules/Field.h"
@@ -515,6 +517,29 @@ TEST_F(TutorialControllerTest, ControllerLeavesTheBoardsEventsWhenItGoes) {
     controller.Reset();
     FireTileHit({2, 2});
     EXPECT_TRUE(screen.shown.empty());
+}
+
+TEST(TutorialSettings, ReadFromTheGamesTutorialSectionWithDefaults) {
+    const kol::testing::GameContextTestEnvironment environment;
+    const struct {
+        const char* section;
+        float timeDelay;
+        int32_t resourceTutorialLevel;
+    } cases[] = {
+        {"<Tutorial><TimeDelay>12.5</TimeDelay><Match3TutorialLevel>3</Match3TutorialLevel></Tutorial>",
+         12.5f, 3},
+        {"<Tutorial/>", 20.0f, 1},
+        {"", 20.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        environment.GetData().WriteGameData("xml/project.xml",
+                                            std::string("<project><Game>") + c.section + "</Game></project>");
+        kol::ResourceLoader::GetInstance()->ClearCache();
+        const TutorialSettings settings = TutorialSettings::Read();
+        EXPECT_FLOAT_EQ(settings.timeDelay, c.timeDelay);
+        EXPECT_EQ(settings.resourceTutorialLevel, c.resourceTutorialLevel);
+    }
 }
 
 }  // namespace
