@@ -31,6 +31,7 @@
 #include "game/board/MatchScreenHelpController.h"
 #include "game/board/MatchScreenSelectController.h"
 #include "game/board/MatchScreenSoundController.h"
+#include "game/ui/ProjectText.h"
 
 namespace Ombrion {
 
@@ -409,11 +410,7 @@ void MatchScreen::GetTooltipText(const kol::FloatPoint& world, std::string& text
     if (id == nullptr) {
         return;
     }
-    bool found = false;
-    text = kol::GetProjectText(id, &found);
-    if (!found) {
-        text.clear();
-    }
+    text = FindProjectText(id);
 }
 
 void MatchScreen::Update() {

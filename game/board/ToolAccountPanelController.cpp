@@ -6,7 +6,6 @@
 
 #include "engine/core/base/Random.h"
 #include "engine/core/resources/PlatformSingleton.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/TextFormatting.h"
 #include "engine/graphics/Graphic.h"
 #include "engine/ui/AnimationLibrary.h"
@@ -18,6 +17,7 @@
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameStateExtension.h"
 #include "game/ui/DefaultUIBinding.h"
+#include "game/ui/ProjectText.h"
 
 namespace Ombrion {
 
@@ -344,11 +344,7 @@ bool ToolAccountPanelController::HasTooltipAt(const kol::FloatPoint& world) {
 
 void ToolAccountPanelController::GetTooltipText(const kol::FloatPoint& /*world*/, std::string& text,
                                                 std::string& header) {
-    bool found = false;
-    text = kol::GetProjectText(kTooltipText, &found);
-    if (!found) {
-        text.clear();
-    }
+    text = FindProjectText(kTooltipText);
     header.clear();
 }
 

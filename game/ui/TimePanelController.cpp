@@ -13,6 +13,7 @@
 #include "game/state/GameStateAdventure.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/PositionBindingTObject.h"
+#include "game/ui/ProjectText.h"
 #include "game/ui/TwoPartBar.h"
 #include "game/ui/WindowPixelMapping.h"
 
@@ -211,11 +212,7 @@ bool TimePanelController::HasTooltipAt(const kol::FloatPoint& world) {
 
 void TimePanelController::GetTooltipText(const kol::FloatPoint& /*world*/, std::string& text,
                                          std::string& header) {
-    bool found = false;
-    text = kol::GetProjectText(kTooltipText, &found);
-    if (!found) {
-        text.clear();
-    }
+    text = FindProjectText(kTooltipText);
     header.clear();
 }
 
