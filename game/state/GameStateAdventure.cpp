@@ -275,11 +275,7 @@ void GameStateAdventure::StartMinigame(int32_t number) {
     account.SetRememberedAccount(account.GetAccount());
     const SymbolCode bonus = account.GetBonusSymbol();
     std::vector<SymbolCode> symbols(4);
-    symbols[0] = kMinigameGoalSymbol;
-    ColourGroups::GroupSet used = GetBonusGroups(bonus);
-    used.merge(GetColourGroupsOf(ColourGroups::MinigameGoalName()));
-    tuning_.colourGroups.PickSymbols(std::move(used), symbols, 1, symbols.size(),
-                                     tuning_.resourceSymbolCount);
+    PickMinigameSymbols(bonus, symbols);
     minigame_.board = state_.GetLevelField(symbols, bonus, static_cast<uint32_t>(tuning_.levelCount));
     minigame_.board->SetGenerationSettings(ComputeMinigameDelay(number),
                                            tuning_.adventure.minigameSpeedUpThreshold,
@@ -400,6 +396,16 @@ void GameStateAdventure::PickSymbols(SymbolCode bonusSymbol, std::vector<SymbolC
     }
     tuning_.colourGroups.PickSymbols(GetBonusGroups(bonusSymbol), list, first, last,
                                      tuning_.resourceSymbolCount);
+}
+
+void GameStateAdventure::PickMinigameSymbols(SymbolCode bonusSymbol, std::vector<SymbolCode>& list) const {
+    if (list.empty()) {
+        return;
+    }
+    list[0] = kMinigameGoalSymbol;
+    ColourGroups::GroupSet used = GetBonusGroups(bonusSymbol);
+    used.merge(GetColourGroupsOf(ColourGroups::MinigameGoalName()));
+    tuning_.colourGroups.PickSymbols(std::move(used), list, 1, list.size(), tuning_.resourceSymbolCount);
 }
 
 int64_t GameStateAdventure::GetFreeplayBonusAccount(int32_t levelIndex) const {

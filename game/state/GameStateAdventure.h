@@ -127,6 +127,9 @@ public:
     // Fills list entries first to last − 1 with symbols that share no colour
     // group with each other or with the bonus symbol.
     void PickSymbols(SymbolCode bonusSymbol, std::vector<SymbolCode>& list, size_t first, size_t last) const;
+    // The minigame's goal symbol first, then symbols that share no colour
+    // group with each other, the goal or the bonus symbol.
+    void PickMinigameSymbols(SymbolCode bonusSymbol, std::vector<SymbolCode>& list) const;
     // A + B × level index of "project/FreeplayGame", truncated toward zero.
     int64_t GetFreeplayBonusAccount(int32_t levelIndex) const;
 

@@ -157,6 +157,15 @@ void TrailEffects::Update(float seconds) {
     }
 }
 
+void TrailEffects::Clear() {
+    for (Trail& trail : trails_) {
+        if (!trail.arrived) {
+            trail.target->Detach(trail.attachToken);
+        }
+    }
+    trails_.clear();
+}
+
 bool TrailEffects::Fly(Trail& trail, float seconds) const {
     const kol::FloatPoint goal = GetTargetInWorld(*trail.target);
     const float step = seconds * trail.timeFactor;

@@ -62,6 +62,8 @@ public:
 
     // One frame of every trail, in the order they started.
     void Update(float seconds);
+    // Drops every trail at once; their targets hold nothing back any more.
+    void Clear();
     // Each trail's follower, then its emitter, in the order they started.
     void Draw();
 

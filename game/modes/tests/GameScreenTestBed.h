@@ -105,12 +105,12 @@ public:
 
     void OnScreenShown(kol::Screen* screen) override {
         auto* popup = dynamic_cast<kol::TModalScreen*>(screen);
-        if (popup == nullptr || main == nullptr) {
+        if (popup == nullptr || actions == nullptr) {
             return;
         }
         shown.push_back(Describe(*popup));
         shades.push_back(CountShades());
-        main->actions.emplace_back([this, popup] { AnswerPopup(*popup); });
+        actions->emplace_back([this, popup] { AnswerPopup(*popup); });
     }
 
     static std::string Describe(kol::TModalScreen& popup) {
@@ -123,7 +123,8 @@ public:
         return "popup " + popup.GetSettingsPath();
     }
 
-    TestGameScreen* main = nullptr;
+    // The queue of the screen's actions at its next updates.
+    std::deque<std::function<void()>>* actions = nullptr;
     kol::ScreenManager* manager = nullptr;
     std::vector<std::string> shown;
     // The pause shades in the popup layer when each popup showed.
@@ -184,7 +185,7 @@ protected:
         manager = kol::MakeRef<kol::ScreenManager>(bed.GetContextPtr());
         screen = kol::MakeRef<TestGameScreen>("test/Screens/Game", manager, shell, bed.GetStatePtr(), 0,
                                               kol::ProgressInfo());
-        answerer.main = screen.Get();
+        answerer.actions = &screen->actions;
         answerer.manager = manager.Get();
         answerSubscription_ = kol::EventSubscription(manager->GetScreenEvents(), &answerer);
         // The game root runs the screen's loop; here the test's steps run it.

@@ -1,0 +1,272 @@
+// The adventure screen over the shipped layouts and the test game state:
+// how a level starts, ends solved or lost, comes back after a side trip and
+// reacts to the cheat commands.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/stdscreens/ModalResult.h"
+#include "engine/ui/TCheckBox.h"
+#include "game/modes/AdventureLevelLostPopup.h"
+#include "game/modes/AdventureScreen.h"
+#include "game/modes/tests/shipped/AdventureScreenTestBed.h"
+#include "game/rules/testing/BoardFixture.h"
+#include "engine/core/base/Random.h"
+#include "game/modes/LevelMusic.h"
+#include "game/state/BonusAccountState.h"
+#include "game/state/GameMode.h"
+#include "game/state/GameStateAdventure.h"
+
+namespace Ombrion::testing {
+namespace {
+
+constexpr const char* kSolvedPopup = "popup project/Popups/AdventureLevelSolved";
+constexpr const char* kLostPopup = "popup project/Popups/AdventureLevelLost";
+
+class AdventureScreenTest : public AdventureScreenTestBed {
+protected:
+    void Cheat(const std::string& command) {
+        RunInLoop([this, command] { EXPECT_TRUE(screen->HandleCheatCommand(command)); });
+    }
+    bool StepUntilClosed() {
+        return StepUntil([this] { return !screen->IsShown(); });
+    }
+    bool StepUntilShown(const std::string& popup) {
+        return StepUntil([this, popup] {
+            return std::find(answerer.shown.begin(), answerer.shown.end(), popup) != answerer.shown.end();
+        });
+    }
+};
+
+TEST_F(AdventureScreenTest, TheBoardAppearsAndTheLevelStarts) {
+    EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Appearing);
+    EXPECT_EQ(screen->GetLevelId(), 0);
+    EXPECT_FALSE(Adventure().IsRunning());
+
+    ASSERT_TRUE(StepUntilPlaying());
+
+    EXPECT_TRUE(Adventure().IsRunning());
+    EXPECT_NE(std::find(events.events.begin(), events.events.end(), "level started 0"), events.events.end());
+    EXPECT_FALSE(screen->GetBackdropSource().empty());
+}
+
+TEST_F(AdventureScreenTest, PlayingAdvancesTheLevelClockAndThePlayTime) {
+    ASSERT_TRUE(StepUntilPlaying());
+    const float elapsed = Adventure().GetElapsedTime();
+    const float gameTime = State().GetGameTime();
+
+    for (int i = 0; i < 10; ++i) {
+        RunInLoop();
+    }
+
+    EXPECT_NEAR(Adventure().GetElapsedTime() - elapsed, 10 * kStep, 1e-3);
+    EXPECT_NEAR(State().GetGameTime() - gameTime, 10 * kStep, 1e-3);
+}
+
+// How the player leaves the solved popup, and the code the screen closes with.
+struct SolvedCase {
+    const char* command;
+    int32_t code;
+};
+
+class AdventureSolvedTest : public AdventureScreenTest, public ::testing::WithParamInterface<SolvedCase> {};
+
+TEST_P(AdventureSolvedTest, TheSolvedPopupCreditsTheRewardAndLeavesWithItsCode) {
+    ASSERT_TRUE(StepUntilPlaying());
+    const int64_t before = State().GetBonusAccount(GameMode::Adventure).GetAccount();
+    Adventure().GetMainRecord().moreTimeCounter = 2;
+    int64_t creditedWhenShown = -1;
+    AnswerCommand(GetParam().command, [&](kol::TModalScreen&) {
+        creditedWhenShown = State().GetBonusAccount(GameMode::Adventure).GetAccount();
+    });
+
+    Cheat("zubokatfel");
+    ASSERT_TRUE(StepUntilClosed());
+
+    EXPECT_EQ(answerer.shown, std::vector<std::string>{kSolvedPopup});
+    EXPECT_EQ(screen->GetResultCode(), GetParam().code);
+    ASSERT_NE(screen->GetSolvedPopup(), nullptr);
+    const LevelRewardCounter& counter = screen->GetSolvedPopup()->GetCounter();
+    EXPECT_EQ(counter.GetAccountAtStart(), before);
+    EXPECT_GT(counter.GetCreditedAccount(), before);
+    EXPECT_EQ(creditedWhenShown, counter.GetCreditedAccount());
+    EXPECT_EQ(Adventure().GetMainRecord().moreTimeCounter, 0);
+    EXPECT_EQ(Adventure().GetFreeplayAvailableLevel(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AdventureSolvedTest,
+                         ::testing::Values(SolvedCase{"Menu", kAdventureMainMenu},
+                                           SolvedCase{"Next", kAdventureLevelDone}));
+
+TEST_F(AdventureScreenTest, TheNextShowAfterASolvedLevelStartsTheNextLevel) {
+    ASSERT_TRUE(StepUntilPlaying());
+    AnswerCommand("Next");
+    Cheat("zubokatfel");
+    ASSERT_TRUE(StepUntilClosed());
+
+    RunInLoop([this] { screen->Show(0); });
+
+    EXPECT_EQ(Adventure().GetMainRecord().level, 1);
+    EXPECT_EQ(screen->GetLevelId(), 1);
+    EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Appearing);
+}
+
+TEST_F(AdventureScreenTest, AFreeplayLevelClosesAtOnceWhenSolved) {
+    screen->SetFreeplay(true);
+    ASSERT_TRUE(StepUntilPlaying());
+    const int64_t before = State().GetBonusAccount(GameMode::Adventure).GetAccount();
+
+    Cheat("zubokatfel");
+    ASSERT_TRUE(StepUntilClosed());
+
+    EXPECT_TRUE(answerer.shown.empty());
+    EXPECT_EQ(screen->GetResultCode(), kAdventureLevelDone);
+    EXPECT_EQ(State().GetBonusAccount(GameMode::Adventure).GetAccount(), before);
+    EXPECT_EQ(Adventure().GetFreeplayAvailableLevel(), -1);
+}
+
+TEST_F(AdventureScreenTest, MoreTimeRestartsTheSameLevelWithTheLongerLimit) {
+    ASSERT_TRUE(StepUntilPlaying());
+    const float limit = Adventure().GetTimeLimit();
+    const kol::RefCounterPtr<Field> lostBoard = Adventure().GetCurrentRecord().board;
+    AnswerCommand("Retry", [](kol::TModalScreen& popup) {
+        dynamic_cast<AdventureLevelLostPopup&>(popup).GetMoreTimeBox().SetChecked(true);
+    });
+
+    Cheat("pexudrofa");
+    ASSERT_TRUE(StepUntilShown(kLostPopup));
+    ASSERT_TRUE(StepUntil([this] { return screen->GetRunState() == AdventureScreen::RunState::Appearing; }));
+
+    EXPECT_TRUE(screen->IsShown());
+    EXPECT_EQ(Adventure().GetMainRecord().level, 0);
+    EXPECT_EQ(Adventure().GetMainRecord().moreTimeCounter, 1);
+    EXPECT_GT(Adventure().GetTimeLimit(), limit);
+    EXPECT_FALSE(Adventure().IsTimeUp());
+    EXPECT_NE(Adventure().GetCurrentRecord().board, lostBoard);
+    EXPECT_FALSE(screen->GetMusic().GetTrack().empty());
+}
+
+TEST_F(AdventureScreenTest, LeavingTheLostPopupForTheMenuClosesWithItsCode) {
+    ASSERT_TRUE(StepUntilPlaying());
+    AnswerCommand("Menu");
+
+    Cheat("pexudrofa");
+    ASSERT_TRUE(StepUntilClosed());
+
+    EXPECT_EQ(answerer.shown, std::vector<std::string>{kLostPopup});
+    EXPECT_EQ(screen->GetResultCode(), kAdventureMainMenu);
+    EXPECT_EQ(Adventure().GetMainRecord().moreTimeCounter, 0);
+}
+
+TEST_F(AdventureScreenTest, ASideTripThroughThePauseMenuKeepsTheBoard) {
+    ASSERT_TRUE(StepUntilPlaying());
+    const MatchScreen* board = &screen->GetBoard();
+    AnswerCommand("Instructions");
+
+    RunInLoop([this] {
+        kol::RefCounterPtr<kol::TButton> menu;
+        ASSERT_TRUE(screen->GetObjects().FindObjectRecursive("Menu", menu));
+        screen->OnButtonClick(*menu);
+    });
+    ASSERT_TRUE(StepUntilClosed());
+    EXPECT_EQ(screen->GetResultCode(), kGameScreenInstructions);
+    RunInLoop([this] { screen->Show(1); });
+
+    EXPECT_EQ(&screen->GetBoard(), board);
+    EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Playing);
+}
+
+TEST_F(AdventureScreenTest, AResetOfTheGameStateGivesTheNextShowANewBoard) {
+    ASSERT_TRUE(StepUntilPlaying());
+    const MatchScreen* board = &screen->GetBoard();
+    State().Fire(&GameStateEventSink::OnProgressLoaded, State());
+    EXPECT_EQ(screen->GetLevelId(), -1);
+
+    RunInLoop([this] { screen->Show(1); });
+
+    EXPECT_NE(&screen->GetBoard(), board);
+    EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Appearing);
+}
+
+TEST_F(AdventureScreenTest, TheFirstMinuteOfPlayReachesTheBoardOnce) {
+    struct MinuteCounter : MatchScreenEventSink {
+        void OnTutorialEvent8(MatchResourceScreen&) override { ++minutes; }
+        int minutes = 0;
+    } counter;
+    ASSERT_TRUE(StepUntilPlaying());
+    const kol::EventSubscription subscription(screen->GetBoard().GetMatchScreenEvents(), &counter);
+    State().AddGameTime(59.9f - State().GetGameTime());
+
+    for (int i = 0; i < 10; ++i) {
+        RunInLoop();
+    }
+
+    EXPECT_EQ(counter.minutes, 1);
+}
+
+// The level-jump cheat, kept to the levels that exist.
+struct JumpCase {
+    const char* command;
+    int32_t level;
+    int64_t account;
+};
+
+class AdventureJumpTest : public AdventureScreenTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(AdventureJumpTest, JumpsToAnExistingLevel) {
+    ASSERT_TRUE(StepUntilPlaying());
+    State().GetBonusAccount(GameMode::Adventure).SetAccount(7);
+
+    Cheat(GetParam().command);
+
+    EXPECT_EQ(Adventure().GetMainRecord().level, GetParam().level);
+    EXPECT_EQ(State().GetBonusAccount(GameMode::Adventure).GetAccount(), GetParam().account);
+    EXPECT_FALSE(Adventure().IsMinigameActive());
+}
+
+// The test tuning has 6 levels.
+INSTANTIATE_TEST_SUITE_P(Numbers, AdventureJumpTest,
+                         ::testing::Values(JumpCase{"lunkimeps3", 2, 260}, JumpCase{"lunkimeps6", 5, 650},
+                                           JumpCase{"lunkimeps7", 5, 650}, JumpCase{"lunkimeps999", 5, 650},
+                                           JumpCase{"lunkimeps-4", 0, 0}, JumpCase{"lunkimepsx", 0, 0},
+                                           JumpCase{"lunkimeps0", 0, 7}));
+
+TEST_F(AdventureScreenTest, ResourceCheatsFillTheGoals) {
+    ASSERT_TRUE(StepUntilPlaying());
+    const float goal = Adventure().GetResourceAmount(1, true);
+
+    Cheat("wembitaclofb");
+    EXPECT_FLOAT_EQ(Adventure().GetResourceAmount(1, false), goal * 0.25f);
+    Cheat("gimbersavultohek");
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_TRUE(Adventure().IsResourceGoalReached(index)) << index;
+    }
+    RunInLoop([this] { EXPECT_FALSE(screen->HandleCheatCommand("nothing")); });
+}
+
+TEST_F(AdventureScreenTest, TheMusicNeverPlaysTheSameTrackTwiceInARow) {
+    // Draws that would pick the same track again and again.
+    ScriptedRandom random({0, 0, 0, 0, 3, 3, 3, 3, 1, 2, 0, 0});
+    const kol::ScopedHook<kol::RandomGenerator> installed(kol::GetRandomGeneratorHook(), random);
+    LevelMusic music(Context().GetSoundEngine());
+    std::vector<std::string> played;
+    for (int i = 0; i < 12; ++i) {
+        music.PlayNext(false);
+        played.push_back(music.GetTrack());
+    }
+    for (size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].rfind("ingame0", 0), 0u) << played[i];
+        if (i > 0) {
+            EXPECT_NE(played[i], played[i - 1]) << i;
+        }
+    }
+    music.PlayNext(true);
+    EXPECT_EQ(music.GetTrack(), LevelMusic::kMinigameTrack);
+    music.Stop();
+    EXPECT_TRUE(music.GetTrack().empty());
+}
+
+}  // namespace
+}  // namespace Ombrion::testing
