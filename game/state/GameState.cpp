@@ -327,7 +327,8 @@ void GameState::LoadFromSlot(const std::string& slotName, const kol::Player& pla
 
 bool GameState::SaveToProfile() {
     if (keptOutOfProfile_) {
-        kol::GetDebugLog(kol::LogSeverityInfo) << "The progress is kept out of the player's profile: not saved.";
+        kol::GetDebugLog(kol::LogSeverityInfo)
+            << "The progress is kept out of the player's profile: not saved.";
         return false;
     }
     try {

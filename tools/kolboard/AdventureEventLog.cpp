@@ -29,9 +29,10 @@ AdventureEventLog::AdventureEventLog(GameState& state, kol::ScreenManager& manag
 
 void AdventureEventLog::OnLevelStarted(GameState& state, int32_t /*mode*/) {
     const GameStateAdventure& adventure = state.GetAdventure();
-    const std::string limit = adventure.IsTimedMode()
-                                  ? "with a time limit of " + kol::FloatToString(adventure.GetTimeLimit()) + " s"
-                                  : "without a time limit";
+    const std::string limit =
+        adventure.IsTimedMode()
+            ? "with a time limit of " + kol::FloatToString(adventure.GetTimeLimit()) + " s"
+            : "without a time limit";
     kol::GetDebugLog(kol::LogSeverityInfo) << "Level " << LevelNumber(state) << " starts " << limit << ".";
 }
 

@@ -20,9 +20,9 @@ void AdventureGame::GetAboutText(std::string* caption, std::string* text) {
 
 int32_t AdventureGame::Run() {
     const bool timed = progress_->GetAdventure().IsTimedMode();
-    kol::GetDebugLog(kol::LogSeverityInfo) << "Showing level 1 of the adventure from " << names_.levelName
-                                           << " with the seed " << names_.seed << ", "
-                                           << (timed ? "timed" : "zen") << " play.";
+    kol::GetDebugLog(kol::LogSeverityInfo)
+        << "Showing level 1 of the adventure from " << names_.levelName << " with the seed " << names_.seed
+        << ", " << (timed ? "timed" : "zen") << " play.";
     const AdventureEventLog eventLog(*progress_, *manager_);
     kol::RefCounterPtr<BoardAdventureScreen> screen;
     {
@@ -38,7 +38,8 @@ int32_t AdventureGame::Run() {
     return 0;
 }
 
-std::unique_ptr<kol::Game> AdventureGameFactory::CreateGame(const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+std::unique_ptr<kol::Game> AdventureGameFactory::CreateGame(
+    const kol::RefCounterPtr<kol::ScreenManager>& manager) {
     madeGame_ = true;
     return std::make_unique<AdventureGame>(manager, progress_, names_);
 }

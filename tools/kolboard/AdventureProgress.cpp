@@ -14,7 +14,8 @@ constexpr int32_t kFirstLevelNumber = 1;
 // The first range of the level-time formula holding a level wins, so a range
 // of the first level alone put before the others gives it the limit.
 void LimitFirstLevelTime(AdventureTuning& adventure, uint32_t seconds) {
-    const LevelFormulaRange firstLevel{kFirstLevelNumber, kFirstLevelNumber, static_cast<float>(seconds), 0.0f};
+    const LevelFormulaRange firstLevel{kFirstLevelNumber, kFirstLevelNumber, static_cast<float>(seconds),
+                                       0.0f};
     adventure.levelTime.insert(adventure.levelTime.begin(), firstLevel);
 }
 

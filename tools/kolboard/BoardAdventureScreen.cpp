@@ -31,17 +31,18 @@ void BoardAdventureScreen::FollowBoard() {
     }
     stateLog_.reset();
     followed_ = kol::RefCounterPtr<MatchLogic>(&board.GetMatchLogic());
-    stateLog_ = std::make_unique<BoardStateLog>(*followed_, board.GetMatchScreenEvents(), BoardStateLog::Cells::Told);
+    stateLog_ =
+        std::make_unique<BoardStateLog>(*followed_, board.GetMatchScreenEvents(), BoardStateLog::Cells::Told);
     TellPlacement(board.GetFieldDrawContext());
 }
 
 void BoardAdventureScreen::TellPlacement(const FieldDrawContext& placement) {
     const kol::FloatPoint topLeft = placement.CellToScreen({0.0f, 0.0f});
     const kol::FloatPoint& cellSize = placement.GetCellSize();
-    kol::GetDebugLog(kol::LogSeverityInfo) << "The board's grid starts at (" << kol::FloatToString(topLeft.x) << ", "
-                                           << kol::FloatToString(topLeft.y) << ") of the screen, in cells of "
-                                           << kol::FloatToString(cellSize.x) << " x " << kol::FloatToString(cellSize.y)
-                                           << ".";
+    kol::GetDebugLog(kol::LogSeverityInfo)
+        << "The board's grid starts at (" << kol::FloatToString(topLeft.x) << ", "
+        << kol::FloatToString(topLeft.y) << ") of the screen, in cells of " << kol::FloatToString(cellSize.x)
+        << " x " << kol::FloatToString(cellSize.y) << ".";
 }
 
 }  // namespace Ombrion

@@ -79,7 +79,8 @@ kol::RefCounterPtr<Ombrion::Field> ReadLevel(const Ombrion::BoardArguments& args
         return {};
     }
     if (args.adventure && level->IsMinigame()) {
-        ReportError(args.levelPath + ": the minigame's board is no adventure level; play it without --adventure.");
+        ReportError(args.levelPath +
+                    ": the minigame's board is no adventure level; play it without --adventure.");
         return {};
     }
     return level;

@@ -208,8 +208,9 @@ TEST_F(KolboardAdventure, AZenLevelPlayedToItsStoneEndsWithTheSolvedPopupsContin
     if (!serverReady_) {
         return;
     }
-    ProgramProcess program(installation_.GetProgramPath(),
-                           {"--adventure", "--zen", "--seed", std::to_string(kTestSeed), GetAdventureLevelPath()});
+    ProgramProcess program(
+        installation_.GetProgramPath(),
+        {"--adventure", "--zen", "--seed", std::to_string(kTestSeed), GetAdventureLevelPath()});
     const BoardWindow window = WaitForWindow();
     ASSERT_NO_FATAL_FAILURE(PlayUntilSolved(window));
     EXPECT_EQ(Count("Level 1 starts without a time limit."), 1);
@@ -220,7 +221,8 @@ TEST_F(KolboardAdventure, AZenLevelPlayedToItsStoneEndsWithTheSolvedPopupsContin
     const LoggedBoard solved = LoggedBoard::Parse(boards.back());
     const std::optional<CellPosition> stone = solved.FindStone();
     ASSERT_TRUE(stone) << boards.back();
-    EXPECT_FALSE(solved.At(*stone + CellPosition{0, 1}).real) << "The stone is not on the bottom row: " << boards.back();
+    EXPECT_FALSE(solved.At(*stone + CellPosition{0, 1}).real)
+        << "The stone is not on the bottom row: " << boards.back();
     EXPECT_EQ(solved.CountTileLayers(), 0);
     Click(window, kSolvedContinueX, kSolvedContinueY);
 
@@ -236,8 +238,9 @@ TEST_F(KolboardAdventure, ATimedLevelRunsOutAndMoreTimeStartsItAgainWithTheLonge
     if (!serverReady_) {
         return;
     }
-    ProgramProcess program(installation_.GetProgramPath(),
-                           {"--adventure", "--time", "3", "--seed", std::to_string(kTestSeed), GetAdventureLevelPath()});
+    ProgramProcess program(
+        installation_.GetProgramPath(),
+        {"--adventure", "--time", "3", "--seed", std::to_string(kTestSeed), GetAdventureLevelPath()});
     const BoardWindow window = WaitForWindow();
     int tutorialsSeen = 0;
     WaitFor("The lost popup", GetStepTimeout(), [&] {
@@ -254,7 +257,8 @@ TEST_F(KolboardAdventure, ATimedLevelRunsOutAndMoreTimeStartsItAgainWithTheLonge
     window.ClickAndWaitForChange(box.first, box.second);
     Click(window, kLostRetryX, kLostRetryY);
 
-    const std::string longer = "Level 1 starts with a time limit of " + std::to_string(3 + kMoreLevelTime) + " s.";
+    const std::string longer =
+        "Level 1 starts with a time limit of " + std::to_string(3 + kMoreLevelTime) + " s.";
     WaitFor("The level started again", GetStepTimeout(), [&] {
         DismissNewTutorials(window, tutorialsSeen);
         return Count(longer) > 0;
@@ -264,7 +268,8 @@ TEST_F(KolboardAdventure, ATimedLevelRunsOutAndMoreTimeStartsItAgainWithTheLonge
     EXPECT_EQ(Count("Showing level 1 of the adventure"), 1);
     const std::vector<std::string> boards = FindLineEnds(Log(), kBoardHolds);
     ASSERT_EQ(boards.size(), 2u);
-    EXPECT_EQ(LoggedBoard::Parse(boards.back()).DrawShape(), LoggedBoard::Parse(lostBoards.front()).DrawShape());
+    EXPECT_EQ(LoggedBoard::Parse(boards.back()).DrawShape(),
+              LoggedBoard::Parse(lostBoards.front()).DrawShape());
     ExpectOrderlyEnd(program);
 }
 

@@ -45,8 +45,9 @@ TEST_F(BoardTextTest, ReadsBackAsTheBoardItTells) {
         for (int32_t x = 0; x < board_->GetWidth(); ++x) {
             const Cell* cell = board_->GetCell({x, y});
             const testing::LoggedCell expected =
-                cell == nullptr || !cell->IsReal() ? testing::LoggedCell{}
-                                                   : testing::LoggedCell{true, cell->symbol, cell->tile, cell->lock};
+                cell == nullptr || !cell->IsReal()
+                    ? testing::LoggedCell{}
+                    : testing::LoggedCell{true, cell->symbol, cell->tile, cell->lock};
             EXPECT_EQ(logged.At({x, y}), expected) << x << ", " << y;
         }
     }

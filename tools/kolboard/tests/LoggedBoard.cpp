@@ -107,7 +107,8 @@ std::vector<std::string> LoggedBoard::DrawShape() const {
     return rows;
 }
 
-std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a, const CellPosition& b) const {
+std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a,
+                                                          const CellPosition& b) const {
     if (!IsMovable(At(a)) || !IsMovable(At(b))) {
         return {};
     }
@@ -123,7 +124,8 @@ std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a,
             }
             for (const CellPosition step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
                 std::vector<CellPosition> run{{x, y}};
-                while (swapped.At(run.back() + step).real && swapped.At(run.back() + step).symbol == start.symbol) {
+                while (swapped.At(run.back() + step).real &&
+                       swapped.At(run.back() + step).symbol == start.symbol) {
                     run.push_back(run.back() + step);
                 }
                 if (static_cast<int32_t>(run.size()) >= kLineLength) {
