@@ -161,7 +161,7 @@ bool ToolsPanelController::KeepsLastLook(int32_t playState) const {
     return playState >= Solved && first.active->IsEnabled() != first.inactive->IsEnabled();
 }
 
-void ToolsPanelController::UpdateSlot(int32_t kind, float dt) {
+void ToolsPanelController::UpdateSlot(int32_t kind, float dt) const {
     switch (state_->GetExtension(mode_).GetToolState(kind)) {
         case GameStateExtension::Usable:
             ShowUsable(kind);
@@ -178,7 +178,7 @@ void ToolsPanelController::UpdateSlot(int32_t kind, float dt) {
 
 // The light plays once as the tool becomes ready, not in every frame of a
 // cooldown that a paid-for tool waits through.
-void ToolsPanelController::ShowUsable(int32_t kind) {
+void ToolsPanelController::ShowUsable(int32_t kind) const {
     const Slot& slot = slots_[kind];
     const bool paidFor = IsPaidFor(kind);
     const bool ready = paidFor && !IsCoolingDown(kind);
@@ -191,7 +191,7 @@ void ToolsPanelController::ShowUsable(int32_t kind) {
     slot.cost->SetActive(paidFor);
 }
 
-void ToolsPanelController::ShowNotUsable(int32_t kind) {
+void ToolsPanelController::ShowNotUsable(int32_t kind) const {
     const Slot& slot = slots_[kind];
     slot.active->SetEnabled(false);
     slot.inactive->SetEnabled(true);
@@ -250,7 +250,7 @@ void ToolsPanelController::GetTooltipText(const kol::FloatPoint& world, std::str
     header.clear();
     text.clear();
     const int32_t kind = FindSlotAt(world);
-    if (kind < 0) {
+    if (kind < 0 || !tooltipController_) {
         return;
     }
     std::string id = "ToolTooltips/Tool" + std::to_string(GetToolTextNumber(kind));

@@ -98,9 +98,9 @@ private:
     bool IsCoolingDown(int32_t kind) const;
     // After the level's end, while the first slot shows one of its images.
     bool KeepsLastLook(int32_t playState) const;
-    void UpdateSlot(int32_t kind, float dt);
-    void ShowUsable(int32_t kind);
-    void ShowNotUsable(int32_t kind);
+    void UpdateSlot(int32_t kind, float dt) const;
+    void ShowUsable(int32_t kind) const;
+    void ShowNotUsable(int32_t kind) const;
     void HideSlot(int32_t kind) const;
     // The slot whose A image holds the world point, among the tools the mode shows; -1 for none.
     int32_t FindSlotAt(const kol::FloatPoint& world) const;

@@ -52,6 +52,8 @@ protected:
         kol::InitializeRuntimeEnvironment(true, false);
         frameSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &frameClock);
         eventSubscription_ = kol::EventSubscription(State(), &events);
+        // The how-to-play popups have tests of their own.
+        State().SetTutorialDisabled(true);
         manager = kol::MakeRef<kol::ScreenManager>(bed.GetContextPtr());
         screen = kol::MakeRef<TestAdventureScreen>(manager, shell, bed.GetStatePtr(), kol::ProgressInfo());
         answerer.actions = &screen->actions;
