@@ -16,7 +16,7 @@ int32_t LevelNumber(const GameState& state) {
     return state.GetAdventure().GetMainRecord().level + 1;
 }
 
-// The layout of a popup; none for a screen that is no popup.
+// The screen as a popup; null for a screen that is no popup.
 const kol::TModalScreen* AsPopup(kol::Screen* screen) {
     return dynamic_cast<const kol::TModalScreen*>(screen);
 }

@@ -34,6 +34,9 @@ constexpr const char* kTimeUp = "The time of level 1 is up.";
 // The screen's layout, which the window shows scaled to its size.
 constexpr float kLayoutWidth = 1024.0f;
 constexpr float kLayoutHeight = 768.0f;
+// A point of the side panel, off the board.
+constexpr float kOffBoardX = 60.0f;
+constexpr float kOffBoardY = 60.0f;
 // The buttons of the shipped level popups in the layout, each popup centred
 // on it: "Continue" of project/Popups/AdventureLevelSolved (560 x 460, the
 // button at center+110, bottom-50), the box "MoreTime" (its left edge at
@@ -129,11 +132,10 @@ protected:
                         placement_.top + (static_cast<float>(cell.y) + 0.5f) * placement_.cellHeight);
     }
 
-    // Clicks a how-to-play popup away, off the board, and waits until it closes.
+    // Clicks a how-to-play popup away, on the side panel off the board, where
+    // a click that finds the popup gone does nothing, and waits until it closes.
     void DismissTutorial(const BoardWindow& window, int closesBefore) const {
-        window.ParkPointer();
-        const std::pair<int, int> park = ToWindow(60.0f, 60.0f);
-        window.Click(park.first, park.second);
+        Click(window, kOffBoardX, kOffBoardY);
         WaitForLog(Closes(kTutorialPopup), closesBefore + 1);
     }
 
