@@ -19,6 +19,16 @@ RefCounterPtr<T> FindRequiredObject(const TObjectList& objects, const std::strin
     return found;
 }
 
+// The same, searched through the panels below the list too.
+template <typename T>
+RefCounterPtr<T> FindRequiredObjectRecursive(const TObjectList& objects, const std::string& name) {
+    RefCounterPtr<T> found;
+    if (!objects.FindObjectRecursive(name, found)) {
+        RaiseTObjectNotFound<T>(name);
+    }
+    return found;
+}
+
 // Grays a button or ungrays it; only a change re-evaluates its state at the
 // cursor, so that a button under the cursor keeps its look otherwise.
 inline void SetButtonGrayed(TButton& button, bool grayed) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/base/RefCounter.h"
 #include "game/board/CellDrawer.h"
+#include "game/board/MatchScreenEventSink.h"
 
 namespace Ombrion {
 
@@ -27,5 +29,20 @@ public:
     virtual kol::RefCounterPtr<CellDrawer> CreateFrameDrawer(
         const kol::RefCounterPtr<FieldDrawContext>& context, int32_t kind) = 0;
 };
+
+// The settings section of a field animation: the kind's, with the
+// minigame's own build-up; empty for an unknown kind.
+inline std::string FieldAnimationName(int32_t kind, bool minigame) {
+    switch (kind) {
+        case kFieldAppear:
+            return minigame ? "MinigameFieldAppears" : "FieldAppears";
+        case kFieldSolvedDisappear:
+            return "FieldSolvedDisappears";
+        case kFieldLostDisappear:
+            return "FieldLostDisappears";
+        default:
+            return "";
+    }
+}
 
 }  // namespace Ombrion

@@ -14,23 +14,10 @@ namespace Ombrion {
 
 namespace {
 
-std::string SectionName(const FieldDrawContext& context, int32_t kind) {
-    switch (kind) {
-        case kFieldAppear:
-            return context.GetField().IsMinigame() ? "MinigameFieldAppears" : "FieldAppears";
-        case kFieldSolvedDisappear:
-            return "FieldSolvedDisappears";
-        case kFieldLostDisappear:
-            return "FieldLostDisappears";
-        default:
-            return "";
-    }
-}
-
 // The screen's section for the kind; null (the drawers' defaults) when the
 // screen has none.
 kol::RefCounterPtr<kol::SettingsNode> FindSection(const FieldDrawContext& context, int32_t kind) {
-    const std::string name = SectionName(context, kind);
+    const std::string name = FieldAnimationName(kind, context.GetField().IsMinigame());
     kol::RefCounterPtr<kol::SettingsNode> section;
     if (name.empty() || !context.GetScreen().GetPropertiesNode()->GetChild(name, true, section)) {
         return nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/stdscreens/ProjectionScope.h"
+#include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TObjectList.h"
 #include "game/board/CellDrawerTest.h"
@@ -29,15 +30,6 @@ constexpr float kPlayMinute = 60.0f;
 // What the level-index cheat gives the account per level skipped.
 constexpr int64_t kJumpBonusPerLevel = 130;
 constexpr const char* kLevelJumpCheat = "lunkimeps";
-
-template <typename T>
-kol::RefCounterPtr<T> FindRequired(const kol::TObjectList& list, const std::string& id) {
-    kol::RefCounterPtr<T> object;
-    if (!list.FindObjectRecursive(id, object)) {
-        kol::RaiseTObjectNotFound<T>(id);
-    }
-    return object;
-}
 
 template <typename T>
 kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& id) {
@@ -108,12 +100,12 @@ AdventureScreen::~AdventureScreen() {
 
 void AdventureScreen::FindPanels() {
     const kol::TObjectList& objects = GetObjects();
-    ui_ = FindRequired<kol::TPanel>(objects, "UI");
-    time_ = FindRequired<kol::TPanel>(objects, "Time");
-    bonusAccount_ = FindRequired<kol::TPanel>(objects, "BonusAccount");
-    tools_ = FindRequired<kol::TPanel>(objects, "Tools");
-    tileAwards_ = FindRequired<kol::TPanel>(objects, "TileAwards");
-    levelIndex_ = FindRequired<kol::TText>(objects, "LevelIndex");
+    ui_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "UI");
+    time_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "Time");
+    bonusAccount_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "BonusAccount");
+    tools_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "Tools");
+    tileAwards_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "TileAwards");
+    levelIndex_ = kol::FindRequiredObjectRecursive<kol::TText>(objects, "LevelIndex");
     const kol::TObjectList& inUI = ui_->GetChildList();
     background_ = FindOptional<kol::TPackedImage>(inUI, "Background");
     backgroundZen_ = FindOptional<kol::TPackedImage>(inUI, "BackgroundZen");

@@ -17,17 +17,7 @@ bool MatchScreenAdventureStyler::IsLevelRunning() const {
 }
 
 std::string MatchScreenAdventureStyler::GetAnimationName(int32_t kind) const {
-    switch (kind) {
-        case kFieldAppear:
-            return state_ && state_->GetAdventure().IsMinigameActive() ? "MinigameFieldAppears"
-                                                                       : "FieldAppears";
-        case kFieldSolvedDisappear:
-            return "FieldSolvedDisappears";
-        case kFieldLostDisappear:
-            return "FieldLostDisappears";
-        default:
-            return "";
-    }
+    return FieldAnimationName(kind, state_ && state_->GetAdventure().IsMinigameActive());
 }
 
 // The section is looked up when the animation starts; a missing one leaves the

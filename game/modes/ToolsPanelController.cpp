@@ -1,6 +1,7 @@
 #include "game/modes/ToolsPanelController.h"
 
 #include "engine/core/resources/PlatformSingleton.h"
+#include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/TObjectList.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateExtension.h"
@@ -22,15 +23,6 @@ constexpr int kFirstMobileSystem = 2;
 constexpr int kLastMobileSystem = 3;
 // The tooltip stands above the slot, this far to the left of it.
 constexpr float kTooltipGap = 5.0f;
-
-template <typename T>
-kol::RefCounterPtr<T> FindRequired(const kol::TObjectList& list, const std::string& name) {
-    kol::RefCounterPtr<T> object;
-    if (!list.FindObjectRecursive(name, object)) {
-        kol::RaiseTObjectNotFound<T>(name);
-    }
-    return object;
-}
 
 template <typename T>
 kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& name) {
@@ -63,8 +55,8 @@ ToolsPanelController::ToolsPanelController(GameScreen& screen, const kol::RefCou
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
         FindSlotEmitters(kind);
     }
-    timeDisabled_ = FindRequired<kol::TImage>(list, kTimeDisabled);
-    MakeCostDrawers(*FindRequired<kol::TParticleEmitter>(list, kCostEffect));
+    timeDisabled_ = kol::FindRequiredObjectRecursive<kol::TImage>(list, kTimeDisabled);
+    MakeCostDrawers(*kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(list, kCostEffect));
     const int system = kol::PlatformSingleton::GetCurrentOperatingSystem();
     if (system < kFirstMobileSystem || system > kLastMobileSystem) {
         tooltipController_ = kol::MakeRef<kol::TooltipController>(kTooltipLayout, screen, this);
@@ -75,8 +67,9 @@ ToolsPanelController::ToolsPanelController(GameScreen& screen, const kol::RefCou
 ToolsPanelController::~ToolsPanelController() = default;
 
 void ToolsPanelController::FindPanels() {
-    kol::RefCounterPtr<kol::TPanel> tools = FindRequired<kol::TPanel>(screen_->GetObjects(), kToolsPanel);
-    mainPart_ = FindRequired<kol::TPanel>(tools->GetChildList(), kMainPart);
+    kol::RefCounterPtr<kol::TPanel> tools =
+        kol::FindRequiredObjectRecursive<kol::TPanel>(screen_->GetObjects(), kToolsPanel);
+    mainPart_ = kol::FindRequiredObjectRecursive<kol::TPanel>(tools->GetChildList(), kMainPart);
 }
 
 // Both looks of a slot's images are hidden first: the frame shows the one
@@ -92,8 +85,8 @@ void ToolsPanelController::FindSlotImages(int32_t kind) {
     }
     const std::string& chosen = IsUpgraded(kind) ? upgrade : name;
     Slot& slot = slots_[kind];
-    slot.active = FindRequired<kol::TImage>(list, chosen + "A");
-    slot.inactive = FindRequired<kol::TImage>(list, chosen + "I");
+    slot.active = kol::FindRequiredObjectRecursive<kol::TImage>(list, chosen + "A");
+    slot.inactive = kol::FindRequiredObjectRecursive<kol::TImage>(list, chosen + "I");
     slot.grab = FindOptional<kol::TImage>(list, chosen + "G");
 }
 
@@ -101,8 +94,8 @@ void ToolsPanelController::FindSlotEmitters(int32_t kind) {
     const kol::TObjectList& list = mainPart_->GetChildList();
     const std::string name = GetToolName(kind);
     Slot& slot = slots_[kind];
-    slot.light = FindRequired<kol::TParticleEmitter>(list, name + "L");
-    slot.idle = FindRequired<kol::TParticleEmitter>(list, name + "F");
+    slot.light = kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(list, name + "L");
+    slot.idle = kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(list, name + "F");
 }
 
 void ToolsPanelController::MakeCostDrawers(const kol::TParticleEmitter& costEffect) {
@@ -112,9 +105,9 @@ void ToolsPanelController::MakeCostDrawers(const kol::TParticleEmitter& costEffe
         Slot& slot = slots_[kind];
         slot.light->GetEmitter().SetEmitting(false);
         slot.idle->GetEmitter().SetEmitting(false);
-        slot.cost = kol::MakeRef<ToolCostDrawer>(costEffect, FindRequired<kol::TText>(list, name + "C"), list,
-                                                 FindOptional<kol::TImage>(list, name + "BC"),
-                                                 state_->GetToolRecord(kind).cost);
+        slot.cost = kol::MakeRef<ToolCostDrawer>(
+            costEffect, kol::FindRequiredObjectRecursive<kol::TText>(list, name + "C"), list,
+            FindOptional<kol::TImage>(list, name + "BC"), state_->GetToolRecord(kind).cost);
     }
 }
 

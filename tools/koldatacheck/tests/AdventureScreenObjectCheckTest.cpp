@@ -11,6 +11,7 @@
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/ui/testing/TestArt.h"
 #include "tools/koldatacheck/LayoutChecker.h"
+#include "tools/koldatacheck/tests/FailureSummary.h"
 #include "tools/koldatacheck/tests/GameTuningData.h"
 
 namespace kol::impl {
@@ -18,18 +19,6 @@ namespace {
 
 const std::string kLayout = kAdventureScreenLayout;
 const std::string kSample = kLayout + "/Properties/TObjects/BackgroundSample";
-
-std::string Summary(GameDataRule rule, const std::string& where) {
-    return where + ": " + DescribeRule(rule);
-}
-
-std::vector<std::string> Summarise(const GameDataFailures& failures) {
-    std::vector<std::string> lines;
-    for (const GameDataFailure& failure : failures) {
-        lines.push_back(Summary(failure.rule, failure.where));
-    }
-    return lines;
-}
 
 using testing::AdventureScreenParts;
 

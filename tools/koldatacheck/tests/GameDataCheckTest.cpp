@@ -16,25 +16,13 @@
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "game/state/GameStateTuning.h"
 #include "game/state/testing/TestGameState.h"
+#include "tools/koldatacheck/tests/FailureSummary.h"
 #include "tools/koldatacheck/tests/GameTuningData.h"
 
 namespace kol::impl {
 namespace {
 
 using Ombrion::testing::MakeLevelDocument;
-
-// A failure as "<where>: <rule>", the way the checker prints it without the detail.
-std::string Summary(GameDataRule rule, const std::string& where) {
-    return where + ": " + DescribeRule(rule);
-}
-
-std::vector<std::string> Summarise(const GameDataFailures& failures) {
-    std::vector<std::string> lines;
-    for (const GameDataFailure& failure : failures) {
-        lines.push_back(Summary(failure.rule, failure.where));
-    }
-    return lines;
-}
 
 // The checked game data beside empty engine settings, which the engine's
 // loader of T-objects reads; see WriteCheckedGameData.
