@@ -39,6 +39,14 @@ std::string DescribeRule(GameDataRule rule) {
             return "the match screen needs an object that its drawers look up when it is built";
         case GameDataRule::MatchScreenUnreadable:
             return "the engine cannot load the match screen's layout";
+        case GameDataRule::AdventureScreenObjectMissing:
+            return "the adventure screen needs an object that it or its panels look up";
+        case GameDataRule::AdventureFieldAnimationMissing:
+            return "the adventure screen needs the sections of the board's build-up and take-down";
+        case GameDataRule::AdventureBackdropMissing:
+            return "the adventure screen needs its backdrop sample and the ten backdrops it names";
+        case GameDataRule::AdventureScreenUnreadable:
+            return "the engine cannot load the adventure screen's layout";
     }
     return "unknown rule";
 }

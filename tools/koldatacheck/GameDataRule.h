@@ -30,6 +30,12 @@ enum class GameDataRule {
     BoardTileImageMissing,
     MatchScreenObjectMissing,
     MatchScreenUnreadable,
+    // The adventure screen would throw while it is made or a level starts,
+    // or play a level without a trail, hint or backdrop it needs.
+    AdventureScreenObjectMissing,
+    AdventureFieldAnimationMissing,
+    AdventureBackdropMissing,
+    AdventureScreenUnreadable,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -52,4 +52,19 @@ void LayoutObjectIndex::Add(const std::string& typeName, const std::string& id,
     }
 }
 
+std::string DescribeAbsence(const std::string& typeName, const std::string& id, LayoutObjectPresence presence,
+                            const std::string& layoutPath) {
+    const std::string named = typeName + " \"" + id + "\"";
+    switch (presence) {
+        case LayoutObjectPresence::LoadsOnDemand:
+            return named + " loads on demand, and the screen's lookup passes over it";
+        case LayoutObjectPresence::Optional:
+            return named + " is optional, left out in low performance mode";
+        case LayoutObjectPresence::Missing:
+        case LayoutObjectPresence::Found:
+            break;
+    }
+    return "no " + named + " in " + layoutPath;
+}
+
 }  // namespace kol::impl

@@ -38,4 +38,9 @@ private:
     std::map<std::pair<std::string, std::string>, LayoutObjectPresence> objects_;
 };
 
+// Why a screen made from the layout does not find the object of the type and
+// id: "no <type> "<id>" in <layout>", or that it loads on demand or is optional.
+std::string DescribeAbsence(const std::string& typeName, const std::string& id, LayoutObjectPresence presence,
+                            const std::string& layoutPath);
+
 }  // namespace kol::impl

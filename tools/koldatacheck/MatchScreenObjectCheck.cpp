@@ -95,27 +95,14 @@ std::vector<NeededObject> ListScreenObjects() {
              "the hint of a possible move is shown on every board"}};
 }
 
-std::string DescribeAbsence(const NeededObject& object, LayoutObjectPresence presence) {
-    const std::string named = object.typeName + " \"" + object.id + "\"";
-    switch (presence) {
-        case LayoutObjectPresence::LoadsOnDemand:
-            return named + " loads on demand, and the screen's lookup passes over it";
-        case LayoutObjectPresence::Optional:
-            return named + " is optional, left out in low performance mode";
-        case LayoutObjectPresence::Missing:
-        case LayoutObjectPresence::Found:
-            break;
-    }
-    return "no " + named + " in " + kMatchScreenLayout;
-}
-
 void CheckObjects(const LayoutObjectIndex& layout, const std::vector<NeededObject>& needed,
                   const std::string& where, GameDataFailures& failures) {
     for (const NeededObject& object : needed) {
         const LayoutObjectPresence presence = layout.Find(object.typeName, object.id);
         if (presence != LayoutObjectPresence::Found) {
-            failures.push_back(
-                {object.rule, where, DescribeAbsence(object, presence) + "; " + object.reason});
+            failures.push_back({object.rule, where,
+                                DescribeAbsence(object.typeName, object.id, presence, kMatchScreenLayout) +
+                                    "; " + object.reason});
         }
     }
 }

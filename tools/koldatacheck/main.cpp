@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/base/Exception.h"
+#include "tools/koldatacheck/AdventureScreenObjectCheck.h"
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 
@@ -13,7 +14,8 @@ constexpr const char* kUsage =
     "Checks that every image, font and text id the screen layouts name resolves in the data\n"
     "root (the folder holding GameData and the packages), in every offered language, and that\n"
     "the game's tuning and level files read as the game reads them and keep the rules that make\n"
-    "every level winnable and the city complete.\n";
+    "every level winnable and the city complete, and that the adventure screen holds the objects\n"
+    "and backdrops it looks up.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -23,7 +25,8 @@ int CheckDataRoot(const std::string& dataRoot) {
     for (const kol::impl::MissingResource& missing : report.missing) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeMissing(missing) << "\n";
     }
-    const kol::impl::GameDataFailures dataFailures = kol::impl::CheckGameData();
+    kol::impl::GameDataFailures dataFailures = kol::impl::CheckGameData();
+    kol::impl::CheckAdventureScreenObjects(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

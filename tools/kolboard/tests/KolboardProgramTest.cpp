@@ -35,7 +35,7 @@ constexpr const char* kBoardAppeared = "The board has appeared.";
 // on top and the free row the level file keeps under the board.
 constexpr float kLayoutWidth = 1024.0f;
 constexpr float kLayoutHeight = 768.0f;
-constexpr float kFieldCenterX = 636.0f;
+constexpr float kFieldCenterX = 512.0f;
 constexpr float kFieldCenterY = 384.0f;
 constexpr float kCellSize = 64.0f;
 constexpr int kGridWidth = 9;

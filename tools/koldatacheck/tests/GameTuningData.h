@@ -9,11 +9,70 @@
 
 namespace kol::testing {
 
+inline std::string Elements(const std::vector<std::string>& names) {
+    std::string elements;
+    for (const std::string& name : names) {
+        elements += "<" + name + "/>";
+    }
+    return elements;
+}
+
+// The adventure screen's tools panel as the shipped one holds it: every
+// tool's images, emitters and price inside "MainPart".
+inline std::string AdventureToolsPanel() {
+    std::vector<std::string> images = {"TimeDisabled"};
+    std::vector<std::string> emitters = {"CostP"};
+    std::vector<std::string> prices;
+    for (int32_t kind = 0; kind < Ombrion::kToolCount; ++kind) {
+        const std::string name = Ombrion::GetToolName(kind);
+        for (const char* look : {"A", "I", "UpgradeA", "UpgradeI", "G"}) {
+            images.push_back(name + look);
+        }
+        emitters.push_back(name + "L");
+        emitters.push_back(name + "F");
+        prices.push_back(name + "C");
+    }
+    return "<Tools><TPanel><MainPart><TImage>" + Elements(images) + "</TImage><TParticleEmitter>" +
+           Elements(emitters) + "</TParticleEmitter><TText>" + Elements(prices) +
+           "</TText></MainPart></TPanel></Tools>";
+}
+
+// A complete adventure screen, shaped as the shipped one: the resource
+// targets inside the side panel, the bonus account's, the time bar's and the
+// stone's objects in their panels, the backdrops "gfx/backdrop_1" to
+// "gfx/backdrop_10". Each part can be replaced to plant a fault.
+struct AdventureScreenParts {
+    std::string fieldAnimations =
+        "<FieldAppears/><MinigameFieldAppears/><FieldSolvedDisappears/><FieldLostDisappears/>";
+    std::string backdrop =
+        "<TObjects><BackgroundSample><Source>gfx/backdrop_</Source></BackgroundSample></TObjects>";
+    std::string resources =
+        "<Resources><TImage><ResourceProgress1/><ResourceProgress2/><ResourceProgress3/><ResourceDone1/>"
+        "<ResourceDone2/><ResourceDone3/><MinigameProgress/></TImage></Resources>";
+    std::string time =
+        "<Time><TImage><TimeProgress/><ExtraTimeProgress/></TImage>"
+        "<TParticleEmitter><BonusTime/><BonusTimeUp/></TParticleEmitter></Time>";
+    std::string bonusAccount =
+        "<BonusAccount><TImage><Coin/><TimeLock/></TImage><TText><BonusMoney/></TText>"
+        "<TParticleEmitter><CoinG/><NotEnoughMoney/></TParticleEmitter></BonusAccount>";
+    std::string tileAwards = "<TileAwards><TImage><Stone/></TImage></TileAwards>";
+    std::string screenObjects =
+        "<TButton><Menu/></TButton><TText><LevelIndex/></TText>"
+        "<TParticleEmitter><SymbolTrail/><BonusTrail/><MatchHelp/></TParticleEmitter>";
+
+    std::string Layout() const {
+        return "<Adventure><Properties>" + fieldAnimations + backdrop + "</Properties><TPanel><UI><TPanel>" +
+               resources + "</TPanel></UI>" + time + bonusAccount + AdventureToolsPanel() + tileAwards +
+               "</TPanel>" + screenObjects + "</Adventure>";
+    }
+};
+
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
-// is built.
-inline const char* const kCheckedScreens =
-    "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter></Match>";
+// is built, and a complete adventure screen.
+inline const std::string kCheckedScreens =
+    "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter></Match>" +
+    AdventureScreenParts().Layout();
 
 // The smallest tuning the game reads: no adventure levels, one board (the
 // minigame's), one crystal, the nine tools, four coloured symbols, no

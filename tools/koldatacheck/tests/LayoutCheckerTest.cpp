@@ -28,6 +28,11 @@ protected:
             testing::WriteDataPicture(data, std::string("gfx/desktop/") + image,
                                       testing::MakeFilledPicture(4, 4, Color{}));
         }
+        // The backdrops of the checked game data's adventure screen.
+        for (int number = 1; number <= 10; ++number) {
+            testing::WriteDataPicture(data, "gfx/desktop/backdrop_" + std::to_string(number),
+                                      testing::MakeFilledPicture(4, 4, Color{}));
+        }
         data.WriteGameData("gfx_packed/desktop/quads.xml",
                            "<quads><Image><Source>gfx/desktop/sky</Source><Atlas>pages</Atlas>"
                            "<PackedRects>4 4 1 (0 1 (0 0 0 4 0 4))</PackedRects></Image></quads>");
@@ -257,14 +262,14 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     WriteLayouts(kCompleteScreen, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 0\n");
 
     WriteLayouts(
         kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                       "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
         kCompletePopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 5, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
@@ -275,12 +280,13 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 1\n");
 
-    // Without "project/Game" the level count is missing too.
+    // Without "project/Game" the level count is missing too, and without
+    // "project/Screens" the adventure screen.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 3\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
@@ -290,10 +296,11 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
     testing::WriteCheckedGameData(
         data, "",
         "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>"
-        "</Match>");
+        "</Match>" +
+            testing::AdventureScreenParts().Layout());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 2\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {
