@@ -15,11 +15,12 @@ namespace {
 constexpr const char* kLanguages[] = {"EN", "DE"};
 // The stories the construction screen opens.
 constexpr const char* kStories[] = {"Intro", "Intro_construct", "LastBuilding", "Outro"};
-// The how-to-play popups of the adventure.
+// The how-to-play popups of the adventure and the tool account's.
 constexpr const char* kTutorials[] = {"howtoplay_match",         "howtoplay_tile1",  "howtoplay_tile2",
                                       "howtoplay_tile3",         "howtoplay_chain1", "howtoplay_chain2",
                                       "howtoplay_energy",        "howtoplay_joker1", "howtoplay_joker2",
-                                      "howtoplay_buildingstone", "howtoplay_match3", "howtoplay_minigame"};
+                                      "howtoplay_buildingstone", "howtoplay_match3", "howtoplay_minigame",
+                                      "howtoplay_noenergy"};
 
 bool Contains(const kol::FloatRect& outer, const kol::FloatRect& inner) {
     return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
