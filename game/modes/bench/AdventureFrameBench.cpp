@@ -77,7 +77,8 @@ public:
         Ombrion::testing::StartShippedFirstLevel(bed_);
         frameSubscription_ = kol::EventSubscription(GetRenderer(), &frameClock_);
         manager_ = kol::MakeRef<kol::ScreenManager>(bed_.GetContextPtr());
-        screen_ = kol::MakeRef<Ombrion::AdventureScreen>(manager_, shell_, bed_.GetStatePtr(), kol::ProgressInfo());
+        screen_ =
+            kol::MakeRef<Ombrion::AdventureScreen>(manager_, shell_, bed_.GetStatePtr(), kol::ProgressInfo());
         manager_->ShowScreen(screen_, false, 0.0);
         screen_->Show(0);
     }
@@ -122,7 +123,8 @@ public:
         renderer.clears.clear();
         for (const int format : {kol::kSpriteVertexFormat, kParticleVertexFormat}) {
             const kol::SharedPrimitiveBatcher batcher(renderer.GetReference(), format);
-            static_cast<kol::testing::RecordingPrimitiveRenderer&>(batcher->GetPrimitiveRenderer()).ClearLocks();
+            static_cast<kol::testing::RecordingPrimitiveRenderer&>(batcher->GetPrimitiveRenderer())
+                .ClearLocks();
         }
     }
 
@@ -186,7 +188,9 @@ public:
         return false;
     }
     bool IsBusy() const { return CountDrawers() >= still_ + kCascadeDrawers; }
-    double CountAnimating() const { return static_cast<double>(CountDrawers()) - static_cast<double>(still_); }
+    double CountAnimating() const {
+        return static_cast<double>(CountDrawers()) - static_cast<double>(still_);
+    }
 
 private:
     size_t CountDrawers() const {
@@ -235,8 +239,8 @@ public:
             if (!adventure_.GetScreen().GetResourcePanel().GetIconPosition(resource, target)) {
                 return;
             }
-            const kol::FloatPoint start = board.CellToScreen(
-                {static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
+            const kol::FloatPoint start =
+                board.CellToScreen({static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
             trails.Start(start, target, Ombrion::TrailSpec("SymbolTrail", 1.0f, "upload_resources_fly", ""));
         }
     }

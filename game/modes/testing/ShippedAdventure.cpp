@@ -11,20 +11,25 @@ namespace Ombrion::testing {
 namespace {
 
 // The how-to-play popups of the level screens.
-constexpr const char* kTutorials[] = {
-    "howtoplay_match",  "howtoplay_match2",  "howtoplay_tile1",  "howtoplay_tile2",         "howtoplay_tile3",
-    "howtoplay_chain1", "howtoplay_chain2",  "howtoplay_energy", "howtoplay_joker1",        "howtoplay_joker2",
-    "howtoplay_match3", "howtoplay_minigame", "howtoplay_noenergy", "howtoplay_buildingstone"};
+constexpr const char* kTutorials[] = {"howtoplay_match",    "howtoplay_match2",       "howtoplay_tile1",
+                                      "howtoplay_tile2",    "howtoplay_tile3",        "howtoplay_chain1",
+                                      "howtoplay_chain2",   "howtoplay_energy",       "howtoplay_joker1",
+                                      "howtoplay_joker2",   "howtoplay_match3",       "howtoplay_minigame",
+                                      "howtoplay_noenergy", "howtoplay_buildingstone"};
 
 }  // namespace
+
+void MarkEveryTutorialShown(GameState& state) {
+    for (const char* tutorial : kTutorials) {
+        state.MarkTutorialShown(tutorial);
+    }
+}
 
 void StartShippedFirstLevel(ShippedPanelBed& bed) {
     kol::SeedRandom(1);
     kol::ProgressInfo progress;
     bed.MakeState(ReadGameStateTuning(progress));
-    for (const char* tutorial : kTutorials) {
-        bed.GetState().MarkTutorialShown(tutorial);
-    }
+    MarkEveryTutorialShown(bed.GetState());
     bed.GetState().GetAdventure().StartLevel(0);
 }
 

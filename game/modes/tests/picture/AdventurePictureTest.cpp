@@ -17,9 +17,18 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/screens/Screen.h"
+#include "engine/screens/ScreenList.h"
+#include "engine/screens/ScreenTransition.h"
+#include "engine/screens/TransitionNode.h"
+#include "engine/screens/TransitionSequence.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/TModalScreen.h"
+#include "game/board/CellDrawer.h"
+#include "game/board/CellDrawerConstructField.h"
+#include "game/board/CellDrawerFrameContour.h"
+#include "game/board/FieldDrawer.h"
+#include "game/modes/AdventureLevelLostPopup.h"
 #include "game/modes/AdventureLevelSolvedPopup.h"
 #include "game/modes/AdventureScreen.h"
 #include "game/modes/testing/ShippedAdventure.h"
@@ -42,6 +51,31 @@ void PlayShippedFirstLevel(ShippedPanelBed& bed) {
     StartShippedFirstLevel(bed);
 }
 
+// The newest transition of the sequence that may run has finished; newer
+// ones wait for their triggers (a shade's closing waits for its popup).
+bool HasFinishedRunning(const kol::impl::TransitionSequence& sequence) {
+    for (const kol::impl::TransitionNode* node = sequence.GetNewestNode().Get(); node != nullptr;
+         node = node->GetOlder().Get()) {
+        if (node->IsSettled()) {
+            return node->GetTransition()->IsFinished();
+        }
+    }
+    return true;
+}
+
+// The board's build-up and the drawing-in of its frame have ended.
+bool IsBuiltUp(const FieldDrawer& field) {
+    for (int layer = 0; layer < FieldDrawer::kLayerCount; ++layer) {
+        for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(layer)) {
+            if (dynamic_cast<const CellDrawerConstructField*>(drawer.Get()) != nullptr ||
+                dynamic_cast<const CellDrawerFrameContour*>(drawer.Get()) != nullptr) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 class AdventurePictureTest : public AdventureScreenTestBed {
 protected:
     AdventurePictureTest()
@@ -55,14 +89,24 @@ protected:
                                              bed.Draw([&] { root.Render(); }));
     }
 
-    // No transition of the screen manager runs and no panel slides.
+    // No panel slides, and no transition of the screen manager runs.
     bool IsAtRest() const {
         for (const kol::RefCounterPtr<PanelMoveAnimation>& panel : screen->GetPanelAnimations()) {
             if (panel->GetDirection() != PanelMoveAnimation::Direction::Still) {
                 return false;
             }
         }
-        return kol::ScreenManager::WaitTransitionsExitCondition(*manager).ShouldExit();
+        if (!HasFinishedRunning(*manager->GetMainSequence())) {
+            return false;
+        }
+        const kol::ScreenList& popups = manager->GetPopupLayer()->GetScreenList();
+        for (const int32_t id : popups.GetIds()) {
+            const auto* sequence = dynamic_cast<const kol::impl::TransitionSequence*>(popups.Find(id));
+            if (sequence != nullptr && !HasFinishedRunning(*sequence)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Once the popup shows: its frames run until the screen is at rest and
@@ -81,9 +125,8 @@ private:
                         int stepsLeft) {
         if (!IsAtRest() || !ready(popup)) {
             if (stepsLeft > 0) {
-                screen->actions.push_back([=, this, &popup] {
-                    WaitForPicture(popup, reference, ready, command, stepsLeft - 1);
-                });
+                screen->actions.push_back(
+                    [=, this, &popup] { WaitForPicture(popup, reference, ready, command, stepsLeft - 1); });
                 return;
             }
             ADD_FAILURE() << "The popup did not come to rest for " << reference;
@@ -98,14 +141,14 @@ protected:
     bool pictureTaken = false;
 };
 
-// The board built up among the panels that have slid in: what the player
-// sees when the first level starts.
+// The board built up and its frame drawn in among the panels that have slid
+// in: what the player sees when the first level starts.
 TEST_F(AdventurePictureTest, TheScreenAtTheStartOfTheFirstLevel) {
     if (!DrawsInThisProcess()) {
         return;
     }
     ASSERT_TRUE(StepUntilPlaying());
-    ASSERT_TRUE(StepUntil([this] { return IsAtRest(); }));
+    ASSERT_TRUE(StepUntil([this] { return IsAtRest() && IsBuiltUp(screen->GetBoard().GetFieldDrawer()); }));
     EXPECT_EQ(screen->GetLevelId(), 0);
     EXPECT_TRUE(answerer.shown.empty());
     ExpectPicture("adventure_level_start.png");
@@ -148,7 +191,8 @@ TEST_F(AdventurePictureTest, TheLostPopup) {
         return;
     }
     ASSERT_TRUE(StepUntilPlaying());
-    PictureOfThePopup("adventure_level_lost.png", [](kol::TModalScreen&) { return true; }, "Menu");
+    PictureOfThePopup(
+        "adventure_level_lost.png", [](kol::TModalScreen&) { return true; }, "Menu");
 
     RunInLoop([this] {
         GameStateAdventure& adventure = Adventure();
@@ -160,7 +204,8 @@ TEST_F(AdventurePictureTest, TheLostPopup) {
     ASSERT_TRUE(StepUntil([this] { return !screen->IsShown(); }));
 
     EXPECT_TRUE(pictureTaken);
-    EXPECT_EQ(answerer.shown, std::vector<std::string>{"popup " + std::string(AdventureLevelLostPopup::kLayoutPath)});
+    EXPECT_EQ(answerer.shown,
+              std::vector<std::string>{"popup " + std::string(AdventureLevelLostPopup::kLayoutPath)});
 }
 
 }  // namespace
