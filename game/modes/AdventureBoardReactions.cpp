@@ -60,23 +60,27 @@ bool HasDrawerOfType(const FieldDrawer& drawer, int layer) {
 
 }  // namespace
 
-AdventureBoardReactions::AdventureBoardReactions(MatchScreen& board, const kol::RefCounterPtr<GameState>& state,
+AdventureBoardReactions::AdventureBoardReactions(MatchScreen& board,
+                                                 const kol::RefCounterPtr<GameState>& state,
                                                  const AdventureScreenTuning& tuning,
                                                  const AdventurePanels& panels)
     : board_(board), state_(state), tuning_(tuning), panels_(panels) {
-    logicSubscription_ = kol::EventSubscription(board_.GetMatchLogic(), static_cast<MatchLogicEventSink*>(this));
+    logicSubscription_ =
+        kol::EventSubscription(board_.GetMatchLogic(), static_cast<MatchLogicEventSink*>(this));
     boardSubscription_ =
         kol::EventSubscription(board_.GetMatchScreenEvents(), static_cast<MatchScreenEventSink*>(this));
 }
 
 AdventureBoardReactions::~AdventureBoardReactions() = default;
 
-bool AdventureBoardReactions::IsMinigame() const { return state_->GetAdventure().IsMinigameActive(); }
+bool AdventureBoardReactions::IsMinigame() const {
+    return state_->GetAdventure().IsMinigameActive();
+}
 
 kol::FloatPoint AdventureBoardReactions::GroupStart(const kol::FloatPoint& center) const {
     const FieldDrawContext& context = board_.GetFieldDrawContext();
-    return CellPointOnScreen({center.x + 0.5f, center.y + 0.5f}, context.GetCellSize(), context.GetFieldOrigin(),
-                             context.GetFieldOffset());
+    return CellPointOnScreen({center.x + 0.5f, center.y + 0.5f}, context.GetCellSize(),
+                             context.GetFieldOrigin(), context.GetFieldOffset());
 }
 
 void AdventureBoardReactions::OnMatchesRemoved(MatchLogic& /*logic*/, const MatchRemoval& removal) {
@@ -114,7 +118,8 @@ void AdventureBoardReactions::StartSymbolTrail(SymbolCode symbol, int32_t cells,
     panels_.trails.Start(start, target, TrailSpec("SymbolTrail", zoom, "upload_resources_fly", ""));
 }
 
-void AdventureBoardReactions::StartBonusTrail(int32_t cells, uint64_t gained, const kol::FloatPoint& start) const {
+void AdventureBoardReactions::StartBonusTrail(int32_t cells, uint64_t gained,
+                                              const kol::FloatPoint& start) const {
     const float zoom =
         TrailZoom(cells, tuning_.minBonusTrailCells, tuning_.trailExtraSymbolZoom, tuning_.maxBonusTrailZoom);
     TrailSpec spec("BonusTrail", zoom, "upload_boni_fly", "");
@@ -176,7 +181,8 @@ void AdventureBoardReactions::CheckNearlySolved() const {
     board_.GetContext().GetSoundEngine().Play(kNearlyDoneSound);
 }
 
-std::vector<SymbolCode> AdventureBoardReactions::PickBoardSymbols(SymbolCode bonusSymbol, size_t count) const {
+std::vector<SymbolCode> AdventureBoardReactions::PickBoardSymbols(SymbolCode bonusSymbol,
+                                                                  size_t count) const {
     std::vector<SymbolCode> symbols(count);
     const GameStateAdventure& adventure = state_->GetAdventure();
     if (IsMinigame()) {

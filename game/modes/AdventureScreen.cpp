@@ -64,15 +64,17 @@ float PanelHeight(const kol::TPanel& panel) {
 
 }  // namespace
 
-AdventureScreen::AdventureScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager, GameScreenShell& shell,
-                                 const kol::RefCounterPtr<GameState>& state, kol::ProgressInfo progress)
+AdventureScreen::AdventureScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                                 GameScreenShell& shell, const kol::RefCounterPtr<GameState>& state,
+                                 kol::ProgressInfo progress)
     : GameScreen(kDescriptionPath, manager, shell, state, GameMode::Adventure,
                  progress.CreateSubProgress("AdventureScreen Objects", 0.0f, 0.5f)),
       state_(state),
       styler_(*this, state),
       tuning_(AdventureScreenTuning::Read(*GetPropertiesNode())),
       timePanel_(*this, state, GameMode::Adventure),
-      toolAccountPanel_(std::make_unique<ToolAccountPanelController>(*this, *this, state, GameMode::Adventure)),
+      toolAccountPanel_(
+          std::make_unique<ToolAccountPanelController>(*this, *this, state, GameMode::Adventure)),
       toolsPanel_(kol::MakeRef<ToolsPanelController>(*this, state, GameMode::Adventure, *toolAccountPanel_)),
       trails_(*this, *GetPropertiesNode()),
       music_(GetContext().GetSoundEngine()) {
@@ -175,8 +177,9 @@ void AdventureScreen::ReplaceBoard(kol::ProgressInfo progress) {
     toolLauncher_.Reset();
     const GameStateAdventure& adventure = state_->GetAdventure();
     const int32_t levelIndex = adventure.GetMainRecord().level;
-    logic_ = kol::MakeRef<MatchLogic>(adventure.GetCurrentRecord().board, levelIndex >= tuning_.minJoker1Level - 1,
-                                      levelIndex >= tuning_.minJoker2Level - 1);
+    logic_ =
+        kol::MakeRef<MatchLogic>(adventure.GetCurrentRecord().board, levelIndex >= tuning_.minJoker1Level - 1,
+                                 levelIndex >= tuning_.minJoker2Level - 1);
     board_ = kol::MakeRef<MatchScreen>(logic_, GetContextPtr(), progress, styler_);
     board_->GetFieldDrawContext().SetFieldCenter(ComputeBoardOffset());
     RefreshModeVisibility();
@@ -198,8 +201,8 @@ void AdventureScreen::MakeLevelObjects() {
     toolLauncher_ =
         kol::MakeRef<ToolLauncher>(board_->GetFieldDrawContextPtr(), *toolsPanel_, timePanel_, state_);
     tutorialView_ = kol::MakeRef<AdventureTutorialView>(*this, *board_, *resourcePanel_, freeplay_);
-    tutorial_ = kol::MakeRef<TutorialController>(logic_, board_->GetMatchScreenEvents(), state_, *tutorialView_,
-                                                 TutorialSettings::Read());
+    tutorial_ = kol::MakeRef<TutorialController>(logic_, board_->GetMatchScreenEvents(), state_,
+                                                 *tutorialView_, TutorialSettings::Read());
     kol::RefCounterPtr<kol::CapableGraphic> stone;
     kol::RefCounterPtr<kol::TImage> stoneImage;
     if (tileAwards_->GetChildList().FindObject("Stone", stoneImage)) {
@@ -409,7 +412,9 @@ void AdventureScreen::MovePanels(PanelMoveAnimation::Direction direction) const 
     }
 }
 
-void AdventureScreen::PlaySound(const std::string& event) const { GetContext().GetSoundEngine().Play(event); }
+void AdventureScreen::PlaySound(const std::string& event) const {
+    GetContext().GetSoundEngine().Play(event);
+}
 
 void AdventureScreen::OnFieldAppeared(MatchResourceScreen& /*sender*/) {
     runState_ = RunState::Playing;
@@ -424,7 +429,9 @@ void AdventureScreen::OnFieldSolvedDisappeared(MatchResourceScreen& /*sender*/) 
     }
 }
 
-void AdventureScreen::OnFieldLostDisappeared(MatchResourceScreen& /*sender*/) { fieldGone_ = true; }
+void AdventureScreen::OnFieldLostDisappeared(MatchResourceScreen& /*sender*/) {
+    fieldGone_ = true;
+}
 
 void AdventureScreen::BeforeTransitionStart(kol::ScreenTransition& transition) {
     GameScreen::BeforeTransitionStart(transition);

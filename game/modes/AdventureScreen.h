@@ -106,6 +106,7 @@ public:
     TimePanelController& GetTimePanel() { return timePanel_; }
     ToolsPanelController& GetToolsPanel() const { return *toolsPanel_; }
     TutorialController& GetTutorial() const { return *tutorial_; }
+    AdventureTutorialView& GetTutorialView() const { return *tutorialView_; }
     AdventureBoardReactions& GetReactions() const { return *reactions_; }
     const std::vector<kol::RefCounterPtr<PanelMoveAnimation>>& GetPanelAnimations() const {
         return panelAnimations_;

@@ -31,7 +31,8 @@ struct AdventureScreenTuning {
         tuning.minigameMinSymbolTrailCells =
             properties.GetInt("MinigameMinSymbolTrailCells", tuning.minigameMinSymbolTrailCells);
         tuning.minBonusTrailCells = properties.GetInt("MinBonusTrailCells", tuning.minBonusTrailCells);
-        tuning.trailExtraSymbolZoom = properties.GetFloat("TrailExtraSymbolZoom", tuning.trailExtraSymbolZoom);
+        tuning.trailExtraSymbolZoom =
+            properties.GetFloat("TrailExtraSymbolZoom", tuning.trailExtraSymbolZoom);
         tuning.maxTrailZoom = properties.GetFloat("MaxTrailZoom", tuning.maxTrailZoom);
         tuning.maxBonusTrailZoom = properties.GetFloat("MaxBonusTrailZoom", tuning.maxBonusTrailZoom);
         tuning.minJoker1Level = properties.GetInt("MinJoker1Level", tuning.minJoker1Level);

@@ -79,7 +79,8 @@ void AdventureTutorialView::RunPopup(const kol::RefCounterPtr<TutorialPopup>& po
 
 void AdventureTutorialView::ShowTutorialAtCell(const std::string& id, const kol::FloatPoint& cellPoint,
                                                bool withResourceTrail) {
-    RunPopup(MakeCellTutorialPopup(screen_.GetTutorialPopup(), id, cellPoint, DescribeBoard()), withResourceTrail);
+    RunPopup(MakeCellTutorialPopup(screen_.GetTutorialPopup(), id, cellPoint, DescribeBoard()),
+             withResourceTrail);
 }
 
 void AdventureTutorialView::ShowFirstMoveHint(const std::string& id, const kol::FloatPoint& cellPoint) {
@@ -96,7 +97,8 @@ void AdventureTutorialView::ShowFirstMoveHint(const std::string& id, const kol::
 }
 
 void AdventureTutorialView::ShowTutorialAtResourcePanel(const std::string& id, bool withResourceTrail) {
-    RunPopup(MakePanelTutorialPopup(screen_.GetTutorialPopup(), id, resources_.MakeBinding()), withResourceTrail);
+    RunPopup(MakePanelTutorialPopup(screen_.GetTutorialPopup(), id, resources_.MakeBinding()),
+             withResourceTrail);
 }
 
 void AdventureTutorialView::OnGameScreenEvent(GameScreen& /*screen*/) {

@@ -12,12 +12,15 @@ MatchScreenAdventureStyler::MatchScreenAdventureStyler(const AdventureStylerScre
                                                        const kol::RefCounterPtr<GameState>& state)
     : screen_(screen), state_(state) {}
 
-bool MatchScreenAdventureStyler::IsLevelRunning() const { return screen_.IsPlaying(); }
+bool MatchScreenAdventureStyler::IsLevelRunning() const {
+    return screen_.IsPlaying();
+}
 
 std::string MatchScreenAdventureStyler::GetAnimationName(int32_t kind) const {
     switch (kind) {
         case kFieldAppear:
-            return state_ && state_->GetAdventure().IsMinigameActive() ? "MinigameFieldAppears" : "FieldAppears";
+            return state_ && state_->GetAdventure().IsMinigameActive() ? "MinigameFieldAppears"
+                                                                       : "FieldAppears";
         case kFieldSolvedDisappear:
             return "FieldSolvedDisappears";
         case kFieldLostDisappear:

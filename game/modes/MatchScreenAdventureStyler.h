@@ -27,7 +27,8 @@ public:
 class MatchScreenAdventureStyler : public MatchScreenStyler {
 public:
     // The screen outlives the styler.
-    MatchScreenAdventureStyler(const AdventureStylerScreen& screen, const kol::RefCounterPtr<GameState>& state);
+    MatchScreenAdventureStyler(const AdventureStylerScreen& screen,
+                               const kol::RefCounterPtr<GameState>& state);
 
     bool IsLevelRunning() const override;
     kol::RefCounterPtr<CellDrawer> StartFieldAnimation(const kol::RefCounterPtr<FieldDrawContext>& context,

@@ -87,7 +87,8 @@ TEST_P(AdventureTileHitTest, TheLastTileAsksForTheStone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, AdventureTileHitTest,
-                         ::testing::Values(TileHitCase{0, true}, TileHitCase{1, false}, TileHitCase{6, false}));
+                         ::testing::Values(TileHitCase{0, true}, TileHitCase{1, false},
+                                           TileHitCase{6, false}));
 
 TEST_F(AdventureBoardReactionsTest, TheStoneAtTheBottomCountsAndSolvesTheLevel) {
     const int32_t stones = Adventure().GetStonesCount();
@@ -101,6 +102,9 @@ TEST_F(AdventureBoardReactionsTest, TheStoneAtTheBottomCountsAndSolvesTheLevel) 
 }
 
 TEST_F(AdventureBoardReactionsTest, TheRemainingTilesLightUpOnceWhenFewAreLeft) {
+    // The second level's board has a tile on every cell.
+    RunInLoop([this] { screen->HandleCheatCommand("lunkimeps2"); });
+    ASSERT_TRUE(StepUntilPlaying());
     const int32_t few = screen->GetTuning().nearlySolvedCells;
     KeepTiles(few + 1);
     Reactions().OnTileHit(Logic(), {1, 1});
@@ -145,7 +149,8 @@ struct MatchCase {
     size_t combos;
 };
 
-class AdventureMatchTest : public AdventureBoardReactionsTest, public ::testing::WithParamInterface<MatchCase> {};
+class AdventureMatchTest : public AdventureBoardReactionsTest,
+                           public ::testing::WithParamInterface<MatchCase> {};
 
 TEST_P(AdventureMatchTest, ARemovedRowIsCollectedAndFliesToItsPanel) {
     const SymbolCode resource = Board().GetSymbols().front();
@@ -162,7 +167,8 @@ TEST_P(AdventureMatchTest, ARemovedRowIsCollectedAndFliesToItsPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AdventureMatchTest,
-                         ::testing::Values(MatchCase{3, 3.0f, 0}, MatchCase{4, 8.0f, 1}, MatchCase{5, 20.0f, 1}));
+                         ::testing::Values(MatchCase{3, 3.0f, 0}, MatchCase{4, 8.0f, 1},
+                                           MatchCase{5, 20.0f, 1}));
 
 TEST_F(AdventureBoardReactionsTest, TheMinigameCountsItsLastSecondsDown) {
     Adventure().SetMinigameActive(true);

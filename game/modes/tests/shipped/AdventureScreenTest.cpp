@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Random.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/ui/TCheckBox.h"
 #include "game/modes/AdventureLevelLostPopup.h"
 #include "game/modes/AdventureScreen.h"
+#include "game/modes/LevelMusic.h"
 #include "game/modes/tests/shipped/AdventureScreenTestBed.h"
 #include "game/rules/testing/BoardFixture.h"
-#include "engine/core/base/Random.h"
-#include "game/modes/LevelMusic.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
@@ -29,6 +29,14 @@ class AdventureScreenTest : public AdventureScreenTestBed {
 protected:
     void Cheat(const std::string& command) {
         RunInLoop([this, command] { EXPECT_TRUE(screen->HandleCheatCommand(command)); });
+    }
+    // Clicks the screen's "Menu" button inside a frame of the main loop.
+    void OpenPauseMenu() {
+        RunInLoop([this] {
+            kol::RefCounterPtr<kol::TButton> menu;
+            ASSERT_TRUE(screen->GetObjects().FindObjectRecursive("Menu", menu));
+            screen->OnButtonClick(*menu);
+        });
     }
     bool StepUntilClosed() {
         return StepUntil([this] { return !screen->IsShown(); });
@@ -165,11 +173,7 @@ TEST_F(AdventureScreenTest, ASideTripThroughThePauseMenuKeepsTheBoard) {
     const MatchScreen* board = &screen->GetBoard();
     AnswerCommand("Instructions");
 
-    RunInLoop([this] {
-        kol::RefCounterPtr<kol::TButton> menu;
-        ASSERT_TRUE(screen->GetObjects().FindObjectRecursive("Menu", menu));
-        screen->OnButtonClick(*menu);
-    });
+    OpenPauseMenu();
     ASSERT_TRUE(StepUntilClosed());
     EXPECT_EQ(screen->GetResultCode(), kGameScreenInstructions);
     RunInLoop([this] { screen->Show(1); });
@@ -181,6 +185,9 @@ TEST_F(AdventureScreenTest, ASideTripThroughThePauseMenuKeepsTheBoard) {
 TEST_F(AdventureScreenTest, AResetOfTheGameStateGivesTheNextShowANewBoard) {
     ASSERT_TRUE(StepUntilPlaying());
     const MatchScreen* board = &screen->GetBoard();
+    AnswerCommand("Instructions");
+    OpenPauseMenu();
+    ASSERT_TRUE(StepUntilClosed());
     State().Fire(&GameStateEventSink::OnProgressLoaded, State());
     EXPECT_EQ(screen->GetLevelId(), -1);
 
@@ -226,10 +233,10 @@ TEST_P(AdventureJumpTest, JumpsToAnExistingLevel) {
     EXPECT_FALSE(Adventure().IsMinigameActive());
 }
 
-// The test tuning has 6 levels.
+// The test tuning has 3 levels.
 INSTANTIATE_TEST_SUITE_P(Numbers, AdventureJumpTest,
-                         ::testing::Values(JumpCase{"lunkimeps3", 2, 260}, JumpCase{"lunkimeps6", 5, 650},
-                                           JumpCase{"lunkimeps7", 5, 650}, JumpCase{"lunkimeps999", 5, 650},
+                         ::testing::Values(JumpCase{"lunkimeps2", 1, 130}, JumpCase{"lunkimeps3", 2, 260},
+                                           JumpCase{"lunkimeps4", 2, 260}, JumpCase{"lunkimeps999", 2, 260},
                                            JumpCase{"lunkimeps-4", 0, 0}, JumpCase{"lunkimepsx", 0, 0},
                                            JumpCase{"lunkimeps0", 0, 7}));
 

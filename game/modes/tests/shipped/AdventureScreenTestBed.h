@@ -14,7 +14,6 @@
 #include "engine/screens/GameContext.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "game/modes/AdventureScreen.h"
-#include "game/modes/testing/ShippedAdventure.h"
 #include "game/modes/tests/GameScreenTestBed.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/testing/TestGameState.h"
@@ -42,10 +41,9 @@ public:
 
 // The shipped adventure screen as the main screen of a screen manager on a
 // context without a display, over the test game state (6 × 6 boards, level 1
-// lasts 60 s) of a player who has seen every how-to-play popup, with the game
-// state's events recorded. Its steps run the main loop a twentieth of a
-// second at a time; the popups it shows are answered by the test's queued
-// answers.
+// lasts 60 s), with the game state's events recorded. Its steps run the
+// main loop a twentieth of a second at a time; the popups it shows are
+// answered by the test's queued answers.
 class AdventureScreenTestBed : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.05f;
@@ -53,10 +51,7 @@ protected:
     // Changes the bed (its game state) before the screen is made.
     using Preparation = std::function<void(ShippedPanelBed&)>;
 
-    AdventureScreenTestBed()
-        : AdventureScreenTestBed(kol::testing::TestRenderer::Recording,
-                                 [](ShippedPanelBed& panels) { MarkEveryTutorialShown(panels.GetState()); }) {
-    }
+    AdventureScreenTestBed() : AdventureScreenTestBed(kol::testing::TestRenderer::Recording, nullptr) {}
     AdventureScreenTestBed(kol::testing::TestRenderer renderer, const Preparation& prepare)
         : bed(KOL_SHIPPED_DATA_ROOT, renderer) {
         kol::InitializeRuntimeEnvironment(true, false);
@@ -65,6 +60,8 @@ protected:
         }
         frameSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &frameClock);
         eventSubscription_ = kol::EventSubscription(State(), &events);
+        // The how-to-play popups have tests of their own.
+        State().SetTutorialDisabled(true);
         manager = kol::MakeRef<kol::ScreenManager>(bed.GetContextPtr());
         screen = kol::MakeRef<TestAdventureScreen>(manager, shell, bed.GetStatePtr(), kol::ProgressInfo());
         answerer.actions = &screen->actions;

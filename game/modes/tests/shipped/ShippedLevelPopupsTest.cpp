@@ -128,8 +128,7 @@ protected:
             bed.GetContextPtr(), kol::ScreenDescription::Find(path, kol::ScreenKind::Popup, nullptr),
             kol::ProgressInfo());
     }
-    // Level index 4 solved after 30 of its 60 seconds with the first two of its resources' goals (18)
-    // reached.
+    // Level index 4 solved after 30 seconds with the goals (18) of its first two resources reached.
     kol::RefCounterPtr<AdventureLevelSolvedPopup> MakeSolvedPopup(bool timed) const {
         Adventure().SetTimedMode(timed);
         Adventure().SetElapsedTime(30.0f);
