@@ -262,7 +262,8 @@ private:
         for (int32_t tried = 0; tried < cells; ++tried) {
             const int32_t slot = nextCell_++ % cells;
             const Ombrion::CellPosition position{slot % field.GetWidth(), slot / field.GetWidth()};
-            if (field.IsRealCellAt(position)) {
+            const Ombrion::Cell* cell = field.GetCellAt(position);
+            if (cell != nullptr && cell->IsReal()) {
                 return position;
             }
         }

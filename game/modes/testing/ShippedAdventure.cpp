@@ -17,13 +17,13 @@ constexpr const char* kTutorials[] = {"howtoplay_match",    "howtoplay_match2", 
                                       "howtoplay_joker2",   "howtoplay_match3",       "howtoplay_minigame",
                                       "howtoplay_noenergy", "howtoplay_buildingstone"};
 
-}  // namespace
-
 void MarkEveryTutorialShown(GameState& state) {
     for (const char* tutorial : kTutorials) {
         state.MarkTutorialShown(tutorial);
     }
 }
+
+}  // namespace
 
 void StartShippedFirstLevel(ShippedPanelBed& bed) {
     kol::SeedRandom(1);
