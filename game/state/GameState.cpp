@@ -326,6 +326,11 @@ void GameState::LoadFromSlot(const std::string& slotName, const kol::Player& pla
 }
 
 bool GameState::SaveToProfile() {
+    if (keptOutOfProfile_) {
+        kol::GetDebugLog(kol::LogSeverityInfo)
+            << "The progress is kept out of the player's profile: not saved.";
+        return false;
+    }
     try {
         const kol::RefCounterPtr<kol::XmlNode> document = SaveToDocument();
         const kol::RefCounterPtr<kol::Player> player = kol::PlayerManager::GetInstance()->GetActivePlayer();

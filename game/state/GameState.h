@@ -108,8 +108,12 @@ public:
 
     // Writes the progress into the active player's newest save slot, keeping
     // the two before it. Never throws: false, with an error in the log, when
-    // the progress could not be saved; the slots are then as they were.
+    // the progress could not be saved; the slots are then as they were. False,
+    // with a line in the log, for a progress kept out of the profile.
     bool SaveToProfile();
+    // The progress that a development tool plays beside the player's own is
+    // never written over the player's slots: from now on SaveToProfile saves nothing.
+    void KeepOutOfProfile() { keptOutOfProfile_ = true; }
     // Loads the active player's newest slot that can be read, or resets when
     // the player has none. When no slot can be read the state is reset and the
     // exception of the oldest is thrown; the unreadable slots are kept as
@@ -144,6 +148,7 @@ private:
     std::array<ToolRecord, kToolCount> tools_{};
     float gameTime_ = 0.0f;
     float lastSavedGameTime_ = 0.0f;
+    bool keptOutOfProfile_ = false;
     bool tutorialDisabled_ = false;
     bool toolDragged_ = false;
     std::set<std::string> shownTutorials_;

@@ -6,10 +6,18 @@ namespace Ombrion {
 
 const char* const kBoardUsage =
     "Usage: kolboard [--seed <number>] <level file>\n"
+    "       kolboard --adventure [--zen | --time <seconds>] [--seed <number>] <level file>\n"
     "       kolboard --help\n"
     "Opens a window with the board of one level on the match screen and lets you play it with the\n"
     "mouse: a click selects a ball, a click on its neighbour or a drag of one cell swaps. There are no\n"
     "modes, no time limit and no panels; close the window to end.\n"
+    "\n"
+    "With --adventure the level is played as the adventure's first level on the adventure screen,\n"
+    "among its panels, by a new player over the game's own tuning: timed unless --zen is given, with\n"
+    "the tutorials, the level-solved popup once the stone has reached the bottom row, and the\n"
+    "level-lost popup when the time is up, whose answers but \"Menu\" start the level again. The\n"
+    "program ends when the screen closes. What is played is never saved: the player's progress in the\n"
+    "user folder stays as it was.\n"
     "\n"
     "The level file is a level recipe of data/levels (a \"Level\" element with \"Tiles\"; a file named\n"
     "minigame.xml is the minigame's board) or a level file as the game reads it (a \"Level\" element\n"
@@ -17,10 +25,18 @@ const char* const kBoardUsage =
     "symbols, both jokers may be earned. kolboard runs beside the game's executable and uses the game's\n"
     "data, settings and user folder; it does not run while the game does.\n"
     "\n"
-    "  --seed <number>  fills the board from this seed (0 to 4294967295): the symbols picked for the\n"
-    "                   level, the starting board and every symbol that drops in. The same seed and\n"
-    "                   the same moves give the same board. Without it the clock chooses the seed.\n"
-    "  --help           prints this text.\n"
+    "  --seed <number>   fills the board from this seed (0 to 4294967295): the symbols picked for the\n"
+    "                    level, the starting board and every symbol that drops in. The same seed and\n"
+    "                    the same moves give the same board. Without it the clock chooses the seed.\n"
+    "                    With --adventure the seed picks the symbols and starts the engine's\n"
+    "                    generator, which the board shares with the screen's effects: the symbols\n"
+    "                    that drop in may differ from run to run.\n"
+    "  --adventure       plays the level on the adventure screen, as described above; not for a\n"
+    "                    minigame board.\n"
+    "  --zen             with --adventure: zen play, without a time limit.\n"
+    "  --time <seconds>  with --adventure: the level's time limit (1 to 4294967295) in place of the\n"
+    "                    tuning's; each step of more time adds the tuning's seconds to it.\n"
+    "  --help            prints this text.\n"
     "\n"
     "The game's log (kol1-debug.log of the user folder) tells where the board stands:\n"
     "  \"Showing the board of <file> with the seed <number>.\"\n"
@@ -28,9 +44,77 @@ const char* const kBoardUsage =
     "  \"The board rests after the swap of (x, y) and (x, y).\" (\"the rejected swap\" when the balls\n"
     "  went back, \"the refused swap\" when they could not move), once the rules hold no cell and\n"
     "  have nothing left to settle.\n"
+    "With --adventure it tells more:\n"
+    "  \"Showing level 1 of the adventure from <file> with the seed <number>, timed play.\" (\"zen\n"
+    "  play\")\n"
+    "  \"Level 1 starts with a time limit of <seconds> s.\" (\"without a time limit\" in zen play), when\n"
+    "  a board of the level has appeared, the first one and each one after the lost popup.\n"
+    "  \"The board's grid starts at (x, y) of the screen, in cells of w x h.\" for each new board: the\n"
+    "  top-left corner of the grid's cell (0, 0) in the units of the screen's layout, which the window\n"
+    "  shows scaled to its size.\n"
+    "  \"The board holds: <row> / <row> / ...\" after the board has appeared and after each line of\n"
+    "  rest: the grid's rows from the top, margins included, each cell x = 0, 1, ... from the left\n"
+    "  as \"#\" (no cell to play on) or its symbol's code (0 when empty), followed by \"t<n>\" for n\n"
+    "  tile layers and \"c<n>\" for n chains.\n"
+    "  \"Level 1 is solved.\", \"The time of level 1 is up.\"\n"
+    "  \"The popup <layout> is shown.\" once it has opened, \"The popup <layout> closes.\"\n"
+    "  \"The adventure screen closed with the code <code>.\" (0 solved, 1 to the menu, others for\n"
+    "  the pause menu's entries).\n"
     "\n"
-    "Exit codes: 0 after the window closed, 1 for a level file that cannot be played or a game\n"
-    "already running, 2 for arguments it cannot use or an error of the engine.\n";
+    "Exit codes: 0 after the window or the adventure screen closed, 1 for a level file that cannot be\n"
+    "played or a game already running, 2 for arguments it cannot use or an error of the engine.\n";
+
+namespace {
+
+// Reads the number after an option into the slot; false when it is missing,
+// was given before or is no whole number the slot's type holds.
+bool ReadOptionNumber(const std::vector<std::string>& args, size_t& i, std::optional<uint32_t>& slot) {
+    if (slot || i + 1 == args.size()) {
+        return false;
+    }
+    slot = kol::ParseStrictNumber<uint32_t>(args[++i]);
+    return slot.has_value();
+}
+
+bool ReadFlag(bool& flag) {
+    if (flag) {
+        return false;
+    }
+    flag = true;
+    return true;
+}
+
+bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArguments& result) {
+    const std::string& arg = args[i];
+    if (arg == "--seed") {
+        return ReadOptionNumber(args, i, result.seed);
+    }
+    if (arg == "--time") {
+        return ReadOptionNumber(args, i, result.timeLimit) && *result.timeLimit > 0;
+    }
+    if (arg == "--adventure") {
+        return ReadFlag(result.adventure);
+    }
+    if (arg == "--zen") {
+        return ReadFlag(result.zen);
+    }
+    // An option this program does not know is no file name either.
+    if (arg.empty() || arg[0] == '-' || !result.levelPath.empty()) {
+        return false;
+    }
+    result.levelPath = arg;
+    return true;
+}
+
+// The adventure's options belong to it, and zen play has no time limit to set.
+bool AreOptionsConsistent(const BoardArguments& result) {
+    if (!result.adventure && (result.zen || result.timeLimit)) {
+        return false;
+    }
+    return !(result.zen && result.timeLimit);
+}
+
+}  // namespace
 
 std::optional<BoardArguments> ParseBoardArguments(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--help") {
@@ -40,24 +124,11 @@ std::optional<BoardArguments> ParseBoardArguments(const std::vector<std::string>
     }
     BoardArguments result;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--seed") {
-            if (result.seed || i + 1 == args.size()) {
-                return std::nullopt;
-            }
-            result.seed = kol::ParseStrictNumber<uint32_t>(args[++i]);
-            if (!result.seed) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        // An option this program does not know is no file name either.
-        if (arg.empty() || arg[0] == '-' || !result.levelPath.empty()) {
+        if (!ReadArgument(args, i, result)) {
             return std::nullopt;
         }
-        result.levelPath = arg;
     }
-    if (result.levelPath.empty()) {
+    if (result.levelPath.empty() || !AreOptionsConsistent(result)) {
         return std::nullopt;
     }
     return result;

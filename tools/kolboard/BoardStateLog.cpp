@@ -1,11 +1,14 @@
 #include "tools/kolboard/BoardStateLog.h"
 
 #include "engine/core/base/Log.h"
+#include "tools/kolboard/BoardText.h"
 
 namespace Ombrion {
 
-BoardStateLog::BoardStateLog(MatchLogic& logic, kol::EventSourceT<MatchScreenEventSink>& screenEvents)
+BoardStateLog::BoardStateLog(MatchLogic& logic, kol::EventSourceT<MatchScreenEventSink>& screenEvents,
+                             Cells cells)
     : logic_(logic),
+      cells_(cells),
       logicSubscription_(logic, static_cast<MatchLogicEventSink*>(this)),
       screenSubscription_(screenEvents, static_cast<MatchScreenEventSink*>(this)) {}
 
@@ -15,6 +18,7 @@ void BoardStateLog::AfterUpdate() {
     }
     kol::GetDebugLog(kol::LogSeverityInfo) << "The board rests after " << lastSwap_ << ".";
     lastSwap_.clear();
+    TellCells();
 }
 
 void BoardStateLog::OnSwapDone(MatchLogic& /*logic*/, const SwapResult& swap) {
@@ -31,10 +35,17 @@ void BoardStateLog::OnSwapRefused(MatchLogic& /*logic*/, const CellPositionPair&
 
 void BoardStateLog::OnFieldAppeared(MatchResourceScreen& /*sender*/) {
     kol::GetDebugLog(kol::LogSeverityInfo) << "The board has appeared.";
+    TellCells();
 }
 
 void BoardStateLog::AwaitRest(const std::string& kind, const CellPosition& from, const CellPosition& to) {
     lastSwap_ = kind + " of (" + from.ToString() + ") and (" + to.ToString() + ")";
+}
+
+void BoardStateLog::TellCells() const {
+    if (cells_ == Cells::Told) {
+        kol::GetDebugLog(kol::LogSeverityInfo) << "The board holds: " << DescribeBoard(logic_.GetField());
+    }
 }
 
 }  // namespace Ombrion

@@ -15,10 +15,14 @@ namespace Ombrion {
 // and after each swap, once the rules hold no cell and have nothing left to
 // settle, "The board rests after the swap of (x, y) and (x, y)." ("the
 // rejected swap" when the balls went back, "the refused swap" when they
-// could not move).
+// could not move). With the cells told, each of these lines is followed by
+// "The board holds: " and the board's cells (DescribeBoard).
 class BoardStateLog : public MatchLogicEventSink, public MatchScreenEventSink {
 public:
-    BoardStateLog(MatchLogic& logic, kol::EventSourceT<MatchScreenEventSink>& screenEvents);
+    enum class Cells { Untold, Told };
+
+    BoardStateLog(MatchLogic& logic, kol::EventSourceT<MatchScreenEventSink>& screenEvents,
+                  Cells cells = Cells::Untold);
 
     // Called once per frame, after the board has been updated.
     void AfterUpdate();
@@ -30,8 +34,10 @@ public:
 
 private:
     void AwaitRest(const std::string& kind, const CellPosition& from, const CellPosition& to);
+    void TellCells() const;
 
     MatchLogic& logic_;
+    Cells cells_;
     // What the next line of rest names; empty while no swap awaits it.
     std::string lastSwap_;
     kol::EventSubscription logicSubscription_;

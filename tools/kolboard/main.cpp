@@ -10,6 +10,8 @@
 #include "engine/run/GameEngine.h"
 #include "game/shell/EngineServices.h"
 #include "game/shell/ShellGame.h"
+#include "tools/kolboard/AdventureGame.h"
+#include "tools/kolboard/AdventureProgress.h"
 #include "tools/kolboard/BoardCommandLine.h"
 #include "tools/kolboard/BoardGame.h"
 #include "tools/kolboard/BoardLevel.h"
@@ -23,18 +25,10 @@ void ReportError(const std::string& message) {
     std::cerr << "kolboard: " << message << "\n";
 }
 
-// Runs the engine over the board with the game's data and services, which
-// main has started.
-int RunBoard(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level) {
-    const uint32_t seed = args.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-    std::unique_ptr<Ombrion::PlayingBoard> board;
-    try {
-        board = std::make_unique<Ombrion::PlayingBoard>(level, seed);
-    } catch (const kol::Exception& error) {
-        ReportError(error.GetMessage());
-        return kUnplayable;
-    }
-    Ombrion::BoardGameFactory factory(*board, args.levelPath);
+// Runs the engine over the factory's game; a run that made none handed over
+// to a copy already running.
+template <typename Factory>
+int RunEngine(Factory& factory) {
     const int result = kol::GameEngine::RunGame(factory, Ombrion::kGameVersion);
     if (result == 0 && !factory.HasMadeGame()) {
         ReportError(
@@ -43,6 +37,53 @@ int RunBoard(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombri
         return kUnplayable;
     }
     return result;
+}
+
+// Runs the engine over the board with the game's data and services, which
+// main has started.
+int RunBoard(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level,
+             uint32_t seed) {
+    std::unique_ptr<Ombrion::PlayingBoard> board;
+    try {
+        board = std::make_unique<Ombrion::PlayingBoard>(level, seed);
+    } catch (const kol::Exception& error) {
+        ReportError(error.GetMessage());
+        return kUnplayable;
+    }
+    Ombrion::BoardGameFactory factory(*board, args.levelPath);
+    return RunEngine(factory);
+}
+
+// Runs the engine over the level as the adventure's first.
+int RunAdventure(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level,
+                 uint32_t seed) {
+    kol::RefCounterPtr<Ombrion::GameState> progress;
+    try {
+        progress = Ombrion::MakeAdventureProgress(level, {args.zen, args.timeLimit}, seed);
+    } catch (const kol::Exception& error) {
+        ReportError(error.GetMessage());
+        return kUnplayable;
+    }
+    Ombrion::AdventureGameFactory factory(progress, {args.levelPath, seed});
+    return RunEngine(factory);
+}
+
+// The level of the arguments, read before anything starts so that a bad one
+// opens no window; null after its error has been reported.
+kol::RefCounterPtr<Ombrion::Field> ReadLevel(const Ombrion::BoardArguments& args) {
+    kol::RefCounterPtr<Ombrion::Field> level;
+    try {
+        level = Ombrion::ReadBoardLevel(args.levelPath);
+    } catch (const kol::Exception& error) {
+        ReportError(error.GetMessage());
+        return {};
+    }
+    if (args.adventure && level->IsMinigame()) {
+        ReportError(args.levelPath +
+                    ": the minigame's board is no adventure level; play it without --adventure.");
+        return {};
+    }
+    return level;
 }
 
 }  // namespace
@@ -57,12 +98,8 @@ int main(int argc, char** argv) {
         std::cout << Ombrion::kBoardUsage;
         return 0;
     }
-    // The level is read before anything starts, so that a bad one opens no window.
-    kol::RefCounterPtr<Ombrion::Field> level;
-    try {
-        level = Ombrion::ReadBoardLevel(args->levelPath);
-    } catch (const kol::Exception& error) {
-        ReportError(error.GetMessage());
+    const kol::RefCounterPtr<Ombrion::Field> level = ReadLevel(*args);
+    if (!level) {
         return kUnplayable;
     }
     try {
@@ -72,7 +109,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Ombrion::StartEngineServices(false, false);
-    const int result = RunBoard(*args, level);
+    const uint32_t seed = args->seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
+    const int result = args->adventure ? RunAdventure(*args, level, seed) : RunBoard(*args, level, seed);
     kol::ShutdownRuntimeEnvironmentGuarded();
     kol::StopDisplayDriver();
     return result;

@@ -198,6 +198,14 @@ void ProgramWindow::Drag(int fromX, int fromY, int toX, int toY) const {
     RunXdotool({"mouseup", "1"});
 }
 
+void ProgramWindow::DragWithoutWaiting(int fromX, int fromY, int toX, int toY) const {
+    Focus();
+    MovePointer(fromX, fromY);
+    RunXdotool({"mousedown", "1"});
+    MovePointer(toX, toY);
+    RunXdotool({"mouseup", "1"});
+}
+
 void ProgramWindow::Type(const std::string& text) const {
     Focus();
     RunXdotool({"type", "--delay", "60", text});

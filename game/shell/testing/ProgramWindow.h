@@ -40,6 +40,10 @@ public:
     // until the picture answers the move (a dragged knob or ball drawn at its
     // new place) and lets go there.
     void Drag(int fromX, int fromY, int toX, int toY) const;
+    // The same drag without waiting on the picture, for a window whose picture
+    // never rests (sparks, a running clock): the program receives the press,
+    // the move and the release in that order.
+    void DragWithoutWaiting(int fromX, int fromY, int toX, int toY) const;
     void Type(const std::string& text) const;
     // Presses and releases the key, named as xdotool names keys ("Return", "Escape"), the times given.
     void PressKey(const std::string& key, int times = 1) const;

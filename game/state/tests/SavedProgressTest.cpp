@@ -141,6 +141,25 @@ TEST_F(SavedProgressTest, ADamagedSlotIsCopiedOnlyBeforeTheNextSaveOfItsOwnPlaye
     EXPECT_FALSE(fs::exists(SaveSlots::GetDamagedCopyPath(*player, kActual)));
 }
 
+// A development tool's progress beside the player's never replaces the player's slots.
+TEST_F(SavedProgressTest, AProgressKeptOutOfTheProfileLeavesTheSlotsAsTheyWere) {
+    SaveAt(1.0f);
+    SaveAt(2.0f);
+    const std::string actual = SlotText(kActual);
+    const std::string older = SlotText(kOlder);
+
+    state->KeepOutOfProfile();
+    state->AddGameTime(5.0f);
+    EXPECT_FALSE(state->SaveToProfile());
+
+    EXPECT_EQ(SlotText(kActual), actual);
+    EXPECT_EQ(SlotText(kOlder), older);
+    EXPECT_FALSE(SlotExists(kOldest));
+    EXPECT_FALSE(SlotExists(kNew));
+    EXPECT_EQ(state->GetLastSavedGameTime(), 2.0f);
+    EXPECT_EQ(LoadedGameTime(), 2.0f);
+}
+
 TEST_F(SavedProgressTest, ASaveThatCannotBeWrittenLeavesEverySlotAsItWasAndSaysSo) {
     SaveAt(1.0f);
     SaveAt(2.0f);

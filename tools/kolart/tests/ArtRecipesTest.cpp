@@ -207,10 +207,16 @@ TEST_F(ArtSetTest, WritesTheFontThePackedBackgroundAndTheContactSheet) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Output("gfx/desktop/fonts/DejaVuSans20.txt")));
     EXPECT_EQ(ReadPngSize(Output("gfx_packed/desktop/screens000.png")), (IntSize{1024, 1024}));
     const RefCounterPtr<XmlNode> index = XmlFactory::LoadFromFile(Output("gfx_packed/desktop/quads.xml"));
-    RefCounterPtr<XmlNode> image;
-    ASSERT_TRUE(index->FindChild("Image", image));
-    EXPECT_EQ(image->GetString("Source"), "gfx/desktop/background");
-    EXPECT_EQ(image->GetString("PackedRects").substr(0, 11), "1024 768 1 ");
+    RefCounterPtr<XmlNode> background;
+    for (RefCounterPtr<XmlNode> image = index->GetFirstChildElement(); image;
+         image = image->GetNextSiblingElement()) {
+        if (image->GetString("Source") == "gfx/desktop/background") {
+            background = image;
+        }
+    }
+    ASSERT_TRUE(background) << "the menu's background is not packed";
+    // The whole picture, in as many pieces as the pages' free room takes.
+    EXPECT_EQ(background->GetString("PackedRects").substr(0, 9), "1024 768 ");
     const IntSize sheet = ReadPngSize(folder_->File("sheet.png"));
     EXPECT_GT(sheet.width, 1000);
     EXPECT_GT(sheet.height, 700);

@@ -16,6 +16,14 @@ struct ArgumentCase {
     std::optional<uint32_t> seed;
 };
 
+std::string Show(const std::vector<std::string>& args) {
+    std::string shown;
+    for (const std::string& arg : args) {
+        shown += " [" + arg + "]";
+    }
+    return shown;
+}
+
 TEST(BoardCommandLine, TakesOneLevelFileAndAtMostOneSeed) {
     const ArgumentCase cases[] = {
         {{"level.xml"}, "level.xml", std::nullopt},
@@ -37,19 +45,63 @@ TEST(BoardCommandLine, TakesOneLevelFileAndAtMostOneSeed) {
         {{"--help", "level.xml"}, "", std::nullopt},
     };
     for (const ArgumentCase& c : cases) {
-        std::string shown;
-        for (const std::string& arg : c.args) {
-            shown += " [" + arg + "]";
-        }
         const std::optional<BoardArguments> parsed = ParseBoardArguments(c.args);
         if (c.levelPath.empty()) {
-            EXPECT_FALSE(parsed) << shown;
+            EXPECT_FALSE(parsed) << Show(c.args);
             continue;
         }
-        ASSERT_TRUE(parsed) << shown;
-        EXPECT_FALSE(parsed->help) << shown;
-        EXPECT_EQ(parsed->levelPath, c.levelPath) << shown;
-        EXPECT_EQ(parsed->seed, c.seed) << shown;
+        ASSERT_TRUE(parsed) << Show(c.args);
+        EXPECT_FALSE(parsed->help) << Show(c.args);
+        EXPECT_EQ(parsed->levelPath, c.levelPath) << Show(c.args);
+        EXPECT_EQ(parsed->seed, c.seed) << Show(c.args);
+        EXPECT_FALSE(parsed->adventure) << Show(c.args);
+    }
+}
+
+struct AdventureCase {
+    std::vector<std::string> args;
+    std::optional<uint32_t> seed;
+    bool zen;
+    std::optional<uint32_t> timeLimit;
+};
+
+TEST(BoardCommandLine, TheAdventureTakesZenPlayOrATimeLimitInAnyOrder) {
+    const AdventureCase cases[] = {
+        {{"--adventure", "level.xml"}, std::nullopt, false, std::nullopt},
+        {{"level.xml", "--adventure", "--zen"}, std::nullopt, true, std::nullopt},
+        {{"--zen", "--seed", "3", "--adventure", "level.xml"}, 3u, true, std::nullopt},
+        {{"--time", "3", "--adventure", "level.xml"}, std::nullopt, false, 3u},
+        {{"--adventure", "level.xml", "--time", "4294967295", "--seed", "1"}, 1u, false, 4294967295u},
+    };
+    for (const AdventureCase& c : cases) {
+        const std::optional<BoardArguments> parsed = ParseBoardArguments(c.args);
+        ASSERT_TRUE(parsed) << Show(c.args);
+        EXPECT_EQ(parsed->levelPath, "level.xml") << Show(c.args);
+        EXPECT_TRUE(parsed->adventure) << Show(c.args);
+        EXPECT_EQ(parsed->seed, c.seed) << Show(c.args);
+        EXPECT_EQ(parsed->zen, c.zen) << Show(c.args);
+        EXPECT_EQ(parsed->timeLimit, c.timeLimit) << Show(c.args);
+    }
+}
+
+TEST(BoardCommandLine, RefusesAdventureOptionsThatDoNotFit) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--zen", "level.xml"},
+        {"--time", "3", "level.xml"},
+        {"--adventure", "--zen", "--time", "3", "level.xml"},
+        {"--adventure", "--adventure", "level.xml"},
+        {"--adventure", "--zen", "--zen", "level.xml"},
+        {"--adventure", "--time", "3", "--time", "4", "level.xml"},
+        {"--adventure", "--time", "0", "level.xml"},
+        {"--adventure", "--time", "-3", "level.xml"},
+        {"--adventure", "--time", "2.5", "level.xml"},
+        {"--adventure", "--time", "4294967296", "level.xml"},
+        {"--adventure", "level.xml", "--time"},
+        {"--adventure"},
+        {"--adventure", "--help", "level.xml"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        EXPECT_FALSE(ParseBoardArguments(args)) << Show(args);
     }
 }
 
@@ -57,7 +109,9 @@ TEST(BoardCommandLine, HelpAloneAsksForTheUsage) {
     const std::optional<BoardArguments> parsed = ParseBoardArguments({"--help"});
     ASSERT_TRUE(parsed);
     EXPECT_TRUE(parsed->help);
-    EXPECT_NE(std::string(kBoardUsage).find("--seed <number>"), std::string::npos);
+    for (const char* option : {"--seed <number>", "--adventure", "--zen", "--time <seconds>"}) {
+        EXPECT_NE(std::string(kBoardUsage).find(option), std::string::npos) << option;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "tools/kolboard/BoardLevel.h"
+#include "tools/kolboard/BoardText.h"
 #include "tools/kolboard/tests/TestBoard.h"
 
 namespace Ombrion {
@@ -83,6 +84,26 @@ TEST_F(BoardStateLogTest, EachKindOfSwapIsNamed) {
                            "The board rests after the rejected swap of (6, 1) and (7, 1).",
                            "The board rests after the swap of (3, 1) and (3, 2).",
                        }));
+}
+
+// With the cells told, each line of rest is followed by the board as it rests.
+TEST_F(BoardStateLogTest, TheCellsToldFollowEachLineOfRest) {
+    BoardStateLog stateLog(*logic_, screenEvents_, BoardStateLog::Cells::Told);
+    ASSERT_TRUE(logic_->TrySwap(kLineFrom, kLineTo));
+    logic_->Settle();
+    stateLog.AfterUpdate();
+    const std::string atRest = DescribeBoard(logic_->GetField());
+    ASSERT_TRUE(logic_->TrySwap({6, 1}, {7, 1}));
+    logic_->Settle();
+    stateLog.AfterUpdate();
+
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "The board rests after the swap of (3, 1) and (3, 2).",
+                           "The board holds: " + atRest,
+                           "The board rests after the rejected swap of (6, 1) and (7, 1).",
+                           "The board holds: " + atRest,
+                       }));
+    EXPECT_NE(atRest.find("t2"), std::string::npos) << atRest;
 }
 
 }  // namespace

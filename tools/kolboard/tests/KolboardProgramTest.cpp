@@ -208,12 +208,18 @@ struct RefusedRun {
 TEST(KolboardArguments, WhatCannotBePlayedEndsWithAClearErrorBeforeAnyWindow) {
     const std::string missing = GetTestDataPath("missing.xml");
     const std::string notLevel = GetTestDataPath("not_xml.xml");
+    const std::string minigame = std::string(KOL_LEVEL_RECIPES) + "/minigame.xml";
     const RefusedRun cases[] = {
         {"no arguments", {}, 2, "Usage: kolboard"},
         {"a seed that is no number", {"--seed", "nine", GetTestBoardPath()}, 2, "Usage: kolboard"},
         {"two level files", {GetTestBoardPath(), GetTestBoardPath()}, 2, "Usage: kolboard"},
         {"a missing file", {missing}, 1, "kolboard: " + missing + ": no such file."},
         {"a file that is no XML", {notLevel}, 1, "kolboard: Error parsing XML. Stream \"" + notLevel},
+        {"zen play without the adventure", {"--zen", GetTestBoardPath()}, 2, "Usage: kolboard"},
+        {"the minigame's board in the adventure",
+         {"--adventure", minigame},
+         1,
+         "kolboard: " + minigame + ": the minigame's board is no adventure level"},
     };
     for (const RefusedRun& c : cases) {
         std::string output;

@@ -112,7 +112,8 @@ TEST_F(ShippedSounds, TheEnginePlaysEveryEventOfTheDocument) {
         ASSERT_TRUE(library.IsEventDefined(name));
         const RefCounterPtr<CadiSound> sound = library.CreateSound(name);
         ASSERT_NE(sound, nullptr);
-        EXPECT_EQ(sound->GetChannel(), name == "menu_music" ? SoundChannelMusic : SoundChannelEffects);
+        EXPECT_EQ(sound->GetChannel(),
+                  ReadShippedRecipe(name).event.type == "music" ? SoundChannelMusic : SoundChannelEffects);
 
         const RefCounterPtr<AudioPlayer> player = factory->CreatePlayer(name + ".ogg");
         ASSERT_NE(player, nullptr);

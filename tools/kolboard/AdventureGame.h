@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/base/RefCounter.h"
+#include "engine/run/Game.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "game/shell/ShellLevelSettings.h"
+#include "game/state/GameState.h"
+
+namespace Ombrion {
+
+// What the log says of the adventure's level, beside the board.
+struct AdventureLevelNames {
+    // The level file's name as given.
+    std::string levelName;
+    uint32_t seed = 0;
+};
+
+// The engine's game for kolboard's adventure: the adventure screen over the
+// progress, until the screen closes (its code goes to the log) or the game
+// stops running.
+class AdventureGame : public kol::Game {
+public:
+    AdventureGame(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                  const kol::RefCounterPtr<GameState>& progress, const AdventureLevelNames& names);
+
+    void GetAboutText(std::string* caption, std::string* text) override;
+    // Shows the adventure screen until it closes or the game stops running; answers 0.
+    int32_t Run() override;
+
+private:
+    kol::RefCounterPtr<kol::ScreenManager> manager_;
+    kol::RefCounterPtr<GameState> progress_;
+    AdventureLevelNames names_;
+    // The settings of the pause menu, as the game runs them.
+    ShellLevelSettings shell_;
+};
+
+// Makes the adventure's game and remembers that it did, as BoardGameFactory does.
+class AdventureGameFactory : public kol::GameFactory {
+public:
+    AdventureGameFactory(const kol::RefCounterPtr<GameState>& progress, const AdventureLevelNames& names)
+        : progress_(progress), names_(names) {}
+
+    std::unique_ptr<kol::Game> CreateGame(const kol::RefCounterPtr<kol::ScreenManager>& manager) override;
+    bool HasMadeGame() const { return madeGame_; }
+
+private:
+    kol::RefCounterPtr<GameState> progress_;
+    AdventureLevelNames names_;
+    bool madeGame_ = false;
+};
+
+}  // namespace Ombrion

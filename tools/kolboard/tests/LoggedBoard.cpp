@@ -1,0 +1,183 @@
+#include "tools/kolboard/tests/LoggedBoard.h"
+
+#include <algorithm>
+#include <regex>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/base/StringUtils.h"
+
+namespace Ombrion::testing {
+
+namespace {
+
+constexpr int32_t kLineLength = 3;
+// What a tile layer under a line weighs against a cell taken from under the stone.
+constexpr int32_t kTileWeight = 10;
+
+[[noreturn]] void Refuse(const std::string& text, const std::string& problem) {
+    throw std::runtime_error("The board \"" + text + "\": " + problem);
+}
+
+LoggedCell ParseCell(const std::string& token, const std::string& text) {
+    if (token == "#") {
+        return {};
+    }
+    static const std::regex cellForm("(\\d+)(?:t(\\d+))?(?:c(\\d+))?");
+    std::smatch parts;
+    if (!std::regex_match(token, parts, cellForm)) {
+        Refuse(text, "\"" + token + "\" is no cell");
+    }
+    LoggedCell cell;
+    cell.real = true;
+    cell.symbol = std::stoi(parts[1].str());
+    cell.tiles = parts[2].matched ? std::stoi(parts[2].str()) : 0;
+    cell.chains = parts[3].matched ? std::stoi(parts[3].str()) : 0;
+    return cell;
+}
+
+// A symbol that lines are made of; jokers and the stone make none.
+bool MakesLines(const LoggedCell& cell) {
+    return cell.real && IsSymbol(cell.symbol) && !IsJoker(cell.symbol) && cell.symbol != Symbol::Stone;
+}
+
+bool IsMovable(const LoggedCell& cell) {
+    return cell.real && IsSymbol(cell.symbol) && cell.chains == 0;
+}
+
+}  // namespace
+
+LoggedBoard LoggedBoard::Parse(const std::string& text) {
+    LoggedBoard board;
+    for (const std::string& row : kol::SplitString(text, '/')) {
+        std::vector<std::string> tokens = kol::SplitString(row, ' ');
+        std::erase(tokens, std::string());
+        if (board.width_ == 0) {
+            board.width_ = static_cast<int32_t>(tokens.size());
+        }
+        if (tokens.empty() || static_cast<int32_t>(tokens.size()) != board.width_) {
+            Refuse(text, "its rows differ in length");
+        }
+        for (const std::string& token : tokens) {
+            board.cells_.push_back(ParseCell(token, text));
+        }
+    }
+    if (board.cells_.empty()) {
+        Refuse(text, "no cells");
+    }
+    return board;
+}
+
+LoggedCell LoggedBoard::At(const CellPosition& position) const {
+    if (position.x < 0 || position.x >= width_ || position.y < 0 || position.y >= GetHeight()) {
+        return {};
+    }
+    return cells_[static_cast<size_t>(position.y * width_ + position.x)];
+}
+
+int32_t LoggedBoard::CountTileLayers() const {
+    int32_t layers = 0;
+    for (const LoggedCell& cell : cells_) {
+        layers += cell.tiles;
+    }
+    return layers;
+}
+
+std::optional<CellPosition> LoggedBoard::FindStone() const {
+    for (int32_t y = 0; y < GetHeight(); ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            if (At({x, y}).symbol == Symbol::Stone) {
+                return CellPosition{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> LoggedBoard::DrawShape() const {
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < GetHeight(); ++y) {
+        std::string row;
+        for (int32_t x = 0; x < width_; ++x) {
+            const LoggedCell cell = At({x, y});
+            row += !cell.real ? '#' : cell.tiles > 0 ? 't' : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a,
+                                                          const CellPosition& b) const {
+    if (!IsMovable(At(a)) || !IsMovable(At(b))) {
+        return {};
+    }
+    LoggedBoard swapped = *this;
+    std::swap(swapped.cells_[static_cast<size_t>(a.y * width_ + a.x)],
+              swapped.cells_[static_cast<size_t>(b.y * width_ + b.x)]);
+    CellPositionSet covered;
+    for (int32_t y = 0; y < GetHeight(); ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            const LoggedCell start = swapped.At({x, y});
+            if (!MakesLines(start)) {
+                continue;
+            }
+            for (const CellPosition step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
+                std::vector<CellPosition> run{{x, y}};
+                while (swapped.At(run.back() + step).real &&
+                       swapped.At(run.back() + step).symbol == start.symbol) {
+                    run.push_back(run.back() + step);
+                }
+                if (static_cast<int32_t>(run.size()) >= kLineLength) {
+                    covered.insert(run.begin(), run.end());
+                }
+            }
+        }
+    }
+    return {covered.begin(), covered.end()};
+}
+
+std::optional<CellPositionPair> LoggedBoard::ChooseMove() const {
+    std::optional<CellPositionPair> best;
+    int32_t bestScore = -1;
+    for (int32_t y = 0; y < GetHeight(); ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            for (const CellPosition step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
+                const CellPosition a{x, y};
+                const CellPosition b = a + step;
+                const std::vector<CellPosition> lines = FindLinesAfterSwap(a, b);
+                if (lines.empty()) {
+                    continue;
+                }
+                const int32_t score = Score(a, b, lines);
+                if (score > bestScore) {
+                    best = CellPositionPair{a, b};
+                    bestScore = score;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+int32_t LoggedBoard::Score(const CellPosition& a, const CellPosition& b,
+                           const std::vector<CellPosition>& lines) const {
+    int32_t score = 0;
+    for (const CellPosition& cell : lines) {
+        score += kTileWeight * At(cell).tiles;
+    }
+    const std::optional<CellPosition> stone = FindStone();
+    if (!stone) {
+        return score;
+    }
+    // A swap of the stone with the cell under it moves it down at once.
+    if (a == *stone && b.y > a.y) {
+        ++score;
+    }
+    score += static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const CellPosition& cell) {
+        return cell.x == stone->x && cell.y > stone->y;
+    }));
+    return score;
+}
+
+}  // namespace Ombrion::testing

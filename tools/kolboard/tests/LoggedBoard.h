@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/rules/CellPosition.h"
+#include "game/rules/SymbolCode.h"
+
+namespace Ombrion::testing {
+
+// One slot of a board as kolboard's log tells it.
+struct LoggedCell {
+    // False for a slot without a cell to play on.
+    bool real = false;
+    SymbolCode symbol = Symbol::Empty;
+    int32_t tiles = 0;
+    int32_t chains = 0;
+
+    friend bool operator==(const LoggedCell&, const LoggedCell&) = default;
+};
+
+// A board read back from the text after "The board holds: " in kolboard's
+// log, as the whole-program tests of the adventure read it to choose their
+// moves the way a player would: from what the board shows.
+class LoggedBoard {
+public:
+    // Throws std::runtime_error, naming the text, for text of another form.
+    static LoggedBoard Parse(const std::string& text);
+
+    int32_t GetWidth() const { return width_; }
+    int32_t GetHeight() const { return static_cast<int32_t>(cells_.size()) / width_; }
+    // The slot; a slot outside the grid is no real cell.
+    LoggedCell At(const CellPosition& position) const;
+    int32_t CountTileLayers() const;
+    std::optional<CellPosition> FindStone() const;
+    // The slots that hold a real cell and those with tile layers, in text
+    // form ('#' none, 't' tiled, '.' plain), one row each: the level's shape
+    // whatever the symbols.
+    std::vector<std::string> DrawShape() const;
+
+    // The cells of the lines that swapping the two movable neighbours would
+    // make; none when the swap makes none or cannot be made.
+    std::vector<CellPosition> FindLinesAfterSwap(const CellPosition& a, const CellPosition& b) const;
+    // The swap that brings the level nearest its end: while tile layers are
+    // left, one whose lines cover the most of them; once the stone is on the
+    // board, one that moves it down or takes the most cells from under it.
+    // Among equals, any swap that makes a line. None when no swap makes one.
+    std::optional<CellPositionPair> ChooseMove() const;
+
+private:
+    int32_t Score(const CellPosition& a, const CellPosition& b, const std::vector<CellPosition>& lines) const;
+
+    int32_t width_ = 0;
+    std::vector<LoggedCell> cells_;
+};
+
+}  // namespace Ombrion::testing
