@@ -119,6 +119,8 @@ protected:
         });
     }
 
+    bool pictureTaken = false;
+
 private:
     void WaitForPicture(kol::TModalScreen& popup, const std::string& reference,
                         const std::function<bool(kol::TModalScreen&)>& ready, const std::string& command,
@@ -136,9 +138,6 @@ private:
         }
         popup.CloseWithResult(kol::ModalResult::MakeCommand(command));
     }
-
-protected:
-    bool pictureTaken = false;
 };
 
 // The board built up and its frame drawn in among the panels that have slid
