@@ -15,8 +15,8 @@
 #include "game/board/CellDrawerMoveBall.h"
 #include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
-#include "game/board/tests/picture/PictureProcess.h"
 #include "game/rules/testing/BoardFixture.h"
+#include "game/ui/testing/PictureProcess.h"
 
 namespace Ombrion::testing {
 namespace {

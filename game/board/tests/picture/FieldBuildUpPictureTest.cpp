@@ -23,8 +23,8 @@
 #include "game/board/FieldDrawContext.h"
 #include "game/board/MatchScreenEventSink.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
-#include "game/board/tests/picture/PictureProcess.h"
 #include "game/rules/testing/BoardFixture.h"
+#include "game/ui/testing/PictureProcess.h"
 
 namespace Ombrion::testing {
 namespace {

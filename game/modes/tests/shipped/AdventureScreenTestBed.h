@@ -48,8 +48,16 @@ class AdventureScreenTestBed : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.05f;
 
-    AdventureScreenTestBed() {
+    // Changes the bed (its game state) before the screen is made.
+    using Preparation = std::function<void(ShippedPanelBed&)>;
+
+    AdventureScreenTestBed() : AdventureScreenTestBed(kol::testing::TestRenderer::Recording, nullptr) {}
+    AdventureScreenTestBed(kol::testing::TestRenderer renderer, const Preparation& prepare)
+        : bed(KOL_SHIPPED_DATA_ROOT, renderer) {
         kol::InitializeRuntimeEnvironment(true, false);
+        if (prepare) {
+            prepare(bed);
+        }
         frameSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &frameClock);
         eventSubscription_ = kol::EventSubscription(State(), &events);
         // The how-to-play popups have tests of their own.
@@ -101,7 +109,7 @@ protected:
 
     // Declared first: the clock serves everything below it.
     kol::testing::FakeClock clock;
-    ShippedPanelBed bed{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::Recording};
+    ShippedPanelBed bed;
     FrameClock frameClock{clock};
     ProgressEventRecorder events;
     TestShell shell;

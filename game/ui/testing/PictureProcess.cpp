@@ -1,4 +1,4 @@
-#include "game/board/tests/picture/PictureProcess.h"
+#include "game/ui/testing/PictureProcess.h"
 
 #include <gtest/gtest.h>
 
