@@ -54,12 +54,15 @@ inline void WriteTrailEffect(const kol::testing::DataFolder& data) {
 // A board of 5 x 5 real cells (1 to 5 in each direction) whose symbols the
 // test writes, on a screen with the images of the symbols 100, 101, the
 // bonus symbol 300 (the last in play), the jokers and the stone, and the
-// changes' animations (the joker's and the bonus swallow's) of four frames of 0.125 s.
+// changes' animations (the joker's and the bonus swallow's) and the tools' blast
+// wave, of four frames of 0.125 s.
 class SymbolBoardTestBed {
 public:
-    // The data writer adds the files the screen keys need before the screen is made.
+    // The data writer adds the files the screen keys need before the screen is
+    // made; the project keys are further project settings ("<Game>...</Game>").
     explicit SymbolBoardTestBed(const std::string& properties = "", const std::string& screenKeys = "",
-                                const std::function<void(const kol::testing::DataFolder&)>& writeData = {}) {
+                                const std::function<void(const kol::testing::DataFolder&)>& writeData = {},
+                                const std::string& projectKeys = "") {
         board_.WriteAtlas(BoardTestBed::kSymbolAtlas, {{"symbol_1", 4},
                                                        {"symbol_2", 3},
                                                        {"bonus_1", 6},
@@ -72,14 +75,15 @@ public:
                                FieldDrawContext::kAnimationsName + "</ScreenName>" +
                                FadeAnimation("joker_M5_disappear", 4) + FadeAnimation("joker_M5_appear", 4) +
                                FadeAnimation("bonus_swallow_disappear", 4) +
-                               FadeAnimation("bonus_swallow_appear", 4) + "</Match></Animations>");
+                               FadeAnimation("bonus_swallow_appear", 4) +
+                               FadeAnimation("bonus_1_blastwave", 4) + "</Match></Animations>");
         WriteTrailEffect(data);
         if (writeData) {
             writeData(data);
         }
         kol::ResourceLoader::GetInstance()->ClearCache();
         board_.WriteMatchScreen("<CellSize>40,30</CellSize>" + properties,
-                                "<Ids>1</Ids><Source>gfx/board/borders</Source>", screenKeys);
+                                "<Ids>1</Ids><Source>gfx/board/borders</Source>", screenKeys, projectKeys);
         parts_ = std::make_unique<BoardParts>(board_, MakeMatchLogic(5, 5));
         subscription_ = kol::EventSubscription(*parts_->logic, &events_);
     }
