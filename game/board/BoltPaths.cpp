@@ -24,9 +24,6 @@ bool RandomIsOdd() {
 }  // namespace
 
 bool IsBoltTarget(const Field& field, const CellPosition& position) {
-    if (!field.Contains(position)) {
-        return false;
-    }
     const Cell* cell = field.FindCellIf(position, CellTestTile());
     return cell != nullptr && !cell->IsHeld() && cell->symbol != Symbol::Empty &&
            cell->symbol != Symbol::Stone;

@@ -121,9 +121,7 @@ bool ToolBoltDrawer::Update(float dt) {
 
 void ToolBoltDrawer::Strike() {
     MatchLogic& logic = GetContext()->GetMatchLogic();
-    // Indexed: the rules' events of a hit may reach this drawer.
-    for (size_t index = 0; index < segments_.size(); ++index) {
-        Segment& segment = segments_[index];
+    for (Segment& segment : segments_) {
         if (segment.heldCell) {
             ReleaseCell(*segment.heldCell);
             segment.heldCell = nullptr;
