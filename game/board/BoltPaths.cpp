@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/base/Random.h"
-#include "game/rules/CellTest.h"
+#include "game/board/ToolStrike.h"
 #include "game/rules/Field.h"
 
 namespace Ombrion {
@@ -22,12 +22,6 @@ bool RandomIsOdd() {
 }
 
 }  // namespace
-
-bool IsBoltTarget(const Field& field, const CellPosition& position) {
-    const Cell* cell = field.FindCellIf(position, CellTestTile());
-    return cell != nullptr && !cell->IsHeld() && cell->symbol != Symbol::Empty &&
-           cell->symbol != Symbol::Stone;
-}
 
 BoltPaths::BoltPaths(const CellPosition& target) {
     for (std::vector<CellPosition>& path : paths_) {
@@ -49,7 +43,7 @@ std::optional<BoltPaths::Step> BoltPaths::ChooseStep(const Field& field) {
             const int32_t length = RandomIndex(3) != 0 ? 2 : 1;
             const Step step{from, length, direction};
             const CellPosition target = step.GetTarget();
-            if (taken_.count(target) != 0 || !IsBoltTarget(field, target)) {
+            if (taken_.count(target) != 0 || !IsToolTarget(field, target)) {
                 continue;
             }
             paths_[path].push_back(target);

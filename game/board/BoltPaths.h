@@ -11,11 +11,6 @@ namespace Ombrion {
 
 class Field;
 
-// A cell a bolt may strike: a real cell of the field, not held, holding
-// something other than nothing and the stone 403. The same rule decides
-// whether a bolt may be dropped on a cell.
-bool IsBoltTarget(const Field& field, const CellPosition& position);
-
 // The three random zigzag paths of a bolt from its target cell. Each step
 // grows one path by one or two cells onto a cell no step has used; a
 // two-cell step jumps over the cell between, which is used up without being

@@ -9,6 +9,7 @@
 #include "game/board/BoardTemplates.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/MatchResourceScreen.h"
+#include "game/board/ToolStrike.h"
 #include "game/rules/CellTest.h"
 #include "game/rules/MatchLogic.h"
 
@@ -46,7 +47,7 @@ std::vector<kol::TParticleEmitter*> EffectsOf(const ToolBoltDrawer::Segment& seg
 
 kol::RefCounterPtr<ToolBoltDrawer> ToolBoltDrawer::Create(const kol::RefCounterPtr<FieldDrawContext>& context,
                                                           bool upgraded, const CellPosition& cell) {
-    if (!IsBoltTarget(context->GetField(), cell)) {
+    if (!IsToolTarget(context->GetField(), cell)) {
         return nullptr;
     }
     return kol::MakeRef<ToolBoltDrawer>(cell, context, upgraded);
@@ -126,7 +127,7 @@ void ToolBoltDrawer::Strike() {
             ReleaseCell(*segment.heldCell);
             segment.heldCell = nullptr;
         }
-        if (IsBoltTarget(logic.GetField(), segment.position)) {
+        if (IsToolTarget(logic.GetField(), segment.position)) {
             Cell& cell = *logic.GetField().GetCell(segment.position);
             const MatchLogic::SettleGuard guard(logic);
             logic.DestroySymbol(cell);
