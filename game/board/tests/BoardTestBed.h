@@ -102,14 +102,15 @@ public:
     }
 
     // The description "project/Screens/Match" of a screen 1000 x 700 with the
-    // given "Properties" and "Border" contents and further screen keys.
+    // given "Properties" and "Border" contents and further screen keys, and
+    // further elements of "project" beside "Screens".
     void WriteMatchScreen(const std::string& properties,
                           const std::string& border = "<Ids>1</Ids><Source>gfx/board/borders</Source>",
-                          const std::string& screenKeys = "") const {
+                          const std::string& screenKeys = "", const std::string& projectKeys = "") const {
         bed_.WriteProjectSettings(std::string("<Screens><Match><Width>1000</Width><Height>700</Height>") +
                                   screenKeys + "<Symbol><Source>" + kSymbolAtlas +
                                   "</Source></Symbol><Border>" + border + "</Border><Properties>" +
-                                  properties + "</Properties></Match></Screens>");
+                                  properties + "</Properties></Match></Screens>" + projectKeys);
     }
     // Without "Border".
     void WriteMatchScreenWithoutBorder() const {

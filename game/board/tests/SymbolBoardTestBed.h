@@ -21,10 +21,10 @@ namespace Ombrion::testing {
 
 using Cells = std::set<CellPosition>;
 
-// A line of the board from y = 1: "." plain symbol 100, "_" empty, "S" the
-// stone 403, "4" and "5" the jokers, "B" a building stone, "L" a chained 100,
-// "H" a 100 held by another animation, "M" a 100 marked as matched, "T" a 100
-// on a tile.
+// A line of the board from y = 1: "." plain symbol 100, "o" plain symbol 101,
+// "_" empty, "S" the stone 403, "4" and "5" the jokers, "B" a building stone,
+// "L" a chained 100, "H" a 100 held by another animation, "M" a 100 marked as
+// matched, "T" a 100 on a tile.
 using Board = std::vector<std::string>;
 
 // The rules' events that the board view causes.
@@ -58,8 +58,10 @@ inline void WriteTrailEffect(const kol::testing::DataFolder& data) {
 class SymbolBoardTestBed {
 public:
     // The data writer adds the files the screen keys need before the screen is made.
+    // The project keys are elements of "project" beside "Screens".
     explicit SymbolBoardTestBed(const std::string& properties = "", const std::string& screenKeys = "",
-                                const std::function<void(const kol::testing::DataFolder&)>& writeData = {}) {
+                                const std::function<void(const kol::testing::DataFolder&)>& writeData = {},
+                                const std::string& projectKeys = "") {
         board_.WriteAtlas(BoardTestBed::kSymbolAtlas, {{"symbol_1", 4},
                                                        {"symbol_2", 3},
                                                        {"bonus_1", 6},
@@ -79,7 +81,7 @@ public:
         }
         kol::ResourceLoader::GetInstance()->ClearCache();
         board_.WriteMatchScreen("<CellSize>40,30</CellSize>" + properties,
-                                "<Ids>1</Ids><Source>gfx/board/borders</Source>", screenKeys);
+                                "<Ids>1</Ids><Source>gfx/board/borders</Source>", screenKeys, projectKeys);
         parts_ = std::make_unique<BoardParts>(board_, MakeMatchLogic(5, 5));
         subscription_ = kol::EventSubscription(*parts_->logic, &events_);
     }
@@ -124,6 +126,9 @@ private:
         switch (code) {
             case '_':
                 cell.symbol = Symbol::Empty;
+                break;
+            case 'o':
+                cell.symbol = 101;
                 break;
             case 'S':
                 cell.symbol = Symbol::Stone;
