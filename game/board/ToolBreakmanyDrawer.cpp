@@ -11,8 +11,8 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/media/CadiSoundEngine.h"
 #include "engine/core/resources/SettingsNode.h"
+#include "engine/media/CadiSoundEngine.h"
 #include "engine/screens/GameContext.h"
 #include "game/board/BoardImagePlacement.h"
 #include "game/board/BoardTemplates.h"
@@ -60,14 +60,15 @@ struct BreakmanySettings {
 };
 
 BreakmanySettings ReadSettings(bool upgraded) {
-    const kol::RefCounterPtr<kol::SettingsNode> settings = kol::GetSettings(ToolBreakmanyDrawer::kSettingsPath);
+    const kol::RefCounterPtr<kol::SettingsNode> settings =
+        kol::GetSettings(ToolBreakmanyDrawer::kSettingsPath);
     const std::string prefix = upgraded ? "Upgrade" : "";
     BreakmanySettings read;
     read.size = settings->GetInt(prefix + "Size", 1);
     if (read.size < 1 || read.size > ToolBreakmanyDrawer::kMaxSize) {
         kol::ThrowException(std::string(ToolBreakmanyDrawer::kSettingsPath) + "/" + prefix +
-                            "Size: not between 1 and " + std::to_string(ToolBreakmanyDrawer::kMaxSize) + ": " +
-                            std::to_string(read.size));
+                            "Size: not between 1 and " + std::to_string(ToolBreakmanyDrawer::kMaxSize) +
+                            ": " + std::to_string(read.size));
     }
     read.delays = ReadWaits(*settings, prefix + "Delays", read.size);
     read.effectDelays = ReadWaits(*settings, prefix + "PEDelays", read.size);
@@ -167,8 +168,8 @@ void ToolBreakmanyDrawer::StartEffectRing(size_t ring) {
     for (const CellPosition& position : Ring(target_, static_cast<int>(ring))) {
         auto effect = kol::MakeRef<kol::TParticleEmitter>(*effectTemplate_);
         PlaceOnBoard(effect->GetEmitter().GetPlacement(),
-                     GetContext()->CellToScreen({static_cast<float>(position.x) + 0.5f,
-                                                 static_cast<float>(position.y) + 0.5f}));
+                     GetContext()->CellToScreen(
+                         {static_cast<float>(position.x) + 0.5f, static_cast<float>(position.y) + 0.5f}));
         effect->GetEmitter().SetEmitting(true);
         effects_.push_back(effect);
     }
@@ -178,9 +179,8 @@ void ToolBreakmanyDrawer::UpdateEffects(float dt) {
     for (const kol::RefCounterPtr<kol::TParticleEmitter>& effect : effects_) {
         effect->Update(dt);
     }
-    const auto faded = std::remove_if(effects_.begin(), effects_.end(), [](const auto& effect) {
-        return !effect->GetEmitter().IsPlaying();
-    });
+    const auto faded = std::remove_if(effects_.begin(), effects_.end(),
+                                      [](const auto& effect) { return !effect->GetEmitter().IsPlaying(); });
     effects_.erase(faded, effects_.end());
 }
 

@@ -42,8 +42,8 @@ void KeepRandomHalf(std::vector<CellPosition>& cells) {
 
 }  // namespace
 
-kol::RefCounterPtr<ToolOctopusDrawer> ToolOctopusDrawer::Create(const kol::RefCounterPtr<FieldDrawContext>& context,
-                                                                bool upgraded, const CellPosition& cell) {
+kol::RefCounterPtr<ToolOctopusDrawer> ToolOctopusDrawer::Create(
+    const kol::RefCounterPtr<FieldDrawContext>& context, bool upgraded, const CellPosition& cell) {
     const Field& field = context->GetField();
     if (!IsToolTarget(field, cell)) {
         return nullptr;
@@ -55,7 +55,8 @@ kol::RefCounterPtr<ToolOctopusDrawer> ToolOctopusDrawer::Create(const kol::RefCo
     if (targets.empty()) {
         return nullptr;
     }
-    return kol::RefCounterPtr<ToolOctopusDrawer>(new ToolOctopusDrawer(context, upgraded, std::move(targets)));
+    return kol::RefCounterPtr<ToolOctopusDrawer>(
+        new ToolOctopusDrawer(context, upgraded, std::move(targets)));
 }
 
 ToolOctopusDrawer::ToolOctopusDrawer(const kol::RefCounterPtr<FieldDrawContext>& context, bool upgraded,

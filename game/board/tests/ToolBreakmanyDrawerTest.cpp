@@ -122,7 +122,8 @@ TEST(ToolBreakmanyDrawerTest, RingsGoOffOneByOneAfterTheirWaitsWithTheOvershootC
 TEST(ToolBreakmanyDrawerTest, EachRingIsStruckInItsOrderAndGivesItsCellsBack) {
     ToolTestBed bed(Breakmany("<Size>3</Size><Delays>0,1,1</Delays>"), {});
     bed.Board().SetBoard({".....", ".....", ".....", ".....", "....."});
-    const RefCounterPtr<ToolBreakmanyDrawer> tool = ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {3, 3});
+    const RefCounterPtr<ToolBreakmanyDrawer> tool =
+        ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {3, 3});
     ASSERT_TRUE(tool);
     testing::BoardEvents& events = bed.Board().Events();
 
@@ -136,7 +137,8 @@ TEST(ToolBreakmanyDrawerTest, EachRingIsStruckInItsOrderAndGivesItsCellsBack) {
 
     EXPECT_FALSE(tool->Update(1.0f)) << "no effects: the last ring ends the tool";
     const std::vector<CellPosition> ring2(events.destroyedAt.begin() + 5, events.destroyedAt.end());
-    EXPECT_EQ(ring2, (std::vector<CellPosition>{{1, 3}, {2, 2}, {2, 4}, {3, 1}, {3, 5}, {4, 2}, {4, 4}, {5, 3}}));
+    EXPECT_EQ(ring2,
+              (std::vector<CellPosition>{{1, 3}, {2, 2}, {2, 4}, {3, 1}, {3, 5}, {4, 2}, {4, 4}, {5, 3}}));
     EXPECT_TRUE(bed.Board().HeldCells().empty());
 }
 
@@ -146,7 +148,8 @@ TEST(ToolBreakmanyDrawerTest, EachRingIsStruckInItsOrderAndGivesItsCellsBack) {
 TEST(ToolBreakmanyDrawerTest, TheRingsSpareStonesAndHeldCellsBreakChainsWearTilesAndCollectBuildingStones) {
     ToolTestBed bed(Breakmany("<Size>3</Size>"), {});
     bed.Board().SetBoard({"..S..", ".LTB.", "_H..4", ".....", "....."});
-    const RefCounterPtr<ToolBreakmanyDrawer> tool = ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {3, 3});
+    const RefCounterPtr<ToolBreakmanyDrawer> tool =
+        ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {3, 3});
     ASSERT_TRUE(tool);
     EXPECT_EQ(bed.Board().CellAt({2, 3}).busy, 2);
     bed.Board().Field().Add(tool, ToolBreakmanyDrawer::kFieldLayer);
@@ -174,14 +177,17 @@ TEST(ToolBreakmanyDrawerTest, TheRingsSpareStonesAndHeldCellsBreakChainsWearTile
 TEST(ToolBreakmanyDrawerTest, AtTheCornerTheCellsOutsideTheGridAndOnTheBorderAreGivenBackAndSkipped) {
     ToolTestBed bed(Breakmany("<Size>3</Size>"), {});
     bed.Board().SetBoard({".....", ".....", ".....", ".....", "....."});
-    const RefCounterPtr<ToolBreakmanyDrawer> tool = ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {1, 1});
+    const RefCounterPtr<ToolBreakmanyDrawer> tool =
+        ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {1, 1});
     ASSERT_TRUE(tool);
     // The border frame is held too; (1, -1) and (-1, 1) lie outside the grid.
-    EXPECT_EQ(bed.Board().HeldCells(),
-              (Cells{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}, {0, 0}, {0, 2}, {2, 0}, {2, 2}, {3, 1}, {1, 3}}));
+    EXPECT_EQ(
+        bed.Board().HeldCells(),
+        (Cells{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}, {0, 0}, {0, 2}, {2, 0}, {2, 2}, {3, 1}, {1, 3}}));
     bed.Board().Field().Add(tool, ToolBreakmanyDrawer::kFieldLayer);
     RunUntilGone(bed.Board(), 0.1f);
-    EXPECT_EQ(AsSet(bed.Board().Events().destroyedAt), (Cells{{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 1}, {1, 3}}));
+    EXPECT_EQ(AsSet(bed.Board().Events().destroyedAt),
+              (Cells{{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 1}, {1, 3}}));
     EXPECT_TRUE(bed.Board().HeldCells().empty());
     EXPECT_EQ(bed.Board().Logic().GetHeldCellCount(), 0);
 }
@@ -191,7 +197,7 @@ TEST(ToolBreakmanyDrawerTest, TheCreatorRefusesACellThatIsNoTarget) {
         const char* name;
         CellPosition cell;
     } cases[] = {
-        {"the stone", {1, 1}}, {"an empty cell", {2, 1}}, {"a held cell", {3, 1}},
+        {"the stone", {1, 1}},     {"an empty cell", {2, 1}},    {"a held cell", {3, 1}},
         {"a border cell", {0, 3}}, {"outside the grid", {9, 3}}, {"far outside", {-4, -7}},
     };
     for (const auto& c : cases) {
@@ -267,7 +273,8 @@ TEST(ToolBreakmanyDrawerTest, EffectRingsFollowTheirOwnWaitsWithOneEffectPerCell
                               "<UpgradePEDelays>0.5,0.5</UpgradePEDelays>"),
                     kTemplates);
     bed.Board().SetBoard({".....", ".....", ".....", ".....", "....."});
-    const RefCounterPtr<ToolBreakmanyDrawer> tool = ToolBreakmanyDrawer::Create(bed.Board().Context(), true, {3, 3});
+    const RefCounterPtr<ToolBreakmanyDrawer> tool =
+        ToolBreakmanyDrawer::Create(bed.Board().Context(), true, {3, 3});
     ASSERT_TRUE(tool);
 
     EXPECT_TRUE(tool->Update(0.3f));
@@ -319,7 +326,8 @@ public:
 TEST(ToolBreakmanyDrawerTest, AnUpdateFromWithinAStrikeDoesNothingAndTheBoardDoesNotSettleMidStrike) {
     ToolTestBed bed(Breakmany("<Size>2</Size><Delays>0,1</Delays>"), {});
     bed.Board().SetBoard({".....", ".....", ".....", ".....", "....."});
-    const RefCounterPtr<ToolBreakmanyDrawer> tool = ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {3, 3});
+    const RefCounterPtr<ToolBreakmanyDrawer> tool =
+        ToolBreakmanyDrawer::Create(bed.Board().Context(), false, {3, 3});
     ASSERT_TRUE(tool);
     ReenterOnDestroy listener;
     listener.tool = tool.Get();
@@ -334,8 +342,12 @@ TEST(ToolBreakmanyDrawerTest, AnUpdateFromWithinAStrikeDoesNothingAndTheBoardDoe
 
 TEST(ToolBreakmanyDrawerTest, SettingsThatCannotBeRunAreReportedWhenTheToolIsMade) {
     const char* const settings[] = {
-        "<Size>0</Size>", "<Size>65</Size>", "<Size>-2</Size>", "<Size>2</Size><Delays>0,soon</Delays>",
-        "<Size>2</Size><PEDelays>nan</PEDelays>", "<Size>2</Size><Delays>0,inf</Delays>",
+        "<Size>0</Size>",
+        "<Size>65</Size>",
+        "<Size>-2</Size>",
+        "<Size>2</Size><Delays>0,soon</Delays>",
+        "<Size>2</Size><PEDelays>nan</PEDelays>",
+        "<Size>2</Size><Delays>0,inf</Delays>",
     };
     for (const char* keys : settings) {
         SCOPED_TRACE(keys);
@@ -348,9 +360,11 @@ TEST(ToolBreakmanyDrawerTest, SettingsThatCannotBeRunAreReportedWhenTheToolIsMad
 
 TEST(ToolBreakmanyDrawerTest, ARingHoldsTheCellsAtItsDistanceInOrderOfColumnsThenRows) {
     EXPECT_EQ(ToolBreakmanyDrawer::Ring({3, 3}, 0), (std::vector<CellPosition>{{3, 3}}));
-    EXPECT_EQ(ToolBreakmanyDrawer::Ring({3, 3}, 1), (std::vector<CellPosition>{{2, 3}, {3, 2}, {3, 4}, {4, 3}}));
-    EXPECT_EQ(ToolBreakmanyDrawer::Ring({0, 0}, 2),
-              (std::vector<CellPosition>{{-2, 0}, {-1, -1}, {-1, 1}, {0, -2}, {0, 2}, {1, -1}, {1, 1}, {2, 0}}));
+    EXPECT_EQ(ToolBreakmanyDrawer::Ring({3, 3}, 1),
+              (std::vector<CellPosition>{{2, 3}, {3, 2}, {3, 4}, {4, 3}}));
+    EXPECT_EQ(
+        ToolBreakmanyDrawer::Ring({0, 0}, 2),
+        (std::vector<CellPosition>{{-2, 0}, {-1, -1}, {-1, 1}, {0, -2}, {0, 2}, {1, -1}, {1, 1}, {2, 0}}));
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ public:
 class ToolTestBed {
 public:
     ToolTestBed(const std::string& toolSettings, const std::vector<std::string>& emitters)
-        : board_("", EmitterKeys(emitters), WriteSounds,
-                 "<Game><Tools>" + toolSettings + "</Tools></Game>") {
+        : board_("", EmitterKeys(emitters), WriteSounds, "<Game><Tools>" + toolSettings + "</Tools></Game>") {
         kol::CadiSoundEngine& engine = SoundEngine();
         engine.GetLibrary() =
             kol::CadiSoundLibrary(kol::RefCounterPtr<kol::AudioFactory>(&engine.GetLibrary().GetFactory()));
@@ -51,8 +50,9 @@ private:
 
     static void WriteSounds(const kol::testing::DataFolder& data) {
         std::string events;
-        for (const std::string name : {"tool_3_normal", "tool_3_upgrade", "tool_2_zen_normal",
-                                       "tool_2_zen_upgrade", "dead_res1", "dead_res2", "dead_res3", "dead_res4"}) {
+        for (const std::string name :
+             {"tool_3_normal", "tool_3_upgrade", "tool_2_zen_normal", "tool_2_zen_upgrade", "dead_res1",
+              "dead_res2", "dead_res3", "dead_res4"}) {
             events += "<" + name + "><Volume>1</Volume></" + name + ">";
         }
         data.WriteGameData("xml/sfx.xml", "<sfx>" + events + "</sfx>");
