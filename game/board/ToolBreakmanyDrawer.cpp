@@ -24,21 +24,12 @@ namespace Ombrion {
 
 namespace {
 
-std::string TrimBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // The key's waits for the rings: exactly count of them, the missing ones 0.
 std::vector<float> ReadWaits(const kol::SettingsNode& settings, const std::string& key, int count) {
     std::vector<float> waits(static_cast<size_t>(count), 0.0f);
     const std::vector<std::string> pieces = kol::SplitString(settings.GetString(key), ',');
     for (size_t index = 0; index < waits.size() && index < pieces.size(); ++index) {
-        const std::string piece = TrimBlanks(pieces[index]);
+        const std::string piece = kol::TrimBlanks(pieces[index]);
         if (piece.empty()) {
             continue;
         }
