@@ -7,24 +7,11 @@
 
 namespace Ombrion {
 
-namespace {
-
-std::string TrimBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 FieldBuildUpAnimationChoice FieldBuildUpAnimationChoice::Parse(const std::string& text) {
     FieldBuildUpAnimationChoice choice;
     const std::vector<std::string> pieces = kol::SplitString(text, ',');
     for (size_t index = 0; index < pieces.size(); ++index) {
-        const std::string piece = TrimBlanks(pieces[index]);
+        const std::string piece = kol::TrimBlanks(pieces[index]);
         if (index == 0) {
             choice.name = piece;
         }

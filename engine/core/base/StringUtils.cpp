@@ -341,6 +341,15 @@ bool StringToColor(const std::string& text, Color& out) {
     return true;
 }
 
+std::string TrimBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 std::vector<std::string> SplitString(const std::string& text, char delimiter) {
     std::vector<std::string> pieces;
     if (text.empty()) {

@@ -84,6 +84,8 @@ std::optional<Number> ParseStrictNumber(std::string_view text, int base = 10) {
 
 // The pieces between delimiters; empty pieces are kept, an empty text gives none.
 std::vector<std::string> SplitString(const std::string& text, char delimiter);
+// The text without the blanks (spaces, tabs, line ends) at either end.
+std::string TrimBlanks(const std::string& text);
 // The pieces with the separator between each two; no pieces give an empty text.
 std::string JoinStrings(const std::vector<std::string>& pieces, std::string_view separator);
 std::vector<std::string> MakeStringVector(const std::string& text);

@@ -21,10 +21,10 @@ namespace Ombrion::testing {
 
 using Cells = std::set<CellPosition>;
 
-// A line of the board from y = 1: "." plain symbol 100, "_" empty, "S" the
-// stone 403, "4" and "5" the jokers, "B" a building stone, "L" a chained 100,
-// "H" a 100 held by another animation, "M" a 100 marked as matched, "T" a 100
-// on a tile.
+// A line of the board from y = 1: "." plain symbol 100, "o" plain symbol 101,
+// "_" empty, "S" the stone 403, "4" and "5" the jokers, "B" a building stone,
+// "L" a chained 100, "H" a 100 held by another animation, "M" a 100 marked as
+// matched, "T" a 100 on a tile.
 using Board = std::vector<std::string>;
 
 // The rules' events that the board view causes.
@@ -128,6 +128,9 @@ private:
         switch (code) {
             case '_':
                 cell.symbol = Symbol::Empty;
+                break;
+            case 'o':
+                cell.symbol = 101;
                 break;
             case 'S':
                 cell.symbol = Symbol::Stone;

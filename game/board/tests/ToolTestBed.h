@@ -57,6 +57,7 @@ public:
 
     SymbolBoardTestBed& Board() { return board_; }
     ToolEvents& Events() { return events_; }
+    const std::vector<std::string>& Sounds() const { return events_.sounds; }
 
 private:
     static std::string SoundLibrary(const std::vector<std::string>& events) {

@@ -228,6 +228,13 @@ TEST(SplitString, KeepsEveryEmptyPiece) {
     EXPECT_TRUE(SplitString("", ',').empty());
 }
 
+TEST(TrimBlanks, TakesBlanksOffBothEndsOnly) {
+    EXPECT_EQ(TrimBlanks(" \t0.2\r\n"), "0.2");
+    EXPECT_EQ(TrimBlanks("a b"), "a b");
+    EXPECT_EQ(TrimBlanks(" \n "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+}
+
 TEST(JoinStrings, PutsTheSeparatorBetweenEachTwoPieces) {
     EXPECT_EQ(JoinStrings({}, ","), "");
     EXPECT_EQ(JoinStrings({"one"}, ","), "one");
