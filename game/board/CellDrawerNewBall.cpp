@@ -4,25 +4,10 @@
 
 #include "game/board/BallTime.h"
 #include "game/board/FieldDrawContext.h"
+#include "game/board/FlagScope.h"
 #include "game/board/MatchResourceScreen.h"
 
 namespace Ombrion {
-
-namespace {
-
-// Raises the flag for its lifetime.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 CellDrawerNewBall::CellDrawerNewBall(const kol::RefCounterPtr<CellDrawerBall>& ball,
                                      const kol::RefCounterPtr<FieldDrawContext>& context)

@@ -17,6 +17,7 @@
 #include "game/board/BoardImagePlacement.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/FieldDrawContext.h"
+#include "game/board/FlagScope.h"
 #include "game/board/MatchResourceScreen.h"
 #include "game/board/ToolStrike.h"
 
@@ -65,18 +66,6 @@ BreakmanySettings ReadSettings(bool upgraded) {
     read.effectDelays = ReadWaits(*settings, prefix + "PEDelays", read.size);
     return read;
 }
-
-// Raises the flag for its lifetime.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 

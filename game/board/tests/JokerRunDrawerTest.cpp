@@ -204,18 +204,6 @@ TEST(JokerRunDrawerTest, AnM4RunDestroysItsTargetsWhenTheTrailsArriveAndCountsEa
     EXPECT_TRUE(bed.Field().GetLayer(CellDrawerJokerRun::kFieldLayer).empty());
 }
 
-// Settles the board from inside the rules' report of a destroyed symbol, as a
-// listener may; the run's settle guard must keep the board as it is.
-class SettleOnDestroy : public MatchLogicEventSink {
-public:
-    void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override {
-        logic.Settle();
-        symbolsAfterSettle.push_back(logic.GetField().GetCell({destroyed.x, destroyed.y})->symbol);
-    }
-
-    std::vector<SymbolCode> symbolsAfterSettle;
-};
-
 TEST(JokerRunDrawerTest, AnM4RunCollectsABuildingStoneAndKeepsTheBoardFromSettlingWhileItStrikes) {
     JokerRunTestBed bed;
     bed.SetBoard({".....", ".....", ".B4..", ".....", "....."});
@@ -224,7 +212,7 @@ TEST(JokerRunDrawerTest, AnM4RunCollectsABuildingStoneAndKeepsTheBoardFromSettli
                                      CellPosition{2, 4}, CellPosition{3, 4}, CellPosition{4, 4}}) {
         bed.CellAt(busy).lock = 1;
     }
-    SettleOnDestroy settler;
+    testing::SettleOnDestroy settler;
     const kol::EventSubscription subscription(bed.Logic(), &settler);
     const auto run = MakeRef<CellDrawerM4JokerRun>(bed.Context(), CellPosition{3, 3});
     ASSERT_EQ(Targets(*run), (Cells{{2, 3}, {4, 3}}));

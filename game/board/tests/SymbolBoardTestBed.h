@@ -51,6 +51,18 @@ inline void WriteTrailEffect(const kol::testing::DataFolder& data) {
     data.WriteGameData("fx/trail.ptc", host::particles::WritePtcFile(root));
 }
 
+// Settles the board from inside the rules' report of a destroyed symbol, as a
+// listener may: a strike's settle guard must keep the board as it is.
+class SettleOnDestroy : public MatchLogicEventSink {
+public:
+    void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override {
+        logic.Settle();
+        symbolsAfterSettle.push_back(logic.GetField().GetCell({destroyed.x, destroyed.y})->symbol);
+    }
+
+    std::vector<SymbolCode> symbolsAfterSettle;
+};
+
 // A board of 5 x 5 real cells (1 to 5 in each direction) whose symbols the
 // test writes, on a screen with the images of the symbols 100, 101, the
 // bonus symbol 300 (the last in play), the jokers and the stone, and the

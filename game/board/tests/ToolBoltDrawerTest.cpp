@@ -335,23 +335,12 @@ public:
     std::vector<CellPosition> collected;
 };
 
-// Settles the board from inside the rules' report of a destroyed symbol; the
-// bolt's settle guard must keep the board as it is.
-class SettleOnDestroy : public MatchLogicEventSink {
-public:
-    void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override {
-        logic.Settle();
-        symbolsAfterSettle.push_back(logic.GetField().GetCell({destroyed.x, destroyed.y})->symbol);
-    }
-    std::vector<SymbolCode> symbolsAfterSettle;
-};
-
 // The first scripted bolt above, over (3, 3), (5, 3), (2, 3), (5, 5), (3, 4), (1, 4).
 TEST(ToolBoltDrawerTest, TheStrikeGoesThroughTheMatchRulesCellByCell) {
     BoltTestBed bed;
     bed.SetBoard({".....", ".....", "_L.TB", "4..._", "....T"});
     StoneRecorder stones;
-    SettleOnDestroy settler;
+    testing::SettleOnDestroy settler;
     const kol::EventSubscription stoneSubscription(bed.Logic(), &stones);
     const kol::EventSubscription settleSubscription(bed.Logic(), &settler);
     testing::ScriptedRandom random({});

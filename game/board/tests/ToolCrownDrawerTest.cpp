@@ -143,22 +143,10 @@ TEST_F(ToolCrownDrawerTest, AHitBreaksAChainWearsATileAndCollectsABuildingStone)
     EXPECT_EQ(Board().Events().destroyedAt, (std::vector<CellPosition>{{2, 3}, {4, 3}, {5, 3}}));
 }
 
-// Settles the board from inside the rules' report of a destroyed symbol, as a
-// listener may: the strike's settle guard keeps the board as it is.
-class SettleOnDestroy : public MatchLogicEventSink {
-public:
-    void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override {
-        logic.Settle();
-        symbolsAfterSettle.push_back(logic.GetField().GetCell({destroyed.x, destroyed.y})->symbol);
-    }
-
-    std::vector<SymbolCode> symbolsAfterSettle;
-};
-
 TEST_F(ToolCrownDrawerTest, TheBoardDoesNotSettleInTheMiddleOfTheStrike) {
     MakeBed("<TrailsDelay>0</TrailsDelay>");
     Board().SetBoard({".....", ".....", "..._.", ".....", "....."});
-    SettleOnDestroy settler;
+    testing::SettleOnDestroy settler;
     const kol::EventSubscription subscription(Board().Logic(), &settler);
     ASSERT_TRUE(Drop({1, 3}, false));
     Board().Field().Update(0.01f);
