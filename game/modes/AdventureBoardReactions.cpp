@@ -122,11 +122,11 @@ void AdventureBoardReactions::StartBonusTrail(int32_t cells, uint64_t gained,
                                               const kol::FloatPoint& start) const {
     const float zoom =
         TrailZoom(cells, tuning_.minBonusTrailCells, tuning_.trailExtraSymbolZoom, tuning_.maxBonusTrailZoom);
-    TrailSpec spec("BonusTrail", zoom, "upload_boni_fly", "");
-    spec.startRangeMin = 0.0f;
-    spec.startRangeMax = 0.1f;
+    TrailSpec trail("BonusTrail", zoom, "upload_boni_fly", "");
+    trail.startRangeMin = 0.0f;
+    trail.startRangeMax = 0.1f;
     const auto binding = kol::MakeRef<ToolAccountPanelController::Binding>(panels_.toolAccount, gained);
-    panels_.trails.StartBound(std::move(spec), binding, start);
+    panels_.trails.StartBound(std::move(trail), binding, start);
 }
 
 void AdventureBoardReactions::OnJokerRunHit(MatchLogic& /*logic*/, SymbolCode symbol) {
