@@ -2,6 +2,7 @@
 
 #include "engine/ui/TObjectList.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/ui/StandaloneEmitter.h"
 
 namespace Ombrion {
 
@@ -9,13 +10,7 @@ namespace {
 
 // A copy of the screen's emitter that stands on its own, switched off.
 kol::RefCounterPtr<kol::TParticleEmitter> CopyEmitter(const kol::TParticleEmitter& pattern) {
-    auto copy = kol::MakeRef<kol::TParticleEmitter>(pattern);
-    copy->SetParentLink(nullptr);
-    kol::ObjectPlacement& placement = copy->GetEmitter().GetPlacement();
-    placement.horizontalAnchor = kol::kAnchorNone;
-    placement.verticalAnchor = kol::kAnchorNone;
-    placement.positions = {};
-    placement.translations = {};
+    auto copy = CopyStandaloneEmitter(pattern);
     copy->GetEmitter().SetEmitting(false);
     return copy;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/TObjectList.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/PositionBindingFixed.h"
+#include "game/ui/StandaloneEmitter.h"
 #include "game/ui/WindowPixelMapping.h"
 
 namespace Ombrion {
@@ -33,13 +34,6 @@ kol::FloatPoint MoveToward(const kol::FloatPoint& from, const kol::FloatPoint& g
         return goal;
     }
     return {from.x + dx / distance * step, from.y + dy / distance * step};
-}
-
-void ClearPlacement(kol::ObjectPlacement& placement) {
-    placement.horizontalAnchor = kol::kAnchorNone;
-    placement.verticalAnchor = kol::kAnchorNone;
-    placement.positions = {};
-    placement.translations = {};
 }
 
 }  // namespace
@@ -119,11 +113,8 @@ kol::RefCounterPtr<kol::TParticleEmitter> TrailEffects::CopyEmitter(const std::s
     if (!screen_->GetObjects().FindObjectRecursive(name, pattern)) {
         return nullptr;
     }
-    auto copy = kol::MakeRef<kol::TParticleEmitter>(*pattern);
-    // The copy stands in the screen's world on its own, wherever its pattern was placed.
-    copy->SetParentLink(nullptr);
+    const kol::RefCounterPtr<kol::TParticleEmitter> copy = CopyStandaloneEmitter(*pattern);
     copy->SetEnabled(true);
-    ClearPlacement(copy->GetEmitter().GetPlacement());
     copy->GetEmitter().SetScale(zoom);
     return copy;
 }
