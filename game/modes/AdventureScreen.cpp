@@ -67,7 +67,8 @@ AdventureScreen::AdventureScreen(const kol::RefCounterPtr<kol::ScreenManager>& m
       timePanel_(*this, state, GameMode::Adventure),
       toolAccountPanel_(
           std::make_unique<ToolAccountPanelController>(*this, *this, state, GameMode::Adventure)),
-      toolsPanel_(kol::MakeRef<ToolsPanelController>(*this, state, GameMode::Adventure, *toolAccountPanel_)),
+      toolsPanel_(
+          kol::MakeRef<ToolsPanelController>(*this, state, GameMode::Adventure, *toolAccountPanel_, *this)),
       trails_(*this, *GetPropertiesNode()),
       music_(GetContext().GetSoundEngine()) {
     // The panels lie under the board; the board's upper layers are drawn over them.

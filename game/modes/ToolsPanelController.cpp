@@ -1,11 +1,24 @@
 #include "game/modes/ToolsPanelController.h"
 
+#include <cstdlib>
+
+#include "engine/core/app/PlayerManager.h"
+#include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/PlatformSingleton.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/media/CadiSoundEngine.h"
+#include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenObjects.h"
+#include "engine/ui/FloatPair.h"
 #include "engine/ui/TObjectList.h"
+#include "game/board/ScaleByWorldFactor.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateExtension.h"
+#include "game/ui/DefaultUIBinding.h"
+#include "game/ui/PositionBindingTObject.h"
 #include "game/ui/ProjectText.h"
+#include "game/ui/TutorialPopup.h"
+#include "game/ui/WindowPixelMapping.h"
 
 namespace Ombrion {
 
@@ -23,6 +36,17 @@ constexpr int kFirstMobileSystem = 2;
 constexpr int kLastMobileSystem = 3;
 // The tooltip stands above the slot, this far to the left of it.
 constexpr float kTooltipGap = 5.0f;
+// The tooltip of a tool in hand stands this far inside the slot's lower corner.
+constexpr float kInUseGap = 10.0f;
+// A tool's tutorial stands this far from its slot, before the graphics set's scale.
+constexpr float kTutorialDistance = 35.0f;
+constexpr const char* kTooltipPrefix = "ToolTooltips/Tool";
+constexpr const char* kToolHintPrefix = "howtoplay_tool";
+constexpr const char* kLaterToolsTutorial = "howtoplay_laterboni";
+constexpr const char* kPickUpSound = "tool_activate";
+constexpr const char* kTooExpensiveSound = "tool_inactive";
+constexpr const char* kDisabledSound = "tool_disabled";
+constexpr const char* kGameSettings = "project/Game";
 
 template <typename T>
 kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& name) {
@@ -42,11 +66,53 @@ int32_t GetToolTextNumber(int32_t kind) {
     return kind <= ToolKind::Time ? kind + 1 : kind;
 }
 
+kol::WindowPoint PointOf(const kol::MouseInputEvent& event) {
+    return {event.x, event.y};
+}
+
+kol::FloatPoint ToFloat(const kol::WindowPoint& point) {
+    return {static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
+void ClearAnchors(kol::ObjectPlacement& placement) {
+    placement.anchorProvider = nullptr;
+    placement.horizontalAnchor = kol::kAnchorNone;
+    placement.verticalAnchor = kol::kAnchorNone;
+}
+
+// Left and top edges inside, right and bottom outside.
+bool IsPointInSlot(const kol::FloatPoint& point, const kol::FloatRect& bounds) {
+    return point.x >= bounds.left && point.y >= bounds.top && point.x < bounds.right &&
+           point.y < bounds.bottom;
+}
+
+bool IsPlayerLeftHanded() {
+    const kol::RefCounterPtr<kol::Player>& player = kol::PlayerManager::GetInstance()->GetActivePlayer();
+    return player && player->IsLeftHanded();
+}
+
+// Where a carried tool stands from a finger, in world units: two numbers
+// separated by a comma; none, or a text that is not two numbers, is (0, 0).
+kol::FloatPoint ReadFingerOffset() {
+    kol::FloatPoint offset;
+    if (!kol::ParseFloatPair(kol::GetSettings(kGameSettings)->GetString("FingerOffset", ""), offset)) {
+        return {};
+    }
+    return ScaleByWorldFactor(offset);
+}
+
 }  // namespace
 
 ToolsPanelController::ToolsPanelController(GameScreen& screen, const kol::RefCounterPtr<GameState>& state,
-                                           int32_t mode, ToolAccountPanelController& accountPanel)
-    : screen_(&screen), state_(state), mode_(mode), accountPanel_(&accountPanel) {
+                                           int32_t mode, ToolAccountPanelController& accountPanel,
+                                           TutorialPopupHost& tutorials)
+    : screen_(&screen),
+      state_(state),
+      mode_(mode),
+      accountPanel_(&accountPanel),
+      tutorials_(&tutorials),
+      tooltip_(screen, kTooltipLayout),
+      fingerOffset_(ReadFingerOffset()) {
     FindPanels();
     const kol::TObjectList& list = mainPart_->GetChildList();
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
@@ -57,14 +123,19 @@ ToolsPanelController::ToolsPanelController(GameScreen& screen, const kol::RefCou
     }
     timeDisabled_ = kol::FindRequiredObjectRecursive<kol::TImage>(list, kTimeDisabled);
     MakeCostDrawers(*kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(list, kCostEffect));
-    const int system = kol::PlatformSingleton::GetCurrentOperatingSystem();
-    if (system < kFirstMobileSystem || system > kLastMobileSystem) {
-        tooltipController_ = kol::MakeRef<kol::TooltipController>(kTooltipLayout, screen, this);
-        tooltipController_->GetTooltip().SetBindingPos({0.0f, 1.0f});
-    }
+    mouseSubscription_ =
+        kol::EventSubscription(screen.GetMouseRelay(), static_cast<kol::MouseInputEventSink*>(this));
+    touchSubscription_ =
+        kol::EventSubscription(screen.GetTouchRelay(), static_cast<kol::TouchInputEventSink*>(this));
+    keyboardSubscription_ =
+        kol::EventSubscription(screen.GetKeyboardRelay(), static_cast<kol::KeyboardInputEventSink*>(this));
+    screenSubscription_ = kol::EventSubscription(screen, static_cast<GameScreenEventSink*>(this));
+    stateSubscription_ = kol::EventSubscription(*state_, static_cast<GameStateEventSink*>(this));
 }
 
-ToolsPanelController::~ToolsPanelController() = default;
+ToolsPanelController::~ToolsPanelController() {
+    state_->SetToolDragged(false);
+}
 
 void ToolsPanelController::FindPanels() {
     kol::RefCounterPtr<kol::TPanel> tools =
@@ -122,6 +193,10 @@ bool ToolsPanelController::IsUpgraded(int32_t kind) const {
     return mode_ == GameMode::Tournament || state_->GetToolRecord(kind).level == kUpgradedLevel;
 }
 
+int32_t ToolsPanelController::GetToolState(int32_t kind) const {
+    return state_->GetExtension(mode_).GetToolState(kind);
+}
+
 bool ToolsPanelController::IsPaidFor(int32_t kind) const {
     return accountPanel_->GetShownBalance() >= int64_t{state_->GetToolRecord(kind).cost};
 }
@@ -132,21 +207,17 @@ bool ToolsPanelController::IsCoolingDown(int32_t kind) const {
 }
 
 bool ToolsPanelController::IsToolReady(int32_t kind) const {
-    return state_->GetExtension(mode_).GetToolState(kind) == GameStateExtension::Usable && IsPaidFor(kind) &&
-           !IsCoolingDown(kind);
+    return GetToolState(kind) == GameStateExtension::Usable && IsPaidFor(kind) && !IsCoolingDown(kind);
 }
 
 void ToolsPanelController::Update(float dt, int32_t playState) {
-    if (tooltipController_) {
-        tooltipController_->Update();
+    if (!KeepsLastLook(playState)) {
+        timeDisabled_->SetEnabled(false);
+        for (int32_t kind = 0; kind < kToolCount; ++kind) {
+            UpdateSlot(kind, dt);
+        }
     }
-    if (KeepsLastLook(playState)) {
-        return;
-    }
-    timeDisabled_->SetEnabled(false);
-    for (int32_t kind = 0; kind < kToolCount; ++kind) {
-        UpdateSlot(kind, dt);
-    }
+    UpdateHint(dt, playState);
 }
 
 bool ToolsPanelController::KeepsLastLook(int32_t playState) const {
@@ -154,8 +225,8 @@ bool ToolsPanelController::KeepsLastLook(int32_t playState) const {
     return playState >= Solved && first.active->IsEnabled() != first.inactive->IsEnabled();
 }
 
-void ToolsPanelController::UpdateSlot(int32_t kind, float dt) const {
-    switch (state_->GetExtension(mode_).GetToolState(kind)) {
+void ToolsPanelController::UpdateSlot(int32_t kind, float dt) {
+    switch (GetToolState(kind)) {
         case GameStateExtension::Usable:
             ShowUsable(kind);
             break;
@@ -170,13 +241,15 @@ void ToolsPanelController::UpdateSlot(int32_t kind, float dt) const {
 }
 
 // The light plays once as the tool becomes ready, not in every frame of a
-// cooldown that a paid-for tool waits through.
-void ToolsPanelController::ShowUsable(int32_t kind) const {
+// cooldown that a paid-for tool waits through; its hint follows a little later.
+void ToolsPanelController::ShowUsable(int32_t kind) {
     const Slot& slot = slots_[kind];
     const bool paidFor = IsPaidFor(kind);
     const bool ready = paidFor && !IsCoolingDown(kind);
     if (ready && !slot.active->IsEnabled() && state_->GetToolRecord(kind).level != kUpgradedLevel) {
         slot.light->Reset();
+        hintTool_ = kind;
+        hintTimer_ = kHintDelay;
     }
     slot.active->SetEnabled(ready);
     slot.inactive->SetEnabled(!ready);
@@ -200,6 +273,24 @@ void ToolsPanelController::HideSlot(int32_t kind) const {
     slot.cost->SetShown(false);
 }
 
+// The hint waits while the level is not being played, and starts its delay
+// again when play resumes.
+void ToolsPanelController::UpdateHint(float dt, int32_t playState) {
+    if (hintTimer_ <= 0.0f) {
+        return;
+    }
+    if (playState != Playing) {
+        hintTimer_ = kHintDelay;
+        return;
+    }
+    hintTimer_ -= dt;
+    if (hintTimer_ <= 0.0f && hintTool_ >= 0) {
+        ShowToolTutorial(hintTool_, std::string(kToolHintPrefix) +
+                                        std::to_string(GetToolTextNumber(hintTool_)) +
+                                        GetModeSuffix(hintTool_) + "_normal");
+    }
+}
+
 bool ToolsPanelController::RequestLaunch(int32_t kind, const kol::WindowPoint& point, bool clicked) {
     // Throws for a kind outside the nine.
     static_cast<void>(state_->GetToolRecord(kind));
@@ -214,47 +305,297 @@ bool ToolsPanelController::RequestLaunch(int32_t kind, const kol::WindowPoint& p
     return drop.launched;
 }
 
-void ToolsPanelController::DrawTooltip() {
-    if (tooltipController_) {
-        tooltipController_->GetTooltip().Draw();
+void ToolsPanelController::OnMouseDown(kol::MouseInputEventSource* /*sender*/,
+                                       const kol::MouseButtonEvent& event) {
+    if (event.button == kol::kMouseButtonLeft) {
+        PressAt(PointOf(event.event));
     }
 }
 
-int32_t ToolsPanelController::FindSlotAt(const kol::FloatPoint& world) const {
-    const GameStateExtension& level = state_->GetExtension(mode_);
+void ToolsPanelController::OnMouseUp(kol::MouseInputEventSource* /*sender*/,
+                                     const kol::MouseButtonEvent& event) {
+    if (event.button == kol::kMouseButtonLeft) {
+        ReleaseAt(PointOf(event.event));
+    }
+}
+
+void ToolsPanelController::OnMouseMove(kol::MouseInputEventSource* /*sender*/,
+                                       const kol::MouseInputEvent& event) {
+    DragTo(PointOf(event));
+}
+
+void ToolsPanelController::OnMouseLeave(kol::MouseInputEventSource* /*sender*/) {
+    Cancel();
+}
+
+void ToolsPanelController::OnTouchBegin(kol::TouchInputEventSource* /*sender*/,
+                                        const kol::TouchList& touches) {
+    if (!touches.empty()) {
+        PressAt(PointOf(touches.front()));
+    }
+}
+
+void ToolsPanelController::OnTouchEnd(kol::TouchInputEventSource* /*sender*/, const kol::TouchList& touches) {
+    if (!touches.empty()) {
+        ReleaseAt(PointOf(touches.front()));
+    }
+}
+
+void ToolsPanelController::OnTouchMove(kol::TouchInputEventSource* /*sender*/,
+                                       const kol::TouchList& touches) {
+    if (!touches.empty()) {
+        DragTo(PointOf(touches.front()));
+    }
+}
+
+void ToolsPanelController::OnTouchCancel(kol::TouchInputEventSource* /*sender*/,
+                                         const kol::TouchList& /*touches*/) {
+    Cancel();
+}
+
+void ToolsPanelController::OnKeyDown(kol::KeyboardInputEventSource* /*sender*/, kol::EngineKeyCode key) {
+    if (key == kol::kKeyEscape) {
+        Cancel();
+    }
+}
+
+void ToolsPanelController::OnGameScreenEvent(GameScreen& /*screen*/) {
+    if (draggedTool_ < 0) {
+        return;
+    }
+    if (const kol::RefCounterPtr<kol::TImage>& grab = slots_[draggedTool_].grab) {
+        const kol::impl::ProjectionScope projection(*screen_->GetContext().GetRenderer(),
+                                                    screen_->GetWorldProjection());
+        grab->Draw();
+    }
+}
+
+void ToolsPanelController::OnProgressLoaded(GameState& /*state*/) {
+    hintTool_ = -1;
+}
+
+void ToolsPanelController::OnLevelChanged(GameState& /*state*/, int32_t mode) {
+    if (mode == mode_) {
+        hintTool_ = -1;
+    }
+}
+
+void ToolsPanelController::OnLevelEnded(GameState& /*state*/, int32_t mode) {
+    if (mode == mode_) {
+        Cancel();
+    }
+}
+
+// While a tool is in hand a press only moves it; before the level runs it
+// picks nothing up.
+void ToolsPanelController::PressAt(const kol::WindowPoint& point) {
+    if (draggedTool_ < 0 && state_->GetExtension(mode_).IsRunning()) {
+        moved_ = false;
+        pressPoint_ = point;
+        const int32_t kind = FindSlotAt(point);
+        if (kind >= 0) {
+            if (IsPaidFor(kind) && GetToolState(kind) == GameStateExtension::Usable) {
+                if (!IsCoolingDown(kind)) {
+                    PickUp(kind);
+                }
+            } else {
+                Refuse(kind);
+            }
+        }
+    }
+    FollowPointer(point);
+    UpdateTooltip(draggedTool_);
+}
+
+void ToolsPanelController::PickUp(int32_t kind) {
+    draggedTool_ = kind;
+    const Slot& slot = slots_[kind];
+    if (slot.grab) {
+        kol::ObjectPlacement& placement = slot.grab->GetSprite()->GetPlacement();
+        ClearAnchors(placement);
+        placement.positions = {};
+        placement.translations = {};
+        placement.positions[0] = slot.active->GetSprite()->GetPlacement().GetAnchoredPosition();
+        slot.grab->SetEnabled(true);
+    }
+    state_->SetToolDragged(true);
+    PlaySound(kPickUpSound);
+}
+
+// A tool the mode shows but the balance does not cover says so; a tool the
+// player has not earned yet points to its tutorial.
+void ToolsPanelController::Refuse(int32_t kind) {
+    switch (GetToolState(kind)) {
+        case GameStateExtension::Usable:
+            PlaySound(kTooExpensiveSound);
+            state_->Fire(&GameStateEventSink::OnToolRefused, *state_, kind);
+            slots_[kind].cost->GetEffect().Reset();
+            break;
+        case GameStateExtension::Hidden:
+            PlaySound(kDisabledSound);
+            ShowToolTutorial(kind, kLaterToolsTutorial);
+            break;
+        default:
+            break;
+    }
+}
+
+void ToolsPanelController::ReleaseAt(const kol::WindowPoint& point) {
+    if (draggedTool_ < 0) {
+        return;
+    }
+    const int32_t kind = draggedTool_;
+    GameStateExtension& level = state_->GetExtension(mode_);
+    level.SetSelectedTool(kind);
+    const bool runByClick = state_->GetToolRecord(kind).runByClick;
+    if (!moved_ && !runByClick) {
+        // Picked by a click: the next release drops it.
+        moved_ = true;
+        return;
+    }
+    const bool clicked = !moved_;
+    PutDown();
+    if (level.IsRunning()) {
+        RequestLaunch(kind, point, clicked);
+    }
+    tooltip_.Hide();
+}
+
+void ToolsPanelController::DragTo(const kol::WindowPoint& point) {
+    FollowPointer(point);
+    if (draggedTool_ >= 0) {
+        Fire(&ToolsPanelControllerEventSink::OnToolDragged, *this, ToolDrag{draggedTool_, point.x, point.y});
+    }
+    UpdateTooltip(FindSlotAt(point));
+}
+
+void ToolsPanelController::Cancel() {
+    PutDown();
+    tooltip_.Hide();
+}
+
+void ToolsPanelController::PutDown() {
+    if (draggedTool_ < 0) {
+        return;
+    }
+    const int32_t kind = draggedTool_;
+    draggedTool_ = -1;
+    Hide(slots_[kind].grab);
+    state_->SetToolDragged(false);
+    Fire(&ToolsPanelControllerEventSink::OnToolDragEnded, *this, kind);
+}
+
+// The carried image stands beside the finger on a touch screen, where the
+// finger would hide it, on the side away from the hand.
+void ToolsPanelController::FollowPointer(const kol::WindowPoint& point) {
+    if (draggedTool_ < 0) {
+        return;
+    }
+    if (const kol::RefCounterPtr<kol::TImage>& grab = slots_[draggedTool_].grab) {
+        kol::ObjectPlacement& placement = grab->GetSprite()->GetPlacement();
+        ClearAnchors(placement);
+        placement.positions[0] = MapWindowPointToScreen(*screen_, ToFloat(point));
+        placement.translations[3] = GetFingerOffset();
+    }
+    if (std::abs(point.x - pressPoint_.x) >= kMoveThreshold ||
+        std::abs(point.y - pressPoint_.y) >= kMoveThreshold) {
+        moved_ = true;
+    }
+}
+
+kol::FloatPoint ToolsPanelController::GetFingerOffset() const {
+    if (kol::PlatformSingleton::GetCurrentFormFactor() == 0) {
+        return {};
+    }
+    return {IsPlayerLeftHanded() ? fingerOffset_.x : -fingerOffset_.x, fingerOffset_.y};
+}
+
+int32_t ToolsPanelController::FindSlotAt(const kol::WindowPoint& point) const {
+    const kol::FloatPoint world = MapWindowPointToScreen(*screen_, ToFloat(point));
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
-        if (level.GetToolState(kind) != GameStateExtension::Hidden &&
-            kol::IsPointInRect(world, slots_[kind].active->GetBounds())) {
+        if (IsPointInSlot(world, slots_[kind].active->GetBounds())) {
             return kind;
         }
     }
     return -1;
 }
 
-bool ToolsPanelController::HasTooltipAt(const kol::FloatPoint& world) {
-    const int32_t kind = FindSlotAt(world);
-    return kind >= 0 && state_->GetExtension(mode_).GetToolState(kind) == GameStateExtension::Usable;
-}
-
-// "ToolTooltips/Tool<n>", the mode for the Time tool and the Octopus, and the
-// tool's level; the tooltip stands above the slot's I image.
-void ToolsPanelController::GetTooltipText(const kol::FloatPoint& world, std::string& text,
-                                          std::string& header) {
-    header.clear();
-    text.clear();
-    const int32_t kind = FindSlotAt(world);
-    if (kind < 0 || !tooltipController_) {
+void ToolsPanelController::UpdateTooltip(int32_t slot) {
+    const int32_t kind = draggedTool_ >= 0 ? draggedTool_ : slot;
+    const int system = kol::PlatformSingleton::GetCurrentOperatingSystem();
+    const bool mobile = system >= kFirstMobileSystem && system <= kLastMobileSystem;
+    if (kind < 0 || (draggedTool_ < 0 && mobile) || GetToolState(kind) != GameStateExtension::Usable) {
+        tooltip_.Hide();
         return;
     }
-    std::string id = "ToolTooltips/Tool" + std::to_string(GetToolTextNumber(kind));
-    if (kind == ToolKind::Time || kind == ToolKind::Octopus) {
-        const bool timed = mode_ == GameMode::Tournament || state_->GetAdventure().IsTimedMode();
-        id += timed ? "_timed" : "_zen";
+    tooltip_.Show(FindProjectText(GetTooltipTextId(kind)), "");
+    if (draggedTool_ < 0) {
+        const kol::FloatRect bounds = slots_[kind].inactive->GetBounds();
+        tooltip_.SetTargetPosition({bounds.left - kTooltipGap, bounds.top});
+        tooltip_.SetBindingPos({0.0f, 1.0f});
+        tooltip_.SetNoClamp(false);
+        return;
     }
+    const kol::FloatRect bounds = slots_[kind].active->GetBounds();
+    const bool leftHanded = IsPlayerLeftHanded();
+    const kol::FloatPoint gap = ScaleByWorldFactor({leftHanded ? -kInUseGap : kInUseGap, -kInUseGap});
+    tooltip_.SetTargetPosition({(leftHanded ? bounds.right : bounds.left) + gap.x, bounds.bottom + gap.y});
+    tooltip_.SetBindingPos(mobile ? kol::FloatPoint{leftHanded ? 0.0f : 1.0f, 1.0f} : kol::FloatPoint{});
+    tooltip_.SetNoClamp(true);
+}
+
+// "ToolTooltips/Tool<n>", the mode for the Time tool and the Octopus, the
+// tool's level, and whether it is in hand.
+std::string ToolsPanelController::GetTooltipTextId(int32_t kind) const {
+    std::string id =
+        std::string(kTooltipPrefix) + std::to_string(GetToolTextNumber(kind)) + GetModeSuffix(kind);
     id += state_->GetToolRecord(kind).level == kUpgradedLevel ? "_upgrade" : "_normal";
-    text = FindProjectText(id);
-    const kol::FloatRect bounds = slots_[kind].inactive->GetBounds();
-    tooltipController_->GetTooltip().SetTargetPosition({bounds.left - kTooltipGap, bounds.top});
+    if (draggedTool_ >= 0) {
+        id += "_inuse";
+    }
+    return id;
+}
+
+std::string ToolsPanelController::GetModeSuffix(int32_t kind) const {
+    if (kind != ToolKind::Time && kind != ToolKind::Octopus) {
+        return "";
+    }
+    const bool timed = mode_ == GameMode::Tournament || state_->GetAdventure().IsTimedMode();
+    return timed ? "_timed" : "_zen";
+}
+
+// The popup points at the slot from the side of the board: the first tools
+// from the right, the middle ones from above, the last ones from the left.
+void ToolsPanelController::ShowToolTutorial(int32_t kind, const std::string& tutorialId) {
+    if (mode_ == GameMode::Tournament || state_->IsTutorialShown(tutorialId)) {
+        return;
+    }
+    tooltip_.Hide();
+    const float d = kol::ScaleByGraphicsSet(kTutorialDistance);
+    ArrowDirection side{1, 1};
+    kol::FloatPoint offset{-d, -d};
+    if (kind <= ToolKind::Octopus) {
+        side = {-1, 1};
+        offset = {d, -d};
+    } else if (kind <= ToolKind::Bolt) {
+        side = {0, 1};
+        offset = {0.0f, -d};
+    }
+    const auto binding = kol::MakeRef<DefaultUIBinding>(
+        kol::MakeRef<PositionBindingTObject>(kol::RefCounterPtr<kol::TObject>(slots_[kind].active)));
+    const kol::RefCounterPtr<TutorialPopup> popup =
+        ShowTutorialPopup("", side, tutorials_->GetTutorialTemplate(), tutorialId);
+    popup->PlaceAtBinding(binding, ScaleByWorldFactor(offset));
+    state_->MarkTutorialShown(tutorialId);
+    tutorials_->RunTutorialPopup(popup);
+}
+
+void ToolsPanelController::DrawTooltip() {
+    tooltip_.Draw();
+}
+
+void ToolsPanelController::PlaySound(const char* name) const {
+    screen_->GetContext().GetSoundEngine().Play(name);
 }
 
 }  // namespace Ombrion

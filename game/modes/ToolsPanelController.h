@@ -6,18 +6,25 @@
 #include <string>
 
 #include "engine/core/base/EventSource.h"
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/platform/KeyboardInputEventSource.h"
+#include "engine/platform/MouseInputEventSource.h"
+#include "engine/platform/TouchInputEventSource.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TText.h"
-#include "engine/ui/TooltipController.h"
+#include "engine/ui/Tooltip.h"
 #include "game/board/ToolAccountPanelController.h"
+#include "game/board/TutorialPopupHost.h"
 #include "game/modes/GameScreen.h"
+#include "game/modes/GameScreenEventSink.h"
 #include "game/modes/ToolCostDrawer.h"
 #include "game/modes/ToolsPanelControllerEventSink.h"
 #include "game/state/GameState.h"
+#include "game/state/GameStateEventSink.h"
 #include "game/state/ToolRecord.h"
 
 namespace Ombrion {
@@ -25,8 +32,11 @@ namespace Ombrion {
 // The row of the nine tool buttons beside the board of a mode screen: each
 // frame every slot shows whether its tool can be used now (its state in the
 // mode, its cost against the tool account panel's shown balance, its
-// cooldown), and the price of the tool. A tool that was launched cools down
-// for its "ReuseTime" from the moment of the launch, on the screen's clock.
+// cooldown), and the price of the tool. The player picks a ready tool up with
+// the mouse or a finger, carries its image over the board and lets it go; the
+// panel then asks its listeners to run it. A tool that ran cools down for its
+// "ReuseTime" from the moment of the launch, on the screen's clock. The panel
+// never changes the board and never charges the account.
 //
 // Objects: the panel "Tools" anywhere in the screen's tree and its panel
 // "MainPart"; in MainPart, per tool name (GetToolName), the images <name>A
@@ -39,7 +49,11 @@ namespace Ombrion {
 // effects. The tooltip's layout is "project/Tooltips/TooltipGame".
 class ToolsPanelController : public kol::RefCounter,
                              public kol::EventSourceT<ToolsPanelControllerEventSink>,
-                             public kol::TooltipControllerListener {
+                             public kol::MouseInputEventSink,
+                             public kol::TouchInputEventSink,
+                             public kol::KeyboardInputEventSink,
+                             public GameScreenEventSink,
+                             public GameStateEventSink {
 public:
     // The play state handed to Update.
     enum PlayState : int32_t {
@@ -48,12 +62,16 @@ public:
         Solved = 2,
         Lost = 3,
     };
+    // A pointer that leaves this box around its press drags the tool.
+    static constexpr int32_t kMoveThreshold = 5;
+    // Seconds a newly ready tool waits before its hint.
+    static constexpr float kHintDelay = 2.0f;
 
-    // The panel of the mode (1 the tournament, else the adventure); the screen
-    // and the account panel outlive it. Throws the engine's object-not-found
-    // error when a required object above is missing.
+    // The panel of the mode (1 the tournament, else the adventure); the
+    // screen, the account panel and the tutorial host outlive it. Throws the
+    // engine's object-not-found error when a required object above is missing.
     ToolsPanelController(GameScreen& screen, const kol::RefCounterPtr<GameState>& state, int32_t mode,
-                         ToolAccountPanelController& accountPanel);
+                         ToolAccountPanelController& accountPanel, TutorialPopupHost& tutorials);
     ~ToolsPanelController() override;
     ToolsPanelController(const ToolsPanelController&) = delete;
     ToolsPanelController& operator=(const ToolsPanelController&) = delete;
@@ -73,11 +91,26 @@ public:
     int32_t GetMode() const { return mode_; }
     // Usable in the mode, paid for by the shown balance and not cooling down.
     bool IsToolReady(int32_t kind) const;
-    // Null on the form factor that shows no tooltips.
-    kol::TooltipController* GetTooltipController() const { return tooltipController_.Get(); }
+    // The kind of the tool in hand, -1 for none.
+    int32_t GetDraggedTool() const { return draggedTool_; }
+    const kol::Tooltip& GetTooltip() const { return tooltip_; }
 
-    bool HasTooltipAt(const kol::FloatPoint& world) override;
-    void GetTooltipText(const kol::FloatPoint& world, std::string& text, std::string& header) override;
+    // The left button and the first touch pick a tool up, carry it and let it go.
+    void OnMouseDown(kol::MouseInputEventSource* sender, const kol::MouseButtonEvent& event) override;
+    void OnMouseUp(kol::MouseInputEventSource* sender, const kol::MouseButtonEvent& event) override;
+    void OnMouseMove(kol::MouseInputEventSource* sender, const kol::MouseInputEvent& event) override;
+    void OnMouseLeave(kol::MouseInputEventSource* sender) override;
+    void OnTouchBegin(kol::TouchInputEventSource* sender, const kol::TouchList& touches) override;
+    void OnTouchEnd(kol::TouchInputEventSource* sender, const kol::TouchList& touches) override;
+    void OnTouchMove(kol::TouchInputEventSource* sender, const kol::TouchList& touches) override;
+    void OnTouchCancel(kol::TouchInputEventSource* sender, const kol::TouchList& touches) override;
+    // Escape puts the tool in hand back.
+    void OnKeyDown(kol::KeyboardInputEventSource* sender, kol::EngineKeyCode key) override;
+    // Draws the tool in hand over the board and the panels.
+    void OnGameScreenEvent(GameScreen& screen) override;
+    void OnProgressLoaded(GameState& state) override;
+    void OnLevelChanged(GameState& state, int32_t mode) override;
+    void OnLevelEnded(GameState& state, int32_t mode) override;
 
 private:
     struct Slot {
@@ -94,27 +127,61 @@ private:
     void FindSlotEmitters(int32_t kind);
     void MakeCostDrawers(const kol::TParticleEmitter& costEffect);
     bool IsUpgraded(int32_t kind) const;
+    int32_t GetToolState(int32_t kind) const;
     bool IsPaidFor(int32_t kind) const;
     bool IsCoolingDown(int32_t kind) const;
     // After the level's end, while the first slot shows one of its images.
     bool KeepsLastLook(int32_t playState) const;
-    void UpdateSlot(int32_t kind, float dt) const;
-    void ShowUsable(int32_t kind) const;
+    void UpdateSlot(int32_t kind, float dt);
+    void ShowUsable(int32_t kind);
     void ShowNotUsable(int32_t kind) const;
     void HideSlot(int32_t kind) const;
-    // The slot whose A image holds the world point, among the tools the mode shows; -1 for none.
-    int32_t FindSlotAt(const kol::FloatPoint& world) const;
+    void UpdateHint(float dt, int32_t playState);
+
+    void PressAt(const kol::WindowPoint& point);
+    void PickUp(int32_t kind);
+    void Refuse(int32_t kind);
+    void ReleaseAt(const kol::WindowPoint& point);
+    void DragTo(const kol::WindowPoint& point);
+    void Cancel();
+    // Empties the hand: hides the carried image and tells the listeners.
+    void PutDown();
+    void FollowPointer(const kol::WindowPoint& point);
+    kol::FloatPoint GetFingerOffset() const;
+
+    // The slot whose A image holds the window point; -1 for none.
+    int32_t FindSlotAt(const kol::WindowPoint& point) const;
+    // Shows the tooltip of the tool in hand, else of the slot; hides it for none.
+    void UpdateTooltip(int32_t slot);
+    std::string GetTooltipTextId(int32_t kind) const;
+    // The mode suffix of a text id of the Time tool and the Octopus.
+    std::string GetModeSuffix(int32_t kind) const;
+    // Shows the tutorial once, next to the slot.
+    void ShowToolTutorial(int32_t kind, const std::string& tutorialId);
+    void PlaySound(const char* name) const;
 
     GameScreen* screen_;
     kol::RefCounterPtr<GameState> state_;
     int32_t mode_;
     ToolAccountPanelController* accountPanel_;
+    TutorialPopupHost* tutorials_;
+    kol::Tooltip tooltip_;
+    kol::FloatPoint fingerOffset_;
     kol::RefCounterPtr<kol::TPanel> mainPart_;
     std::array<Slot, kToolCount> slots_;
     kol::RefCounterPtr<kol::TImage> timeDisabled_;
+    int32_t draggedTool_ = -1;
+    kol::WindowPoint pressPoint_;
+    bool moved_ = false;
+    float hintTimer_ = 0.0f;
+    int32_t hintTool_ = -1;
     // The screen clock's time of each tool's last launch; empty until the first.
     std::array<std::optional<float>, kToolCount> lastUse_;
-    kol::RefCounterPtr<kol::TooltipController> tooltipController_;
+    kol::EventSubscription mouseSubscription_;
+    kol::EventSubscription touchSubscription_;
+    kol::EventSubscription keyboardSubscription_;
+    kol::EventSubscription screenSubscription_;
+    kol::EventSubscription stateSubscription_;
 };
 
 }  // namespace Ombrion

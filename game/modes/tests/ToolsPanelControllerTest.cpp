@@ -22,16 +22,35 @@ namespace {
 
 using kol::RefCounterPtr;
 
-// Answers every drop with the launch the test asks for.
+// Answers every drop with the launch the test asks for, and records the
+// events in their order: "drag <kind>", "end <kind>", "drop <kind>".
 class AnsweringSink : public ToolsPanelControllerEventSink {
 public:
+    void OnToolDragged(ToolsPanelController& /*panel*/, const ToolDrag& drag) override {
+        drags.push_back(drag);
+        events.push_back("drag " + std::to_string(drag.kind));
+    }
+    void OnToolDragEnded(ToolsPanelController& /*panel*/, int32_t kind) override {
+        events.push_back("end " + std::to_string(kind));
+    }
     void OnToolDropped(ToolsPanelController& /*panel*/, ToolDropEvent& drop) override {
         drops.push_back(drop);
+        events.push_back("drop " + std::to_string(drop.kind));
         drop.launched = launch;
     }
 
     bool launch = true;
+    std::vector<ToolDrag> drags;
     std::vector<ToolDropEvent> drops;
+    std::vector<std::string> events;
+};
+
+// Records the refusals the game state hears.
+class RefusalSink : public GameStateEventSink {
+public:
+    void OnToolRefused(GameState& /*state*/, int32_t kind) override { refused.push_back(kind); }
+
+    std::vector<int32_t> refused;
 };
 
 class ToolsPanelControllerTest : public testing::ToolsPanelTestBed {
@@ -59,6 +78,38 @@ protected:
         return Find<kol::TText>(GetToolName(kind) + "C")->GetTextGraphic().GetColor();
     }
     float& ClockTime() const { return screen->GetClock().time; }
+
+    // The window point inside slot n's A image, moved by the offset.
+    static kol::WindowPoint SlotPoint(int32_t kind, int32_t dx = 0, int32_t dy = 0) {
+        return {static_cast<int32_t>(kSlotLeft + kSlotStep * static_cast<float>(kind)) + 20 + dx,
+                static_cast<int32_t>(kSlotTop) + 20 + dy};
+    }
+    static kol::MouseButtonEvent LeftButtonAt(const kol::WindowPoint& point) {
+        kol::MouseButtonEvent event;
+        event.event.x = point.x;
+        event.event.y = point.y;
+        return event;
+    }
+    void Press(const kol::WindowPoint& point) const { panel->OnMouseDown(nullptr, LeftButtonAt(point)); }
+    void Release(const kol::WindowPoint& point) const { panel->OnMouseUp(nullptr, LeftButtonAt(point)); }
+    void Move(const kol::WindowPoint& point) const { panel->OnMouseMove(nullptr, LeftButtonAt(point).event); }
+    // The panel of the adventure's running level with every tool at level 1.
+    void MakePlayingPanel(int64_t balance = 1000) {
+        State().SetAllToolLevels(1);
+        MakePanel(kAdventure, balance);
+        State().GetExtension(kAdventure).SetRunState(true);
+        Frame();
+    }
+    // The text the tooltip shows, empty while hidden.
+    std::string TooltipText() const {
+        const kol::TPanel* tooltip = panel->GetTooltip().GetPanel();
+        if (tooltip == nullptr || !tooltip->IsEnabled()) {
+            return "";
+        }
+        RefCounterPtr<kol::TText> text;
+        tooltip->GetChildList().FindObject("Text", text);
+        return text ? text->GetTextGraphic().GetText() : "";
+    }
 };
 
 constexpr kol::Color kRed{255, 0, 0, 255};
@@ -304,7 +355,7 @@ TEST_F(ToolsPanelControllerTest, ThePriceEffectsStandBeforeTheTemplateAtThePrice
     WriteScreen();
     MakeScreen();
     const RefCounterPtr<kol::TParticleEmitter> effectTemplate = Find<kol::TParticleEmitter>("CostP");
-    panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel);
+    panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel, *host);
     const kol::TObjectVector& objects =
         dynamic_cast<kol::TObjectContainer&>(*Find<kol::TObject>("MainPart")).GetChildList().GetObjects();
     // The effects stand together, the template last.
@@ -337,20 +388,22 @@ TEST_F(ToolsPanelControllerTest, EachMissingRequiredObjectIsNamedInTheError) {
         WriteScreen(ToolsPanel({name}));
         MakeScreen();
         const std::string message = kol::testing::ThrownMessage([&] {
-            kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel);
+            kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel, *host);
         });
         EXPECT_NE(message.find("ObjectName = " + std::string(name)), std::string::npos) << message;
     }
     WriteScreen(ToolsPanel({"BoltUpgradeA"}));
     MakeScreen(kTournament);
-    const std::string upgrade = kol::testing::ThrownMessage(
-        [&] { kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kTournament, *accountPanel); });
+    const std::string upgrade = kol::testing::ThrownMessage([&] {
+        kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kTournament, *accountPanel, *host);
+    });
     EXPECT_NE(upgrade.find("ObjectName = BoltUpgradeA"), std::string::npos) << upgrade;
 
     WriteScreen("");
     MakeScreen();
-    const std::string tools = kol::testing::ThrownMessage(
-        [&] { kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel); });
+    const std::string tools = kol::testing::ThrownMessage([&] {
+        kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel, *host);
+    });
     EXPECT_NE(tools.find("ObjectName = Tools"), std::string::npos) << tools;
 }
 
@@ -364,49 +417,222 @@ TEST_F(ToolsPanelControllerTest, TheGrabImagesAndPriceBackgroundsMayBeMissing) {
     WriteScreen(ToolsPanel(leftOut));
     MakeScreen();
     State().SetAllToolLevels(1);
-    panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel);
+    panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel, *host);
     Frame();
     EXPECT_TRUE(IsShown("BoltA"));
     EXPECT_TRUE(IsShown("BoltC"));
 }
 
-// The tooltip covers the A image of a usable tool and stands above its I
-// image; its text names the tool, the play for the Time tool and the
-// Octopus, and the level.
-TEST_F(ToolsPanelControllerTest, TheTooltipOfASlotNamesTheToolAndItsLevel) {
+// Pressing a ready tool takes it in hand: its G image stands on its A image
+// and the game state knows a tool is carried. A press and a release without
+// moving keep it in hand; moves under 5 pixels are not moves; the next
+// release lets it go, dropped and not clicked.
+TEST_F(ToolsPanelControllerTest, APickedToolIsCarriedAndDroppedByTheNextRelease) {
+    MakePlayingPanel();
+    AnsweringSink sink;
+    const kol::EventSubscription subscription(*panel, &sink);
+    Press(SlotPoint(ToolKind::Bolt));
+    EXPECT_EQ(panel->GetDraggedTool(), ToolKind::Bolt);
+    EXPECT_TRUE(State().IsToolDragged());
+    EXPECT_EQ(CountSounds("tool_activate"), 1);
+    const RefCounterPtr<kol::TImage> grab = Find<kol::TImage>("BoltG");
+    EXPECT_TRUE(grab->IsEnabled());
+    EXPECT_EQ(grab->GetBounds().left, static_cast<float>(SlotPoint(ToolKind::Bolt).x)) << "under the pointer";
+
+    Move(SlotPoint(ToolKind::Bolt, 4, -4));
+    Release(SlotPoint(ToolKind::Bolt, 4, -4));
+    EXPECT_EQ(panel->GetDraggedTool(), ToolKind::Bolt);
+    EXPECT_TRUE(sink.drops.empty());
+
+    Move({400, 200});
+    ASSERT_EQ(sink.drags.size(), 2u);
+    EXPECT_EQ(sink.drags.back().x, 400);
+    EXPECT_EQ(sink.drags.back().y, 200);
+    Release({400, 200});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"drag 4", "drag 4", "end 4", "drop 4"}));
+    ASSERT_EQ(sink.drops.size(), 1u);
+    EXPECT_FALSE(sink.drops[0].clicked);
+    EXPECT_EQ(sink.drops[0].x, 400);
+    EXPECT_EQ(panel->GetDraggedTool(), -1);
+    EXPECT_FALSE(State().IsToolDragged());
+    EXPECT_FALSE(grab->IsEnabled());
+    EXPECT_EQ(State().GetExtension(kAdventure).GetSelectedTool(), ToolKind::Bolt);
+    Frame();
+    EXPECT_FALSE(IsShown("BoltA")) << "the launched tool cools down";
+}
+
+// The carried image follows the pointer: its first position is the pointer's
+// world point, free of the panel's anchors.
+TEST_F(ToolsPanelControllerTest, TheCarriedImageFollowsThePointerAndFiveClickPixelsMakeADrag) {
+    MakePlayingPanel();
+    AnsweringSink sink;
+    const kol::EventSubscription subscription(*panel, &sink);
+    Press(SlotPoint(ToolKind::Crown));
+    Move(SlotPoint(ToolKind::Crown, 5, 0));
+    const kol::ObjectPlacement& placement = Find<kol::TImage>("CrownG")->GetSprite()->GetPlacement();
+    EXPECT_EQ(placement.anchorProvider, nullptr);
+    const kol::WindowPoint point = SlotPoint(ToolKind::Crown, 5, 0);
+    EXPECT_EQ(placement.positions[0],
+              (kol::FloatPoint{static_cast<float>(point.x), static_cast<float>(point.y)}));
+    EXPECT_EQ(placement.translations[3], (kol::FloatPoint{}));
+    Release(point);
+    ASSERT_EQ(sink.drops.size(), 1u) << "moved 5 pixels: the first release drops it";
+    EXPECT_FALSE(sink.drops[0].clicked);
+}
+
+// A tool that runs by a click (the test tuning's Slingshot) is launched by
+// the first release, clicked.
+TEST_F(ToolsPanelControllerTest, ARunByClickToolIsLaunchedByItsFirstRelease) {
+    MakePlayingPanel();
+    ASSERT_TRUE(State().GetToolRecord(ToolKind::Slingshot).runByClick);
+    AnsweringSink sink;
+    const kol::EventSubscription subscription(*panel, &sink);
+    Press(SlotPoint(ToolKind::Slingshot));
+    Release(SlotPoint(ToolKind::Slingshot));
+    ASSERT_EQ(sink.drops.size(), 1u);
+    EXPECT_EQ(sink.drops[0].kind, ToolKind::Slingshot);
+    EXPECT_TRUE(sink.drops[0].clicked);
+    EXPECT_EQ(panel->GetDraggedTool(), -1);
+}
+
+// What a press on a slot that cannot be picked does: a tool too dear says so
+// and the account panel hears of it; a tool not yet earned points to its
+// tutorial once; a cooling tool and a level that does not run do nothing.
+TEST_F(ToolsPanelControllerTest, APressOnAToolThatCannotBePickedSaysWhy) {
+    MakePlayingPanel(10);
+    RefusalSink refusals;
+    const kol::EventSubscription refusalSubscription(State(), &refusals);
+    const kol::TObjectVector& objects =
+        dynamic_cast<kol::TObjectContainer&>(*Find<kol::TObject>("MainPart")).GetChildList().GetObjects();
+    kol::TParticleEmitter* boltCost = nullptr;
+    int costEffects = 0;
+    for (const RefCounterPtr<kol::TObjectBase>& object : objects) {
+        if (object->GetId() == "CostP" && costEffects++ == ToolKind::Bolt) {
+            boltCost = dynamic_cast<kol::TParticleEmitter*>(object.Get());
+        }
+    }
+    ASSERT_NE(boltCost, nullptr);
+    EXPECT_FALSE(boltCost->GetEmitter().IsEmitting());
+    Press(SlotPoint(ToolKind::Bolt));
+    EXPECT_TRUE(boltCost->GetEmitter().IsEmitting());
+    EXPECT_EQ(panel->GetDraggedTool(), -1);
+    EXPECT_EQ(CountSounds("tool_inactive"), 1);
+    EXPECT_EQ(refusals.refused, (std::vector<int32_t>{ToolKind::Bolt}));
+    EXPECT_FALSE(State().IsToolDragged());
+
+    State().SetToolLevel(ToolKind::Crown, 0);
+    Frame();
+    const size_t popups = host->popups.size();
+    Press(SlotPoint(ToolKind::Crown));
+    EXPECT_EQ(CountSounds("tool_disabled"), 1);
+    Press(SlotPoint(ToolKind::Crown));
+    ASSERT_EQ(host->popups.size(), popups + 1);
+    EXPECT_TRUE(State().IsTutorialShown("howtoplay_laterboni"));
+    EXPECT_EQ(refusals.refused.size(), 1u);
+
+    SetBalance(1000);
+    Launch(ToolKind::Bolt);
+    Frame();
+    Press(SlotPoint(ToolKind::Bolt));
+    EXPECT_EQ(panel->GetDraggedTool(), -1);
+    EXPECT_EQ(CountSounds("tool_inactive"), 1);
+    EXPECT_EQ(CountSounds("tool_activate"), 0);
+
+    State().GetExtension(kAdventure).SetRunState(false);
+    Press(SlotPoint(ToolKind::Breaktile));
+    EXPECT_EQ(panel->GetDraggedTool(), -1);
+    EXPECT_EQ(CountSounds("tool_activate"), 0);
+}
+
+// Escape, the pointer leaving the window and the level's end put the tool
+// back: the listeners hear the drag end and no drop.
+TEST_F(ToolsPanelControllerTest, ACancelledDragEndsWithoutADrop) {
+    const std::vector<std::pair<const char*, std::function<void(ToolsPanelController&, GameState&)>>>
+        cancels = {
+            {"escape", [](ToolsPanelController& p, GameState&) { p.OnKeyDown(nullptr, kol::kKeyEscape); }},
+            {"mouse left", [](ToolsPanelController& p, GameState&) { p.OnMouseLeave(nullptr); }},
+            {"touch cancelled", [](ToolsPanelController& p, GameState&) { p.OnTouchCancel(nullptr, {}); }},
+            {"level ended",
+             [](ToolsPanelController& /*panel*/, GameState& state) {
+                 state.Fire(&GameStateEventSink::OnLevelEnded, state, kAdventure);
+             }},
+        };
+    for (const auto& [name, cancel] : cancels) {
+        SCOPED_TRACE(name);
+        MakePlayingPanel();
+        AnsweringSink sink;
+        const kol::EventSubscription subscription(*panel, &sink);
+        Press(SlotPoint(ToolKind::Breakmany));
+        Move({300, 100});
+        cancel(*panel, State());
+        EXPECT_EQ(panel->GetDraggedTool(), -1);
+        EXPECT_FALSE(State().IsToolDragged());
+        EXPECT_FALSE(IsShown("BreakmanyG"));
+        Release({300, 100});
+        EXPECT_EQ(sink.events, (std::vector<std::string>{"drag 3", "end 3"}));
+    }
+    State().Fire(&GameStateEventSink::OnLevelEnded, State(), kTournament);
+}
+
+// A tool that becomes ready shows its hint after two seconds of play; the
+// hint waits while the level does not run.
+TEST_F(ToolsPanelControllerTest, ANewlyReadyToolShowsItsHintAfterTwoSecondsOfPlay) {
+    MakePanel(kAdventure, 0);
+    State().SetAllToolLevels(1);
+    State().GetExtension(kAdventure).SetRunState(true);
+    Frame();
+    SetBalance(1000);
+    Frame(0.1f, ToolsPanelController::Appearing);
+    Frame(5.0f, ToolsPanelController::Appearing);
+    EXPECT_TRUE(host->popups.empty());
+    Frame(1.9f);
+    EXPECT_TRUE(host->popups.empty());
+    Frame(0.2f);
+    ASSERT_EQ(host->popups.size(), 1u);
+    // Every tool became ready at once; the last one's hint shows.
+    EXPECT_TRUE(State().IsTutorialShown("howtoplay_tool8_normal"));
+    Frame(3.0f);
+    EXPECT_EQ(host->popups.size(), 1u);
+}
+
+// The tooltip names the tool, the play for the Time tool and the Octopus,
+// its level, and whether it is in hand; tools not usable have none.
+TEST_F(ToolsPanelControllerTest, TheTooltipOfASlotNamesTheToolItsLevelAndTheHand) {
     bed.GetEnvironment().GetData().WriteGameData(
         "xml/text_project.xml",
         "<Texts><ToolTooltips><Tool4_normal><EN>Bolt</EN></Tool4_normal><Tool4_upgrade><EN>Big bolt</EN>"
-        "</Tool4_upgrade><Tool2_zen_normal><EN>Octopus</EN></Tool2_zen_normal><Tool1_normal><EN>Breaktile</"
-        "EN>"
-        "</Tool1_normal></ToolTooltips></Texts>");
+        "</Tool4_upgrade><Tool4_normal_inuse><EN>Bolt in hand</EN></Tool4_normal_inuse><Tool2_zen_normal>"
+        "<EN>Octopus</EN></Tool2_zen_normal><Tool1_normal><EN>Breaktile</EN></Tool1_normal></ToolTooltips>"
+        "</Texts>");
     kol::ResourceLoader::GetInstance()->ClearCache();
-    State().SetAllToolLevels(1);
-    State().SetToolLevel(ToolKind::Crown, 0);
     State().GetAdventure().SetTimedMode(false);
-    MakePanel();
-    ASSERT_NE(panel->GetTooltipController(), nullptr);
-    const auto slot = [](int32_t kind) {
-        return kol::FloatPoint{kSlotLeft + kSlotStep * static_cast<float>(kind) + 20.0f, kSlotTop + 20.0f};
+    MakePlayingPanel();
+    State().SetToolLevel(ToolKind::Crown, 0);
+    Frame();
+    const std::vector<std::pair<int32_t, std::string>> cases = {
+        {ToolKind::Bolt, "Bolt"}, {ToolKind::Octopus, "Octopus"}, {ToolKind::Breaktile, "Breaktile"},
+        {ToolKind::Crown, ""},    {ToolKind::Time, ""},
     };
-    const auto text = [&](int32_t kind) {
-        std::string shown = "?";
-        std::string header = "?";
-        panel->GetTooltipText(slot(kind), shown, header);
-        EXPECT_EQ(header, "");
-        return shown;
-    };
-    EXPECT_TRUE(panel->HasTooltipAt(slot(ToolKind::Bolt)));
-    EXPECT_EQ(text(ToolKind::Bolt), "Bolt");
-    EXPECT_EQ(text(ToolKind::Octopus), "Octopus");
-    EXPECT_EQ(text(ToolKind::Breaktile), "Breaktile");
-    EXPECT_FALSE(panel->HasTooltipAt(slot(ToolKind::Crown)));
-    EXPECT_FALSE(panel->HasTooltipAt(slot(ToolKind::Time)));
-    EXPECT_FALSE(panel->HasTooltipAt({kSlotLeft + 45.0f, kSlotTop + 20.0f}));
+    for (const auto& [kind, text] : cases) {
+        SCOPED_TRACE(kind);
+        Move(SlotPoint(kind));
+        EXPECT_EQ(TooltipText(), text);
+    }
+    Move({145, 420});
+    EXPECT_EQ(TooltipText(), "");
+
+    Press(SlotPoint(ToolKind::Bolt));
+    EXPECT_EQ(TooltipText(), "Bolt in hand");
+    Move({400, 100});
+    EXPECT_EQ(TooltipText(), "Bolt in hand");
+    panel->OnKeyDown(nullptr, kol::kKeyEscape);
+    EXPECT_EQ(TooltipText(), "");
 
     State().SetToolLevel(ToolKind::Bolt, 2);
     panel->UpdateToolImages();
-    EXPECT_EQ(text(ToolKind::Bolt), "Big bolt");
+    Frame();
+    Move(SlotPoint(ToolKind::Bolt));
+    EXPECT_EQ(TooltipText(), "Big bolt");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "engine/media/CadiSoundEngine.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/ui/testing/TestArt.h"
 #include "game/board/ToolAccountPanelController.h"
@@ -47,7 +48,8 @@ private:
 // A, I, G and their "Upgrade" forms (40 x 40) at (100 + 60 n, 400), its price
 // text C (Box font, 10 pixels a character, alpha 0; the Bolt's in red when
 // active and blue when not) and its background BC (50 x 10) 50 pixels lower.
-// The sound "tool_disabled" plays a long tone.
+// The sounds "tool_disabled", "tool_inactive" and "tool_activate" play a long
+// tone; the tooltip "project/Tooltips/TooltipGame" shows its text at once.
 class ToolsPanelTestBed : public ::testing::Test {
 protected:
     static constexpr int32_t kAdventure = 0;
@@ -151,7 +153,7 @@ protected:
     void MakePanel(int32_t mode = kAdventure, int64_t balance = 1000) {
         WriteScreen();
         MakeScreen(mode, balance);
-        panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), mode, *accountPanel);
+        panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), mode, *accountPanel, *host);
     }
     void SetBalance(int64_t balance, int32_t mode = kAdventure) const {
         bed.GetState().GetBonusAccount(mode).SetAccount(balance);
@@ -170,6 +172,13 @@ protected:
 
     GameState& State() const { return bed.GetState(); }
 
+    // How many sounds of the event play now.
+    int CountSounds(const char* event) const {
+        std::vector<kol::RefCounterPtr<kol::CadiSound>> sounds;
+        bed.GetContext().GetSoundEngine().FindSounds(kol::CadiSoundPredicateForEvent(event), sounds);
+        return static_cast<int>(sounds.size());
+    }
+
     PanelBed bed{WriteData, kol::testing::TestRenderer::Recording};
     TestShell shell;
     kol::RefCounterPtr<kol::ScreenManager> manager;
@@ -184,7 +193,10 @@ protected:
             "xml/project.xml",
             "<project><Popups><Tutorial><Width>200</Width><Height>100</Height>"
             "<TText><Message><Source>Box</Source><Width>180</Width></Message></TText></Tutorial>"
-            "</Popups>" +
+            "</Popups><Tooltips><TooltipGame><TImage><Body><Source>gfx/price</Source></Body><Right>"
+            "<Source>gfx/price</Source></Right><Bottom><Source>gfx/price</Source></Bottom><Corner><Source>"
+            "gfx/price</Source></Corner></TImage><TText><Text><Source>Box</Source></Text></TText>"
+            "</TooltipGame></Tooltips>" +
                 elements + "</project>");
         kol::ResourceLoader::GetInstance()->ClearCache();
     }
@@ -212,7 +224,11 @@ private:
         host::particles::PtcFolder effects;
         effects.entries.push_back(kol::testing::EmitterEntry("Sparks", sparks));
         data.WriteGameData("fx/tools.ptc", host::particles::WritePtcFile(effects));
-        data.WriteGameData("xml/sfx.xml", "<sfx><tool_disabled><File>tone.wav</File></tool_disabled></sfx>");
+        data.WriteGameData(
+            "xml/sfx.xml",
+            "<sfx><tool_disabled><File>tone.wav</File></tool_disabled><tool_inactive><File>"
+            "tone.wav</File></tool_inactive><tool_activate><File>tone.wav</File></tool_activate>"
+            "</sfx>");
         const std::vector<uint8_t> tone = host::sound::testing::MakeWav({.seconds = 5.0});
         data.WriteGameData("sfx/common/tone.wav", std::string(tone.begin(), tone.end()));
         data.WriteGameData("xml/text_project.xml", "<Texts/>");
