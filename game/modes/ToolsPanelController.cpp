@@ -1,6 +1,7 @@
 #include "game/modes/ToolsPanelController.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/app/PlayerManager.h"
 #include "engine/core/resources/GraphicsSetScale.h"
@@ -326,6 +327,23 @@ void ToolsPanelController::OnMouseMove(kol::MouseInputEventSource* /*sender*/,
 
 void ToolsPanelController::OnMouseLeave(kol::MouseInputEventSource* /*sender*/) {
     Cancel();
+}
+
+void ToolsPanelController::OnMouseHitTest(kol::MouseInputEventSource* /*sender*/,
+                                          kol::MouseInputEvent& event) {
+    ClaimForToolInHand(event);
+}
+
+void ToolsPanelController::OnTouchHitTest(kol::TouchInputEventSource* /*sender*/,
+                                          kol::TouchInputEvent& touch) {
+    ClaimForToolInHand(touch);
+}
+
+void ToolsPanelController::ClaimForToolInHand(kol::MouseInputEvent& event) const {
+    if (draggedTool_ >= 0) {
+        constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+        event.ClaimHit({kTop, kTop, kTop}, kToolInHandHit, "TImage");
+    }
 }
 
 void ToolsPanelController::OnTouchBegin(kol::TouchInputEventSource* /*sender*/,

@@ -66,6 +66,8 @@ public:
     static constexpr int32_t kMoveThreshold = 5;
     // Seconds a newly ready tool waits before its hint.
     static constexpr float kHintDelay = 2.0f;
+    // The name of the hit the tool in hand claims.
+    static constexpr const char* kToolInHandHit = "ToolInHand";
 
     // The panel of the mode (1 the tournament, else the adventure); the
     // screen, the account panel and the tutorial host outlive it. Throws the
@@ -100,6 +102,10 @@ public:
     void OnMouseUp(kol::MouseInputEventSource* sender, const kol::MouseButtonEvent& event) override;
     void OnMouseMove(kol::MouseInputEventSource* sender, const kol::MouseInputEvent& event) override;
     void OnMouseLeave(kol::MouseInputEventSource* sender) override;
+    // The tool in hand lies over everything: it claims the pointer, so that
+    // the click that lets it go neither selects a ball nor presses a button.
+    void OnMouseHitTest(kol::MouseInputEventSource* sender, kol::MouseInputEvent& event) override;
+    void OnTouchHitTest(kol::TouchInputEventSource* sender, kol::TouchInputEvent& touch) override;
     void OnTouchBegin(kol::TouchInputEventSource* sender, const kol::TouchList& touches) override;
     void OnTouchEnd(kol::TouchInputEventSource* sender, const kol::TouchList& touches) override;
     void OnTouchMove(kol::TouchInputEventSource* sender, const kol::TouchList& touches) override;
@@ -147,6 +153,7 @@ private:
     // Empties the hand: hides the carried image and tells the listeners.
     void PutDown();
     void FollowPointer(const kol::WindowPoint& point);
+    void ClaimForToolInHand(kol::MouseInputEvent& event) const;
     kol::FloatPoint GetFingerOffset() const;
 
     // The slot whose A image holds the window point; -1 for none.

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/app/Locale.h"
+#include "engine/core/app/PlayerManager.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/TextFormatting.h"
+#include "engine/core/resources/testing/CurrentGraphicsSet.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/ui/TObjectContainer.h"
 #include "engine/ui/TObjectList.h"
@@ -633,6 +635,49 @@ TEST_F(ToolsPanelControllerTest, TheTooltipOfASlotNamesTheToolItsLevelAndTheHand
     Frame();
     Move(SlotPoint(ToolKind::Bolt));
     EXPECT_EQ(TooltipText(), "Big bolt");
+}
+
+// While a tool is in hand it claims the pointer over everything; an empty
+// hand claims nothing.
+TEST_F(ToolsPanelControllerTest, TheToolInHandClaimsThePointer) {
+    MakePlayingPanel();
+    kol::MouseInputEvent free = LeftButtonAt({400, 200}).event;
+    panel->OnMouseHitTest(nullptr, free);
+    EXPECT_EQ(free.hitName, "");
+    Press(SlotPoint(ToolKind::Bolt));
+    kol::MouseInputEvent carried = LeftButtonAt({400, 200}).event;
+    carried.ClaimHit({1, 2, 3}, "Menu", "TButton");
+    panel->OnMouseHitTest(nullptr, carried);
+    EXPECT_EQ(carried.hitName, ToolsPanelController::kToolInHandHit);
+}
+
+// On a touch screen the carried image stands off the finger by
+// "FingerOffset" of the game's settings, mirrored for a right hand; the
+// desktop keeps it under the pointer.
+TEST_F(ToolsPanelControllerTest, TheCarriedImageStandsOffTheFingerOnTheSideAwayFromTheHand) {
+    struct Case {
+        const char* formFactor;
+        bool leftHanded;
+        kol::FloatPoint offset;
+    };
+    const Case cases[] = {
+        {"PC", false, {0.0f, 0.0f}},
+        {"M1", false, {-30.0f, -40.0f}},
+        {"M1", true, {30.0f, -40.0f}},
+    };
+    WriteProject(bed.GetEnvironment().GetData(), "<Game><FingerOffset>30,-40</FingerOffset></Game>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formFactor) + (c.leftHanded ? " left" : " right"));
+        kol::testing::SetCurrentFormFactor(c.formFactor);
+        kol::PlayerManager::GetInstance()->GetActivePlayer()->SetLeftHanded(c.leftHanded);
+        MakePlayingPanel();
+        Press(SlotPoint(ToolKind::Bolt));
+        Move({400, 200});
+        EXPECT_EQ(Find<kol::TImage>("BoltG")->GetSprite()->GetPlacement().translations[3], c.offset);
+        panel->OnKeyDown(nullptr, kol::kKeyEscape);
+    }
+    kol::testing::SetCurrentFormFactor("PC");
+    kol::PlayerManager::GetInstance()->GetActivePlayer()->SetLeftHanded(false);
 }
 
 }  // namespace
