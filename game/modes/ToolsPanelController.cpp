@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/app/PlayerManager.h"
+#include "engine/core/base/Random.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -12,7 +13,9 @@
 #include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/FloatPair.h"
 #include "engine/ui/TObjectList.h"
+#include "game/board/FieldDrawContext.h"
 #include "game/board/ScaleByWorldFactor.h"
+#include "game/modes/TimelineSpriteTool.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateExtension.h"
 #include "game/ui/DefaultUIBinding.h"
@@ -48,6 +51,9 @@ constexpr const char* kPickUpSound = "tool_activate";
 constexpr const char* kTooExpensiveSound = "tool_inactive";
 constexpr const char* kDisabledSound = "tool_disabled";
 constexpr const char* kGameSettings = "project/Game";
+constexpr const char* kShakeAnimation = "bonus_shake";
+// The largest value of the engine's random generator.
+constexpr float kRandomLimit = 32767.0f;
 
 template <typename T>
 kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& name) {
@@ -113,7 +119,8 @@ ToolsPanelController::ToolsPanelController(GameScreen& screen, const kol::RefCou
       accountPanel_(&accountPanel),
       tutorials_(&tutorials),
       tooltip_(screen, kTooltipLayout),
-      fingerOffset_(ReadFingerOffset()) {
+      fingerOffset_(ReadFingerOffset()),
+      animations_(FieldDrawContext::kAnimationsName) {
     FindPanels();
     const kol::TObjectList& list = mainPart_->GetChildList();
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
@@ -142,6 +149,10 @@ void ToolsPanelController::FindPanels() {
     kol::RefCounterPtr<kol::TPanel> tools =
         kol::FindRequiredObjectRecursive<kol::TPanel>(screen_->GetObjects(), kToolsPanel);
     mainPart_ = kol::FindRequiredObjectRecursive<kol::TPanel>(tools->GetChildList(), kMainPart);
+    const kol::SettingsNode& settings = *tools->GetSettings();
+    shakeDelayMin_ = settings.GetFloat("Properties/ShakeDelayMin", shakeDelayMin_);
+    shakeDelayMax_ = settings.GetFloat("Properties/ShakeDelayMax", shakeDelayMax_);
+    DrawShakeDelay();
 }
 
 // Both looks of a slot's images are hidden first: the frame shows the one
@@ -212,13 +223,50 @@ bool ToolsPanelController::IsToolReady(int32_t kind) const {
 }
 
 void ToolsPanelController::Update(float dt, int32_t playState) {
+    const bool shakeDue = IsShakeDue(dt);
+    std::vector<int32_t> candidates;
     if (!KeepsLastLook(playState)) {
         timeDisabled_->SetEnabled(false);
         for (int32_t kind = 0; kind < kToolCount; ++kind) {
-            UpdateSlot(kind, dt);
+            if (UpdateSlot(kind, dt) && shakeDue && kind != draggedTool_) {
+                candidates.push_back(kind);
+            }
         }
     }
+    Shake(candidates, dt);
     UpdateHint(dt, playState);
+}
+
+bool ToolsPanelController::IsShakeDue(float dt) {
+    shakeTimer_ -= dt;
+    if (shakeTimer_ > 0.0f) {
+        return false;
+    }
+    DrawShakeDelay();
+    return true;
+}
+
+void ToolsPanelController::DrawShakeDelay() {
+    const float u = static_cast<float>(kol::Random()) / kRandomLimit;
+    shakeTimer_ = shakeDelayMin_ + (shakeDelayMax_ - shakeDelayMin_) * u;
+}
+
+// A new shake takes over the one held: the same timeline, bound to the new
+// slot.
+void ToolsPanelController::Shake(const std::vector<int32_t>& candidates, float dt) {
+    if (candidates.empty()) {
+        if (shakeAnimation_ && !shakeAnimation_->IsFinished()) {
+            shakeAnimation_->Update(dt * shakeAnimation_->GetSpeedFactor());
+        }
+        return;
+    }
+    const int32_t kind = candidates[static_cast<size_t>(kol::Random()) % candidates.size()];
+    const auto sprite = kol::MakeRef<TimelineSpriteTool>(slots_[kind].active, slots_[kind].inactive);
+    if (shakeAnimation_) {
+        shakeAnimation_ = shakeAnimation_->Clone(sprite, nullptr);
+    } else {
+        kol::LoadTimelineAnimation(kShakeAnimation, sprite, animations_, nullptr, shakeAnimation_);
+    }
 }
 
 bool ToolsPanelController::KeepsLastLook(int32_t playState) const {
@@ -226,10 +274,11 @@ bool ToolsPanelController::KeepsLastLook(int32_t playState) const {
     return playState >= Solved && first.active->IsEnabled() != first.inactive->IsEnabled();
 }
 
-void ToolsPanelController::UpdateSlot(int32_t kind, float dt) {
+bool ToolsPanelController::UpdateSlot(int32_t kind, float dt) {
+    bool mayShake = false;
     switch (GetToolState(kind)) {
         case GameStateExtension::Usable:
-            ShowUsable(kind);
+            mayShake = ShowUsable(kind);
             break;
         case GameStateExtension::ShownNotUsable:
             ShowNotUsable(kind);
@@ -239,11 +288,12 @@ void ToolsPanelController::UpdateSlot(int32_t kind, float dt) {
             break;
     }
     slots_[kind].cost->FadeIn(2.0f * dt);
+    return mayShake;
 }
 
 // The light plays once as the tool becomes ready, not in every frame of a
 // cooldown that a paid-for tool waits through; its hint follows a little later.
-void ToolsPanelController::ShowUsable(int32_t kind) {
+bool ToolsPanelController::ShowUsable(int32_t kind) {
     const Slot& slot = slots_[kind];
     const bool paidFor = IsPaidFor(kind);
     const bool ready = paidFor && !IsCoolingDown(kind);
@@ -256,6 +306,7 @@ void ToolsPanelController::ShowUsable(int32_t kind) {
     slot.inactive->SetEnabled(!ready);
     slot.cost->SetShown(true);
     slot.cost->SetActive(paidFor);
+    return paidFor;
 }
 
 void ToolsPanelController::ShowNotUsable(int32_t kind) const {

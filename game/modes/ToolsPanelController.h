@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/EventSubscription.h"
@@ -12,10 +13,12 @@
 #include "engine/platform/KeyboardInputEventSource.h"
 #include "engine/platform/MouseInputEventSource.h"
 #include "engine/platform/TouchInputEventSource.h"
+#include "engine/ui/AnimationLibrary.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TText.h"
+#include "engine/ui/TimelineAnimation.h"
 #include "engine/ui/Tooltip.h"
 #include "game/board/ToolAccountPanelController.h"
 #include "game/board/TutorialPopupHost.h"
@@ -46,7 +49,10 @@ namespace Ombrion {
 // becomes ready) and <name>F; the price text <name>C and optionally its
 // background image <name>BC; the image "TimeDisabled" (shown while a tool is
 // shown but not usable) and the emitter "CostP", the template of the price
-// effects. The tooltip's layout is "project/Tooltips/TooltipGame".
+// effects. The tooltip's layout is "project/Tooltips/TooltipGame". Now and
+// then, after a random wait between "Properties/ShakeDelayMin" and
+// "ShakeDelayMax" of Tools, one ready tool plays the board animation
+// "bonus_shake" to be noticed.
 class ToolsPanelController : public kol::RefCounter,
                              public kol::EventSourceT<ToolsPanelControllerEventSink>,
                              public kol::MouseInputEventSink,
@@ -138,11 +144,18 @@ private:
     bool IsCoolingDown(int32_t kind) const;
     // After the level's end, while the first slot shows one of its images.
     bool KeepsLastLook(int32_t playState) const;
-    void UpdateSlot(int32_t kind, float dt);
-    void ShowUsable(int32_t kind);
+    // True when the slot is ready to be paid for and may shake.
+    bool UpdateSlot(int32_t kind, float dt);
+    // True when the slot may shake.
+    bool ShowUsable(int32_t kind);
     void ShowNotUsable(int32_t kind) const;
     void HideSlot(int32_t kind) const;
     void UpdateHint(float dt, int32_t playState);
+    // Counts the wait down; true when a shake is due, and the next wait is drawn.
+    bool IsShakeDue(float dt);
+    void DrawShakeDelay();
+    // Shakes one of the candidates, or moves the shake on.
+    void Shake(const std::vector<int32_t>& candidates, float dt);
 
     void PressAt(const kol::WindowPoint& point);
     void PickUp(int32_t kind);
@@ -177,6 +190,11 @@ private:
     kol::RefCounterPtr<kol::TPanel> mainPart_;
     std::array<Slot, kToolCount> slots_;
     kol::RefCounterPtr<kol::TImage> timeDisabled_;
+    kol::AnimationLibrary animations_;
+    float shakeDelayMin_ = 0.0f;
+    float shakeDelayMax_ = 10.0f;
+    float shakeTimer_ = 0.0f;
+    kol::RefCounterPtr<kol::TimelineAnimation> shakeAnimation_;
     int32_t draggedTool_ = -1;
     kol::WindowPoint pressPoint_;
     bool moved_ = false;

@@ -52,6 +52,16 @@ private:
 // tone; the tooltip "project/Tooltips/TooltipGame" shows its text at once.
 class ToolsPanelTestBed : public ::testing::Test {
 protected:
+    // The board's animations: "bonus_shake" turns its sprite by 90 degrees over one second.
+    static constexpr const char* kAnimations =
+        "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation><Name>"
+        "bonus_shake</Name><TimelineAnimation><FrameCount>10</FrameCount><ObjectAnimation><ObjectId>"
+        "TimelineSpeed</ObjectId><KeyFrame><Type>speed</Type><Frame>0</Frame><FrameTime>0.1</FrameTime>"
+        "</KeyFrame></ObjectAnimation><ObjectAnimation><ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>"
+        "rotation</Type><Frame>0</Frame><RotationAngle>0</RotationAngle></KeyFrame><KeyFrame><Type>rotation"
+        "</Type><Frame>10</Frame><RotationAngle>90</RotationAngle></KeyFrame></ObjectAnimation>"
+        "</TimelineAnimation></Animation></Match></Animations>";
+
     static constexpr int32_t kAdventure = 0;
     static constexpr int32_t kTournament = 1;
     static constexpr float kSlotLeft = 100.0f;
@@ -232,6 +242,7 @@ private:
         const std::vector<uint8_t> tone = host::sound::testing::MakeWav({.seconds = 5.0});
         data.WriteGameData("sfx/common/tone.wav", std::string(tone.begin(), tone.end()));
         data.WriteGameData("xml/text_project.xml", "<Texts/>");
+        data.WriteGameData("xml/animations.xml", kAnimations);
         WriteProject(data, "");
         kol::ResourceLoader::GetInstance()->ClearCache();
     }
