@@ -1,0 +1,9 @@
+#include "game/modes/TimelineSpriteTool.h"
+
+namespace Ombrion {
+
+kol::CapableGraphic& TimelineSpriteTool::GetGraphic() const {
+    return active_->IsEnabled() ? active_->GetImageSprite() : inactive_->GetImageSprite();
+}
+
+}  // namespace Ombrion
