@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
@@ -61,6 +63,10 @@ std::string ToolsPanel(const std::vector<std::string>& leftOut = {}, const std::
 class ToolsPanelDropoutTest : public ::testing::Test {
 protected:
     static constexpr float kMainPartWidth = 200.0f;
+
+    explicit ToolsPanelDropoutTest(
+        kol::testing::TestRenderer renderer = kol::testing::TestRenderer::Recording)
+        : bed(WriteData, renderer) {}
 
     ~ToolsPanelDropoutTest() override {
         dropout.Reset();
@@ -132,7 +138,7 @@ protected:
 
     static constexpr const char* kHalfSecondSlide = "<Properties><DropoutTime>0.5</DropoutTime></Properties>";
 
-    testing::PanelBed bed{WriteData, kol::testing::TestRenderer::Recording};
+    testing::PanelBed bed;
     RefCounterPtr<kol::TScreen> screen;
     RefCounterPtr<ToolsPanelDropout> dropout;
 
@@ -379,6 +385,37 @@ TEST_F(ToolsPanelDropoutTest, ASlideTimeThatIsNoPositiveNumberIsRefused) {
         const std::string message =
             kol::testing::ThrownMessage([&] { kol::MakeRef<ToolsPanelDropout>(Find<kol::TPanel>("Tools")); });
         EXPECT_NE(message.find("DropoutTime must be a positive number"), std::string::npos) << message;
+    }
+}
+
+class ToolsPanelDropoutPictureTest : public ToolsPanelDropoutTest {
+protected:
+    ToolsPanelDropoutPictureTest() : ToolsPanelDropoutTest(kol::testing::TestRenderer::SoftwareDirect3D8) {}
+};
+
+// Half out, MainPart's background (200 pixels wide at home from x = 100)
+// stands from x = 0, and shows only from its home's left edge on.
+TEST_F(ToolsPanelDropoutPictureTest, MainPartShowsOnlyRightOfItsBackgroundsHome) {
+    MakeDropout();
+    ClickButton();
+    Frame(0.25f);
+    ASSERT_FLOAT_EQ(dropout->GetProgress(), 0.5f);
+    const kol::testing::Picture picture = bed.Draw([&] { screen->Render(); });
+    ASSERT_EQ(picture.width, 800);
+    const auto colourAt = [&](int x, int y) {
+        const uint8_t* pixel = picture.At(x, y);
+        return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+    };
+    const std::vector<int> clear = {19, 26, 69};
+    const std::vector<int> background = {40, 90, 160};
+    struct Case {
+        int x;
+        const std::vector<int>& colour;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, clear}, {99, clear}, {100, background}, {199, background}, {200, clear}}) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(colourAt(c.x, 150), c.colour);
     }
 }
 
