@@ -38,6 +38,8 @@ constexpr int32_t kUpgradedLevel = 2;
 // The operating systems that show tooltips only for a tool in hand.
 constexpr int kFirstMobileSystem = 2;
 constexpr int kLastMobileSystem = 3;
+// The form factor whose tools slide out of a drop-out holder.
+constexpr int kSmallFormFactor = 2;
 // The tooltip stands above the slot, this far to the left of it.
 constexpr float kTooltipGap = 5.0f;
 // The tooltip of a tool in hand stands this far inside the slot's lower corner.
@@ -148,6 +150,9 @@ ToolsPanelController::~ToolsPanelController() {
 void ToolsPanelController::FindPanels() {
     kol::RefCounterPtr<kol::TPanel> tools =
         kol::FindRequiredObjectRecursive<kol::TPanel>(screen_->GetObjects(), kToolsPanel);
+    if (kol::PlatformSingleton::GetCurrentFormFactor() == kSmallFormFactor) {
+        dropout_ = kol::MakeRef<ToolsPanelDropout>(tools);
+    }
     mainPart_ = kol::FindRequiredObjectRecursive<kol::TPanel>(tools->GetChildList(), kMainPart);
     const kol::SettingsNode& settings = *tools->GetSettings();
     shakeDelayMin_ = settings.GetFloat("Properties/ShakeDelayMin", shakeDelayMin_);
@@ -223,7 +228,10 @@ bool ToolsPanelController::IsToolReady(int32_t kind) const {
 }
 
 void ToolsPanelController::Update(float dt, int32_t playState) {
-    const bool shakeDue = IsShakeDue(dt);
+    if (dropout_) {
+        dropout_->Update(playState);
+    }
+    const bool shakeDue = IsShakeDue(dt) && AreSlotsOut();
     std::vector<int32_t> candidates;
     if (!KeepsLastLook(playState)) {
         timeDisabled_->SetEnabled(false);
@@ -513,6 +521,9 @@ void ToolsPanelController::ReleaseAt(const kol::WindowPoint& point) {
     if (draggedTool_ < 0) {
         return;
     }
+    if (dropout_) {
+        dropout_->Unpin();
+    }
     const int32_t kind = draggedTool_;
     GameStateExtension& level = state_->GetExtension(mode_);
     level.SetSelectedTool(kind);
@@ -524,7 +535,9 @@ void ToolsPanelController::ReleaseAt(const kol::WindowPoint& point) {
     }
     const bool clicked = !moved_;
     PutDown();
-    if (level.IsRunning()) {
+    // Let go on the drop-out's click area, a dragged tool goes back.
+    const bool onClickArea = dropout_ && dropout_->IsInsideClickArea(point);
+    if ((!onClickArea || runByClick) && level.IsRunning()) {
         RequestLaunch(kind, point, clicked);
     }
     tooltip_.Hide();
@@ -533,6 +546,10 @@ void ToolsPanelController::ReleaseAt(const kol::WindowPoint& point) {
 void ToolsPanelController::DragTo(const kol::WindowPoint& point) {
     FollowPointer(point);
     if (draggedTool_ >= 0) {
+        if (dropout_ && !dropout_->IsInsideClickArea(point)) {
+            state_->GetExtension(mode_).SetSelectedTool(draggedTool_);
+            dropout_->Unpin();
+        }
         Fire(&ToolsPanelControllerEventSink::OnToolDragged, *this, ToolDrag{draggedTool_, point.x, point.y});
     }
     UpdateTooltip(FindSlotAt(point));
@@ -579,7 +596,14 @@ kol::FloatPoint ToolsPanelController::GetFingerOffset() const {
     return {IsPlayerLeftHanded() ? fingerOffset_.x : -fingerOffset_.x, fingerOffset_.y};
 }
 
+bool ToolsPanelController::AreSlotsOut() const {
+    return !dropout_ || dropout_->GetProgress() >= 1.0f;
+}
+
 int32_t ToolsPanelController::FindSlotAt(const kol::WindowPoint& point) const {
+    if (!AreSlotsOut()) {
+        return -1;
+    }
     const kol::FloatPoint world = MapWindowPointToScreen(*screen_, ToFloat(point));
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
         if (IsPointInSlot(world, slots_[kind].active->GetBounds())) {
@@ -656,6 +680,10 @@ void ToolsPanelController::ShowToolTutorial(int32_t kind, const std::string& tut
         ShowTutorialPopup("", side, tutorials_->GetTutorialTemplate(), tutorialId);
     popup->PlaceAtBinding(binding, ScaleByWorldFactor(offset));
     state_->MarkTutorialShown(tutorialId);
+    std::optional<ToolsPanelDropout::ScopedHold> hold;
+    if (dropout_) {
+        hold.emplace(*dropout_);
+    }
     tutorials_->RunTutorialPopup(popup);
 }
 

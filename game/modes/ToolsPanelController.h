@@ -26,6 +26,7 @@
 #include "game/modes/GameScreenEventSink.h"
 #include "game/modes/ToolCostDrawer.h"
 #include "game/modes/ToolsPanelControllerEventSink.h"
+#include "game/modes/ToolsPanelDropout.h"
 #include "game/state/GameState.h"
 #include "game/state/GameStateEventSink.h"
 #include "game/state/ToolRecord.h"
@@ -52,7 +53,8 @@ namespace Ombrion {
 // effects. The tooltip's layout is "project/Tooltips/TooltipGame". Now and
 // then, after a random wait between "Properties/ShakeDelayMin" and
 // "ShakeDelayMax" of Tools, one ready tool plays the board animation
-// "bonus_shake" to be noticed.
+// "bonus_shake" to be noticed. On the small form factor (2) the panel slides
+// out of its drop-out holder.
 class ToolsPanelController : public kol::RefCounter,
                              public kol::EventSourceT<ToolsPanelControllerEventSink>,
                              public kol::MouseInputEventSink,
@@ -102,6 +104,8 @@ public:
     // The kind of the tool in hand, -1 for none.
     int32_t GetDraggedTool() const { return draggedTool_; }
     const kol::Tooltip& GetTooltip() const { return tooltip_; }
+    // Null but on the small form factor.
+    ToolsPanelDropout* GetDropout() const { return dropout_.Get(); }
 
     // The left button and the first touch pick a tool up, carry it and let it go.
     void OnMouseDown(kol::MouseInputEventSource* sender, const kol::MouseButtonEvent& event) override;
@@ -169,6 +173,8 @@ private:
     void ClaimForToolInHand(kol::MouseInputEvent& event) const;
     kol::FloatPoint GetFingerOffset() const;
 
+    // Whether the slots can be reached: the drop-out, if any, is fully out.
+    bool AreSlotsOut() const;
     // The slot whose A image holds the window point; -1 for none.
     int32_t FindSlotAt(const kol::WindowPoint& point) const;
     // Shows the tooltip of the tool in hand, else of the slot; hides it for none.
@@ -188,6 +194,8 @@ private:
     kol::Tooltip tooltip_;
     kol::FloatPoint fingerOffset_;
     kol::RefCounterPtr<kol::TPanel> mainPart_;
+    // Only on the small form factor.
+    kol::RefCounterPtr<ToolsPanelDropout> dropout_;
     std::array<Slot, kToolCount> slots_;
     kol::RefCounterPtr<kol::TImage> timeDisabled_;
     kol::AnimationLibrary animations_;

@@ -47,6 +47,15 @@ public:
     std::vector<std::string> events;
 };
 
+// The form factor of the name while it lives, then the desktop's.
+class ScopedFormFactor {
+public:
+    explicit ScopedFormFactor(const std::string& name) { kol::testing::SetCurrentFormFactor(name); }
+    ~ScopedFormFactor() { kol::testing::SetCurrentFormFactor("PC"); }
+    ScopedFormFactor(const ScopedFormFactor&) = delete;
+    ScopedFormFactor& operator=(const ScopedFormFactor&) = delete;
+};
+
 // Records the refusals the game state hears.
 class RefusalSink : public GameStateEventSink {
 public:
@@ -668,7 +677,7 @@ TEST_F(ToolsPanelControllerTest, TheCarriedImageStandsOffTheFingerOnTheSideAwayF
     WriteProject(bed.GetEnvironment().GetData(), "<Game><FingerOffset>30,-40</FingerOffset></Game>");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formFactor) + (c.leftHanded ? " left" : " right"));
-        kol::testing::SetCurrentFormFactor(c.formFactor);
+        const ScopedFormFactor formFactor(c.formFactor);
         kol::PlayerManager::GetInstance()->GetActivePlayer()->SetLeftHanded(c.leftHanded);
         MakePlayingPanel();
         Press(SlotPoint(ToolKind::Bolt));
@@ -676,8 +685,74 @@ TEST_F(ToolsPanelControllerTest, TheCarriedImageStandsOffTheFingerOnTheSideAwayF
         EXPECT_EQ(Find<kol::TImage>("BoltG")->GetSprite()->GetPlacement().translations[3], c.offset);
         panel->OnKeyDown(nullptr, kol::kKeyEscape);
     }
-    kol::testing::SetCurrentFormFactor("PC");
     kol::PlayerManager::GetInstance()->GetActivePlayer()->SetLeftHanded(false);
+}
+
+// On the small form factor the slots answer only once the drop-out is fully
+// out, and a tool let go on its click area goes back without a launch.
+TEST_F(ToolsPanelControllerTest, OnTheSmallFormFactorTheClickAreaTakesAToolBack) {
+    State().SetAllToolLevels(1);
+    WriteScreen(ToolsPanel({}, true));
+    MakeScreen();
+    const ScopedFormFactor small("M2");
+    panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel, *host);
+    State().GetExtension(kAdventure).SetRunState(true);
+    AnsweringSink sink;
+    const kol::EventSubscription subscription(*panel, &sink);
+    Frame();
+    Press(SlotPoint(ToolKind::Bolt));
+    EXPECT_EQ(panel->GetDraggedTool(), -1) << "slid in";
+
+    const auto slide = [&] {
+        for (int frame = 0; frame < 12; ++frame) {
+            bed.GetContext().GetRenderer()->AdvanceClocks(0.1f);
+            Frame();
+        }
+    };
+    ASSERT_NE(panel->GetDropout(), nullptr);
+    panel->GetDropout()->BeginHold();
+    slide();
+    Press(SlotPoint(ToolKind::Bolt));
+    ASSERT_EQ(panel->GetDraggedTool(), ToolKind::Bolt) << "slid out";
+    Move({150, 420});
+    Release({150, 420});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"drag 4", "end 4"}));
+    Press(SlotPoint(ToolKind::Bolt));
+    Move({400, 200});
+    Release({400, 200});
+    EXPECT_EQ(sink.drops.size(), 1u);
+
+    panel->GetDropout()->EndHold();
+    slide();
+    Press(SlotPoint(ToolKind::Crown));
+    EXPECT_EQ(panel->GetDraggedTool(), -1) << "slid back in";
+}
+
+// After its random wait a ready tool shakes: the Bolt, the only one ready,
+// turns by the board animation "bonus_shake".
+TEST_F(ToolsPanelControllerTest, AfterItsWaitAReadyToolShakes) {
+    const auto rotation = [&](const std::string& image) {
+        float sum = 0.0f;
+        for (int index = 0; index < kol::kCapabilityComponentCount; ++index) {
+            sum += Find<kol::TImage>(image)->GetImageSprite().GetRotation(index);
+        }
+        return sum;
+    };
+    std::string tools = ToolsPanel();
+    tools.insert(tools.find("<Width>"),
+                 "<Properties><ShakeDelayMin>1</ShakeDelayMin><ShakeDelayMax>1</ShakeDelayMax>"
+                 "</Properties>");
+    WriteScreen(tools);
+    MakeScreen();
+    State().SetAllToolLevels(0);
+    State().SetToolLevel(ToolKind::Bolt, 1);
+    panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel, *host);
+    Frame(0.5f);
+    Frame(0.5f);
+    EXPECT_EQ(rotation("BoltA"), 0.0f);
+    Frame(0.5f);
+    EXPECT_NEAR(rotation("BoltA"), 45.0f, 0.01f);
+    EXPECT_EQ(rotation("CrownI"), 0.0f);
 }
 
 }  // namespace

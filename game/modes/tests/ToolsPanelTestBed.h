@@ -60,7 +60,8 @@ protected:
         "</KeyFrame></ObjectAnimation><ObjectAnimation><ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>"
         "rotation</Type><Frame>0</Frame><RotationAngle>0</RotationAngle></KeyFrame><KeyFrame><Type>rotation"
         "</Type><Frame>10</Frame><RotationAngle>90</RotationAngle></KeyFrame></ObjectAnimation>"
-        "</TimelineAnimation></Animation></Match></Animations>";
+        "</TimelineAnimation></Animation></Match><Popup><ScreenName>development/Screens/PopupTransition"
+        "</ScreenName></Popup></Animations>";
 
     static constexpr int32_t kAdventure = 0;
     static constexpr int32_t kTournament = 1;
@@ -76,8 +77,19 @@ protected:
         manager.Reset();
     }
 
-    // The tools panel's objects but those named in left out.
-    static std::string ToolsPanel(const std::vector<std::string>& leftOut = {}) {
+    // The parts of a drop-out holder: MainPart's "Background", the click
+    // area over the panel's first 120 pixels, the buttons at (600, 490) and
+    // the caption.
+    static constexpr const char* kDropoutParts =
+        "<TPanel><ClickArea><Width>120</Width><Height>120</Height><Position>left+0,top+0</Position>"
+        "<ClickArea>true</ClickArea></ClickArea></TPanel><TButton><BonusOut><Source>gfx/button</Source>"
+        "<Position>left+500,top+90</Position></BonusOut><BonusIn><Source>gfx/button</Source><Position>"
+        "left+500,top+90</Position></BonusIn></TButton><TText><CaptionText><Source>Box</Source><Text>Tools</"
+        "Text>"
+        "</CaptionText></TText>";
+
+    // The tools panel's objects but those named in left out, with the drop-out's parts when asked.
+    static std::string ToolsPanel(const std::vector<std::string>& leftOut = {}, bool withDropout = false) {
         const auto keep = [&](const std::string& name) {
             return std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end();
         };
@@ -123,11 +135,14 @@ protected:
         if (keep("CostP")) {
             emitters += "<CostP><Source>fx/tools.ptc</Source><EmitterName>Sparks</EmitterName></CostP>";
         }
+        if (withDropout) {
+            images += "<Background><Source>gfx/price</Source><Position>left+0,top+0</Position></Background>";
+        }
         const std::string mainPart = "<TPanel><MainPart><Width>600</Width><Height>120</Height><TImage>" +
                                      images + "</TImage><TParticleEmitter>" + emitters +
                                      "</TParticleEmitter><TText>" + texts + "</TText></MainPart></TPanel>";
         return "<Tools><Width>600</Width><Height>120</Height><Position>left+100,top+400</Position>" +
-               (keep("MainPart") ? mainPart : "") + "</Tools>";
+               (keep("MainPart") ? mainPart : "") + (withDropout ? kDropoutParts : "") + "</Tools>";
     }
 
     // The game screen with the tools panel given, the account panel and the time panel.
@@ -222,6 +237,7 @@ private:
         kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
         WriteDataPicture(data, "gfx/tool", MakeFilledPicture(40, 40, {200, 120, 40, 255}));
         WriteDataPicture(data, "gfx/price", MakeFilledPicture(50, 10, {40, 40, 40, 255}));
+        WriteDataPicture(data, "gfx/button_s", MakeFilledPicture(20, 20, {90, 140, 60, 255}));
         std::vector<kol::testing::AtlasEntry> coins;
         for (int n = 1; n <= 3; ++n) {
             const int left = 10 * (n - 1);
