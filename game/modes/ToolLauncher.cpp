@@ -1,5 +1,7 @@
 #include "game/modes/ToolLauncher.h"
 
+#include <algorithm>
+
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/screens/GameContext.h"
 #include "game/board/FieldDrawer.h"
@@ -85,10 +87,12 @@ std::vector<CellPosition> ToolLauncher::CellsToMark(int32_t kind, const CellPosi
                                                     bool upgraded) const {
     const Field& field = context_->GetField();
     switch (kind) {
-        case ToolKind::Breaktile:
-            return upgraded ? RowToMark(cell, cell.x - 1, cell.x + 1) : RowToMark(cell, cell.x, cell.x);
+        case ToolKind::Breaktile: {
+            const int64_t reach = upgraded ? 1 : 0;
+            return RowToMark(cell.y, int64_t{cell.x} - reach, int64_t{cell.x} + reach);
+        }
         case ToolKind::Crown: {
-            std::vector<CellPosition> cells = RowToMark(cell, 0, field.GetWidth() - 1);
+            std::vector<CellPosition> cells = RowToMark(cell.y, 0, field.GetWidth() - 1);
             for (int32_t y = 0; upgraded && y < field.GetHeight(); ++y) {
                 if (y != cell.y && IsMarkable(field, {cell.x, y})) {
                     cells.push_back({cell.x, y});
@@ -101,11 +105,13 @@ std::vector<CellPosition> ToolLauncher::CellsToMark(int32_t kind, const CellPosi
     }
 }
 
-std::vector<CellPosition> ToolLauncher::RowToMark(const CellPosition& cell, int32_t from, int32_t to) const {
+std::vector<CellPosition> ToolLauncher::RowToMark(int32_t y, int64_t from, int64_t to) const {
+    const Field& field = context_->GetField();
     std::vector<CellPosition> cells;
-    for (int32_t x = from; x <= to; ++x) {
-        if (IsMarkable(context_->GetField(), {x, cell.y})) {
-            cells.push_back({x, cell.y});
+    for (int64_t x = std::max<int64_t>(from, 0); x <= std::min<int64_t>(to, field.GetWidth() - 1); ++x) {
+        const CellPosition position{static_cast<int32_t>(x), y};
+        if (IsMarkable(field, position)) {
+            cells.push_back(position);
         }
     }
     return cells;

@@ -51,7 +51,10 @@ private:
     // The cells the carried tool would act on; the Breaktile and the Crown
     // leave out what they cannot strike.
     std::vector<CellPosition> CellsToMark(int32_t kind, const CellPosition& cell, bool upgraded) const;
-    std::vector<CellPosition> RowToMark(const CellPosition& cell, int32_t from, int32_t to) const;
+    // The markable cells of row y from column from to column to, both
+    // included; wide enough that the ends of a cell far outside the grid
+    // cannot overflow.
+    std::vector<CellPosition> RowToMark(int32_t y, int64_t from, int64_t to) const;
     // Runs the tool; false when it cannot act there.
     bool Launch(const ToolDropEvent& drop, bool upgraded) const;
     // The drawer of a tool that acts on the cell; null when it cannot act there.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,13 @@ TEST_F(ToolLauncherTest, CarryingAToolMarksTheCellsItWouldActOn) {
         EXPECT_EQ(launcher->GetMarker()->GetMarkedCells(), c.marked);
         EXPECT_EQ(launcher->GetMarker()->IsShown(), c.shown);
         EXPECT_EQ(launcher->GetHover(), nullptr);
+    }
+    for (const int32_t kind : {ToolKind::Breaktile, ToolKind::Crown, ToolKind::Bolt}) {
+        SCOPED_TRACE(GetToolName(kind) + " at the window's far corners");
+        for (const int32_t far : {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+            launcher->OnToolDragged(*panel, {kind, far, far});
+            EXPECT_FALSE(launcher->GetMarker()->IsShown());
+        }
     }
     EXPECT_EQ(fieldDrawer->GetLayer(CellDrawerTileMarker::kFieldLayer).size(), 1u) << "one marker for good";
 }
