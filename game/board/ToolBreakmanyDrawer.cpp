@@ -56,18 +56,23 @@ BreakmanySettings ReadSettings(bool upgraded) {
         kol::GetSettings(ToolBreakmanyDrawer::kSettingsPath);
     const std::string prefix = upgraded ? "Upgrade" : "";
     BreakmanySettings read;
-    read.size = settings->GetInt(prefix + "Size", 1);
-    if (read.size < 1 || read.size > ToolBreakmanyDrawer::kMaxSize) {
-        kol::ThrowException(std::string(ToolBreakmanyDrawer::kSettingsPath) + "/" + prefix +
-                            "Size: not between 1 and " + std::to_string(ToolBreakmanyDrawer::kMaxSize) +
-                            ": " + std::to_string(read.size));
-    }
+    read.size = ToolBreakmanyDrawer::ReadSize(*settings, upgraded);
     read.delays = ReadWaits(*settings, prefix + "Delays", read.size);
     read.effectDelays = ReadWaits(*settings, prefix + "PEDelays", read.size);
     return read;
 }
 
 }  // namespace
+
+int ToolBreakmanyDrawer::ReadSize(const kol::SettingsNode& settings, bool upgraded) {
+    const std::string key = upgraded ? "UpgradeSize" : "Size";
+    const int size = settings.GetInt(key, 1);
+    if (size < 1 || size > kMaxSize) {
+        kol::ThrowException(std::string(kSettingsPath) + "/" + key + ": not between 1 and " +
+                            std::to_string(kMaxSize) + ": " + std::to_string(size));
+    }
+    return size;
+}
 
 kol::RefCounterPtr<ToolBreakmanyDrawer> ToolBreakmanyDrawer::Create(
     const kol::RefCounterPtr<FieldDrawContext>& context, bool upgraded, const CellPosition& cell) {

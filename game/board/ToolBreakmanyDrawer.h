@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/resources/SettingsNode.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "game/board/CellDrawer.h"
 #include "game/board/RingCountdown.h"
@@ -52,6 +53,9 @@ public:
     size_t GetRingsStruck() const { return strikes_.GetRingsDone(); }
     const std::vector<kol::RefCounterPtr<kol::TParticleEmitter>>& GetEffects() const { return effects_; }
 
+    // The size of the diamond from the tool's settings ("Size" or
+    // "UpgradeSize"). Throws when it is out of range.
+    static int ReadSize(const kol::SettingsNode& settings, bool upgraded);
     // The positions at the distance from the centre, dx ascending, then dy.
     static std::vector<CellPosition> Ring(const CellPosition& centre, int distance);
 

@@ -151,6 +151,11 @@ void GameState::SetAllToolLevels(int32_t level) {
     }
 }
 
+bool GameState::IsToolUpgraded(int32_t kind, int32_t mode) const {
+    constexpr int32_t kUpgradedLevel = 2;
+    return GetToolRecord(kind).level == kUpgradedLevel || mode == GameMode::Tournament;
+}
+
 void GameState::ChargeTool(int32_t kind, int32_t mode) {
     BonusAccountState& account = GetBonusAccount(mode);
     const int64_t cost = GetToolRecord(kind).cost;

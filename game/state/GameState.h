@@ -73,6 +73,9 @@ public:
     // Stores the level; the Time tool and the Octopus always take it together.
     void SetToolLevel(int32_t kind, int32_t level);
     void SetAllToolLevels(int32_t level);
+    // A tool acts in its upgraded form in the tournament (mode 1) and at level 2.
+    // Throws kol::Exception for a kind outside 0 to 8.
+    bool IsToolUpgraded(int32_t kind, int32_t mode) const;
     // The mode's account loses the tool's cost, never going below 0, and the
     // statistics count the use. Fires nothing.
     void ChargeTool(int32_t kind, int32_t mode);

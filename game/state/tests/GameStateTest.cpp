@@ -80,6 +80,25 @@ TEST(GameState, TimeToolAndOctopusShareOneLevel) {
     EXPECT_THROW(state->SetToolLevel(-1, 1), kol::Exception);
 }
 
+TEST(GameState, AToolIsUpgradedAtLevelTwoAndAlwaysInTheTournament) {
+    const kol::RefCounterPtr<GameState> state = testing::MakeTestGameState();
+    const struct {
+        int32_t level;
+        int32_t mode;
+        bool upgraded;
+    } cases[] = {
+        {0, GameMode::Adventure, false}, {1, GameMode::Adventure, false}, {2, GameMode::Adventure, true},
+        {0, GameMode::Tournament, true}, {1, GameMode::Tournament, true}, {2, GameMode::Tournament, true},
+    };
+    for (const auto& c : cases) {
+        state->SetToolLevel(ToolKind::Bolt, c.level);
+        EXPECT_EQ(state->IsToolUpgraded(ToolKind::Bolt, c.mode), c.upgraded)
+            << "level " << c.level << " mode " << c.mode;
+    }
+    EXPECT_FALSE(state->IsToolUpgraded(ToolKind::Crown, GameMode::Adventure)) << "levels are per tool";
+    EXPECT_THROW(state->IsToolUpgraded(kToolCount, GameMode::Tournament), kol::Exception);
+}
+
 TEST(GameState, ChargingAToolNeverLeavesTheAccountBelowZeroAndCountsEveryUse) {
     const struct {
         int32_t cost;
