@@ -207,7 +207,7 @@ void ToolsPanelController::UpdateToolImages() {
 }
 
 bool ToolsPanelController::IsUpgraded(int32_t kind) const {
-    return mode_ == GameMode::Tournament || state_->GetToolRecord(kind).level == kUpgradedLevel;
+    return state_->IsToolUpgraded(kind, mode_);
 }
 
 int32_t ToolsPanelController::GetToolState(int32_t kind) const {
