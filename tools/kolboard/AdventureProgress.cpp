@@ -2,6 +2,7 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Random.h"
+#include "game/state/BonusAccountState.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateTuning.h"
 
@@ -34,6 +35,12 @@ kol::RefCounterPtr<GameState> MakeAdventureProgress(const kol::RefCounterPtr<Fie
     kol::SeedRandom(seed);
     state->Reset();
     state->GetAdventure().SetTimedMode(!play.zen);
+    if (play.toolBalance) {
+        state->SetAllToolLevels(1);
+        BonusAccountState& account = state->GetBonusAccount(GameMode::Adventure);
+        account.SetAccount(*play.toolBalance);
+        account.SetRememberedAccount(*play.toolBalance);
+    }
     return state;
 }
 

@@ -14,6 +14,8 @@ struct AdventurePlay {
     bool zen = false;
     // Seconds in place of the time limit that the tuning gives the first level.
     std::optional<uint32_t> timeLimit;
+    // Every tool at level 1 and this balance in the bonus account.
+    std::optional<uint32_t> toolBalance;
 };
 
 // A new player's progress over the game's tuning, read from the settings, in

@@ -11,7 +11,7 @@ namespace Ombrion {
 BoardAdventureScreen::BoardAdventureScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
                                            GameScreenShell& shell, const kol::RefCounterPtr<GameState>& state,
                                            kol::ProgressInfo progress)
-    : AdventureScreen(manager, shell, state, std::move(progress)) {
+    : AdventureScreen(manager, shell, state, std::move(progress)), toolLog_(GetToolsPanel(), *state) {
     FollowBoard();
 }
 
@@ -21,6 +21,7 @@ void BoardAdventureScreen::Update() {
     FollowBoard();
     AdventureScreen::Update();
     FollowBoard();
+    toolLog_.AfterUpdate(stateLog_.get());
     stateLog_->AfterUpdate();
 }
 

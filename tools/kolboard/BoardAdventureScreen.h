@@ -11,12 +11,13 @@
 #include "game/rules/MatchLogic.h"
 #include "game/state/GameState.h"
 #include "tools/kolboard/BoardStateLog.h"
+#include "tools/kolboard/ToolUseLog.h"
 
 namespace Ombrion {
 
 // The adventure screen as kolboard shows it: each board it plays tells the
 // log where it lies on the screen and where it stands, its cells told
-// (BoardStateLog).
+// (BoardStateLog), and how the tools are used (ToolUseLog).
 class BoardAdventureScreen : public AdventureScreen {
 public:
     // What the adventure screen takes and throws.
@@ -39,6 +40,7 @@ private:
     // of them; each board has rules of its own.
     kol::RefCounterPtr<MatchLogic> followed_;
     std::unique_ptr<BoardStateLog> stateLog_;
+    ToolUseLog toolLog_;
 };
 
 }  // namespace Ombrion

@@ -6,7 +6,8 @@ namespace Ombrion {
 
 const char* const kBoardUsage =
     "Usage: kolboard [--seed <number>] <level file>\n"
-    "       kolboard --adventure [--zen | --time <seconds>] [--seed <number>] <level file>\n"
+    "       kolboard --adventure [--zen | --time <seconds>] [--tools <balance>] [--seed <number>]\n"
+    "                <level file>\n"
     "       kolboard --help\n"
     "Opens a window with the board of one level on the match screen and lets you play it with the\n"
     "mouse: a click selects a ball, a click on its neighbour or a drag of one cell swaps. There are no\n"
@@ -36,6 +37,8 @@ const char* const kBoardUsage =
     "  --zen             with --adventure: zen play, without a time limit.\n"
     "  --time <seconds>  with --adventure: the level's time limit (1 to 4294967295) in place of the\n"
     "                    tuning's; each step of more time adds the tuning's seconds to it.\n"
+    "  --tools <balance> with --adventure: every tool at level 1 and the balance (0 to 4294967295)\n"
+    "                    in the bonus account, to try the tools from the start.\n"
     "  --help            prints this text.\n"
     "\n"
     "The game's log (kol1-debug.log of the user folder) tells where the board stands:\n"
@@ -60,6 +63,9 @@ const char* const kBoardUsage =
     "  \"The popup <layout> is shown.\" once it has opened, \"The popup <layout> closes.\"\n"
     "  \"The adventure screen closed with the code <code>.\" (0 solved, 1 to the menu, others for\n"
     "  the pause menu's entries).\n"
+    "  \"The tool <name> is ready.\" and \"The tool <name> waits.\" as a tool's slot changes, \"The bonus\n"
+    "  account holds <n>.\" as the account changes, \"The tool <name> is let go at (x, y) of the\n"
+    "  window.\" followed by \"The board rests after the tool <name>.\" and the board's cells.\n"
     "\n"
     "Exit codes: 0 after the window or the adventure screen closed, 1 for a level file that cannot be\n"
     "played or a game already running, 2 for arguments it cannot use or an error of the engine.\n";
@@ -92,6 +98,9 @@ bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArgument
     if (arg == "--time") {
         return ReadOptionNumber(args, i, result.timeLimit) && *result.timeLimit > 0;
     }
+    if (arg == "--tools") {
+        return ReadOptionNumber(args, i, result.toolBalance);
+    }
     if (arg == "--adventure") {
         return ReadFlag(result.adventure);
     }
@@ -108,7 +117,7 @@ bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArgument
 
 // The adventure's options belong to it, and zen play has no time limit to set.
 bool AreOptionsConsistent(const BoardArguments& result) {
-    if (!result.adventure && (result.zen || result.timeLimit)) {
+    if (!result.adventure && (result.zen || result.timeLimit || result.toolBalance)) {
         return false;
     }
     return !(result.zen && result.timeLimit);

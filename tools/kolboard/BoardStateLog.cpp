@@ -38,6 +38,10 @@ void BoardStateLog::OnFieldAppeared(MatchResourceScreen& /*sender*/) {
     TellCells();
 }
 
+void BoardStateLog::AwaitRestAfter(const std::string& event) {
+    lastSwap_ = event;
+}
+
 void BoardStateLog::AwaitRest(const std::string& kind, const CellPosition& from, const CellPosition& to) {
     lastSwap_ = kind + " of (" + from.ToString() + ") and (" + to.ToString() + ")";
 }

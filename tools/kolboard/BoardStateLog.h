@@ -15,7 +15,7 @@ namespace Ombrion {
 // and after each swap, once the rules hold no cell and have nothing left to
 // settle, "The board rests after the swap of (x, y) and (x, y)." ("the
 // rejected swap" when the balls went back, "the refused swap" when they
-// could not move). With the cells told, each of these lines is followed by
+// could not move), or after the event a caller names. With the cells told, each of these lines is followed by
 // "The board holds: " and the board's cells (DescribeBoard).
 class BoardStateLog : public MatchLogicEventSink, public MatchScreenEventSink {
 public:
@@ -26,6 +26,8 @@ public:
 
     // Called once per frame, after the board has been updated.
     void AfterUpdate();
+    // The next line of rest names the event: "The board rests after <event>.".
+    void AwaitRestAfter(const std::string& event);
 
     void OnSwapDone(MatchLogic& logic, const SwapResult& swap) override;
     void OnSwapRejected(MatchLogic& logic, const CellPositionPair& swap) override;

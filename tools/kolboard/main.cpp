@@ -59,7 +59,7 @@ int RunAdventure(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<O
                  uint32_t seed) {
     kol::RefCounterPtr<Ombrion::GameState> progress;
     try {
-        progress = Ombrion::MakeAdventureProgress(level, {args.zen, args.timeLimit}, seed);
+        progress = Ombrion::MakeAdventureProgress(level, {args.zen, args.timeLimit, args.toolBalance}, seed);
     } catch (const kol::Exception& error) {
         ReportError(error.GetMessage());
         return kUnplayable;

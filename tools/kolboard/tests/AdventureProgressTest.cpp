@@ -11,9 +11,11 @@
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "engine/core/io/ApplicationDataStorage.h"
+#include "game/state/BonusAccountState.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateTuning.h"
 #include "game/state/SaveSlots.h"
+#include "game/state/ToolRecord.h"
 #include "tools/kolboard/BoardLevel.h"
 #include "tools/kolboard/tests/TestBoard.h"
 
@@ -67,7 +69,8 @@ TEST_F(AdventureProgressTest, TheSeedPicksTheSymbols) {
 // The time limit replaces the first level's alone; each step of more time
 // adds the tuning's seconds to it.
 TEST_F(AdventureProgressTest, ATimeLimitIsTheFirstLevelsAndMoreTimeAddsToIt) {
-    const kol::RefCounterPtr<GameState> progress = MakeAdventureProgress(level_, {false, 3u}, 4);
+    const kol::RefCounterPtr<GameState> progress =
+        MakeAdventureProgress(level_, {false, 3u, std::nullopt}, 4);
     GameStateAdventure& adventure = progress->GetAdventure();
     EXPECT_EQ(adventure.GetTimeLimit(), 3.0f);
     const float moreTime = shipped_->adventure.moreLevelTime;
@@ -89,7 +92,8 @@ TEST_F(AdventureProgressTest, ATimeLimitIsTheFirstLevelsAndMoreTimeAddsToIt) {
 }
 
 TEST_F(AdventureProgressTest, ZenPlayHasNoTimeToRunOut) {
-    const kol::RefCounterPtr<GameState> progress = MakeAdventureProgress(level_, {true, std::nullopt}, 4);
+    const kol::RefCounterPtr<GameState> progress =
+        MakeAdventureProgress(level_, {true, std::nullopt, std::nullopt}, 4);
     GameStateAdventure& adventure = progress->GetAdventure();
     EXPECT_FALSE(adventure.IsTimedMode());
     adventure.SetElapsedTime(adventure.GetTimeLimit());
@@ -118,6 +122,24 @@ TEST_F(AdventureProgressTest, TheProgressIsKeptOutOfThePlayersProfile) {
     plain->Reset();
     EXPECT_TRUE(plain->SaveToProfile());
     EXPECT_TRUE(std::filesystem::exists(newestSlot));
+}
+
+// Asked for, every tool is at level 1 and the balance is in the account,
+// also after the level starts again; a new player otherwise has no tool.
+TEST_F(AdventureProgressTest, ToolsAskedForAreThereFromTheStart) {
+    const kol::RefCounterPtr<GameState> plain = MakeAdventureProgress(level_, {}, 4);
+    EXPECT_EQ(plain->GetToolRecord(ToolKind::Crown).level, 0);
+
+    AdventurePlay play;
+    play.toolBalance = 700;
+    const kol::RefCounterPtr<GameState> tools = MakeAdventureProgress(level_, play, 4);
+    for (int32_t kind = 0; kind < kToolCount; ++kind) {
+        EXPECT_EQ(tools->GetToolRecord(kind).level, 1) << kind;
+    }
+    EXPECT_EQ(tools->GetBonusAccount(GameMode::Adventure).GetAccount(), 700);
+    tools->GetBonusAccount(GameMode::Adventure).SetAccount(100);
+    tools->GetAdventure().RestartLevel();
+    EXPECT_EQ(tools->GetBonusAccount(GameMode::Adventure).GetAccount(), 700);
 }
 
 }  // namespace

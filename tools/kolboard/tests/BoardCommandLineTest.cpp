@@ -63,15 +63,22 @@ struct AdventureCase {
     std::optional<uint32_t> seed;
     bool zen;
     std::optional<uint32_t> timeLimit;
+    std::optional<uint32_t> toolBalance;
 };
 
 TEST(BoardCommandLine, TheAdventureTakesZenPlayOrATimeLimitInAnyOrder) {
     const AdventureCase cases[] = {
-        {{"--adventure", "level.xml"}, std::nullopt, false, std::nullopt},
-        {{"level.xml", "--adventure", "--zen"}, std::nullopt, true, std::nullopt},
-        {{"--zen", "--seed", "3", "--adventure", "level.xml"}, 3u, true, std::nullopt},
-        {{"--time", "3", "--adventure", "level.xml"}, std::nullopt, false, 3u},
-        {{"--adventure", "level.xml", "--time", "4294967295", "--seed", "1"}, 1u, false, 4294967295u},
+        {{"--adventure", "level.xml"}, std::nullopt, false, std::nullopt, std::nullopt},
+        {{"level.xml", "--adventure", "--zen"}, std::nullopt, true, std::nullopt, std::nullopt},
+        {{"--zen", "--seed", "3", "--adventure", "level.xml"}, 3u, true, std::nullopt, std::nullopt},
+        {{"--time", "3", "--adventure", "level.xml"}, std::nullopt, false, 3u, std::nullopt},
+        {{"--adventure", "level.xml", "--time", "4294967295", "--seed", "1"},
+         1u,
+         false,
+         4294967295u,
+         std::nullopt},
+        {{"--adventure", "--tools", "500", "--zen", "level.xml"}, std::nullopt, true, std::nullopt, 500u},
+        {{"--tools", "0", "level.xml", "--adventure", "--time", "9"}, std::nullopt, false, 9u, 0u},
     };
     for (const AdventureCase& c : cases) {
         const std::optional<BoardArguments> parsed = ParseBoardArguments(c.args);
@@ -81,6 +88,7 @@ TEST(BoardCommandLine, TheAdventureTakesZenPlayOrATimeLimitInAnyOrder) {
         EXPECT_EQ(parsed->seed, c.seed) << Show(c.args);
         EXPECT_EQ(parsed->zen, c.zen) << Show(c.args);
         EXPECT_EQ(parsed->timeLimit, c.timeLimit) << Show(c.args);
+        EXPECT_EQ(parsed->toolBalance, c.toolBalance) << Show(c.args);
     }
 }
 
@@ -99,6 +107,10 @@ TEST(BoardCommandLine, RefusesAdventureOptionsThatDoNotFit) {
         {"--adventure", "level.xml", "--time"},
         {"--adventure"},
         {"--adventure", "--help", "level.xml"},
+        {"--tools", "100", "level.xml"},
+        {"--adventure", "--tools", "1", "--tools", "2", "level.xml"},
+        {"--adventure", "--tools", "-1", "level.xml"},
+        {"--adventure", "level.xml", "--tools"},
     };
     for (const std::vector<std::string>& args : refused) {
         EXPECT_FALSE(ParseBoardArguments(args)) << Show(args);
@@ -109,7 +121,8 @@ TEST(BoardCommandLine, HelpAloneAsksForTheUsage) {
     const std::optional<BoardArguments> parsed = ParseBoardArguments({"--help"});
     ASSERT_TRUE(parsed);
     EXPECT_TRUE(parsed->help);
-    for (const char* option : {"--seed <number>", "--adventure", "--zen", "--time <seconds>"}) {
+    for (const char* option :
+         {"--seed <number>", "--adventure", "--zen", "--time <seconds>", "--tools <balance>"}) {
         EXPECT_NE(std::string(kBoardUsage).find(option), std::string::npos) << option;
     }
 }

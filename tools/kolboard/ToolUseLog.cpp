@@ -1,0 +1,42 @@
+#include "tools/kolboard/ToolUseLog.h"
+
+#include <string>
+
+#include "engine/core/base/Log.h"
+#include "game/state/BonusAccountState.h"
+#include "game/state/ToolRecord.h"
+
+namespace Ombrion {
+
+ToolUseLog::ToolUseLog(ToolsPanelController& panel, const GameState& state)
+    : panel_(panel),
+      state_(state),
+      panelSubscription_(panel, static_cast<ToolsPanelControllerEventSink*>(this)) {}
+
+void ToolUseLog::AfterUpdate(BoardStateLog* boardLog) {
+    for (int32_t kind = 0; kind < kToolCount; ++kind) {
+        const bool ready = panel_.IsToolReady(kind);
+        if (ready != ready_[kind]) {
+            ready_[kind] = ready;
+            kol::GetDebugLog(kol::LogSeverityInfo)
+                << "The tool " << GetToolName(kind) << (ready ? " is ready." : " waits.");
+        }
+    }
+    const int64_t account = state_.GetBonusAccount(panel_.GetMode()).GetAccount();
+    if (account != account_) {
+        account_ = account;
+        kol::GetDebugLog(kol::LogSeverityInfo) << "The bonus account holds " << account << ".";
+    }
+    if (dropped_ >= 0 && boardLog != nullptr) {
+        boardLog->AwaitRestAfter("the tool " + GetToolName(dropped_));
+    }
+    dropped_ = -1;
+}
+
+void ToolUseLog::OnToolDropped(ToolsPanelController& /*panel*/, ToolDropEvent& drop) {
+    dropped_ = drop.kind;
+    kol::GetDebugLog(kol::LogSeverityInfo) << "The tool " << GetToolName(drop.kind) << " is let go at ("
+                                           << drop.x << ", " << drop.y << ") of the window.";
+}
+
+}  // namespace Ombrion
