@@ -325,14 +325,16 @@ TEST_F(ShippedBoardDataTest, TheBlastWaveShakesABallAndLeavesItAtRest) {
                                                              ToolBreaktileDrawer::kBlastWaveAnimation, false);
     ASSERT_TRUE(shake->GetAnimation());
     const kol::CapableGraphic& image = *ball->GetSymbolImage();
-    float farthest = 0.0f;
+    float farthestShift = 0.0f;
+    float widestTurn = 0.0f;
     float ran = 0.0f;
     for (; ran < kLongestEffect && shake->Update(kFrame); ran += kFrame) {
         const kol::FloatPoint offset = image.GetPlacement().positions[1];
-        farthest = std::max({farthest, std::abs(offset.x), std::abs(offset.y),
-                             std::abs(image.GetScale(1).x - 1.0f) * 64.0f, std::abs(image.GetRotation(1))});
+        farthestShift = std::max({farthestShift, std::abs(offset.x), std::abs(offset.y)});
+        widestTurn = std::max(widestTurn, std::abs(image.GetRotation(1)));
     }
-    EXPECT_GT(farthest, 2.0f);
+    EXPECT_GE(farthestShift, 2.0f);
+    EXPECT_GE(widestTurn, 3.0f);
     EXPECT_LE(ran, 0.5f);
     const kol::FloatPoint offset = image.GetPlacement().positions[1];
     EXPECT_NEAR(offset.x, 0.0f, 0.01f);
