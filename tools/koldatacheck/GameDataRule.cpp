@@ -47,6 +47,12 @@ std::string DescribeRule(GameDataRule rule) {
             return "the adventure screen needs its backdrop sample and the ten backdrops it names";
         case GameDataRule::AdventureScreenUnreadable:
             return "the engine cannot load the adventure screen's layout";
+        case GameDataRule::ToolSoundMissing:
+            return "the tools need their sound events";
+        case GameDataRule::ToolAnimationMissing:
+            return "the tools need their animations in the board's animation library";
+        case GameDataRule::ToolTextMissing:
+            return "the tools need their tooltips and how-to-play texts in every offered language";
     }
     return "unknown rule";
 }

@@ -36,6 +36,11 @@ enum class GameDataRule {
     AdventureFieldAnimationMissing,
     AdventureBackdropMissing,
     AdventureScreenUnreadable,
+    // A tool would play no sound, shake nothing or show no text where the
+    // tools panel, the launcher or a tool's drawer asks for it by name.
+    ToolSoundMissing,
+    ToolAnimationMissing,
+    ToolTextMissing,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

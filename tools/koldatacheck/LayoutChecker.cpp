@@ -119,15 +119,6 @@ private:
     std::string layoutPath_;
 };
 
-std::vector<std::string> ReadOfferedLanguages() {
-    PersistLocaleImpl locale("framework/Locale");
-    std::vector<std::string> languages;
-    std::string standard;
-    bool perPlayer = false;
-    locale.ReadLanguageConfiguration(languages, standard, perPlayer);
-    return languages.empty() ? std::vector<std::string>{standard} : languages;
-}
-
 // Each layout of the list, by its settings path.
 std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(const std::string& listPath) {
     std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> layouts;
@@ -140,6 +131,15 @@ std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(con
 }
 
 }  // namespace
+
+std::vector<std::string> ReadOfferedLanguages() {
+    PersistLocaleImpl locale("framework/Locale");
+    std::vector<std::string> languages;
+    std::string standard;
+    bool perPlayer = false;
+    locale.ReadLanguageConfiguration(languages, standard, perPlayer);
+    return languages.empty() ? std::vector<std::string>{standard} : languages;
+}
 
 std::vector<std::string> GetLayoutListPaths() {
     return {"framework/Screens", "framework/Popups", "project/Screens", "project/Panels", "project/Popups"};

@@ -30,6 +30,10 @@ struct LayoutCheckReport {
     bool Passed() const { return missing.empty() && unreadable.empty(); }
 };
 
+// The languages the settings "framework/Locale" offer: the list, or the
+// standard language alone when there is no list.
+std::vector<std::string> ReadOfferedLanguages();
+
 // The layout lists the engine's screens are taken from: each child of
 // "framework/Screens", "framework/Popups" and "project/Popups" (where the
 // engine's text input popup lives beside the game's popups) is one layout.

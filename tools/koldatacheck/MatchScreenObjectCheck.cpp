@@ -89,10 +89,38 @@ std::vector<NeededObject> ListBoardObjects(const Field& board) {
     return needed;
 }
 
-// What the screen looks up whatever its board.
+void AddToolEffects(std::vector<NeededObject>& needed, const std::string& reason,
+                    const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        for (const char* form : {"", "Up"}) {
+            needed.push_back(
+                {"TParticleEmitter", name + form, GameDataRule::MatchScreenObjectMissing, reason});
+        }
+    }
+}
+
+// What the screen looks up whatever its board: the hint, the mark of the
+// cells a carried tool would hit, the glitter of the last tiles, and the
+// effects of the tools that strike cells, plain and upgraded ("Up"); the
+// crown has one form only.
 std::vector<NeededObject> ListScreenObjects() {
-    return {{"TParticleEmitter", "Help", GameDataRule::MatchScreenObjectMissing,
-             "the hint of a possible move is shown on every board"}};
+    std::vector<NeededObject> needed = {
+        {"TParticleEmitter", "Help", GameDataRule::MatchScreenObjectMissing,
+         "the hint of a possible move is shown on every board"},
+        {"TImage", "TileMarker", GameDataRule::MatchScreenObjectMissing,
+         "a tool carried over the board marks the cells it would hit"},
+        {"TParticleEmitter", "RemainingTiles", GameDataRule::MatchScreenObjectMissing,
+         "the last tiles of a board glitter"},
+    };
+    for (const char* name : {"ToolCrown", "ToolCrownTrail"}) {
+        needed.push_back(
+            {"TParticleEmitter", name, GameDataRule::MatchScreenObjectMissing, "the Crown's effect"});
+    }
+    AddToolEffects(needed, "the Breaktile's effect", {"ToolBreaktile"});
+    AddToolEffects(needed, "the Breakmany's effect", {"ToolBreakmany"});
+    AddToolEffects(needed, "the Bolt's effect",
+                   {"ToolBoltStart", "ToolBoltMarker", "ToolBoltLink1", "ToolBoltLink2"});
+    return needed;
 }
 
 void CheckObjects(const LayoutObjectIndex& layout, const std::vector<NeededObject>& needed,

@@ -6,6 +6,7 @@
 #include "tools/koldatacheck/AdventureScreenObjectCheck.h"
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
+#include "tools/koldatacheck/ToolDataCheck.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ constexpr const char* kUsage =
     "Checks that every image, font and text id the screen layouts name resolves in the data\n"
     "root (the folder holding GameData and the packages), in every offered language, and that\n"
     "the game's tuning and level files read as the game reads them and keep the rules that make\n"
-    "every level winnable and the city complete, and that the adventure screen holds the objects\n"
-    "and backdrops it looks up.\n";
+    "every level winnable and the city complete, that the adventure screen holds the objects\n"
+    "and backdrops it looks up, and that the tools' sounds, animations and texts are there.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -27,6 +28,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     }
     kol::impl::GameDataFailures dataFailures = kol::impl::CheckGameData();
     kol::impl::CheckAdventureScreenObjects(dataFailures);
+    kol::impl::CheckToolData(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

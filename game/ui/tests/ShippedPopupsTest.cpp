@@ -15,12 +15,30 @@ namespace {
 constexpr const char* kLanguages[] = {"EN", "DE"};
 // The stories the construction screen opens.
 constexpr const char* kStories[] = {"Intro", "Intro_construct", "LastBuilding", "Outro"};
-// The how-to-play popups of the adventure and the tool account's.
-constexpr const char* kTutorials[] = {"howtoplay_match",         "howtoplay_tile1",  "howtoplay_tile2",
-                                      "howtoplay_tile3",         "howtoplay_chain1", "howtoplay_chain2",
-                                      "howtoplay_energy",        "howtoplay_joker1", "howtoplay_joker2",
-                                      "howtoplay_buildingstone", "howtoplay_match3", "howtoplay_minigame",
-                                      "howtoplay_noenergy"};
+// The how-to-play popups of the adventure, the tool account's and the tools panel's.
+constexpr const char* kTutorials[] = {"howtoplay_match",
+                                      "howtoplay_tile1",
+                                      "howtoplay_tile2",
+                                      "howtoplay_tile3",
+                                      "howtoplay_chain1",
+                                      "howtoplay_chain2",
+                                      "howtoplay_energy",
+                                      "howtoplay_joker1",
+                                      "howtoplay_joker2",
+                                      "howtoplay_buildingstone",
+                                      "howtoplay_match3",
+                                      "howtoplay_minigame",
+                                      "howtoplay_noenergy",
+                                      "howtoplay_laterboni",
+                                      "howtoplay_tool1_normal",
+                                      "howtoplay_tool2_timed_normal",
+                                      "howtoplay_tool2_zen_normal",
+                                      "howtoplay_tool3_normal",
+                                      "howtoplay_tool4_normal",
+                                      "howtoplay_tool5_normal",
+                                      "howtoplay_tool6_normal",
+                                      "howtoplay_tool7_normal",
+                                      "howtoplay_tool8_normal"};
 
 bool Contains(const kol::FloatRect& outer, const kol::FloatRect& inner) {
     return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
@@ -62,7 +80,7 @@ TEST_F(ShippedPopupsTest, EveryStorysTextIsThereAndFitsOnThePanel) {
     }
 }
 
-// Every tutorial text of the adventure is there in every language and its
+// Every tutorial text of the adventure and its tools is there in every language and its
 // popup, with the check box's caption, fits well inside the window.
 TEST_F(ShippedPopupsTest, EveryAdventureTutorialHasItsTextAndFitsTheWindow) {
     for (const char* language : kLanguages) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -321,7 +322,8 @@ std::string WithBallsEntry(std::string level, const std::string& entry) {
 }
 
 const std::string kMatchScreen = "project/Screens/Match";
-const std::string kHelp = "<TParticleEmitter><Help/></TParticleEmitter>";
+// The hint's emitter with the rest of what every board needs.
+const std::string kHelp = "<TParticleEmitter><Help/></TParticleEmitter>" + testing::kMatchScreenParts;
 const std::string kChainAnimations =
     "<TSpriteAni><Chain1In/><Chain2In/><Chain1Out/><Chain2Out/></TSpriteAni>";
 
@@ -389,7 +391,8 @@ std::vector<MatchScreenFault> MatchScreenFaults() {
          {level1Refused, level2Refused},
          "\"Tile1\""},
         {"no hint emitter",
-         "<Match><TImage><Tile0/><Tile1/></TImage><TImage><Help/></TImage></Match>",
+         "<Match><TImage><Tile0/><Tile1/></TImage><TImage><Help/></TImage>" + testing::kMatchScreenParts +
+             "</Match>",
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "no TParticleEmitter \"Help\" in project/Screens/Match"},
@@ -408,11 +411,39 @@ std::vector<MatchScreenFault> MatchScreenFaults() {
                           "<Entry x=\"2\" y=\"5\"><Ball graph_type=\"3000\"/></Entry>")}},
          {Summary(GameDataRule::MatchScreenObjectMissing, kLevel1)},
          "no TSpriteAni \"Block\""},
-        {"no match screen",
+        {"no tile marker",
+         "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+             testing::MatchScreenToolEffects() + "</TParticleEmitter></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
+         "no TImage \"TileMarker\" in project/Screens/Match; a tool carried over the board marks"},
+        {"no upgraded bolt's long link",
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+             std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolBoltLink2Up/>"), "") +
+             "</TParticleEmitter></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
+         "no TParticleEmitter \"ToolBoltLink2Up\" in project/Screens/Match; the Bolt's effect"},
+        {"the crown's trail optional, left out in low performance mode",
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+             std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolCrownTrail/>"),
+                                "<ToolCrownTrail><Optional>true</Optional></ToolCrownTrail>") +
+             "</TParticleEmitter></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
+         "TParticleEmitter \"ToolCrownTrail\" is optional"},
+        {"no match screen: the hint, the marker, the glitter and 14 tool effects missing",
          "",
          {},
-         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen), level1Refused, level1Refused,
-          level2Refused, level2Refused, Summary(GameDataRule::BoardTileImageMissing, kLevel3)},
+         [&] {
+             std::vector<std::string> expected(17,
+                                               Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen));
+             for (const std::string& level : {level1Refused, level1Refused, level2Refused, level2Refused,
+                                              Summary(GameDataRule::BoardTileImageMissing, kLevel3)}) {
+                 expected.push_back(level);
+             }
+             return expected;
+         }(),
          "\"Help\""},
         {"a layout whose object copies the layout",
          "<Match><TImage><Tile0 copy_contents=\"project/Screens/Match\"/></TImage></Match>",

@@ -67,12 +67,77 @@ struct AdventureScreenParts {
     }
 };
 
+// The tools' effects among the match screen's particle emitters, the
+// upgraded ones with "Up" (the crown has one form only).
+inline std::string MatchScreenToolEffects() {
+    std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail"};
+    for (const char* name : {"ToolBreaktile", "ToolBreakmany", "ToolBoltStart", "ToolBoltMarker",
+                             "ToolBoltLink1", "ToolBoltLink2"}) {
+        names.push_back(name);
+        names.push_back(std::string(name) + "Up");
+    }
+    return Elements(names);
+}
+
+// What the match screen holds for every board beside the hint's emitter: the
+// tile marker, the remaining tiles' glitter and the tools' effects.
+inline const std::string kMatchScreenParts =
+    "<TImage><TileMarker/></TImage><TParticleEmitter><RemainingTiles/>" + MatchScreenToolEffects() +
+    "</TParticleEmitter>";
+
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
 // is built, and a complete adventure screen.
 inline const std::string kCheckedScreens =
-    "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter></Match>" +
-    AdventureScreenParts().Layout();
+    "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
+    kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout();
+
+// What the tools name outside the layouts: their sound events, the hammer's
+// blast wave and their texts in English and German. Each part can be
+// replaced to plant a fault.
+struct ToolDataParts {
+    std::vector<std::string> sounds = {"tool_activate",      "tool_inactive",       "tool_disabled",
+                                       "tool_1_normal",      "tool_1_upgrade",      "tool_2_zen_normal",
+                                       "tool_2_zen_upgrade", "tool_2_timed_normal", "tool_2_timed_upgrade",
+                                       "tool_3_normal",      "tool_3_upgrade",      "tool_4_normal",
+                                       "tool_4_upgrade",     "tool_6_normal",       "tool_6_upgrade",
+                                       "dead_res1",          "dead_res2",           "dead_res3",
+                                       "dead_res4"};
+    std::string animations =
+        "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"
+        "<Name>bonus_1_blastwave</Name><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"
+        "<ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>scale</Type><Frame>0</Frame><Scale>1,1</Scale>"
+        "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation></Match></Animations>";
+    std::vector<std::string> tooltips = {"Tool1", "Tool2_timed", "Tool2_zen", "Tool3", "Tool4",
+                                         "Tool5", "Tool6",       "Tool7",     "Tool8"};
+    std::vector<std::string> tutorials = {"howtoplay_laterboni",          "howtoplay_tool1_normal",
+                                          "howtoplay_tool2_timed_normal", "howtoplay_tool2_zen_normal",
+                                          "howtoplay_tool3_normal",       "howtoplay_tool4_normal",
+                                          "howtoplay_tool5_normal",       "howtoplay_tool6_normal",
+                                          "howtoplay_tool7_normal",       "howtoplay_tool8_normal"};
+    std::string languages = "<EN>a</EN><DE>b</DE>";
+
+    void Write(const DataFolder& data) const {
+        std::string events;
+        for (const std::string& sound : sounds) {
+            events += "<" + sound + "><File>" + sound + ".ogg</File></" + sound + ">";
+        }
+        data.WriteGameData("xml/sfx.xml", "<sfx>" + events + "</sfx>");
+        data.WriteGameData("xml/animations.xml", animations);
+        std::string texts = "<ToolTooltips>";
+        for (const std::string& tool : tooltips) {
+            for (const char* level : {"_normal", "_upgrade", "_normal_inuse", "_upgrade_inuse"}) {
+                const std::string id = tool + level;
+                texts += "<" + id + ">" + languages + "</" + id + ">";
+            }
+        }
+        texts += "</ToolTooltips><Tutorial>";
+        for (const std::string& id : tutorials) {
+            texts += "<" + id + ">" + languages + "</" + id + ">";
+        }
+        data.WriteGameData("xml/text_project.xml", "<Texts>" + texts + "</Tutorial></Texts>");
+    }
+};
 
 // The smallest tuning the game reads: no adventure levels, one board (the
 // minigame's), one crystal, the nine tools, four coloured symbols, no
@@ -127,12 +192,12 @@ inline const char* const kCheckedCityTuning =
 // Game data that the data checker passes: two adventure levels of 6 × 6 cells
 // under one tile layer and a 6 × 6 minigame board, the top rows generating;
 // one building and one super building costing a stone each, the first
-// unlocked; the screens of kCheckedScreens unless others are given. Children
-// of "project/Game" given in front take the place of these and of those of
-// WriteGameTuning.
+// unlocked; the tools' sounds, animation and texts; the screens of kCheckedScreens unless others are given.
+// Children of "project/Game" given in front take the place of these and of those of WriteGameTuning.
 inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFront = std::string(),
                                  const std::string& screens = kCheckedScreens) {
     WriteGameTuning(data, inFront + kCheckedCityTuning, screens);
+    ToolDataParts().Write(data);
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_002.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_003.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));

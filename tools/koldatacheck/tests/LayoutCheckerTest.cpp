@@ -295,12 +295,23 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
     WriteLayouts(kCompleteScreen, kCompletePopup);
     testing::WriteCheckedGameData(
         data, "",
-        "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>"
-        "</Match>" +
-            testing::AdventureScreenParts().Layout());
+        "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
+            testing::kMatchScreenParts + "</Match>" + testing::AdventureScreenParts().Layout());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 2\n");
+}
+
+// A tool's sound missing would leave it silent in play: the program counts it as a problem.
+TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
+    WriteLayouts(kCompleteScreen, kCompletePopup);
+    testing::WriteCheckedGameData(data);
+    testing::ToolDataParts parts;
+    parts.sounds.pop_back();
+    parts.Write(data);
+    std::string output;
+    EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

@@ -7,6 +7,8 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TimelineAnimation.h"
 #include "game/board/CellDrawerBall.h"
+#include "game/board/CellDrawerBallAnimation.h"
 #include "game/board/CellDrawerBorder.h"
 #include "game/board/CellDrawerConstructField.h"
 #include "game/board/CellDrawerFrameContour.h"
@@ -31,6 +34,11 @@
 #include "game/board/MatchScreen.h"
 #include "game/board/MatchScreenEventSink.h"
 #include "game/board/PlainBoardStyler.h"
+#include "game/board/ToolBoltDrawer.h"
+#include "game/board/ToolBreakmanyDrawer.h"
+#include "game/board/ToolBreaktileDrawer.h"
+#include "game/board/ToolCrownDrawer.h"
+#include "game/board/ToolStrike.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -42,14 +50,26 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kLongestEffect = 10.0f;
 
 // The emitters that the board's drawers copy and switch off themselves: they
-// emit for as long as the drawer wants.
+// emit for as long as the drawer wants. The crown's trails end at the board's
+// edge, the bolt's marks and links at its strike.
 const std::vector<std::string> kSteadyEmitters{
-    "Help",         "MinigameSymbol", "M4JokerSymbol", "M5JokerSymbol",  "StoneSymbol",   "SymbolMoveTrail",
-    "FrameAppears", "M4JokerTrail",   "M5JokerTrail",  "RemainingTiles", "MinigameMarker"};
+    "Help",           "MinigameSymbol",   "M4JokerSymbol",  "M5JokerSymbol",
+    "StoneSymbol",    "SymbolMoveTrail",  "FrameAppears",   "M4JokerTrail",
+    "M5JokerTrail",   "RemainingTiles",   "MinigameMarker", "ToolCrownTrail",
+    "ToolBoltMarker", "ToolBoltMarkerUp", "ToolBoltLink1",  "ToolBoltLink1Up",
+    "ToolBoltLink2",  "ToolBoltLink2Up"};
 // The emitters that play once when a drawer starts them and must end by
 // themselves, or the drawer that waits for them never ends.
-const std::vector<std::string> kBurstEmitters{"LevelSolved", "SymbolDestroy", "BlockGlow", "TileGlow",
-                                              "Twinkle"};
+const std::vector<std::string> kBurstEmitters{"LevelSolved",     "SymbolDestroy",   "BlockGlow",
+                                              "TileGlow",        "Twinkle",         "ToolCrown",
+                                              "ToolBreaktile",   "ToolBreaktileUp", "ToolBreakmany",
+                                              "ToolBreakmanyUp", "ToolBoltStart",   "ToolBoltStartUp"};
+// The sound events of the tools panel and of the tools that strike the board.
+const std::vector<std::string> kToolSounds{
+    "tool_activate",     "tool_inactive",      "tool_disabled",  "tool_1_normal",  "tool_1_upgrade",
+    "tool_2_zen_normal", "tool_2_zen_upgrade", "tool_3_normal",  "tool_3_upgrade", "tool_4_normal",
+    "tool_4_upgrade",    "tool_6_normal",      "tool_6_upgrade", "dead_res1",      "dead_res2",
+    "dead_res3",         "dead_res4"};
 
 // The effect records of an animation, as its effect track plays them.
 class RecordingEffect : public kol::TimelineEffect {
@@ -62,10 +82,28 @@ public:
 
 class ShippedBoardDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { BuildScreen(); }
+    void BuildScreen() {
+        screen_.Reset();
         logic_ =
             kol::MakeRef<MatchLogic>(testing::LoadPlayingField("picture_level.xml"), true, true, random_);
         screen_ = kol::MakeRef<MatchScreen>(logic_, bed_.GetContextPtr(), kol::ProgressInfo(), styler_);
+    }
+    // The cell nearest the board's middle, by rows, that a tool may hit.
+    CellPosition FindToolTarget() const {
+        const Field& field = logic_->GetField();
+        const CellPosition middle{field.GetWidth() / 2, field.GetHeight() / 2};
+        for (int32_t reach = 0; reach < field.GetWidth() + field.GetHeight(); ++reach) {
+            for (int32_t y = middle.y - reach; y <= middle.y + reach; ++y) {
+                for (int32_t x = middle.x - reach; x <= middle.x + reach; ++x) {
+                    if (IsToolTarget(field, {x, y})) {
+                        return {x, y};
+                    }
+                }
+            }
+        }
+        ADD_FAILURE() << "no cell a tool may hit";
+        return middle;
     }
     void TearDown() override { screen_.Reset(); }
 
@@ -270,6 +308,99 @@ TEST_F(ShippedBoardDataTest, EachBuildUpAndTakeDownSectionPlaysWithinItsDuration
             EXPECT_EQ(alpha, c.appear ? 1.0f : 0.0f);
         }
     }
+}
+
+TEST_F(ShippedBoardDataTest, TheToolsSoundEventsAreThere) {
+    for (const std::string& event : kToolSounds) {
+        EXPECT_TRUE(IsSoundEvent(event)) << event;
+    }
+}
+
+// The hammer's blow moves the balls around it, which then stand in their
+// places as before, within half a second.
+TEST_F(ShippedBoardDataTest, TheBlastWaveShakesABallAndLeavesItAtRest) {
+    kol::RefCounterPtr<CellDrawerBall> ball;
+    ASSERT_TRUE(FindBallDrawer(screen_->GetFieldDrawer(), FindToolTarget(), ball));
+    const auto shake = kol::MakeRef<CellDrawerBallAnimation>(*ball, screen_->GetFieldDrawContextPtr(),
+                                                             ToolBreaktileDrawer::kBlastWaveAnimation, false);
+    ASSERT_TRUE(shake->GetAnimation());
+    const kol::CapableGraphic& image = *ball->GetSymbolImage();
+    float farthestShift = 0.0f;
+    float widestTurn = 0.0f;
+    float ran = 0.0f;
+    for (; ran < kLongestEffect && shake->Update(kFrame); ran += kFrame) {
+        const kol::FloatPoint offset = image.GetPlacement().positions[1];
+        farthestShift = std::max({farthestShift, std::abs(offset.x), std::abs(offset.y)});
+        widestTurn = std::max(widestTurn, std::abs(image.GetRotation(1)));
+    }
+    EXPECT_GE(farthestShift, 2.0f);
+    EXPECT_GE(widestTurn, 3.0f);
+    EXPECT_LE(ran, 0.5f);
+    const kol::FloatPoint offset = image.GetPlacement().positions[1];
+    EXPECT_NEAR(offset.x, 0.0f, 0.01f);
+    EXPECT_NEAR(offset.y, 0.0f, 0.01f);
+    EXPECT_NEAR(image.GetScale(1).x, 1.0f, 0.01f);
+    EXPECT_NEAR(image.GetScale(1).y, 1.0f, 0.01f);
+    EXPECT_NEAR(image.GetRotation(1), 0.0f, 0.01f);
+    EXPECT_NEAR(image.GetAlpha(1), 1.0f, 0.01f);
+}
+
+// Each tool that strikes cells, dropped on the shipped board with the shipped
+// tuning and effects, strikes what it reaches and ends within three seconds:
+// no tuning the drawer refuses, no effect it waits for that never ends.
+TEST_F(ShippedBoardDataTest, EveryToolStrikesAndEndsWithTheShippedTuningAndEffects) {
+    constexpr float kLongestTool = 3.0f;
+    int32_t boltSteps[2] = {};
+    int breakmanySizes[2] = {};
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "upgraded" : "plain");
+        BuildScreen();
+        const auto crown =
+            ToolCrownDrawer::Create(screen_->GetFieldDrawContextPtr(), upgraded, FindToolTarget());
+        ASSERT_TRUE(crown && crown->GetCrownEffect());
+        const float crownRan = RunToItsEnd(*crown);
+        EXPECT_GT(crownRan, crown->GetTrailsDelay());
+        EXPECT_LE(crownRan, kLongestTool);
+        EXPECT_TRUE(crown->HasStruck());
+        EXPECT_EQ(crown->GetTrails().size(), upgraded ? 4u : 2u);
+
+        BuildScreen();
+        const auto bolt =
+            ToolBoltDrawer::Create(screen_->GetFieldDrawContextPtr(), upgraded, FindToolTarget());
+        ASSERT_TRUE(bolt);
+        const float boltRan = RunToItsEnd(*bolt);
+        EXPECT_GT(boltRan, 0.0f);
+        EXPECT_LE(boltRan, kLongestTool);
+        EXPECT_EQ(bolt->GetSteps(), bolt->GetCellCount());
+        EXPECT_GT(bolt->GetSegments().size(), 1u);
+        boltSteps[upgraded] = bolt->GetCellCount();
+
+        BuildScreen();
+        const auto breakmany =
+            ToolBreakmanyDrawer::Create(screen_->GetFieldDrawContextPtr(), upgraded, FindToolTarget());
+        ASSERT_TRUE(breakmany);
+        size_t mostEffects = 0;
+        float breakmanyRan = 0.0f;
+        for (; breakmanyRan < kLongestEffect && breakmany->Update(kFrame); breakmanyRan += kFrame) {
+            mostEffects = std::max(mostEffects, breakmany->GetEffects().size());
+        }
+        EXPECT_LE(breakmanyRan, kLongestTool);
+        EXPECT_EQ(breakmany->GetRingsStruck(), static_cast<size_t>(breakmany->GetSize()));
+        EXPECT_GE(mostEffects, 4u) << "a ring's cells flash together";
+        breakmanySizes[upgraded] = breakmany->GetSize();
+
+        BuildScreen();
+        const auto breaktile =
+            ToolBreaktileDrawer::Create(screen_->GetFieldDrawContextPtr(), upgraded, FindToolTarget());
+        ASSERT_TRUE(breaktile && breaktile->GetEffect());
+        const float breaktileRan = RunToItsEnd(*breaktile);
+        EXPECT_GT(breaktileRan, 0.0f);
+        EXPECT_LE(breaktileRan, kLongestTool);
+    }
+    // The upgraded tools reach further, as their tooltips promise.
+    EXPECT_GT(boltSteps[1], boltSteps[0]);
+    EXPECT_GT(breakmanySizes[1], breakmanySizes[0]);
+    EXPECT_GE(breakmanySizes[0], 2) << "a burst of one cell would be the hammer's";
 }
 
 }  // namespace

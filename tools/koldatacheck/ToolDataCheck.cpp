@@ -1,0 +1,143 @@
+#include "tools/koldatacheck/ToolDataCheck.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/base/Exception.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/graphics/DummyCapableGraphic.h"
+#include "engine/media/AudioFactory.h"
+#include "engine/media/CadiSoundLibrary.h"
+#include "engine/ui/AnimationLibrary.h"
+#include "engine/ui/TimelineObject.h"
+#include "tools/koldatacheck/LayoutChecker.h"
+
+namespace kol::impl {
+
+namespace {
+
+constexpr const char kSoundDocument[] = "xml/sfx";
+constexpr const char kProjectTexts[] = "xml/text_project";
+
+// The panel's sounds (a tool picked up, too dear, refused), each tool's at
+// its strike, plain and upgraded, and the burst's rings.
+const std::vector<std::string> kToolSounds = {"tool_activate",
+                                              "tool_inactive",
+                                              "tool_disabled",
+                                              "tool_1_normal",
+                                              "tool_1_upgrade",
+                                              "tool_2_timed_normal",
+                                              "tool_2_timed_upgrade",
+                                              "tool_2_zen_normal",
+                                              "tool_2_zen_upgrade",
+                                              "tool_3_normal",
+                                              "tool_3_upgrade",
+                                              "tool_4_normal",
+                                              "tool_4_upgrade",
+                                              "tool_6_normal",
+                                              "tool_6_upgrade",
+                                              "dead_res1",
+                                              "dead_res2",
+                                              "dead_res3",
+                                              "dead_res4"};
+
+// The animation the hammer plays on the balls around the cells it strikes.
+const std::vector<std::string> kToolAnimations = {"bonus_1_blastwave"};
+
+// The tools' text numbers as the tools panel builds them: the time tool and
+// the octopus share 2 and are told apart by the level's mode.
+const std::vector<std::string> kToolTextNumbers = {"1", "2_timed", "2_zen", "3", "4", "5", "6", "7", "8"};
+
+// The tooltip of every tool at both levels, lying on the panel and carried,
+// the how-to-play popup of every tool at its first use and the one of a tool
+// that is not available yet.
+std::vector<std::string> ListToolTexts() {
+    std::vector<std::string> ids;
+    for (const std::string& number : kToolTextNumbers) {
+        for (const char* level : {"_normal", "_upgrade"}) {
+            ids.push_back("ToolTooltips/Tool" + number + level);
+            ids.push_back("ToolTooltips/Tool" + number + level + "_inuse");
+        }
+    }
+    ids.push_back("Tutorial/howtoplay_laterboni");
+    for (const std::string& number : kToolTextNumbers) {
+        ids.push_back("Tutorial/howtoplay_tool" + number + "_normal");
+    }
+    return ids;
+}
+
+// Asked only which events are defined: it makes no player.
+class SilentAudioFactory : public AudioFactory {
+public:
+    RefCounterPtr<AudioPlayer> CreatePlayer(const std::string& /*fileName*/) override { return nullptr; }
+    void PreloadFile(const std::string& /*fileName*/) override {}
+};
+
+void CheckSounds(GameDataFailures& failures) {
+    try {
+        const CadiSoundLibrary library(MakeRef<SilentAudioFactory>());
+        for (const std::string& event : kToolSounds) {
+            if (!library.IsEventDefined(event)) {
+                failures.push_back(
+                    {GameDataRule::ToolSoundMissing, kSoundDocument, "no event \"" + event + "\""});
+            }
+        }
+    } catch (const Exception& failure) {
+        failures.push_back({GameDataRule::ToolSoundMissing, kSoundDocument, failure.GetMessage()});
+    }
+}
+
+void CheckAnimations(GameDataFailures& failures) {
+    const std::string where = std::string("xml/animations: ") + kBoardAnimations;
+    try {
+        const AnimationLibrary library(kBoardAnimations);
+        for (const std::string& name : kToolAnimations) {
+            // Bound to a sprite that draws nothing, so that its key frames are read as a ball's would be.
+            const auto sprite =
+                MakeRef<TimelineSpriteCapableGraphic>(MakeRef<DummyCapableGraphic>(), nullptr);
+            RefCounterPtr<TimelineAnimation> animation;
+            if (!LoadTimelineAnimation(name, sprite, library, nullptr, animation)) {
+                failures.push_back(
+                    {GameDataRule::ToolAnimationMissing, where, "no animation \"" + name + "\""});
+            }
+        }
+    } catch (const Exception& failure) {
+        failures.push_back({GameDataRule::ToolAnimationMissing, where, failure.GetMessage()});
+    }
+}
+
+void CheckTexts(GameDataFailures& failures) {
+    const std::vector<std::string> ids = ListToolTexts();
+    std::vector<std::vector<std::string>> missingIn(ids.size());
+    for (const std::string& language : ReadOfferedLanguages()) {
+        ResourceLoader::GetInstance()->SetLanguageId(language);
+        for (size_t index = 0; index < ids.size(); ++index) {
+            bool found = false;
+            GetProjectText(ids[index], &found);
+            if (!found) {
+                missingIn[index].push_back(language);
+            }
+        }
+    }
+    for (size_t index = 0; index < ids.size(); ++index) {
+        if (missingIn[index].empty()) {
+            continue;
+        }
+        std::string languages;
+        for (const std::string& language : missingIn[index]) {
+            languages += (languages.empty() ? "" : ", ") + language;
+        }
+        failures.push_back({GameDataRule::ToolTextMissing, kProjectTexts,
+                            "no text \"" + ids[index] + "\" (" + languages + ")"});
+    }
+}
+
+}  // namespace
+
+void CheckToolData(GameDataFailures& failures) {
+    CheckSounds(failures);
+    CheckAnimations(failures);
+    CheckTexts(failures);
+}
+
+}  // namespace kol::impl
