@@ -70,11 +70,6 @@ void Hide(const kol::RefCounterPtr<kol::TImage>& image) {
     }
 }
 
-// The number in a tool's text ids: the Time tool and the Octopus share 2.
-int32_t GetToolTextNumber(int32_t kind) {
-    return kind <= ToolKind::Time ? kind + 1 : kind;
-}
-
 kol::WindowPoint PointOf(const kol::MouseInputEvent& event) {
     return {event.x, event.y};
 }
@@ -345,9 +340,7 @@ void ToolsPanelController::UpdateHint(float dt, int32_t playState) {
     }
     hintTimer_ -= dt;
     if (hintTimer_ <= 0.0f && hintTool_ >= 0) {
-        ShowToolTutorial(hintTool_, std::string(kToolHintPrefix) +
-                                        std::to_string(GetToolTextNumber(hintTool_)) +
-                                        GetModeSuffix(hintTool_) + "_normal");
+        ShowToolTutorial(hintTool_, std::string(kToolHintPrefix) + GetTextName(hintTool_) + "_normal");
     }
 }
 
@@ -640,8 +633,7 @@ void ToolsPanelController::UpdateTooltip(int32_t slot) {
 // "ToolTooltips/Tool<n>", the mode for the Time tool and the Octopus, the
 // tool's level, and whether it is in hand.
 std::string ToolsPanelController::GetTooltipTextId(int32_t kind) const {
-    std::string id =
-        std::string(kTooltipPrefix) + std::to_string(GetToolTextNumber(kind)) + GetModeSuffix(kind);
+    std::string id = std::string(kTooltipPrefix) + GetTextName(kind);
     id += state_->GetToolRecord(kind).level == kUpgradedLevel ? "_upgrade" : "_normal";
     if (draggedTool_ >= 0) {
         id += "_inuse";
@@ -649,12 +641,8 @@ std::string ToolsPanelController::GetTooltipTextId(int32_t kind) const {
     return id;
 }
 
-std::string ToolsPanelController::GetModeSuffix(int32_t kind) const {
-    if (kind != ToolKind::Time && kind != ToolKind::Octopus) {
-        return "";
-    }
-    const bool timed = mode_ == GameMode::Tournament || state_->GetAdventure().IsTimedMode();
-    return timed ? "_timed" : "_zen";
+std::string ToolsPanelController::GetTextName(int32_t kind) const {
+    return GetToolTextName(kind, mode_ == GameMode::Tournament || state_->GetAdventure().IsTimedMode());
 }
 
 // The popup points at the slot from the side of the board: the first tools

@@ -180,8 +180,8 @@ private:
     // Shows the tooltip of the tool in hand, else of the slot; hides it for none.
     void UpdateTooltip(int32_t slot);
     std::string GetTooltipTextId(int32_t kind) const;
-    // The mode suffix of a text id of the Time tool and the Octopus.
-    std::string GetModeSuffix(int32_t kind) const;
+    // The tool's name in its text ids, in the mode's play.
+    std::string GetTextName(int32_t kind) const;
     // Shows the tutorial once, next to the slot.
     void ShowToolTutorial(int32_t kind, const std::string& tutorialId);
     void PlaySound(const char* name) const;

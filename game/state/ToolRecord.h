@@ -36,5 +36,10 @@ struct ToolRecord {
 // "Breaktile", "Time", "Octopus", "Breakmany", "Bolt", "Slingshot", "Crown",
 // "Wave", "Meteor" for 0 to 8; "" for any other value.
 std::string GetToolName(int32_t kind);
+// The part of a tool's text ids that names it ("ToolTooltips/Tool<part>_...",
+// "howtoplay_tool<part>_normal"): its number, kind + 1 for the Breaktile and
+// the Time tool, else the kind, so that the Time tool and the Octopus share
+// 2; for those two the mode of play follows, "_timed" or "_zen".
+std::string GetToolTextName(int32_t kind, bool timed);
 
 }  // namespace Ombrion

@@ -1,5 +1,6 @@
 #include "tools/koldatacheck/ToolDataCheck.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/media/CadiSoundLibrary.h"
 #include "engine/ui/AnimationLibrary.h"
 #include "engine/ui/TimelineObject.h"
+#include "game/state/ToolRecord.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 
 namespace kol::impl {
@@ -44,23 +46,34 @@ const std::vector<std::string> kToolSounds = {"tool_activate",
 // The animation the hammer plays on the balls around the cells it strikes.
 const std::vector<std::string> kToolAnimations = {"bonus_1_blastwave"};
 
-// The tools' text numbers as the tools panel builds them: the time tool and
-// the octopus share 2 and are told apart by the level's mode.
-const std::vector<std::string> kToolTextNumbers = {"1", "2_timed", "2_zen", "3", "4", "5", "6", "7", "8"};
+// The tools' names in their text ids, in either mode of play, each once.
+std::vector<std::string> ListToolTextNames() {
+    std::vector<std::string> names;
+    for (int32_t kind = 0; kind < Ombrion::kToolCount; ++kind) {
+        for (const bool timed : {true, false}) {
+            const std::string name = Ombrion::GetToolTextName(kind, timed);
+            if (std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
+}
 
 // The tooltip of every tool at both levels, lying on the panel and carried,
 // the how-to-play popup of every tool at its first use and the one of a tool
 // that is not available yet.
 std::vector<std::string> ListToolTexts() {
     std::vector<std::string> ids;
-    for (const std::string& number : kToolTextNumbers) {
+    const std::vector<std::string> names = ListToolTextNames();
+    for (const std::string& number : names) {
         for (const char* level : {"_normal", "_upgrade"}) {
             ids.push_back("ToolTooltips/Tool" + number + level);
             ids.push_back("ToolTooltips/Tool" + number + level + "_inuse");
         }
     }
     ids.push_back("Tutorial/howtoplay_laterboni");
-    for (const std::string& number : kToolTextNumbers) {
+    for (const std::string& number : names) {
         ids.push_back("Tutorial/howtoplay_tool" + number + "_normal");
     }
     return ids;

@@ -27,6 +27,23 @@ TEST(GameState, NamesItsToolsAndModes) {
     EXPECT_EQ(GetModeName(2), "");
 }
 
+// The Time tool and the Octopus share the number 2 in their texts, told
+// apart by the mode of play; the tools after them keep their kind.
+TEST(GameState, NamesEachToolInItsTexts) {
+    const struct {
+        int32_t kind;
+        bool timed;
+        const char* name;
+    } cases[] = {
+        {ToolKind::Breaktile, true, "1"},  {ToolKind::Time, true, "2_timed"},
+        {ToolKind::Time, false, "2_zen"},  {ToolKind::Octopus, false, "2_zen"},
+        {ToolKind::Breakmany, false, "3"}, {ToolKind::Meteor, true, "8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetToolTextName(c.kind, c.timed), c.name) << c.kind;
+    }
+}
+
 // A match of n distinct cells of one symbol scores n times a multiplier that
 // grows with n.
 TEST(GameState, CollectedMatchesScoreTheirCellsTimesAMultiplier) {

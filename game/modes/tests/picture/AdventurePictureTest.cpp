@@ -16,6 +16,7 @@
 
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/testing/ReferencePicture.h"
+#include "engine/platform/WorldProjection.h"
 #include "engine/screens/Screen.h"
 #include "engine/screens/ScreenList.h"
 #include "engine/screens/ScreenTransition.h"
@@ -24,16 +25,22 @@
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/TModalScreen.h"
+#include "engine/ui/TImage.h"
 #include "game/board/CellDrawer.h"
 #include "game/board/CellDrawerConstructField.h"
 #include "game/board/CellDrawerFrameContour.h"
+#include "game/board/FieldDrawContext.h"
 #include "game/board/FieldDrawer.h"
 #include "game/modes/AdventureLevelLostPopup.h"
 #include "game/modes/AdventureLevelSolvedPopup.h"
 #include "game/modes/AdventureScreen.h"
+#include "game/modes/ToolsPanelController.h"
 #include "game/modes/testing/ShippedAdventure.h"
 #include "game/modes/tests/shipped/AdventureScreenTestBed.h"
+#include "game/state/BonusAccountState.h"
+#include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/ToolRecord.h"
 #include "game/ui/PanelMoveAnimation.h"
 #include "game/ui/testing/PictureProcess.h"
 #include "game/ui/testing/ShippedPanelBed.h"
@@ -117,6 +124,32 @@ protected:
         answerer.answers.push_back([=, this](kol::TModalScreen& popup) {
             WaitForPicture(popup, reference, ready, command, kPopupStepLimit);
         });
+    }
+
+    // Every tool at level 1 and the balance in the account, shown at once.
+    void GiveTools(int64_t balance) {
+        RunInLoop([this, balance] {
+            State().SetAllToolLevels(1);
+            State().GetBonusAccount(GameMode::Adventure).SetAccount(balance);
+            screen->GetToolAccountPanel().ResetToAccount();
+        });
+    }
+    static kol::WindowPoint MapToWindow(const kol::Screen& on, const kol::FloatPoint& world) {
+        const kol::WorldMapping mapping = on.GetWorldProjection()->GetMapping(*on.GetContext().GetWindow());
+        return kol::MapWorldToWindow(world, mapping);
+    }
+    // The window point at the centre of the tool's ready image.
+    kol::WindowPoint SlotCentre(int32_t kind) const {
+        kol::RefCounterPtr<kol::TImage> active;
+        screen->GetObjects().FindObjectRecursive(GetToolName(kind) + "A", active);
+        const kol::FloatRect bounds = active->GetBounds();
+        return MapToWindow(*screen, {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+    }
+    static kol::MouseButtonEvent AtPoint(const kol::WindowPoint& point) {
+        kol::MouseButtonEvent event;
+        event.event.x = point.x;
+        event.event.y = point.y;
+        return event;
     }
 
     bool pictureTaken = false;
@@ -205,6 +238,55 @@ TEST_F(AdventurePictureTest, TheLostPopup) {
     EXPECT_TRUE(pictureTaken);
     EXPECT_EQ(answerer.shown,
               std::vector<std::string>{"popup " + std::string(AdventureLevelLostPopup::kLayoutPath)});
+}
+
+// The tools panel with a tool in each state: the Breaktile, Breakmany and Bolt
+// ready, the Time tool cooling down after its launch, the Slingshot, Crown and
+// Meteor too dear for the 110 in the account, and the Wave not yet earned.
+TEST_F(AdventurePictureTest, TheToolsPanelWithAToolInEachState) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    ASSERT_TRUE(StepUntilPlaying());
+    ASSERT_TRUE(Adventure().IsTimedMode());
+    GiveTools(1000);
+    State().SetToolLevel(ToolKind::Wave, 0);
+    RunInLoop([this] {
+        screen->GetToolsPanel().UpdateToolImages();
+        ASSERT_TRUE(screen->GetToolsPanel().RequestLaunch(ToolKind::Time, {0, 0}, true));
+    });
+    GiveTools(110);
+    State().SetToolLevel(ToolKind::Wave, 0);
+    ASSERT_TRUE(StepUntil([this] { return IsAtRest(); }));
+    for (int frame = 0; frame < 30; ++frame) {
+        RunInLoop();
+    }
+    ToolsPanelController& panel = screen->GetToolsPanel();
+    EXPECT_TRUE(panel.IsToolReady(ToolKind::Bolt));
+    EXPECT_FALSE(panel.IsToolReady(ToolKind::Time));
+    EXPECT_FALSE(panel.IsToolReady(ToolKind::Crown));
+    ExpectPicture("tools_panel_states.png");
+}
+
+// The Crown taken from the panel and carried over the board: its image
+// follows the pointer and the cells of its row are marked.
+TEST_F(AdventurePictureTest, ACarriedCrownMarksItsRow) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    ASSERT_TRUE(StepUntilPlaying());
+    ASSERT_TRUE(StepUntil([this] { return IsAtRest() && IsBuiltUp(screen->GetBoard().GetFieldDrawer()); }));
+    GiveTools(1000);
+    ToolsPanelController& panel = screen->GetToolsPanel();
+    RunInLoop([&] { panel.UpdateToolImages(); });
+    const FieldDrawContext& board = screen->GetBoard().GetFieldDrawContext();
+    const kol::WindowPoint cell = MapToWindow(board.GetScreen(), board.CellToScreen({3.5f, 4.5f}));
+    RunInLoop([&] {
+        panel.OnMouseDown(nullptr, AtPoint(SlotCentre(ToolKind::Crown)));
+        panel.OnMouseMove(nullptr, AtPoint(cell).event);
+    });
+    ASSERT_EQ(panel.GetDraggedTool(), ToolKind::Crown);
+    ExpectPicture("tool_crown_carried.png");
 }
 
 }  // namespace

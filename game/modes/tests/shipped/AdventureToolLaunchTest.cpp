@@ -5,12 +5,17 @@
 
 #include <vector>
 
+#include "engine/ui/TImage.h"
+
 #include "engine/core/base/EventSubscription.h"
 #include "engine/platform/WorldProjection.h"
+#include "game/board/CellDrawerTileMarker.h"
 #include "game/board/FieldDrawContext.h"
+#include "game/board/FieldDrawer.h"
 #include "game/board/MatchResourceScreen.h"
 #include "game/board/MatchScreen.h"
 #include "game/board/ToolStrike.h"
+#include "game/modes/ToolsPanelController.h"
 #include "game/modes/tests/shipped/AdventureScreenTestBed.h"
 #include "game/rules/MatchLogicEventSink.h"
 #include "game/state/GameMode.h"
@@ -57,6 +62,30 @@ protected:
         return ran;
     }
     int64_t Account() const { return State().GetBonusAccount(GameMode::Adventure).GetAccount(); }
+    // The window point at the centre of the tool's ready image.
+    kol::WindowPoint SlotWindowPoint(int32_t kind) const {
+        kol::RefCounterPtr<kol::TImage> active;
+        screen->GetObjects().FindObjectRecursive(GetToolName(kind) + "A", active);
+        const kol::FloatRect bounds = active->GetBounds();
+        const kol::WorldMapping mapping = screen->GetWorldProjection()->GetMapping(*Context().GetWindow());
+        return kol::MapWorldToWindow({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2},
+                                     mapping);
+    }
+    static kol::MouseButtonEvent AtPoint(const kol::WindowPoint& point) {
+        kol::MouseButtonEvent event;
+        event.event.x = point.x;
+        event.event.y = point.y;
+        return event;
+    }
+    const CellDrawerTileMarker* FindMarker() const {
+        for (const kol::RefCounterPtr<CellDrawer>& drawer :
+             screen->GetBoard().GetFieldDrawer().GetLayer(CellDrawerTileMarker::kFieldLayer)) {
+            if (const auto* marker = dynamic_cast<const CellDrawerTileMarker*>(drawer.Get())) {
+                return marker;
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(AdventureToolLaunchTest, AToolDroppedOnASymbolRunsAndIsPaidForAndOneBesideTheBoardIsRefused) {
@@ -74,6 +103,48 @@ TEST_F(AdventureToolLaunchTest, AToolDroppedOnASymbolRunsAndIsPaidForAndOneBesid
     EXPECT_TRUE(Launch(ToolKind::Breaktile, target));
     EXPECT_EQ(Account(), 1000 - State().GetToolRecord(ToolKind::Breaktile).cost);
     EXPECT_EQ(destroyed.cells, std::vector<CellPosition>{target});
+}
+
+// A Crown picked up from the shipped panel, carried over the board and let
+// go there strikes its row: the row is marked while it is carried, the
+// tool is paid for and its slot waits out its cooldown.
+TEST_F(AdventureToolLaunchTest, ACrownCarriedFromThePanelOntoTheBoardStrikesItsRow) {
+    ASSERT_TRUE(StepUntilPlaying());
+    State().SetAllToolLevels(1);
+    State().GetBonusAccount(GameMode::Adventure).SetAccount(1000);
+    screen->GetToolAccountPanel().ResetToAccount();
+    screen->GetToolsPanel().UpdateToolImages();
+    RunInLoop();
+    ToolsPanelController& panel = screen->GetToolsPanel();
+    ASSERT_TRUE(panel.IsToolReady(ToolKind::Crown));
+    const CellPosition target = FindTarget();
+    ASSERT_NE(target, kNoCellPosition);
+
+    DestroyedCells destroyed;
+    const kol::EventSubscription subscription(Board().GetMatchLogic(), &destroyed);
+    const kol::WindowPoint slot = SlotWindowPoint(ToolKind::Crown);
+    const kol::WindowPoint cell = WindowPointOf(target);
+    RunInLoop([&] {
+        panel.OnMouseDown(nullptr, AtPoint(slot));
+        panel.OnMouseMove(nullptr, AtPoint(cell).event);
+    });
+    EXPECT_EQ(panel.GetDraggedTool(), ToolKind::Crown);
+    const CellDrawerTileMarker* marker = FindMarker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->IsShown());
+    for (const CellPosition& marked : marker->GetMarkedCells()) {
+        EXPECT_EQ(marked.y, target.y);
+    }
+
+    RunInLoop([&] { panel.OnMouseUp(nullptr, AtPoint(cell)); });
+    EXPECT_EQ(State().GetBonusAccount(GameMode::Adventure).GetAccount(),
+              1000 - State().GetToolRecord(ToolKind::Crown).cost);
+    EXPECT_FALSE(marker->IsShown());
+    EXPECT_FALSE(panel.IsToolReady(ToolKind::Crown)) << "cooling down";
+    ASSERT_TRUE(StepUntil([&] { return !destroyed.cells.empty(); }));
+    for (const CellPosition& struck : destroyed.cells) {
+        EXPECT_EQ(struck.y, target.y);
+    }
 }
 
 }  // namespace
