@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/base/testing/ReferencePicture.h"
@@ -50,6 +52,15 @@ constexpr float kLostRetryX = 622.0f;
 constexpr float kLostRetryY = 514.0f;
 // Seconds that one step of more time adds: "MoreLevelTime" of the shipped project/Game.
 constexpr int kMoreLevelTime = 30;
+// The centre of the Crown's slot: the tools panel "Tools" (760 x 96 at the
+// bottom, from left+264) holds "CrownA" at left+540, top+40.
+constexpr float kCrownSlotX = 804.0f;
+constexpr float kCrownSlotY = 712.0f;
+// "Cost" of the Crown in the shipped project/Game/Tools.
+constexpr int kCrownCost = 150;
+// Seconds without a new how-to-play popup after which none is coming: the
+// tools' hint follows two seconds of play.
+constexpr auto kQuietTime = std::chrono::seconds(4);
 // More moves than the small level can take, however its symbols fall.
 constexpr int kMaxMoves = 60;
 
@@ -159,6 +170,32 @@ protected:
     void Click(const BoardWindow& window, float x, float y) const {
         const std::pair<int, int> point = ToWindow(x, y);
         window.Click(point.first, point.second);
+    }
+
+    // Dismisses the how-to-play popups until none has come for a while.
+    void WaitForQuiet(const BoardWindow& window, int& tutorialsSeen) const {
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - quietSince < kQuietTime) {
+            if (DismissNewTutorials(window, tutorialsSeen)) {
+                quietSince = std::chrono::steady_clock::now();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    // The two pictures differ within 20 pixels of the point.
+    static bool DiffersAround(const Picture& before, const Picture& after, const std::pair<int, int>& point) {
+        if (before.width != after.width || before.height != after.height) {
+            return true;
+        }
+        for (int y = std::max(0, point.second - 20); y < std::min(before.height, point.second + 20); ++y) {
+            for (int x = std::max(0, point.first - 20); x < std::min(before.width, point.first + 20); ++x) {
+                if (!std::equal(before.At(x, y), before.At(x, y) + before.channels, after.At(x, y))) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // Plays the level until it is solved: each board the log tells gets the
@@ -272,6 +309,36 @@ TEST_F(KolboardAdventure, ATimedLevelRunsOutAndMoreTimeStartsItAgainWithTheLonge
     ASSERT_EQ(boards.size(), 2u);
     EXPECT_EQ(LoggedBoard::Parse(boards.back()).DrawShape(),
               LoggedBoard::Parse(lostBoards.front()).DrawShape());
+    ExpectOrderlyEnd(program);
+}
+
+// With tools given, the Crown is dragged from the tools panel onto a cell of
+// the board: it runs, the bonus account pays its price, its slot waits out
+// its cooldown in the waiting look, and the board comes to rest after it.
+TEST_F(KolboardAdventure, ACrownDraggedFromThePanelOntoTheBoardIsPaidForAndCoolsDown) {
+    if (!serverReady_) {
+        return;
+    }
+    ProgramProcess program(installation_.GetProgramPath(),
+                           {"--adventure", "--zen", "--tools", "1000", "--seed", std::to_string(kTestSeed),
+                            GetAdventureLevelPath()});
+    const BoardWindow window = WaitForWindow();
+    WaitForLog("The tool Crown is ready.");
+    WaitForLog("The bonus account holds 1000.");
+    int tutorialsSeen = 0;
+    WaitForQuiet(window, tutorialsSeen);
+    const Picture ready = window.Capture();
+    const std::pair<int, int> crown = ToWindow(kCrownSlotX, kCrownSlotY);
+    const std::pair<int, int> cell = CellCentre({2, 3});
+    window.DragWithoutWaiting(crown.first, crown.second, cell.first, cell.second);
+
+    WaitForLog("The tool Crown is let go at");
+    WaitForLog("The bonus account holds " + std::to_string(1000 - kCrownCost) + ".");
+    WaitForLog("The tool Crown waits.");
+    WaitForLog("The board rests after the tool Crown.");
+    EXPECT_EQ(Count(Shown(kSolvedPopup)) + Count(Shown(kLostPopup)), 0);
+    const Picture waiting = window.Capture();
+    EXPECT_TRUE(DiffersAround(ready, waiting, crown)) << "The Crown's slot does not show its cooldown.";
     ExpectOrderlyEnd(program);
 }
 
