@@ -29,6 +29,14 @@ RefCounterPtr<T> FindRequiredObjectRecursive(const TObjectList& objects, const s
     return found;
 }
 
+// The object of the name and type in the list or the panels below it; null without one.
+template <typename T>
+RefCounterPtr<T> FindOptionalObjectRecursive(const TObjectList& objects, const std::string& name) {
+    RefCounterPtr<T> found;
+    objects.FindObjectRecursive(name, found);
+    return found;
+}
+
 // Grays a button or ungrays it; only a change re-evaluates its state at the
 // cursor, so that a button under the cursor keeps its look otherwise.
 inline void SetButtonGrayed(TButton& button, bool grayed) {

@@ -57,13 +57,6 @@ constexpr const char* kShakeAnimation = "bonus_shake";
 // The largest value of the engine's random generator.
 constexpr float kRandomLimit = 32767.0f;
 
-template <typename T>
-kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& name) {
-    kol::RefCounterPtr<T> object;
-    list.FindObjectRecursive(name, object);
-    return object;
-}
-
 void Hide(const kol::RefCounterPtr<kol::TImage>& image) {
     if (image) {
         image->SetEnabled(false);
@@ -163,14 +156,14 @@ void ToolsPanelController::FindSlotImages(int32_t kind) {
     const std::string upgrade = name + kUpgrade;
     for (const std::string& variant : {name, upgrade}) {
         for (const char* letter : {"A", "I", "G"}) {
-            Hide(FindOptional<kol::TImage>(list, variant + letter));
+            Hide(kol::FindOptionalObjectRecursive<kol::TImage>(list, variant + letter));
         }
     }
     const std::string& chosen = IsUpgraded(kind) ? upgrade : name;
     Slot& slot = slots_[kind];
     slot.active = kol::FindRequiredObjectRecursive<kol::TImage>(list, chosen + "A");
     slot.inactive = kol::FindRequiredObjectRecursive<kol::TImage>(list, chosen + "I");
-    slot.grab = FindOptional<kol::TImage>(list, chosen + "G");
+    slot.grab = kol::FindOptionalObjectRecursive<kol::TImage>(list, chosen + "G");
 }
 
 void ToolsPanelController::FindSlotEmitters(int32_t kind) {
@@ -190,7 +183,8 @@ void ToolsPanelController::MakeCostDrawers(const kol::TParticleEmitter& costEffe
         slot.idle->GetEmitter().SetEmitting(false);
         slot.cost = kol::MakeRef<ToolCostDrawer>(
             costEffect, kol::FindRequiredObjectRecursive<kol::TText>(list, name + "C"), list,
-            FindOptional<kol::TImage>(list, name + "BC"), state_->GetToolRecord(kind).cost);
+            kol::FindOptionalObjectRecursive<kol::TImage>(list, name + "BC"),
+            state_->GetToolRecord(kind).cost);
     }
 }
 

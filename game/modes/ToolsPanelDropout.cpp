@@ -26,13 +26,6 @@ constexpr int kSlideTranslation = 0;
 // The capability component the caption's animation fades.
 constexpr int kCaptionAlphaComponent = 1;
 
-template <typename T>
-kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& name) {
-    kol::RefCounterPtr<T> object;
-    list.FindObjectRecursive(name, object);
-    return object;
-}
-
 }  // namespace
 
 // The header's timeline "header_in" is not played: it would start when the
@@ -43,7 +36,7 @@ ToolsPanelDropout::ToolsPanelDropout(const kol::RefCounterPtr<kol::TPanel>& tool
       bonusOut_(kol::FindRequiredObjectRecursive<kol::TButton>(tools->GetChildList(), kBonusOut)),
       bonusIn_(kol::FindRequiredObjectRecursive<kol::TButton>(tools->GetChildList(), "BonusIn")),
       captionText_(kol::FindRequiredObjectRecursive<kol::TText>(tools->GetChildList(), "CaptionText")),
-      clickArea_(FindOptional<kol::TPanel>(tools->GetChildList(), kClickArea)),
+      clickArea_(kol::FindOptionalObjectRecursive<kol::TPanel>(tools->GetChildList(), kClickArea)),
       animations_(kPopupAnimationsName),
       bonusOutSubscription_(bonusOut_->SubscribeControlEvents(*this)),
       bonusInSubscription_(bonusIn_->SubscribeControlEvents(*this)),

@@ -47,15 +47,6 @@ public:
     std::vector<std::string> events;
 };
 
-// The form factor of the name while it lives, then the desktop's.
-class ScopedFormFactor {
-public:
-    explicit ScopedFormFactor(const std::string& name) { kol::testing::SetCurrentFormFactor(name); }
-    ~ScopedFormFactor() { kol::testing::SetCurrentFormFactor("PC"); }
-    ScopedFormFactor(const ScopedFormFactor&) = delete;
-    ScopedFormFactor& operator=(const ScopedFormFactor&) = delete;
-};
-
 // Records the refusals the game state hears.
 class RefusalSink : public GameStateEventSink {
 public:
@@ -677,7 +668,7 @@ TEST_F(ToolsPanelControllerTest, TheCarriedImageStandsOffTheFingerOnTheSideAwayF
     WriteProject(bed.GetEnvironment().GetData(), "<Game><FingerOffset>30,-40</FingerOffset></Game>");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formFactor) + (c.leftHanded ? " left" : " right"));
-        const ScopedFormFactor formFactor(c.formFactor);
+        const kol::testing::ScopedFormFactor formFactor(c.formFactor);
         kol::PlayerManager::GetInstance()->GetActivePlayer()->SetLeftHanded(c.leftHanded);
         MakePlayingPanel();
         Press(SlotPoint(ToolKind::Bolt));
@@ -694,7 +685,7 @@ TEST_F(ToolsPanelControllerTest, OnTheSmallFormFactorTheClickAreaTakesAToolBack)
     State().SetAllToolLevels(1);
     WriteScreen(ToolsPanel({}, true));
     MakeScreen();
-    const ScopedFormFactor small("M2");
+    const kol::testing::ScopedFormFactor small("M2");
     panel = kol::MakeRef<ToolsPanelController>(*screen, bed.GetStatePtr(), kAdventure, *accountPanel, *host);
     State().GetExtension(kAdventure).SetRunState(true);
     AnsweringSink sink;

@@ -366,24 +366,15 @@ TEST_F(GameStateTuningTest, AMissingLevelFileIsTheLoadersError) {
     EXPECT_EQ(ReadError(), "Resource is not found or invalid \"xml/levels/Level_004\".");
 }
 
-// The current form factor for the length of a test; the desktop's "PC" afterwards.
-class ScopedFormFactor {
-public:
-    explicit ScopedFormFactor(const std::string& name) { kol::testing::SetCurrentFormFactor(name); }
-    ~ScopedFormFactor() { kol::testing::SetCurrentFormFactor("PC"); }
-    ScopedFormFactor(const ScopedFormFactor&) = delete;
-    ScopedFormFactor& operator=(const ScopedFormFactor&) = delete;
-};
-
 TEST_F(GameStateTuningTest, LevelFilesAreNamedByFolderAndThreeDigitNumber) {
     EXPECT_EQ(GetLevelResourceName(1), "xml/levels/Level_001");
     EXPECT_EQ(GetLevelResourceName(42), "xml/levels/Level_042");
     EXPECT_EQ(GetLevelResourceName(1234), "xml/levels/Level_1234");
     {
-        const ScopedFormFactor mobile("M1");
+        const kol::testing::ScopedFormFactor mobile("M1");
         EXPECT_EQ(GetLevelResourceName(7), "xml/levels/Level_007");
     }
-    const ScopedFormFactor tablet("M2");
+    const kol::testing::ScopedFormFactor tablet("M2");
     EXPECT_EQ(GetLevelFolder(), "xml/levels_M2");
     EXPECT_EQ(GetLevelResourceName(11), "xml/levels_M2/Level_011");
 }
@@ -396,7 +387,7 @@ TEST_F(GameStateTuningTest, TheFormFactorM2ReadsItsOwnLevels) {
     data.WriteGameData("xml/levels_M2/Level_002.xml", testing::MakeLevelDocument(9, 5, 0, true));
     // The first settings store takes the form factor from the edition; the test's comes after it.
     kol::ResourceLoader::GetInstance()->GetSettingsStore();
-    const ScopedFormFactor tablet("M2");
+    const kol::testing::ScopedFormFactor tablet("M2");
 
     const kol::RefCounterPtr<GameStateTuning> tuning = Read();
 

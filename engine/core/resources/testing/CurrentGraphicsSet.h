@@ -53,6 +53,15 @@ inline void SetCurrentFormFactor(const std::string& name) {
     PlatformSingleton::GetInstance()->DetectFormFactor();
 }
 
+// The form factor of the name while it lives, then the desktop's ("PC").
+class ScopedFormFactor {
+public:
+    explicit ScopedFormFactor(const std::string& name) { SetCurrentFormFactor(name); }
+    ~ScopedFormFactor() { SetCurrentFormFactor("PC"); }
+    ScopedFormFactor(const ScopedFormFactor&) = delete;
+    ScopedFormFactor& operator=(const ScopedFormFactor&) = delete;
+};
+
 // A current graphics set "Scaled" of the scale.
 inline void SetCurrentGraphicsSetScale(float scale) {
     GraphicsSet set;
