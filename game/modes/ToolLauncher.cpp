@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kRefusedSound = "tool_disabled";
 // The field drawer's layer of the tools' drawers.
-constexpr int kToolLayer = 7;
 
 // A cell the marker may show: a real cell that does not hold the stone.
 bool IsMarkable(const Field& field, const CellPosition& position) {

@@ -26,6 +26,9 @@ namespace Ombrion {
 // costs nothing. Every tool acts upgraded in the tournament and at level 2.
 class ToolLauncher : public kol::RefCounter, public ToolsPanelControllerEventSink {
 public:
+    // The field drawer's layer of the tools' drawers.
+    static constexpr int kToolLayer = 7;
+
     // Listens to the panel until it goes; the panel, the time panel and the
     // board's field drawer outlive it.
     ToolLauncher(const kol::RefCounterPtr<FieldDrawContext>& context, ToolsPanelController& panel,

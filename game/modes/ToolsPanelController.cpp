@@ -613,15 +613,14 @@ void ToolsPanelController::UpdateTooltip(int32_t slot) {
         const kol::FloatRect bounds = slots_[kind].inactive->GetBounds();
         tooltip_.SetTargetPosition({bounds.left - kTooltipGap, bounds.top});
         tooltip_.SetBindingPos({0.0f, 1.0f});
-        tooltip_.SetNoClamp(false);
         return;
     }
+    // Kept inside the window as well: hung from a slot at the bottom of the screen, it would leave it.
     const kol::FloatRect bounds = slots_[kind].active->GetBounds();
     const bool leftHanded = IsPlayerLeftHanded();
     const kol::FloatPoint gap = ScaleByWorldFactor({leftHanded ? -kInUseGap : kInUseGap, -kInUseGap});
     tooltip_.SetTargetPosition({(leftHanded ? bounds.right : bounds.left) + gap.x, bounds.bottom + gap.y});
     tooltip_.SetBindingPos(mobile ? kol::FloatPoint{leftHanded ? 0.0f : 1.0f, 1.0f} : kol::FloatPoint{});
-    tooltip_.SetNoClamp(true);
 }
 
 // "ToolTooltips/Tool<n>", the mode for the Time tool and the Octopus, the

@@ -4,7 +4,9 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
+#include "game/board/FieldDrawer.h"
 #include "game/board/MatchScreen.h"
+#include "game/modes/ToolLauncher.h"
 
 namespace Ombrion {
 
@@ -21,7 +23,7 @@ void BoardAdventureScreen::Update() {
     FollowBoard();
     AdventureScreen::Update();
     FollowBoard();
-    toolLog_.AfterUpdate(stateLog_.get());
+    toolLog_.AfterUpdate(stateLog_.get(), GetBoard().GetFieldDrawer().GetLayer(ToolLauncher::kToolLayer));
     stateLog_->AfterUpdate();
 }
 

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/base/EventSubscription.h"
+#include "game/board/CellDrawer.h"
+#include "game/board/FieldDrawer.h"
 #include "game/modes/ToolsPanelController.h"
 #include "game/modes/ToolsPanelControllerEventSink.h"
 #include "game/state/GameState.h"
@@ -15,15 +18,18 @@ namespace Ombrion {
 // the program can wait for it: "The tool <name> is ready." and "The tool
 // <name> waits." as a tool's slot changes, "The bonus account holds <n>."
 // as the account changes, and "The tool <name> is let go at (x, y) of the
-// window.", after which the board's next line of rest names the tool.
+// window.", after which the board's next line of rest, once the tool has
+// done, names the tool.
 class ToolUseLog : public ToolsPanelControllerEventSink {
 public:
     // The panel and the state outlive the log.
     ToolUseLog(ToolsPanelController& panel, const GameState& state);
 
-    // Called once per frame, after the panel has been updated; the board's
-    // log, when given, hears of the tools let go since the last frame.
-    void AfterUpdate(BoardStateLog* boardLog);
+    // Called once per frame, after the board has been updated, with the
+    // field drawer's layer of the tools: the drawers that came into it with
+    // a tool let go are its drawers, and once they have gone the board's log,
+    // when given, hears of the tool.
+    void AfterUpdate(BoardStateLog* boardLog, const FieldDrawer::Layer& toolLayer);
 
     void OnToolDropped(ToolsPanelController& panel, ToolDropEvent& drop) override;
 
@@ -32,8 +38,13 @@ private:
     const GameState& state_;
     std::array<bool, kToolCount> ready_{};
     int64_t account_ = -1;
-    // The tool let go since the last frame, -1 for none.
+    // The tool let go whose end the board's log has not heard yet, -1 for none.
     int32_t dropped_ = -1;
+    bool watching_ = false;
+    // The drawers of the tool let go, while it acts.
+    std::vector<kol::RefCounterPtr<CellDrawer>> acting_;
+    // The tools' layer as the last frame left it.
+    std::vector<const CellDrawer*> lastLayer_;
     kol::EventSubscription panelSubscription_;
 };
 

@@ -335,7 +335,11 @@ TEST_F(KolboardAdventure, ACrownDraggedFromThePanelOntoTheBoardIsPaidForAndCools
     WaitForLog("The tool Crown is let go at");
     WaitForLog("The bonus account holds " + std::to_string(1000 - kCrownCost) + ".");
     WaitForLog("The tool Crown waits.");
-    WaitForLog("The board rests after the tool Crown.");
+    // The row's new symbols may bring a how-to-play popup, which stops the level while it shows.
+    WaitFor("The board at rest after the Crown", GetStepTimeout(), [&] {
+        DismissNewTutorials(window, tutorialsSeen);
+        return Count("The board rests after the tool Crown.") > 0;
+    });
     EXPECT_EQ(Count(Shown(kSolvedPopup)) + Count(Shown(kLostPopup)), 0);
     const Picture waiting = window.Capture();
     EXPECT_TRUE(DiffersAround(ready, waiting, crown)) << "The Crown's slot does not show its cooldown.";
