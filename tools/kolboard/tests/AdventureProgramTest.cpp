@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/base/testing/ReferencePicture.h"
@@ -58,9 +56,10 @@ constexpr float kCrownSlotX = 804.0f;
 constexpr float kCrownSlotY = 712.0f;
 // "Cost" of the Crown in the shipped project/Game/Tools.
 constexpr int kCrownCost = 150;
-// Seconds without a new how-to-play popup after which none is coming: the
-// tools' hint follows two seconds of play.
-constexpr auto kQuietTime = std::chrono::seconds(4);
+// The how-to-play popups a new player with tools sees before the first move:
+// the first move's, and the hint of the tool that became ready last, two
+// seconds into play.
+constexpr int kTutorialsBeforePlay = 2;
 // More moves than the small level can take, however its symbols fall.
 constexpr int kMaxMoves = 60;
 
@@ -170,17 +169,6 @@ protected:
     void Click(const BoardWindow& window, float x, float y) const {
         const std::pair<int, int> point = ToWindow(x, y);
         window.Click(point.first, point.second);
-    }
-
-    // Dismisses the how-to-play popups until none has come for a while.
-    void WaitForQuiet(const BoardWindow& window, int& tutorialsSeen) const {
-        auto quietSince = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - quietSince < kQuietTime) {
-            if (DismissNewTutorials(window, tutorialsSeen)) {
-                quietSince = std::chrono::steady_clock::now();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
     }
 
     // The two pictures differ within 20 pixels of the point.
@@ -326,7 +314,10 @@ TEST_F(KolboardAdventure, ACrownDraggedFromThePanelOntoTheBoardIsPaidForAndCools
     WaitForLog("The tool Crown is ready.");
     WaitForLog("The bonus account holds 1000.");
     int tutorialsSeen = 0;
-    WaitForQuiet(window, tutorialsSeen);
+    WaitFor("The first move's popup and the tools' hint", GetStepTimeout(), [&] {
+        DismissNewTutorials(window, tutorialsSeen);
+        return tutorialsSeen >= kTutorialsBeforePlay;
+    });
     const Picture ready = window.Capture();
     const std::pair<int, int> crown = ToWindow(kCrownSlotX, kCrownSlotY);
     const std::pair<int, int> cell = CellCentre({2, 3});
