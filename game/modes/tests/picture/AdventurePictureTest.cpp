@@ -134,23 +134,6 @@ protected:
             screen->GetToolAccountPanel().ResetToAccount();
         });
     }
-    static kol::WindowPoint MapToWindow(const kol::Screen& on, const kol::FloatPoint& world) {
-        const kol::WorldMapping mapping = on.GetWorldProjection()->GetMapping(*on.GetContext().GetWindow());
-        return kol::MapWorldToWindow(world, mapping);
-    }
-    // The window point at the centre of the tool's ready image.
-    kol::WindowPoint SlotCentre(int32_t kind) const {
-        kol::RefCounterPtr<kol::TImage> active;
-        screen->GetObjects().FindObjectRecursive(GetToolName(kind) + "A", active);
-        const kol::FloatRect bounds = active->GetBounds();
-        return MapToWindow(*screen, {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
-    }
-    static kol::MouseButtonEvent AtPoint(const kol::WindowPoint& point) {
-        kol::MouseButtonEvent event;
-        event.event.x = point.x;
-        event.event.y = point.y;
-        return event;
-    }
 
     bool pictureTaken = false;
 

@@ -11,11 +11,16 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/testing/FakeClock.h"
+#include "engine/platform/MouseInputEvent.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WorldProjection.h"
 #include "engine/screens/GameContext.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/ui/TImage.h"
 #include "game/modes/AdventureScreen.h"
 #include "game/modes/tests/GameScreenTestBed.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/ToolRecord.h"
 #include "game/state/testing/TestGameState.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -101,6 +106,26 @@ protected:
             }
             popup.CloseWithResult(kol::ModalResult::MakeCommand(command));
         });
+    }
+
+    // The window point of a world point of the screen, as it maps now.
+    static kol::WindowPoint MapToWindow(const kol::Screen& on, const kol::FloatPoint& world) {
+        return kol::MapWorldToWindow(world,
+                                     on.GetWorldProjection()->GetMapping(*on.GetContext().GetWindow()));
+    }
+    // The window point at the centre of the tool's ready image.
+    kol::WindowPoint SlotCentre(int32_t kind) const {
+        kol::RefCounterPtr<kol::TImage> active;
+        screen->GetObjects().FindObjectRecursive(GetToolName(kind) + "A", active);
+        const kol::FloatRect bounds = active->GetBounds();
+        return MapToWindow(*screen, {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+    }
+    // A press or release of the left button at the window point.
+    static kol::MouseButtonEvent AtPoint(const kol::WindowPoint& point) {
+        kol::MouseButtonEvent event;
+        event.event.x = point.x;
+        event.event.y = point.y;
+        return event;
     }
 
     kol::GameContext& Context() const { return bed.GetContext(); }

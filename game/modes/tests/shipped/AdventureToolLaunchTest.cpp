@@ -38,11 +38,8 @@ class AdventureToolLaunchTest : public AdventureScreenTestBed {
 protected:
     FieldDrawContext& Board() const { return screen->GetBoard().GetFieldDrawContext(); }
     kol::WindowPoint WindowPointOf(const CellPosition& cell) const {
-        const kol::WorldMapping mapping =
-            Board().GetScreen().GetWorldProjection()->GetMapping(*Context().GetWindow());
-        return kol::MapWorldToWindow(
-            Board().CellToScreen({static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f}),
-            mapping);
+        return MapToWindow(Board().GetScreen(), Board().CellToScreen({static_cast<float>(cell.x) + 0.5f,
+                                                                      static_cast<float>(cell.y) + 0.5f}));
     }
     // The first cell of the board, row by row, that a tool may hit.
     CellPosition FindTarget() const {
@@ -62,21 +59,6 @@ protected:
         return ran;
     }
     int64_t Account() const { return State().GetBonusAccount(GameMode::Adventure).GetAccount(); }
-    // The window point at the centre of the tool's ready image.
-    kol::WindowPoint SlotWindowPoint(int32_t kind) const {
-        kol::RefCounterPtr<kol::TImage> active;
-        screen->GetObjects().FindObjectRecursive(GetToolName(kind) + "A", active);
-        const kol::FloatRect bounds = active->GetBounds();
-        const kol::WorldMapping mapping = screen->GetWorldProjection()->GetMapping(*Context().GetWindow());
-        return kol::MapWorldToWindow({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2},
-                                     mapping);
-    }
-    static kol::MouseButtonEvent AtPoint(const kol::WindowPoint& point) {
-        kol::MouseButtonEvent event;
-        event.event.x = point.x;
-        event.event.y = point.y;
-        return event;
-    }
     const CellDrawerTileMarker* FindMarker() const {
         for (const kol::RefCounterPtr<CellDrawer>& drawer :
              screen->GetBoard().GetFieldDrawer().GetLayer(CellDrawerTileMarker::kFieldLayer)) {
@@ -122,7 +104,7 @@ TEST_F(AdventureToolLaunchTest, ACrownCarriedFromThePanelOntoTheBoardStrikesItsR
 
     DestroyedCells destroyed;
     const kol::EventSubscription subscription(Board().GetMatchLogic(), &destroyed);
-    const kol::WindowPoint slot = SlotWindowPoint(ToolKind::Crown);
+    const kol::WindowPoint slot = SlotCentre(ToolKind::Crown);
     const kol::WindowPoint cell = WindowPointOf(target);
     RunInLoop([&] {
         panel.OnMouseDown(nullptr, AtPoint(slot));
