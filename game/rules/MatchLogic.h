@@ -55,6 +55,9 @@ public:
     // Settling iterations of one Settle or Update call; a board that is still
     // moving after them goes on at the next call.
     static constexpr int32_t kMaxSettleIterations = 1000;
+    // Strikes of a dead board in a row (starting board included) before it is
+    // given up as a board where no move can ever exist.
+    static constexpr int32_t kMaxDeadBoardStrikes = 100;
 
     // Prepares the starting board silently (no sink can listen yet): lines
     // already on it are cleared and the empty cells that can be reached are
@@ -164,6 +167,8 @@ public:
     // At the end of a pass without lines on a cascade board with no held
     // cell: when no region of connected cells has a move, breaks the board
     // (silently while the starting board is built). True when it broke it.
+    // A board still without a move after kMaxDeadBoardStrikes strikes in a
+    // row can never have one: it is left as it is, with a logged error.
     bool CheckDeadBoard(bool initial);
     // Strikes one random movable symbol (never the stone 403, which the player
     // must bring down); initial clears it without events or wearing a tile.
@@ -250,9 +255,9 @@ private:
     void MoveSymbol(Cell& source, Cell& target);
     bool TrySlide(Cell& cell);
     // The two steps of CheckDeadBoard, which loads the trial board they read.
-    // Floods the next region not yet marked (from the bottom row up) with the
-    // id; false when every real cell is marked. Sets moveFound when the region has a move.
-    bool MarkNextRegion(int32_t id, bool& moveFound);
+    // Floods the regions one after the other (from the bottom row up), each
+    // with an id of its own, until one has a move; true when one has.
+    bool AnyRegionHasMove();
     // Marks the connected real cells from the position with the id and tries
     // the moves of its movable cells; true when one of them makes a line.
     bool FloodRegion(const CellPosition& position, int32_t id);
@@ -277,6 +282,8 @@ private:
     std::vector<uint8_t> unsettledSlots_;
     bool anyUnsettled_ = false;
     int32_t comboCount_ = 0;
+    // Strikes of a dead board since a move last existed.
+    int32_t deadBoardStrikes_ = 0;
     CellPositionSet swappedJokers_;
     bool stonePending_ = false;
     PendingJoker pendingJoker_;

@@ -1,6 +1,8 @@
 // Trial swaps: hints, and finding and breaking a dead board.
 #include "game/rules/MatchLogic.h"
 
+#include "engine/core/base/Log.h"
+
 namespace Ombrion {
 
 namespace {
@@ -77,21 +79,31 @@ bool MatchLogic::CheckDeadBoard(bool initial) {
         return false;
     }
     trialBoard_.Load(*field_);
-    bool moveFound = false;
-    for (int32_t id = 1; !moveFound && MarkNextRegion(id, moveFound); ++id) {
-    }
+    const bool moveFound = AnyRegionHasMove();
     ClearRegionMarks();
-    return !moveFound && BreakDeadBoard(initial);
+    if (moveFound) {
+        deadBoardStrikes_ = 0;
+        return false;
+    }
+    if (deadBoardStrikes_ >= kMaxDeadBoardStrikes || !BreakDeadBoard(initial)) {
+        return false;
+    }
+    if (++deadBoardStrikes_ == kMaxDeadBoardStrikes) {
+        kol::GetDebugLog(kol::LogSeverityError)
+            << "MatchLogic: the board still has no move after " << kMaxDeadBoardStrikes
+            << " strikes in a row; it is left as it is, since no move can ever exist on it";
+    }
+    return true;
 }
 
-bool MatchLogic::MarkNextRegion(int32_t id, bool& moveFound) {
+// One sweep over the board: a cell that an earlier flood marked is skipped, so
+// a board of many small regions costs no more than one of a single region.
+bool MatchLogic::AnyRegionHasMove() {
+    int32_t id = 1;
     for (int32_t y = field_->GetHeight() - 1; y >= 0; --y) {
         for (int32_t x = 0; x < field_->GetWidth(); ++x) {
             const Cell* cell = field_->GetCell({x, y});
-            if (cell != nullptr && cell->IsReal() && cell->regionMark == 0) {
-                if (FloodRegion({x, y}, id)) {
-                    moveFound = true;
-                }
+            if (cell != nullptr && cell->IsReal() && cell->regionMark == 0 && FloodRegion({x, y}, id++)) {
                 return true;
             }
         }

@@ -219,16 +219,18 @@ TEST(ConstructionTest, MinigameBoardFillsItsLowestThirdOnlyWhenNotPopulated) {
 }
 
 // A board that can never come to rest: with a single symbol every fill makes
-// lines, and on a board of two by two cells no swap can ever make one.
+// lines, and on a board of two by two cells no swap can ever make one, so the
+// dead board would be struck for ever.
 TEST(ConstructionTest, BoardThatNeverComesToRestIsGivenUpWithALoggedError) {
     struct Case {
         const char* board;
         std::vector<SymbolCode> symbols;
         SymbolCode extra;
+        const char* logged;
     };
     const Case cases[] = {
-        {"cascade_6x6.xml", {100}, 100},
-        {"cascade_2x2.xml", {100, 101, 102, 103}, 300},
+        {"cascade_6x6.xml", {100}, 100, "starting board was still changing"},
+        {"cascade_2x2.xml", {100, 101, 102, 103}, 300, "no move after 100 strikes in a row"},
     };
     for (const Case& c : cases) {
         kol::testing::CapturingLogBackend log;
@@ -240,8 +242,31 @@ TEST(ConstructionTest, BoardThatNeverComesToRestIsGivenUpWithALoggedError) {
         const std::vector<kol::testing::CapturingLogBackend::Entry> entries = log.Entries();
         ASSERT_EQ(entries.size(), 1u) << c.board;
         EXPECT_EQ(entries[0].severity, kol::LogSeverityError);
-        EXPECT_NE(entries[0].message.find("starting board"), std::string::npos) << entries[0].message;
+        EXPECT_NE(entries[0].message.find(c.logged), std::string::npos) << entries[0].message;
     }
+}
+
+// Once a board without any possible move is given up, settling leaves it
+// alone instead of striking it again on every call.
+TEST(ConstructionTest, BoardGivenUpAsMovelessIsNoLongerStruck) {
+    kol::testing::CapturingLogBackend log;
+    kol::RandomGenerator random(3);
+    const kol::RefCounterPtr<Field> field =
+        Field::Clone(*LoadLevelField("cascade_2x2.xml"), {100, 101, 102, 103}, 300);
+    const kol::RefCounterPtr<MatchLogic> logic(
+        new MatchLogic(field, true, true, testing::kTestTuning, random));
+    RecordingSink sink;
+    logic->AddSink(&sink);
+    const Rows before = Picture(*field);
+    ASSERT_EQ(CountEmptyRealCells(*field), 0);
+
+    for (int call = 0; call < 3; ++call) {
+        logic->Settle();
+    }
+    EXPECT_EQ(sink.events, std::vector<std::string>{});
+    EXPECT_EQ(Picture(*field), before);
+    EXPECT_FALSE(logic->NeedsSettle());
+    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 // A level's own board ends its symbol list with the empty code; a draw of it
