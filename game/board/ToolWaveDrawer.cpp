@@ -72,7 +72,7 @@ ToolWaveDrawer::ToolWaveDrawer(const kol::RefCounterPtr<FieldDrawContext>& conte
     // The waves first: a setting they lack refuses the tool before a cell is held.
     speed_ = settings->GetFloat("SpeedMultiplier", kDefaultSpeed);
     for (const std::string& name : WaveNames(upgraded)) {
-        waves_.push_back(kol::MakeRef<Wave>(screen, *settings, *settings->GetChildRequired(name)));
+        waves_.push_back(kol::MakeRef<SweepingWave>(screen, *settings, *settings->GetChildRequired(name)));
     }
     cells_ = FindMovableSymbols(context->GetField());
     ChooseRandomCells(cells_, CountToExchange(cells_.size(), upgraded));
@@ -90,7 +90,7 @@ bool ToolWaveDrawer::Update(float dt) {
         ExchangeNextPair();
     }
     bool alive = exchanged_ < cells_.size();
-    for (const kol::RefCounterPtr<Wave>& wave : waves_) {
+    for (const kol::RefCounterPtr<SweepingWave>& wave : waves_) {
         alive = wave->Update(dt) || alive;
     }
     return alive;
@@ -112,7 +112,7 @@ void ToolWaveDrawer::ExchangeNextPair() {
 }
 
 void ToolWaveDrawer::Draw() {
-    for (const kol::RefCounterPtr<Wave>& wave : waves_) {
+    for (const kol::RefCounterPtr<SweepingWave>& wave : waves_) {
         wave->Draw();
     }
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/base/RefCounter.h"
 #include "game/board/CellDrawer.h"
-#include "game/board/Wave.h"
+#include "game/board/SweepingWave.h"
 #include "game/rules/CellPosition.h"
 #include "game/rules/Field.h"
 
@@ -24,7 +24,7 @@ namespace Ombrion {
 //
 // Settings, "project/Game/Tools/Wave": "SpeedMultiplier", "StartPos",
 // "EndPos" and the waves' elements "NormalWaveFront", "NormalWaveBack" and,
-// for the upgraded tool, "UpgradeWaveFront", "UpgradeWaveBack" (Wave.h).
+// for the upgraded tool, "UpgradeWaveFront", "UpgradeWaveBack" (SweepingWave.h).
 // Sounds: "tool_7_normal", "tool_7_upgrade".
 class ToolWaveDrawer : public CellDrawer {
 public:
@@ -49,7 +49,7 @@ public:
     // The number of listed cells already exchanged.
     size_t GetExchanged() const { return exchanged_; }
     float GetProgress() const { return progress_; }
-    const std::vector<kol::RefCounterPtr<Wave>>& GetWaves() const { return waves_; }
+    const std::vector<kol::RefCounterPtr<SweepingWave>>& GetWaves() const { return waves_; }
 
     // The free movable symbols of the board but the stone 403, column by column.
     static std::vector<CellPosition> FindMovableSymbols(const Field& field);
@@ -64,7 +64,7 @@ private:
     float progress_ = 0.0f;
     float speed_ = kDefaultSpeed;
     size_t exchanged_ = 0;
-    std::vector<kol::RefCounterPtr<Wave>> waves_;
+    std::vector<kol::RefCounterPtr<SweepingWave>> waves_;
 };
 
 }  // namespace Ombrion

@@ -259,8 +259,8 @@ TEST(ToolWaveDrawerTest, AWaveWaitsItsDelayThenSweepsSwaysSwellsAndFades) {
     bed.Board().SetBoard(kNineMovable);
     const RefCounterPtr<ToolWaveDrawer> tool = ToolWaveDrawer::Create(bed.Board().Context(), false);
     ASSERT_EQ(tool->GetWaves().size(), 2u);
-    const Wave& front = *tool->GetWaves()[0];
-    const Wave& back = *tool->GetWaves()[1];
+    const SweepingWave& front = *tool->GetWaves()[0];
+    const SweepingWave& back = *tool->GetWaves()[1];
     const kol::SpriteBase& backImage = *back.GetImage()->GetSprite();
     const kol::FloatPoint waitingAt = backImage.GetPlacement().positions[0];
     const float waitingScale = backImage.GetScale(0).x;

@@ -22,11 +22,11 @@ namespace Ombrion {
 // element gives "Alpha", "Scaling", "Delay", "StartPhase", "NumFluctuations",
 // "FluctuationOffset", "FluctuationScaling", "TopEmitterOffset" and
 // "BottomEmitterOffset".
-class Wave : public kol::RefCounter {
+class SweepingWave : public kol::RefCounter {
 public:
     // Throws when the screen has no "Wave" node or either emitter, and when
     // "StartPos", "EndPos" or an emitter offset is missing.
-    Wave(MatchResourceScreen& screen, kol::SettingsNode& tool, kol::SettingsNode& wave);
+    SweepingWave(MatchResourceScreen& screen, kol::SettingsNode& tool, kol::SettingsNode& wave);
 
     // False once the wave has reached its end.
     bool Update(float dt);

@@ -1,4 +1,4 @@
-#include "game/board/Wave.h"
+#include "game/board/SweepingWave.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ kol::RefCounterPtr<kol::TParticleEmitter> CopyRequiredEmitter(const MatchResourc
 
 }  // namespace
 
-Wave::Wave(MatchResourceScreen& screen, kol::SettingsNode& tool, kol::SettingsNode& wave)
+SweepingWave::SweepingWave(MatchResourceScreen& screen, kol::SettingsNode& tool, kol::SettingsNode& wave)
     : start_(ReadScreenPoint(screen, tool, "StartPos")),
       end_(ReadScreenPoint(screen, tool, "EndPos")),
       speed_(tool.GetFloat("SpeedMultiplier", 0.3f)),
@@ -63,7 +63,7 @@ Wave::Wave(MatchResourceScreen& screen, kol::SettingsNode& tool, kol::SettingsNo
     Place();
 }
 
-bool Wave::Update(float dt) {
+bool SweepingWave::Update(float dt) {
     if (delay_ >= 0.0f) {
         delay_ -= dt;
         return true;
@@ -75,7 +75,7 @@ bool Wave::Update(float dt) {
     return t_ <= 1.0f;
 }
 
-void Wave::Place() {
+void SweepingWave::Place() {
     const float x = start_.x + t_ * (end_.x - start_.x) +
                     std::sin(fluctuations_ * kTwoPi * t_ + startPhase_) * fluctuationOffset_;
     const float y = start_.y + t_ * (end_.y - start_.y);
@@ -93,7 +93,7 @@ void Wave::Place() {
     bottomEmitter_->GetEmitter().SetScale(scale);
 }
 
-float Wave::ScaleAt(float t) const {
+float SweepingWave::ScaleAt(float t) const {
     float envelope = 1.0f;
     if (t < kFirstThird) {
         envelope = t * 2.4f + 0.2f;
@@ -103,7 +103,7 @@ float Wave::ScaleAt(float t) const {
     return std::sin(t * fluctuations_ * kTwoPi + startPhase_) * fluctuationScaling_ + scaling_ * envelope;
 }
 
-float Wave::FadeAt(float t) {
+float SweepingWave::FadeAt(float t) {
     if (t < kFirstThird) {
         return t * 3.0f;
     }
@@ -113,7 +113,7 @@ float Wave::FadeAt(float t) {
     return 1.0f;
 }
 
-void Wave::Draw() {
+void SweepingWave::Draw() {
     image_->Draw();
     topEmitter_->Draw();
     bottomEmitter_->Draw();
