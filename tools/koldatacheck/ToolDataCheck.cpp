@@ -166,7 +166,8 @@ void CheckWaveSettings(GameDataFailures& failures) {
     }
     for (const char* key : {"StartPos", "EndPos"}) {
         if (!HasKey(*wave, key)) {
-            failures.push_back({GameDataRule::ToolWaveSettingMissing, kWaveSettings, std::string("no ") + key});
+            failures.push_back(
+                {GameDataRule::ToolWaveSettingMissing, kWaveSettings, std::string("no ") + key});
         }
     }
     for (const char* name : {"NormalWaveFront", "NormalWaveBack", "UpgradeWaveFront", "UpgradeWaveBack"}) {

@@ -34,14 +34,15 @@ std::string WaveElement(const std::string& name, const std::string& keys = "") {
 }
 
 // Waves that start together and run for two seconds at the speed 0.5.
-const std::string kWaveSettings = "<SpeedMultiplier>0.5</SpeedMultiplier><StartPos>abs 100,abs 600</StartPos>"
-                                  "<EndPos>abs 900,abs 400</EndPos>" +
-                                  WaveElement("NormalWaveFront") + WaveElement("NormalWaveBack") +
-                                  WaveElement("UpgradeWaveFront") + WaveElement("UpgradeWaveBack");
+const std::string kWaveSettings =
+    "<SpeedMultiplier>0.5</SpeedMultiplier><StartPos>abs 100,abs 600</StartPos>"
+    "<EndPos>abs 900,abs 400</EndPos>" +
+    WaveElement("NormalWaveFront") + WaveElement("NormalWaveBack") + WaveElement("UpgradeWaveFront") +
+    WaveElement("UpgradeWaveBack");
 
 // The wave's image (the symbol atlas's page, 8 pixels high) and its emitters.
-const std::string kWaveImage = std::string("<Wave><Source>") + testing::BoardTestBed::kSymbolAtlas +
-                               "</Source></Wave>";
+const std::string kWaveImage =
+    std::string("<Wave><Source>") + testing::BoardTestBed::kSymbolAtlas + "</Source></Wave>";
 
 // Nine free movable symbols among a stone, chained, held and empty cells and
 // a building stone; column by column they are (1, 2), (1, 4), (2, 2),
@@ -105,8 +106,8 @@ TEST(ToolWaveDrawerTest, TheCountIsHalfOrAllOfTheMovableSymbolsMadeEven) {
         bool upgraded;
         size_t count;
     } cases[] = {
-        {0, false, 0}, {0, true, 0},  {1, false, 0},  {1, true, 0},  {2, false, 2},   {3, false, 2},
-        {3, true, 2},  {9, false, 4}, {9, true, 8},   {10, false, 6}, {10, true, 10}, {25, false, 12},
+        {0, false, 0}, {0, true, 0},  {1, false, 0}, {1, true, 0},   {2, false, 2},  {3, false, 2},
+        {3, true, 2},  {9, false, 4}, {9, true, 8},  {10, false, 6}, {10, true, 10}, {25, false, 12},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ToolWaveDrawer::CountToExchange(c.movable, c.upgraded), c.count)
@@ -130,9 +131,15 @@ TEST(ToolWaveDrawerTest, TheToolHoldsARandomEvenShareOfTheFreeMovableSymbols) {
          true,
          {8, 0, 0, 0, 0, 0, 0, 32767},
          {{5, 2}, {1, 4}, {2, 2}, {2, 4}, {3, 2}, {3, 4}, {4, 2}, {1, 2}}},
-        {"one of three grows to a pair", {"SSHSS", "S.o.S", "LLLLL", "SSSSS", "SSSSS"}, false, {2, 0},
+        {"one of three grows to a pair",
+         {"SSHSS", "S.o.S", "LLLLL", "SSSSS", "SSSSS"},
+         false,
+         {2, 0},
          {{4, 2}, {3, 2}}},
-        {"three of three drop to a pair", {"SSHSS", "S.o.S", "LLLLL", "SSSSS", "SSSSS"}, true, {2, 0},
+        {"three of three drop to a pair",
+         {"SSHSS", "S.o.S", "LLLLL", "SSSSS", "SSSSS"},
+         true,
+         {2, 0},
          {{4, 2}, {3, 2}}},
     };
     for (const auto& c : cases) {
@@ -253,9 +260,10 @@ TEST(ToolWaveDrawerTest, AWaveWaitsItsDelayThenSweepsSwaysSwellsAndFades) {
         "<SpeedMultiplier>0.5</SpeedMultiplier><StartPos>abs 100,abs 600</StartPos>"
         "<EndPos>abs 900,abs 400</EndPos>" +
         WaveElement("NormalWaveFront", "<Alpha>0.8</Alpha><Scaling>2</Scaling>") +
-        WaveElement("NormalWaveBack", "<Delay>0.6</Delay><NumFluctuations>1</NumFluctuations>"
-                                      "<FluctuationOffset>40</FluctuationOffset>"
-                                      "<FluctuationScaling>0.5</FluctuationScaling>"));
+        WaveElement("NormalWaveBack",
+                    "<Delay>0.6</Delay><NumFluctuations>1</NumFluctuations>"
+                    "<FluctuationOffset>40</FluctuationOffset>"
+                    "<FluctuationScaling>0.5</FluctuationScaling>"));
     bed.Board().SetBoard(kNineMovable);
     const RefCounterPtr<ToolWaveDrawer> tool = ToolWaveDrawer::Create(bed.Board().Context(), false);
     ASSERT_EQ(tool->GetWaves().size(), 2u);
@@ -279,7 +287,8 @@ TEST(ToolWaveDrawerTest, AWaveWaitsItsDelayThenSweepsSwaysSwellsAndFades) {
     // The front: a quarter of the way, swelling (0.25 * 2.4 + 0.2) times its
     // scaling, three quarters faded in.
     const kol::SpriteBase& frontImage = *front.GetImage()->GetSprite();
-    const kol::FloatPoint foot{kStart.x + 0.25f * (kEnd.x - kStart.x), kStart.y + 0.25f * (kEnd.y - kStart.y)};
+    const kol::FloatPoint foot{kStart.x + 0.25f * (kEnd.x - kStart.x),
+                               kStart.y + 0.25f * (kEnd.y - kStart.y)};
     const float scale = 0.8f * 2.0f;
     EXPECT_FLOAT_EQ(frontImage.GetPlacement().positions[0].x, foot.x);
     EXPECT_FLOAT_EQ(frontImage.GetPlacement().positions[0].y, foot.y);
@@ -307,9 +316,10 @@ TEST(ToolWaveDrawerTest, AWaveWaitsItsDelayThenSweepsSwaysSwellsAndFades) {
 }
 
 TEST(ToolWaveDrawerTest, TheDrawerEndsWhenItsLastWaveHasSwept) {
-    WaveTestBed bed("<SpeedMultiplier>0.5</SpeedMultiplier><StartPos>abs 100,abs 600</StartPos>"
-                    "<EndPos>abs 900,abs 400</EndPos>" +
-                    WaveElement("NormalWaveFront") + WaveElement("NormalWaveBack", "<Delay>1</Delay>"));
+    WaveTestBed bed(
+        "<SpeedMultiplier>0.5</SpeedMultiplier><StartPos>abs 100,abs 600</StartPos>"
+        "<EndPos>abs 900,abs 400</EndPos>" +
+        WaveElement("NormalWaveFront") + WaveElement("NormalWaveBack", "<Delay>1</Delay>"));
     bed.Board().SetBoard(kNineMovable);
     const RefCounterPtr<ToolWaveDrawer> tool = ToolWaveDrawer::Create(bed.Board().Context(), false);
     float seconds = 0.0f;
@@ -332,7 +342,8 @@ TEST(ToolWaveDrawerTest, MissingSettingsOrObjectsRefuseTheToolBeforeItHoldsACell
         std::string objects;
         bool upgraded;
     } cases[] = {
-        {"no end", "<StartPos>0,0</StartPos>" + WaveElement("NormalWaveFront") + WaveElement("NormalWaveBack"),
+        {"no end",
+         "<StartPos>0,0</StartPos>" + WaveElement("NormalWaveFront") + WaveElement("NormalWaveBack"),
          kWaveImage + emitters, false},
         {"no back wave", "<StartPos>0,0</StartPos><EndPos>0,0</EndPos>" + WaveElement("NormalWaveFront"),
          kWaveImage + emitters, false},
@@ -341,7 +352,8 @@ TEST(ToolWaveDrawerTest, MissingSettingsOrObjectsRefuseTheToolBeforeItHoldsACell
              WaveElement("NormalWaveBack"),
          kWaveImage + emitters, true},
         {"no emitter offset",
-         "<StartPos>0,0</StartPos><EndPos>0,0</EndPos><NormalWaveFront><TopEmitterOffset>0,0</TopEmitterOffset>"
+         "<StartPos>0,0</StartPos><EndPos>0,0</EndPos><NormalWaveFront><TopEmitterOffset>0,0</"
+         "TopEmitterOffset>"
          "</NormalWaveFront>" +
              WaveElement("NormalWaveBack"),
          kWaveImage + emitters, false},

@@ -44,17 +44,14 @@ constexpr CellPosition kBusy{4, 4};
 constexpr CellPosition kPlain{3, 4};
 
 // The Wave's path and waves, plain and upgraded.
-const std::string kWaveTuning =
-    "<Wave><StartPos>0,500</StartPos><EndPos>800,500</EndPos>" +
-    [] {
-        std::string waves;
-        for (const char* wave : {"NormalWaveFront", "NormalWaveBack", "UpgradeWaveFront", "UpgradeWaveBack"}) {
-            waves += std::string("<") + wave + "><TopEmitterOffset>0,0</TopEmitterOffset>" +
-                     "<BottomEmitterOffset>0,0</BottomEmitterOffset></" + wave + ">";
-        }
-        return waves;
-    }() +
-    "</Wave>";
+const std::string kWaveTuning = "<Wave><StartPos>0,500</StartPos><EndPos>800,500</EndPos>" + [] {
+    std::string waves;
+    for (const char* wave : {"NormalWaveFront", "NormalWaveBack", "UpgradeWaveFront", "UpgradeWaveBack"}) {
+        waves += std::string("<") + wave + "><TopEmitterOffset>0,0</TopEmitterOffset>" +
+                 "<BottomEmitterOffset>0,0</BottomEmitterOffset></" + wave + ">";
+    }
+    return waves;
+}() + "</Wave>";
 
 // The Breakmany's hover colour: red 0x20, green 0x40, blue 0x60, alpha 0x80.
 constexpr kol::Color kTint{0x20, 0x40, 0x60, 0x80};
@@ -105,7 +102,8 @@ protected:
                 "</TParticleEmitter></Match></Screens><Game><Tools><Breakmany><Size>2</Size>"
                 "<UpgradeSize>3</UpgradeSize><HoverColor>20406080</HoverColor></Breakmany><Time>"
                 "<IncreaseAmount>0.1</IncreaseAmount><UpgradeIncreaseAmount>0.2</UpgradeIncreaseAmount>"
-                "</Time>" + kWaveTuning + "</Tools></Game>");
+                "</Time>" +
+                kWaveTuning + "</Tools></Game>");
         matchScreen = kol::MakeRef<MatchResourceScreen>(bed.GetContextPtr(), "project/Screens/Match",
                                                         kol::ProgressInfo());
         State().SetAllToolLevels(1);

@@ -101,9 +101,8 @@ struct ToolDataParts {
                                        "tool_2_zen_upgrade", "tool_2_timed_normal", "tool_2_timed_upgrade",
                                        "tool_3_normal",      "tool_3_upgrade",      "tool_4_normal",
                                        "tool_4_upgrade",     "tool_6_normal",       "tool_6_upgrade",
-                                       "tool_7_normal",      "tool_7_upgrade",
-                                       "dead_res1",          "dead_res2",           "dead_res3",
-                                       "dead_res4"};
+                                       "tool_7_normal",      "tool_7_upgrade",      "dead_res1",
+                                       "dead_res2",          "dead_res3",           "dead_res4"};
     std::string animations =
         "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"
         "<Name>bonus_1_blastwave</Name><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"

@@ -31,7 +31,8 @@ void WriteToolData(const testing::LoaderDataFolder& data, const ToolDataParts& p
                        "<project><Game><Tools><Wave>" + waveTuning + "</Wave></Tools></Game></project>");
 }
 
-GameDataFailures Check(const ToolDataParts& parts, const std::string& waveTuning = testing::kCheckedWaveTuning) {
+GameDataFailures Check(const ToolDataParts& parts,
+                       const std::string& waveTuning = testing::kCheckedWaveTuning) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings(
         "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage></Locale>");
@@ -138,12 +139,18 @@ TEST(ToolDataCheck, RefusesAWaveWithoutItsPathOrAnEmitterOffset) {
         std::vector<std::string> expected;
         std::string detailPart;
     } cases[] = {
-        {"no end", std::regex_replace(allWaves, std::regex("<EndPos>[^<]*</EndPos>"), ""),
-         {Summary(GameDataRule::ToolWaveSettingMissing, kWave)}, "no EndPos"},
-        {"no start", std::regex_replace(allWaves, std::regex("<StartPos>[^<]*</StartPos>"), ""),
-         {Summary(GameDataRule::ToolWaveSettingMissing, kWave)}, "no StartPos"},
-        {"no upgraded back wave", noUpgradeBack,
-         {Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveBack")}, "no such wave"},
+        {"no end",
+         std::regex_replace(allWaves, std::regex("<EndPos>[^<]*</EndPos>"), ""),
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave)},
+         "no EndPos"},
+        {"no start",
+         std::regex_replace(allWaves, std::regex("<StartPos>[^<]*</StartPos>"), ""),
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave)},
+         "no StartPos"},
+        {"no upgraded back wave",
+         noUpgradeBack,
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveBack")},
+         "no such wave"},
         {"no bottom offsets",
          std::regex_replace(allWaves, std::regex("<BottomEmitterOffset>[^<]*</BottomEmitterOffset>"), ""),
          {Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/NormalWaveFront"),
@@ -151,8 +158,10 @@ TEST(ToolDataCheck, RefusesAWaveWithoutItsPathOrAnEmitterOffset) {
           Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveFront"),
           Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveBack")},
          "no BottomEmitterOffset"},
-        {"an empty wave element", "",
-         {Summary(GameDataRule::ToolWaveSettingMissing, kWave), Summary(GameDataRule::ToolWaveSettingMissing, kWave),
+        {"an empty wave element",
+         "",
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave),
           Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/NormalWaveFront"),
           Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/NormalWaveBack"),
           Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveFront"),
@@ -164,7 +173,8 @@ TEST(ToolDataCheck, RefusesAWaveWithoutItsPathOrAnEmitterOffset) {
         const GameDataFailures failures = Check(ToolDataParts(), c.tuning);
         EXPECT_EQ(Summarise(failures), c.expected);
         if (!failures.empty()) {
-            EXPECT_NE(failures.front().detail.find(c.detailPart), std::string::npos) << failures.front().detail;
+            EXPECT_NE(failures.front().detail.find(c.detailPart), std::string::npos)
+                << failures.front().detail;
         }
     }
 }
