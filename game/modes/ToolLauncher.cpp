@@ -12,6 +12,7 @@
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
 #include "game/board/ToolOctopusDrawer.h"
+#include "game/board/ToolWaveDrawer.h"
 #include "game/rules/CellTest.h"
 #include "game/state/ToolRecord.h"
 
@@ -143,10 +144,11 @@ kol::RefCounterPtr<CellDrawer> ToolLauncher::MakeDrawer(int32_t kind, const Cell
             return ToolBoltDrawer::Create(context_, upgraded, cell);
         case ToolKind::Crown:
             return ToolCrownDrawer::Create(context_, upgraded, cell);
+        case ToolKind::Wave:
+            return ToolWaveDrawer::Create(context_, upgraded);
         // The slingshot, the wave and the meteor have no drawer yet: they are
         // refused wherever they are dropped.
         case ToolKind::Slingshot:
-        case ToolKind::Wave:
         case ToolKind::Meteor:
         default:
             return nullptr;

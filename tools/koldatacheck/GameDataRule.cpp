@@ -53,6 +53,8 @@ std::string DescribeRule(GameDataRule rule) {
             return "the tools need their animations in the board's animation library";
         case GameDataRule::ToolTextMissing:
             return "the tools need their tooltips and how-to-play texts in every offered language";
+        case GameDataRule::ToolWaveSettingMissing:
+            return "the Wave tool needs its path and each wave's emitter offsets";
     }
     return "unknown rule";
 }

@@ -41,6 +41,8 @@ enum class GameDataRule {
     ToolSoundMissing,
     ToolAnimationMissing,
     ToolTextMissing,
+    // The Wave tool's drawer would throw when it is dropped.
+    ToolWaveSettingMissing,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

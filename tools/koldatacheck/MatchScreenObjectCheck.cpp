@@ -102,7 +102,7 @@ void AddToolEffects(std::vector<NeededObject>& needed, const std::string& reason
 // What the screen looks up whatever its board: the hint, the mark of the
 // cells a carried tool would hit, the glitter of the last tiles, and the
 // effects of the tools that strike cells, plain and upgraded ("Up"); the
-// crown has one form only.
+// crown and the wave have one form only.
 std::vector<NeededObject> ListScreenObjects() {
     std::vector<NeededObject> needed = {
         {"TParticleEmitter", "Help", GameDataRule::MatchScreenObjectMissing,
@@ -120,6 +120,10 @@ std::vector<NeededObject> ListScreenObjects() {
     AddToolEffects(needed, "the Breakmany's effect", {"ToolBreakmany"});
     AddToolEffects(needed, "the Bolt's effect",
                    {"ToolBoltStart", "ToolBoltMarker", "ToolBoltLink1", "ToolBoltLink2"});
+    for (const char* name : {"ToolWave1", "ToolWave2"}) {
+        needed.push_back(
+            {"TParticleEmitter", name, GameDataRule::MatchScreenObjectMissing, "the Wave's effect"});
+    }
     return needed;
 }
 

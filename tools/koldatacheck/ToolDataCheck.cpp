@@ -6,6 +6,8 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNode.h"
+#include "engine/core/resources/SettingsStore.h"
 #include "engine/graphics/DummyCapableGraphic.h"
 #include "engine/media/AudioFactory.h"
 #include "engine/media/CadiSoundLibrary.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr const char kSoundDocument[] = "xml/sfx";
 constexpr const char kProjectTexts[] = "xml/text_project";
+constexpr const char kWaveSettings[] = "project/Game/Tools/Wave";
 
 // The panel's sounds (a tool picked up, too dear, refused), each tool's at
 // its strike, plain and upgraded, and the burst's rings.
@@ -38,6 +41,8 @@ const std::vector<std::string> kToolSounds = {"tool_activate",
                                               "tool_4_upgrade",
                                               "tool_6_normal",
                                               "tool_6_upgrade",
+                                              "tool_7_normal",
+                                              "tool_7_upgrade",
                                               "dead_res1",
                                               "dead_res2",
                                               "dead_res3",
@@ -145,12 +150,48 @@ void CheckTexts(GameDataFailures& failures) {
     }
 }
 
+bool HasKey(const SettingsNode& node, const std::string& key) {
+    bool missing = false;
+    node.GetString(key, std::string(), &missing);
+    return !missing;
+}
+
+// The keys the Wave's drawer requires: its path, and each of its waves (the
+// upgraded tool's too) with the offsets of its two emitters.
+void CheckWaveSettings(GameDataFailures& failures) {
+    RefCounterPtr<SettingsNode> wave;
+    if (!ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(kWaveSettings, wave)) {
+        failures.push_back({GameDataRule::ToolWaveSettingMissing, kWaveSettings, "no settings"});
+        return;
+    }
+    for (const char* key : {"StartPos", "EndPos"}) {
+        if (!HasKey(*wave, key)) {
+            failures.push_back(
+                {GameDataRule::ToolWaveSettingMissing, kWaveSettings, std::string("no ") + key});
+        }
+    }
+    for (const char* name : {"NormalWaveFront", "NormalWaveBack", "UpgradeWaveFront", "UpgradeWaveBack"}) {
+        const std::string where = std::string(kWaveSettings) + "/" + name;
+        RefCounterPtr<SettingsNode> front;
+        if (!wave->GetChild(name, false, front)) {
+            failures.push_back({GameDataRule::ToolWaveSettingMissing, where, "no such wave"});
+            continue;
+        }
+        for (const char* key : {"TopEmitterOffset", "BottomEmitterOffset"}) {
+            if (!HasKey(*front, key)) {
+                failures.push_back({GameDataRule::ToolWaveSettingMissing, where, std::string("no ") + key});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void CheckToolData(GameDataFailures& failures) {
     CheckSounds(failures);
     CheckAnimations(failures);
     CheckTexts(failures);
+    CheckWaveSettings(failures);
 }
 
 }  // namespace kol::impl

@@ -34,14 +34,15 @@ inline std::string TrailEmitterObject(const std::string& name) {
 }
 
 // The symbol board of SymbolBoardTestBed with a tool's settings
-// ("project/Game/Tools/<tool>"), the named emitters on the screen and the
-// given sound events known to the sound engine.
+// ("project/Game/Tools/<tool>"), the named emitters and any further objects
+// on the screen and the given sound events known to the sound engine.
 class ToolTestBed {
 public:
     ToolTestBed(const std::string& tool, const std::string& toolSettings,
-                const std::vector<std::string>& emitters, const std::vector<std::string>& soundEvents)
+                const std::vector<std::string>& emitters, const std::vector<std::string>& soundEvents,
+                const std::string& screenObjects = "")
         : board_(
-              "", EmitterObjects(emitters),
+              "", EmitterObjects(emitters) + screenObjects,
               [&soundEvents](const kol::testing::DataFolder& data) {
                   data.WriteGameData("xml/sfx.xml", SoundLibrary(soundEvents));
               },

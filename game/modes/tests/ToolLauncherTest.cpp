@@ -20,6 +20,7 @@
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
 #include "game/board/ToolOctopusDrawer.h"
+#include "game/board/ToolWaveDrawer.h"
 #include "game/modes/tests/ToolsPanelTestBed.h"
 #include "game/rules/Field.h"
 #include "game/rules/MatchLogic.h"
@@ -41,6 +42,16 @@ constexpr CellPosition kBorder{0, 3};
 // Held by another animation.
 constexpr CellPosition kBusy{4, 4};
 constexpr CellPosition kPlain{3, 4};
+
+// The Wave's path and waves, plain and upgraded.
+const std::string kWaveTuning = "<Wave><StartPos>0,500</StartPos><EndPos>800,500</EndPos>" + [] {
+    std::string waves;
+    for (const char* wave : {"NormalWaveFront", "NormalWaveBack", "UpgradeWaveFront", "UpgradeWaveBack"}) {
+        waves += std::string("<") + wave + "><TopEmitterOffset>0,0</TopEmitterOffset>" +
+                 "<BottomEmitterOffset>0,0</BottomEmitterOffset></" + wave + ">";
+    }
+    return waves;
+}() + "</Wave>";
 
 // The Breakmany's hover colour: red 0x20, green 0x40, blue 0x60, alpha 0x80.
 constexpr kol::Color kTint{0x20, 0x40, 0x60, 0x80};
@@ -81,15 +92,18 @@ protected:
             data,
             "<Screens><Match><Width>800</Width><Height>600</Height><Symbol><Source>gfx/board/symbols"
             "</Source></Symbol><Border><Ids>1</Ids><Source>gfx/board/borders</Source></Border>"
+            "<Wave><Source>gfx/board/symbols</Source></Wave>"
             "<Properties><FieldCenterPosition>400,300</FieldCenterPosition><CellSize>40</CellSize>"
             "</Properties><TImage><TileMarker><Enabled>false</Enabled><Source>gfx/board/symbols"
             "</Source><Sprite>symbol_1</Sprite></TileMarker></TImage><TParticleEmitter>" +
                 Emitters({"ToolBoltStart", "ToolBoltMarker", "ToolBoltLink1", "ToolBoltLink2",
                           "ToolBoltStartUp", "ToolBoltMarkerUp", "ToolBoltLink1Up", "ToolBoltLink2Up"}) +
+                Emitters({"ToolWave1", "ToolWave2"}) +
                 "</TParticleEmitter></Match></Screens><Game><Tools><Breakmany><Size>2</Size>"
                 "<UpgradeSize>3</UpgradeSize><HoverColor>20406080</HoverColor></Breakmany><Time>"
                 "<IncreaseAmount>0.1</IncreaseAmount><UpgradeIncreaseAmount>0.2</UpgradeIncreaseAmount>"
-                "</Time></Tools></Game>");
+                "</Time>" +
+                kWaveTuning + "</Tools></Game>");
         matchScreen = kol::MakeRef<MatchResourceScreen>(bed.GetContextPtr(), "project/Screens/Match",
                                                         kol::ProgressInfo());
         State().SetAllToolLevels(1);
@@ -235,13 +249,32 @@ TEST_F(ToolLauncherTest, ACellToolDroppedWhereItCannotActIsRefusedWithTheSoundAn
 TEST_F(ToolLauncherTest, TheSlingshotTheWaveAndTheMeteorAreRefused) {
     const int64_t account = Account();
     int refusals = 0;
-    for (const int32_t kind : {ToolKind::Slingshot, ToolKind::Wave, ToolKind::Meteor}) {
+    for (const int32_t kind : {ToolKind::Slingshot, ToolKind::Meteor}) {
         SCOPED_TRACE(GetToolName(kind));
         EXPECT_FALSE(panel->RequestLaunch(kind, WindowPointOf(kPlain), false));
         EXPECT_EQ(CountRefusals(), ++refusals);
     }
     EXPECT_EQ(Account(), account);
     EXPECT_TRUE(Tools().empty());
+}
+
+// The Wave needs no target: wherever it is let go it runs over the whole board.
+TEST_F(ToolLauncherTest, TheWaveRunsWhereverItIsDroppedAndIsCharged) {
+    for (const CellPosition cell : {kPlain, kStone, kBusy, CellPosition{-30, 40}}) {
+        SCOPED_TRACE(::testing::PrintToString(cell.x) + "," + ::testing::PrintToString(cell.y));
+        for (const bool upgraded : {false, true}) {
+            State().SetAllToolLevels(upgraded ? 2 : 1);
+            MakeBoard();
+            const int64_t account = Account();
+            EXPECT_TRUE(panel->RequestLaunch(ToolKind::Wave, WindowPointOf(cell), false));
+            ASSERT_EQ(Tools().size(), 1u);
+            const auto* wave = dynamic_cast<const ToolWaveDrawer*>(Tools()[0].Get());
+            ASSERT_NE(wave, nullptr);
+            EXPECT_EQ(wave->GetWaves().size(), upgraded ? 4u : 2u);
+            EXPECT_EQ(Account(), account - Cost(ToolKind::Wave));
+            EXPECT_EQ(CountRefusals(), 0);
+        }
+    }
 }
 
 TEST_F(ToolLauncherTest, TheTimeToolAlwaysRunsAndGivesBackTheShareOfItsLevel) {

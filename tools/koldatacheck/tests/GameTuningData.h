@@ -68,9 +68,9 @@ struct AdventureScreenParts {
 };
 
 // The tools' effects among the match screen's particle emitters, the
-// upgraded ones with "Up" (the crown has one form only).
+// upgraded ones with "Up" (the crown and the wave have one form only).
 inline std::string MatchScreenToolEffects() {
-    std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail"};
+    std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail", "ToolWave1", "ToolWave2"};
     for (const char* name : {"ToolBreaktile", "ToolBreakmany", "ToolBoltStart", "ToolBoltMarker",
                              "ToolBoltLink1", "ToolBoltLink2"}) {
         names.push_back(name);
@@ -101,8 +101,8 @@ struct ToolDataParts {
                                        "tool_2_zen_upgrade", "tool_2_timed_normal", "tool_2_timed_upgrade",
                                        "tool_3_normal",      "tool_3_upgrade",      "tool_4_normal",
                                        "tool_4_upgrade",     "tool_6_normal",       "tool_6_upgrade",
-                                       "dead_res1",          "dead_res2",           "dead_res3",
-                                       "dead_res4"};
+                                       "tool_7_normal",      "tool_7_upgrade",      "dead_res1",
+                                       "dead_res2",          "dead_res3",           "dead_res4"};
     std::string animations =
         "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"
         "<Name>bonus_1_blastwave</Name><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"
@@ -139,6 +139,18 @@ struct ToolDataParts {
     }
 };
 
+// The keys the Wave's drawer requires: its path and its four waves' emitter offsets.
+inline std::string WaveTuning(const std::vector<std::string>& waves) {
+    std::string tuning = "<StartPos>left,bottom</StartPos><EndPos>right,bottom</EndPos>";
+    for (const std::string& wave : waves) {
+        tuning += "<" + wave + "><TopEmitterOffset>0,0</TopEmitterOffset><BottomEmitterOffset>0,0" +
+                  "</BottomEmitterOffset></" + wave + ">";
+    }
+    return tuning;
+}
+inline const std::string kCheckedWaveTuning =
+    WaveTuning({"NormalWaveFront", "NormalWaveBack", "UpgradeWaveFront", "UpgradeWaveBack"});
+
 // The smallest tuning the game reads: no adventure levels, one board (the
 // minigame's), one crystal, the nine tools, four coloured symbols, no
 // buildings, and the given children of "project/Screens". Children of
@@ -147,7 +159,8 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
                             const std::string& screens = kCheckedScreens) {
     std::string tools;
     for (int32_t kind = 0; kind < Ombrion::kToolCount; ++kind) {
-        tools += "<" + Ombrion::GetToolName(kind) + "/>";
+        const std::string name = Ombrion::GetToolName(kind);
+        tools += "<" + name + ">" + (name == "Wave" ? kCheckedWaveTuning : std::string()) + "</" + name + ">";
     }
     data.WriteGameData(
         "xml/project.xml",

@@ -282,11 +282,11 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 1\n");
 
-    // Without "project/Game" the level count is missing too, and without
-    // "project/Screens" the adventure screen.
+    // Without "project/Game" the level count and the Wave's tuning are
+    // missing too, and without "project/Screens" the adventure screen.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 3\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 4\n");
 }
 
 // A board whose tile level has no image on the match screen would end the

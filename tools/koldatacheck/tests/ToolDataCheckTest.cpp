@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,22 @@ const std::string kSounds = "xml/sfx";
 const std::string kAnimations = "xml/animations: development/Screens/MatchAnimations";
 const std::string kTexts = "xml/text_project";
 
-GameDataFailures Check(const ToolDataParts& parts) {
+const std::string kWave = "project/Game/Tools/Wave";
+
+// The tools' data beside the Wave's tuning.
+void WriteToolData(const testing::LoaderDataFolder& data, const ToolDataParts& parts,
+                   const std::string& waveTuning) {
+    parts.Write(data);
+    data.WriteGameData("xml/project.xml",
+                       "<project><Game><Tools><Wave>" + waveTuning + "</Wave></Tools></Game></project>");
+}
+
+GameDataFailures Check(const ToolDataParts& parts,
+                       const std::string& waveTuning = testing::kCheckedWaveTuning) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings(
         "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage></Locale>");
-    parts.Write(data);
+    WriteToolData(data, parts, waveTuning);
     GameDataFailures failures;
     CheckToolData(failures);
     return failures;
@@ -60,6 +72,10 @@ std::vector<ToolDataFault> ToolDataFaults() {
     const std::string animationMissing = Summary(GameDataRule::ToolAnimationMissing, kAnimations);
     const std::string textMissing = Summary(GameDataRule::ToolTextMissing, kTexts);
     return {
+        {"the upgraded wave's sound",
+         With([](ToolDataParts& p) { Remove(p.sounds, "tool_7_upgrade"); }),
+         {soundMissing},
+         "no event \"tool_7_upgrade\""},
         {"the upgraded bolt's sound",
          With([](ToolDataParts& p) { Remove(p.sounds, "tool_4_upgrade"); }),
          {soundMissing},
@@ -112,11 +128,62 @@ TEST(ToolDataCheck, RefusesAMissingSoundAnimationOrText) {
     }
 }
 
+// The Wave's drawer throws when it is dropped without these keys.
+TEST(ToolDataCheck, RefusesAWaveWithoutItsPathOrAnEmitterOffset) {
+    const std::string allWaves = testing::kCheckedWaveTuning;
+    const std::string noUpgradeBack =
+        testing::WaveTuning({"NormalWaveFront", "NormalWaveBack", "UpgradeWaveFront"});
+    const struct {
+        const char* what;
+        std::string tuning;
+        std::vector<std::string> expected;
+        std::string detailPart;
+    } cases[] = {
+        {"no end",
+         std::regex_replace(allWaves, std::regex("<EndPos>[^<]*</EndPos>"), ""),
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave)},
+         "no EndPos"},
+        {"no start",
+         std::regex_replace(allWaves, std::regex("<StartPos>[^<]*</StartPos>"), ""),
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave)},
+         "no StartPos"},
+        {"no upgraded back wave",
+         noUpgradeBack,
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveBack")},
+         "no such wave"},
+        {"no bottom offsets",
+         std::regex_replace(allWaves, std::regex("<BottomEmitterOffset>[^<]*</BottomEmitterOffset>"), ""),
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/NormalWaveFront"),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/NormalWaveBack"),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveFront"),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveBack")},
+         "no BottomEmitterOffset"},
+        {"an empty wave element",
+         "",
+         {Summary(GameDataRule::ToolWaveSettingMissing, kWave),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/NormalWaveFront"),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/NormalWaveBack"),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveFront"),
+          Summary(GameDataRule::ToolWaveSettingMissing, kWave + "/UpgradeWaveBack")},
+         "no StartPos"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameDataFailures failures = Check(ToolDataParts(), c.tuning);
+        EXPECT_EQ(Summarise(failures), c.expected);
+        if (!failures.empty()) {
+            EXPECT_NE(failures.front().detail.find(c.detailPart), std::string::npos)
+                << failures.front().detail;
+        }
+    }
+}
+
 TEST(ToolDataCheck, RefusesAMissingSoundDocument) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings(
         "<Locale><Languages>EN</Languages><StandardLanguage>EN</StandardLanguage></Locale>");
-    ToolDataParts().Write(data);
+    WriteToolData(data, ToolDataParts(), testing::kCheckedWaveTuning);
     ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(data.Root()) / "GameData/xml/sfx.xml"));
     GameDataFailures failures;
     CheckToolData(failures);

@@ -15,6 +15,7 @@
 #include "game/board/ToolBreakmanyDrawer.h"
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
+#include "game/board/ToolWaveDrawer.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
 #include "game/ui/testing/PictureProcess.h"
 
@@ -93,6 +94,22 @@ TEST_F(ToolPictureTest, TheUpgradedHammersBlow) {
     ASSERT_TRUE(DropUpgraded<ToolBreaktileDrawer>());
     RunFrames(FramesOf(0.06f));
     ExpectPicture("tool_breaktile_blow.png");
+}
+
+// The wave half way over the board: the front wave in the middle of its
+// sweep, the one behind it following, their spray and foam; the exchanged
+// pairs of balls sliding past each other, the matches they made bursting.
+TEST_F(ToolPictureTest, TheWaveHalfWay) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    ASSERT_TRUE(ShowBoard("picture_level.xml", kBoard));
+    RunFrames(50);
+    const kol::RefCounterPtr<ToolWaveDrawer> tool =
+        ToolWaveDrawer::Create(GetScreen().GetFieldDrawContextPtr(), false);
+    GetFieldDrawer().Add(tool, ToolWaveDrawer::kFieldLayer);
+    RunFramesUntil("the front wave half way", [&] { return tool->GetWaves()[0]->GetProgress() >= 0.5f; });
+    ExpectPicture("tool_wave_half_way.png");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/board/CellDrawerConstructField.h"
 #include "game/board/CellDrawerFrameContour.h"
 #include "game/board/CellDrawerFrameFade.h"
+#include "game/board/CellDrawerSwapBalls.h"
 #include "game/board/CellDrawerTile.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/FieldDrawer.h"
@@ -39,6 +40,8 @@
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
 #include "game/board/ToolStrike.h"
+#include "game/board/ToolWaveDrawer.h"
+#include "game/rules/MatchList.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -57,7 +60,7 @@ const std::vector<std::string> kSteadyEmitters{
     "StoneSymbol",    "SymbolMoveTrail",  "FrameAppears",   "M4JokerTrail",
     "M5JokerTrail",   "RemainingTiles",   "MinigameMarker", "ToolCrownTrail",
     "ToolBoltMarker", "ToolBoltMarkerUp", "ToolBoltLink1",  "ToolBoltLink1Up",
-    "ToolBoltLink2",  "ToolBoltLink2Up"};
+    "ToolBoltLink2",  "ToolBoltLink2Up",  "ToolWave1",      "ToolWave2"};
 // The emitters that play once when a drawer starts them and must end by
 // themselves, or the drawer that waits for them never ends.
 const std::vector<std::string> kBurstEmitters{"LevelSolved",     "SymbolDestroy",   "BlockGlow",
@@ -69,7 +72,7 @@ const std::vector<std::string> kToolSounds{
     "tool_activate",     "tool_inactive",      "tool_disabled",  "tool_1_normal",  "tool_1_upgrade",
     "tool_2_zen_normal", "tool_2_zen_upgrade", "tool_3_normal",  "tool_3_upgrade", "tool_4_normal",
     "tool_4_upgrade",    "tool_6_normal",      "tool_6_upgrade", "dead_res1",      "dead_res2",
-    "dead_res3",         "dead_res4"};
+    "dead_res3",         "dead_res4",          "tool_7_normal",  "tool_7_upgrade"};
 
 // The effect records of an animation, as its effect track plays them.
 class RecordingEffect : public kol::TimelineEffect {
@@ -401,6 +404,57 @@ TEST_F(ShippedBoardDataTest, EveryToolStrikesAndEndsWithTheShippedTuningAndEffec
     EXPECT_GT(boltSteps[1], boltSteps[0]);
     EXPECT_GT(breakmanySizes[1], breakmanySizes[0]);
     EXPECT_GE(breakmanySizes[0], 2) << "a burst of one cell would be the hammer's";
+}
+
+// The Wave on the shipped board, driven as the match screen drives it: its
+// pairs are animated as swaps, the tool ends once its last wave has swept
+// (the last one starts 0.6 s late and sweeps for 1 / 0.3 s), and the rules
+// remove every line the shuffle made, leaving the board at rest without one.
+TEST_F(ShippedBoardDataTest, TheWaveShufflesTheBoardAsSwapsAndTheRulesClearWhatLinesUp) {
+    constexpr float kLongestWave = 4.5f;
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "upgraded" : "plain");
+        BuildScreen();
+        FieldDrawer& field = screen_->GetFieldDrawer();
+        const size_t movable = ToolWaveDrawer::FindMovableSymbols(logic_->GetField()).size();
+        const auto wave = ToolWaveDrawer::Create(screen_->GetFieldDrawContextPtr(), upgraded);
+        ASSERT_TRUE(wave);
+        EXPECT_EQ(wave->GetCells().size(), ToolWaveDrawer::CountToExchange(movable, upgraded));
+        EXPECT_GE(wave->GetCells().size(), upgraded ? 20u : 10u) << "the picture level is full of balls";
+        field.Add(wave, ToolWaveDrawer::kFieldLayer);
+
+        size_t mostSwaps = 0;
+        float ran = 0.0f;
+        const auto running = [&] {
+            const FieldDrawer::Layer& tools = field.GetLayer(ToolWaveDrawer::kFieldLayer);
+            return std::any_of(tools.begin(), tools.end(),
+                               [&](const auto& tool) { return tool.Get() == wave.Get(); });
+        };
+        for (; ran < kLongestEffect && running(); ran += kFrame) {
+            logic_->Settle();
+            field.Update(kFrame);
+            const FieldDrawer::Layer& balls = field.GetLayer(CellDrawerSymbol::kFieldLayer);
+            mostSwaps =
+                std::max<size_t>(mostSwaps, std::count_if(balls.begin(), balls.end(), [](const auto& d) {
+                                     return dynamic_cast<const CellDrawerSwapBalls*>(d.Get()) != nullptr;
+                                 }));
+        }
+        EXPECT_LE(ran, kLongestWave);
+        EXPECT_GT(ran, 1.0f / ToolWaveDrawer::kDefaultSpeed);
+        EXPECT_EQ(wave->GetExchanged(), wave->GetCells().size());
+        EXPECT_GE(mostSwaps, 1u);
+
+        for (float rest = 0.0f;
+             rest < kLongestEffect && (logic_->GetHeldCellCount() > 0 || logic_->NeedsSettle());
+             rest += kFrame) {
+            logic_->Settle();
+            field.Update(kFrame);
+        }
+        EXPECT_EQ(logic_->GetHeldCellCount(), 0);
+        MatchList lines(logic_->GetField());
+        logic_->FindSettledMatches(lines);
+        EXPECT_TRUE(lines.GetLines().empty());
+    }
 }
 
 }  // namespace
