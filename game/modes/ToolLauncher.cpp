@@ -11,6 +11,7 @@
 #include "game/board/ToolBreakmanyHover.h"
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
+#include "game/board/ToolMeteorDrawer.h"
 #include "game/board/ToolOctopusDrawer.h"
 #include "game/rules/CellTest.h"
 #include "game/state/ToolRecord.h"
@@ -28,11 +29,18 @@ bool IsMarkable(const Field& field, const CellPosition& position) {
     return cell != nullptr && cell->symbol != Symbol::Stone;
 }
 
+ToolMeteorDrawer::Settings ReadMeteorSettings(const FieldDrawContext& context) {
+    ToolMeteorDrawer::RequireTemplates(context.GetScreen());
+    return ToolMeteorDrawer::ReadSettings(context.GetField());
+}
+
 }  // namespace
 
 ToolLauncher::ToolLauncher(const kol::RefCounterPtr<FieldDrawContext>& context, ToolsPanelController& panel,
                            TimePanelController& timePanel, const kol::RefCounterPtr<GameState>& state)
     : context_(context),
+      panel_(&panel),
+      meteorSettings_(ReadMeteorSettings(*context)),
       timePanel_(&timePanel),
       state_(state),
       panelSubscription_(panel, static_cast<ToolsPanelControllerEventSink*>(this)) {}
@@ -133,6 +141,9 @@ bool ToolLauncher::Launch(const ToolDropEvent& drop, bool upgraded) const {
 kol::RefCounterPtr<CellDrawer> ToolLauncher::MakeDrawer(int32_t kind, const CellPosition& cell,
                                                         bool upgraded) const {
     switch (kind) {
+        // The meteors need no target: they fall wherever the tool is dropped.
+        case ToolKind::Meteor:
+            return ToolMeteorDrawer::Create(context_, meteorSettings_, panel_->GetMode(), upgraded);
         case ToolKind::Breaktile:
             return ToolBreaktileDrawer::Create(context_, upgraded, cell);
         case ToolKind::Octopus:
@@ -147,7 +158,6 @@ kol::RefCounterPtr<CellDrawer> ToolLauncher::MakeDrawer(int32_t kind, const Cell
         // refused wherever they are dropped.
         case ToolKind::Slingshot:
         case ToolKind::Wave:
-        case ToolKind::Meteor:
         default:
             return nullptr;
     }
