@@ -120,6 +120,10 @@ std::vector<NeededObject> ListScreenObjects() {
     AddToolEffects(needed, "the Breakmany's effect", {"ToolBreakmany"});
     AddToolEffects(needed, "the Bolt's effect",
                    {"ToolBoltStart", "ToolBoltMarker", "ToolBoltLink1", "ToolBoltLink2"});
+    for (const char* name : {"ToolBigMeteor", "ToolSmallMeteor"}) {
+        needed.push_back(
+            {"TParticleEmitter", name, GameDataRule::MatchScreenObjectMissing, "the Meteor's effect"});
+    }
     return needed;
 }
 

@@ -424,6 +424,13 @@ std::vector<MatchScreenFault> MatchScreenFaults() {
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "no TParticleEmitter \"ToolBoltLink2Up\" in project/Screens/Match; the Bolt's effect"},
+        {"no small meteor",
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+             std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolSmallMeteor/>"), "") +
+             "</TParticleEmitter></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
+         "no TParticleEmitter \"ToolSmallMeteor\" in project/Screens/Match; the Meteor's effect"},
         {"the crown's trail optional, left out in low performance mode",
          "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
              std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolCrownTrail/>"),
@@ -432,11 +439,11 @@ std::vector<MatchScreenFault> MatchScreenFaults() {
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "TParticleEmitter \"ToolCrownTrail\" is optional"},
-        {"no match screen: the hint, the marker, the glitter and 14 tool effects missing",
+        {"no match screen: the hint, the marker, the glitter and 16 tool effects missing",
          "",
          {},
          [&] {
-             std::vector<std::string> expected(17,
+             std::vector<std::string> expected(19,
                                                Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen));
              for (const std::string& level : {level1Refused, level1Refused, level2Refused, level2Refused,
                                               Summary(GameDataRule::BoardTileImageMissing, kLevel3)}) {

@@ -71,6 +71,7 @@ struct AdventureScreenParts {
 // upgraded ones with "Up" (the crown has one form only).
 inline std::string MatchScreenToolEffects() {
     std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail"};
+    names.insert(names.end(), {"ToolBigMeteor", "ToolSmallMeteor"});
     for (const char* name : {"ToolBreaktile", "ToolBreakmany", "ToolBoltStart", "ToolBoltMarker",
                              "ToolBoltLink1", "ToolBoltLink2"}) {
         names.push_back(name);
@@ -101,6 +102,7 @@ struct ToolDataParts {
                                        "tool_2_zen_upgrade", "tool_2_timed_normal", "tool_2_timed_upgrade",
                                        "tool_3_normal",      "tool_3_upgrade",      "tool_4_normal",
                                        "tool_4_upgrade",     "tool_6_normal",       "tool_6_upgrade",
+                                       "tool_8_move",        "tool_8_normal",       "tool_8_upgrade",
                                        "dead_res1",          "dead_res2",           "dead_res3",
                                        "dead_res4"};
     std::string animations =
