@@ -11,6 +11,7 @@
 #include "game/board/ToolBreakmanyHover.h"
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
+#include "game/board/ToolMeteorDrawer.h"
 #include "game/board/ToolOctopusDrawer.h"
 #include "game/board/ToolWaveDrawer.h"
 #include "game/rules/CellTest.h"
@@ -29,11 +30,18 @@ bool IsMarkable(const Field& field, const CellPosition& position) {
     return cell != nullptr && cell->symbol != Symbol::Stone;
 }
 
+ToolMeteorDrawer::Settings ReadMeteorSettings(const FieldDrawContext& context) {
+    ToolMeteorDrawer::RequireTemplates(context.GetScreen());
+    return ToolMeteorDrawer::ReadSettings(context.GetField());
+}
+
 }  // namespace
 
 ToolLauncher::ToolLauncher(const kol::RefCounterPtr<FieldDrawContext>& context, ToolsPanelController& panel,
                            TimePanelController& timePanel, const kol::RefCounterPtr<GameState>& state)
     : context_(context),
+      panel_(&panel),
+      meteorSettings_(ReadMeteorSettings(*context)),
       timePanel_(&timePanel),
       state_(state),
       panelSubscription_(panel, static_cast<ToolsPanelControllerEventSink*>(this)) {}
@@ -134,6 +142,9 @@ bool ToolLauncher::Launch(const ToolDropEvent& drop, bool upgraded) const {
 kol::RefCounterPtr<CellDrawer> ToolLauncher::MakeDrawer(int32_t kind, const CellPosition& cell,
                                                         bool upgraded) const {
     switch (kind) {
+        // The meteors need no target: they fall wherever the tool is dropped.
+        case ToolKind::Meteor:
+            return ToolMeteorDrawer::Create(context_, meteorSettings_, panel_->GetMode(), upgraded);
         case ToolKind::Breaktile:
             return ToolBreaktileDrawer::Create(context_, upgraded, cell);
         case ToolKind::Octopus:
@@ -144,12 +155,9 @@ kol::RefCounterPtr<CellDrawer> ToolLauncher::MakeDrawer(int32_t kind, const Cell
             return ToolBoltDrawer::Create(context_, upgraded, cell);
         case ToolKind::Crown:
             return ToolCrownDrawer::Create(context_, upgraded, cell);
+        // The wave needs no target either: it sweeps the whole board.
         case ToolKind::Wave:
             return ToolWaveDrawer::Create(context_, upgraded);
-        // The slingshot, the wave and the meteor have no drawer yet: they are
-        // refused wherever they are dropped.
-        case ToolKind::Slingshot:
-        case ToolKind::Meteor:
         default:
             return nullptr;
     }

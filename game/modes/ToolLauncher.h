@@ -9,6 +9,7 @@
 #include "game/board/CellDrawerTileMarker.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/FieldHover.h"
+#include "game/board/ToolMeteorDrawer.h"
 #include "game/modes/ToolsPanelController.h"
 #include "game/modes/ToolsPanelControllerEventSink.h"
 #include "game/rules/CellPosition.h"
@@ -30,7 +31,10 @@ public:
     static constexpr int kToolLayer = 7;
 
     // Listens to the panel until it goes; the panel, the time panel and the
-    // board's field drawer outlive it.
+    // board's field drawer outlive it. Reads the Meteor's tuning for the
+    // board, so that bad tuning is refused when the board is built, not when
+    // the tool is dropped: throws kol::Exception naming the key, or the
+    // T-object-not-found error for a missing meteor template.
     ToolLauncher(const kol::RefCounterPtr<FieldDrawContext>& context, ToolsPanelController& panel,
                  TimePanelController& timePanel, const kol::RefCounterPtr<GameState>& state);
     ToolLauncher(const ToolLauncher&) = delete;
@@ -64,6 +68,8 @@ private:
     kol::RefCounterPtr<CellDrawer> MakeDrawer(int32_t kind, const CellPosition& cell, bool upgraded) const;
 
     kol::RefCounterPtr<FieldDrawContext> context_;
+    const ToolsPanelController* panel_;
+    ToolMeteorDrawer::Settings meteorSettings_;
     TimePanelController* timePanel_;
     kol::RefCounterPtr<GameState> state_;
     kol::RefCounterPtr<FieldHover> hover_;

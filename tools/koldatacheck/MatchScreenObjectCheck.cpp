@@ -90,9 +90,10 @@ std::vector<NeededObject> ListBoardObjects(const Field& board) {
 }
 
 void AddToolEffects(std::vector<NeededObject>& needed, const std::string& reason,
-                    const std::vector<std::string>& names) {
+                    const std::vector<std::string>& names,
+                    const std::vector<std::string>& forms = {"", "Up"}) {
     for (const std::string& name : names) {
-        for (const char* form : {"", "Up"}) {
+        for (const std::string& form : forms) {
             needed.push_back(
                 {"TParticleEmitter", name + form, GameDataRule::MatchScreenObjectMissing, reason});
         }
@@ -102,7 +103,7 @@ void AddToolEffects(std::vector<NeededObject>& needed, const std::string& reason
 // What the screen looks up whatever its board: the hint, the mark of the
 // cells a carried tool would hit, the glitter of the last tiles, and the
 // effects of the tools that strike cells, plain and upgraded ("Up"); the
-// crown and the wave have one form only.
+// crown, the wave and the meteor have one form only.
 std::vector<NeededObject> ListScreenObjects() {
     std::vector<NeededObject> needed = {
         {"TParticleEmitter", "Help", GameDataRule::MatchScreenObjectMissing,
@@ -112,18 +113,13 @@ std::vector<NeededObject> ListScreenObjects() {
         {"TParticleEmitter", "RemainingTiles", GameDataRule::MatchScreenObjectMissing,
          "the last tiles of a board glitter"},
     };
-    for (const char* name : {"ToolCrown", "ToolCrownTrail"}) {
-        needed.push_back(
-            {"TParticleEmitter", name, GameDataRule::MatchScreenObjectMissing, "the Crown's effect"});
-    }
+    AddToolEffects(needed, "the Crown's effect", {"ToolCrown", "ToolCrownTrail"}, {""});
     AddToolEffects(needed, "the Breaktile's effect", {"ToolBreaktile"});
     AddToolEffects(needed, "the Breakmany's effect", {"ToolBreakmany"});
     AddToolEffects(needed, "the Bolt's effect",
                    {"ToolBoltStart", "ToolBoltMarker", "ToolBoltLink1", "ToolBoltLink2"});
-    for (const char* name : {"ToolWave1", "ToolWave2"}) {
-        needed.push_back(
-            {"TParticleEmitter", name, GameDataRule::MatchScreenObjectMissing, "the Wave's effect"});
-    }
+    AddToolEffects(needed, "the Wave's effect", {"ToolWave1", "ToolWave2"}, {""});
+    AddToolEffects(needed, "the Meteor's effect", {"ToolBigMeteor", "ToolSmallMeteor"}, {""});
     return needed;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/render/PrimitiveState.h"
@@ -19,6 +20,7 @@
 #include "game/board/ToolBreakmanyDrawer.h"
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
+#include "game/board/ToolMeteorDrawer.h"
 #include "game/board/ToolOctopusDrawer.h"
 #include "game/board/ToolWaveDrawer.h"
 #include "game/modes/tests/ToolsPanelTestBed.h"
@@ -52,6 +54,12 @@ const std::string kWaveTuning = "<Wave><StartPos>0,500</StartPos><EndPos>800,500
     }
     return waves;
 }() + "</Wave>";
+
+// The Meteor's share of the board for the adventure, the upgraded meteor and the tournament.
+const std::string kMeteorTuning =
+    "<Meteor><BigMeteorCellSize>2,2</BigMeteorCellSize><SmallMeteorCellSize>1,1</SmallMeteorCellSize>"
+    "<MaxDestructionAdventure>0.25</MaxDestructionAdventure><UpgradeMaxDestructionAdventure>0.5"
+    "</UpgradeMaxDestructionAdventure><MaxDestructionTournament>0.75</MaxDestructionTournament></Meteor>";
 
 // The Breakmany's hover colour: red 0x20, green 0x40, blue 0x60, alpha 0x80.
 constexpr kol::Color kTint{0x20, 0x40, 0x60, 0x80};
@@ -98,12 +106,12 @@ protected:
             "</Source><Sprite>symbol_1</Sprite></TileMarker></TImage><TParticleEmitter>" +
                 Emitters({"ToolBoltStart", "ToolBoltMarker", "ToolBoltLink1", "ToolBoltLink2",
                           "ToolBoltStartUp", "ToolBoltMarkerUp", "ToolBoltLink1Up", "ToolBoltLink2Up"}) +
-                Emitters({"ToolWave1", "ToolWave2"}) +
+                Emitters({"ToolWave1", "ToolWave2"}) + Emitters({"ToolBigMeteor", "ToolSmallMeteor"}) +
                 "</TParticleEmitter></Match></Screens><Game><Tools><Breakmany><Size>2</Size>"
                 "<UpgradeSize>3</UpgradeSize><HoverColor>20406080</HoverColor></Breakmany><Time>"
                 "<IncreaseAmount>0.1</IncreaseAmount><UpgradeIncreaseAmount>0.2</UpgradeIncreaseAmount>"
                 "</Time>" +
-                kWaveTuning + "</Tools></Game>");
+                kWaveTuning + kMeteorTuning + "</Tools></Game>");
         matchScreen = kol::MakeRef<MatchResourceScreen>(bed.GetContextPtr(), "project/Screens/Match",
                                                         kol::ProgressInfo());
         State().SetAllToolLevels(1);
@@ -249,7 +257,7 @@ TEST_F(ToolLauncherTest, ACellToolDroppedWhereItCannotActIsRefusedWithTheSoundAn
 TEST_F(ToolLauncherTest, TheSlingshotTheWaveAndTheMeteorAreRefused) {
     const int64_t account = Account();
     int refusals = 0;
-    for (const int32_t kind : {ToolKind::Slingshot, ToolKind::Meteor}) {
+    for (const int32_t kind : {ToolKind::Slingshot}) {
         SCOPED_TRACE(GetToolName(kind));
         EXPECT_FALSE(panel->RequestLaunch(kind, WindowPointOf(kPlain), false));
         EXPECT_EQ(CountRefusals(), ++refusals);
@@ -308,6 +316,54 @@ TEST_F(ToolLauncherTest, ChargingAToolNeverLeavesTheAccountBelowZero) {
     State().GetBonusAccount(kAdventure).SetAccount(Cost(ToolKind::Crown) - 1);
     EXPECT_TRUE(panel->RequestLaunch(ToolKind::Crown, WindowPointOf(kPlain), false));
     EXPECT_EQ(Account(), 0);
+}
+
+// The meteors need no target: even a drop on the border frame lets them fall.
+TEST_F(ToolLauncherTest, TheMeteorFallsWhereverItIsDroppedWithTheShareOfThePanelsMode) {
+    const struct {
+        int32_t mode;
+        int32_t level;
+        float share;
+    } cases[] = {
+        {kAdventure, 1, 0.25f},
+        {kAdventure, 2, 0.5f},
+        {kTournament, 1, 0.75f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
+        UseMode(c.mode);
+        State().SetToolLevel(ToolKind::Meteor, c.level);
+        const int64_t account = Account(c.mode);
+        EXPECT_TRUE(panel->RequestLaunch(ToolKind::Meteor, WindowPointOf(kBorder), false));
+        ASSERT_EQ(Tools().size(), 1u);
+        const auto* meteors = dynamic_cast<const ToolMeteorDrawer*>(Tools()[0].Get());
+        ASSERT_NE(meteors, nullptr);
+        EXPECT_EQ(meteors->GetMaxDestruction(), c.share);
+        EXPECT_EQ(meteors->GetMeteors().size(), 2u);
+        EXPECT_EQ(Account(c.mode), account - Cost(ToolKind::Meteor));
+        EXPECT_EQ(CountRefusals(), 0);
+    }
+}
+
+TEST_F(ToolLauncherTest, BadMeteorTuningIsRefusedWhenTheBoardIsBuiltWithTheKeysName) {
+    const struct {
+        const char* name;
+        std::string tuning;
+        const char* key;
+    } cases[] = {
+        {"the default size of no cells", "<Meteor><SmallMeteorCellSize>1,1</SmallMeteorCellSize></Meteor>",
+         "project/Game/Tools/Meteor/BigMeteorCellSize"},
+        {"more meteors than the board has cells",
+         "<Meteor><BigMeteorCellSize>2,2</BigMeteorCellSize><SmallMeteorCellSize>1,1</SmallMeteorCellSize>"
+         "<SmallMeteorCount>1000</SmallMeteorCount></Meteor>",
+         "project/Game/Tools/Meteor/SmallMeteorCount"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProject(bed.GetEnvironment().GetData(), "<Game><Tools>" + c.tuning + "</Tools></Game>");
+        const std::string message = kol::testing::ThrownMessage([&] { MakeBoard(); });
+        EXPECT_NE(message.find(c.key), std::string::npos) << message;
+    }
 }
 
 TEST_F(ToolLauncherTest, InTheTournamentAndAtLevelTwoEveryToolActsUpgraded) {

@@ -431,6 +431,13 @@ std::vector<MatchScreenFault> MatchScreenFaults() {
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "no TParticleEmitter \"ToolWave2\" in project/Screens/Match; the Wave's effect"},
+        {"no small meteor",
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+             std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolSmallMeteor/>"), "") +
+             "</TParticleEmitter></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
+         "no TParticleEmitter \"ToolSmallMeteor\" in project/Screens/Match; the Meteor's effect"},
         {"the crown's trail optional, left out in low performance mode",
          "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
              std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolCrownTrail/>"),

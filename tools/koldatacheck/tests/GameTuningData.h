@@ -68,9 +68,10 @@ struct AdventureScreenParts {
 };
 
 // The tools' effects among the match screen's particle emitters, the
-// upgraded ones with "Up" (the crown and the wave have one form only).
+// upgraded ones with "Up" (the crown, the wave and the meteor have one form only).
 inline std::string MatchScreenToolEffects() {
-    std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail", "ToolWave1", "ToolWave2"};
+    std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail", "ToolWave1",
+                                      "ToolWave2", "ToolBigMeteor",  "ToolSmallMeteor"};
     for (const char* name : {"ToolBreaktile", "ToolBreakmany", "ToolBoltStart", "ToolBoltMarker",
                              "ToolBoltLink1", "ToolBoltLink2"}) {
         names.push_back(name);
@@ -101,7 +102,8 @@ struct ToolDataParts {
                                        "tool_2_zen_upgrade", "tool_2_timed_normal", "tool_2_timed_upgrade",
                                        "tool_3_normal",      "tool_3_upgrade",      "tool_4_normal",
                                        "tool_4_upgrade",     "tool_6_normal",       "tool_6_upgrade",
-                                       "tool_7_normal",      "tool_7_upgrade",      "dead_res1",
+                                       "tool_7_normal",      "tool_7_upgrade",      "tool_8_move",
+                                       "tool_8_normal",      "tool_8_upgrade",      "dead_res1",
                                        "dead_res2",          "dead_res3",           "dead_res4"};
     std::string animations =
         "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"

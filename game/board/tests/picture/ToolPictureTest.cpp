@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Random.h"
 #include "game/board/ToolBoltDrawer.h"
 #include "game/board/ToolBreakmanyDrawer.h"
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
+#include "game/board/ToolMeteorDrawer.h"
 #include "game/board/ToolWaveDrawer.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
 #include "game/ui/testing/PictureProcess.h"
@@ -110,6 +112,30 @@ TEST_F(ToolPictureTest, TheWaveHalfWay) {
     GetFieldDrawer().Add(tool, ToolWaveDrawer::kFieldLayer);
     RunFramesUntil("the front wave half way", [&] { return tool->GetWaves()[0]->GetProgress() >= 0.5f; });
     ExpectPicture("tool_wave_half_way.png");
+}
+
+// A big and a small meteor of the shipped tuning, started together, 0.6 s
+// after the drop and just before their impact: each glowing over the centre
+// of the cells it will strike, the big one over three tile layers and a
+// chain, the small one hanging over the board's lower edge.
+TEST_F(ToolPictureTest, TwoMeteorsBeforeImpact) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    ASSERT_TRUE(ShowBoard("picture_level.xml", kBoard));
+    RunFrames(50);
+    ToolMeteorDrawer::Settings settings =
+        ToolMeteorDrawer::ReadSettings(GetScreen().GetFieldDrawContext().GetField());
+    settings.bigCount = 1;
+    settings.smallCount = 1;
+    settings.timeRange = 0.0f;
+    kol::SeedRandom(8);
+    const auto meteors = ToolMeteorDrawer::Create(GetScreen().GetFieldDrawContextPtr(), settings,
+                                                  ToolMeteorDrawer::kAdventureMode, true);
+    GetFieldDrawer().Add(meteors, ToolMeteorDrawer::kFieldLayer);
+    RunFrames(FramesOf(0.6f));
+    ASSERT_LT(0.6f, settings.impactTime);
+    ExpectPicture("tool_meteors_falling.png");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "game/board/ToolBreakmanyDrawer.h"
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
+#include "game/board/ToolMeteorDrawer.h"
 #include "game/board/ToolStrike.h"
 #include "game/board/ToolWaveDrawer.h"
 #include "game/rules/MatchList.h"
@@ -63,16 +65,17 @@ const std::vector<std::string> kSteadyEmitters{
     "ToolBoltLink2",  "ToolBoltLink2Up",  "ToolWave1",      "ToolWave2"};
 // The emitters that play once when a drawer starts them and must end by
 // themselves, or the drawer that waits for them never ends.
-const std::vector<std::string> kBurstEmitters{"LevelSolved",     "SymbolDestroy",   "BlockGlow",
-                                              "TileGlow",        "Twinkle",         "ToolCrown",
-                                              "ToolBreaktile",   "ToolBreaktileUp", "ToolBreakmany",
-                                              "ToolBreakmanyUp", "ToolBoltStart",   "ToolBoltStartUp"};
+const std::vector<std::string> kBurstEmitters{
+    "LevelSolved",   "SymbolDestroy",   "BlockGlow",       "TileGlow",       "Twinkle",
+    "ToolCrown",     "ToolBreaktile",   "ToolBreaktileUp", "ToolBreakmany",  "ToolBreakmanyUp",
+    "ToolBoltStart", "ToolBoltStartUp", "ToolBigMeteor",   "ToolSmallMeteor"};
 // The sound events of the tools panel and of the tools that strike the board.
 const std::vector<std::string> kToolSounds{
     "tool_activate",     "tool_inactive",      "tool_disabled",  "tool_1_normal",  "tool_1_upgrade",
     "tool_2_zen_normal", "tool_2_zen_upgrade", "tool_3_normal",  "tool_3_upgrade", "tool_4_normal",
     "tool_4_upgrade",    "tool_6_normal",      "tool_6_upgrade", "dead_res1",      "dead_res2",
-    "dead_res3",         "dead_res4",          "tool_7_normal",  "tool_7_upgrade"};
+    "dead_res3",         "dead_res4",          "tool_7_normal",  "tool_7_upgrade", "tool_8_move",
+    "tool_8_normal",     "tool_8_upgrade"};
 
 // The effect records of an animation, as its effect track plays them.
 class RecordingEffect : public kol::TimelineEffect {
@@ -455,6 +458,38 @@ TEST_F(ShippedBoardDataTest, TheWaveShufflesTheBoardAsSwapsAndTheRulesClearWhatL
         logic_->FindSettledMatches(lines);
         EXPECT_TRUE(lines.GetLines().empty());
     }
+}
+
+// The shipped meteors pass the check of the tuning on the shipped board, all
+// strike, and the tool ends within three seconds; the upgraded tool and the
+// tournament reach a larger share of the board.
+TEST_F(ShippedBoardDataTest, TheMeteorsStrikeAndEndWithTheShippedTuningAndEffects) {
+    constexpr float kLongestTool = 3.0f;
+    float shares[3] = {};
+    const struct {
+        int32_t mode;
+        bool upgraded;
+    } cases[] = {{ToolMeteorDrawer::kAdventureMode, false},
+                 {ToolMeteorDrawer::kAdventureMode, true},
+                 {ToolMeteorDrawer::kTournamentMode, true}};
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(index);
+        BuildScreen();
+        const ToolMeteorDrawer::Settings settings =
+            ToolMeteorDrawer::ReadSettings(screen_->GetFieldDrawContext().GetField());
+        const auto meteors = ToolMeteorDrawer::Create(screen_->GetFieldDrawContextPtr(), settings,
+                                                      cases[index].mode, cases[index].upgraded);
+        const float ran = RunToItsEnd(*meteors);
+        EXPECT_GT(ran, settings.impactTime);
+        EXPECT_LE(ran, kLongestTool);
+        ASSERT_GE(meteors->GetMeteors().size(), 2u);
+        for (const ToolMeteorDrawer::Meteor& meteor : meteors->GetMeteors()) {
+            EXPECT_GE(meteor.localTime, settings.impactTime) << "every meteor has struck";
+        }
+        shares[index] = meteors->GetMaxDestruction();
+    }
+    EXPECT_GT(shares[1], shares[0]);
+    EXPECT_GT(shares[2], shares[0]);
 }
 
 }  // namespace
