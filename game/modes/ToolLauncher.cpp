@@ -12,6 +12,7 @@
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
 #include "game/board/ToolOctopusDrawer.h"
+#include "game/board/ToolSlingshotDrawer.h"
 #include "game/rules/CellTest.h"
 #include "game/state/ToolRecord.h"
 
@@ -146,6 +147,7 @@ kol::RefCounterPtr<CellDrawer> ToolLauncher::MakeDrawer(int32_t kind, const Cell
         // The slingshot, the wave and the meteor have no drawer yet: they are
         // refused wherever they are dropped.
         case ToolKind::Slingshot:
+            return ToolSlingshotDrawer::Create(context_, state_, cell, upgraded);
         case ToolKind::Wave:
         case ToolKind::Meteor:
         default:
