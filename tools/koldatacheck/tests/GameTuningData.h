@@ -72,7 +72,7 @@ struct AdventureScreenParts {
 inline std::string MatchScreenToolEffects() {
     std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail"};
     for (const char* name : {"ToolBreaktile", "ToolBreakmany", "ToolBoltStart", "ToolBoltMarker",
-                             "ToolBoltLink1", "ToolBoltLink2"}) {
+                             "ToolBoltLink1", "ToolBoltLink2", "ToolSlingshotSpeed"}) {
         names.push_back(name);
         names.push_back(std::string(name) + "Up");
     }
@@ -82,8 +82,9 @@ inline std::string MatchScreenToolEffects() {
 // What the match screen holds for every board beside the hint's emitter: the
 // tile marker, the remaining tiles' glitter and the tools' effects.
 inline const std::string kMatchScreenParts =
-    "<TImage><TileMarker/></TImage><TParticleEmitter><RemainingTiles/>" + MatchScreenToolEffects() +
-    "</TParticleEmitter>";
+    "<TImage><TileMarker/><ToolSlingshotPegs/><ToolSlingshotRopes/></"
+    "TImage><TParticleEmitter><RemainingTiles/>" +
+    MatchScreenToolEffects() + "</TParticleEmitter>";
 
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
@@ -96,12 +97,28 @@ inline const std::string kCheckedScreens =
 // blast wave and their texts in English and German. Each part can be
 // replaced to plant a fault.
 struct ToolDataParts {
-    std::vector<std::string> sounds = {"tool_activate",      "tool_inactive",       "tool_disabled",
-                                       "tool_1_normal",      "tool_1_upgrade",      "tool_2_zen_normal",
-                                       "tool_2_zen_upgrade", "tool_2_timed_normal", "tool_2_timed_upgrade",
-                                       "tool_3_normal",      "tool_3_upgrade",      "tool_4_normal",
-                                       "tool_4_upgrade",     "tool_6_normal",       "tool_6_upgrade",
-                                       "dead_res1",          "dead_res2",           "dead_res3",
+    std::vector<std::string> sounds = {"tool_activate",
+                                       "tool_inactive",
+                                       "tool_disabled",
+                                       "tool_1_normal",
+                                       "tool_1_upgrade",
+                                       "tool_2_zen_normal",
+                                       "tool_2_zen_upgrade",
+                                       "tool_2_timed_normal",
+                                       "tool_2_timed_upgrade",
+                                       "tool_3_normal",
+                                       "tool_3_upgrade",
+                                       "tool_4_normal",
+                                       "tool_4_upgrade",
+                                       "tool_5_normal",
+                                       "tool_5_upgrade",
+                                       "tool_5_elastic",
+                                       "tool_5_shoot",
+                                       "tool_6_normal",
+                                       "tool_6_upgrade",
+                                       "dead_res1",
+                                       "dead_res2",
+                                       "dead_res3",
                                        "dead_res4"};
     std::string animations =
         "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"
