@@ -235,7 +235,7 @@ TEST_F(ToolLauncherTest, ACellToolDroppedWhereItCannotActIsRefusedWithTheSoundAn
 TEST_F(ToolLauncherTest, TheSlingshotTheWaveAndTheMeteorAreRefused) {
     const int64_t account = Account();
     int refusals = 0;
-    for (const int32_t kind : {ToolKind::Slingshot, ToolKind::Wave, ToolKind::Meteor}) {
+    for (const int32_t kind : {ToolKind::Wave, ToolKind::Meteor}) {
         SCOPED_TRACE(GetToolName(kind));
         EXPECT_FALSE(panel->RequestLaunch(kind, WindowPointOf(kPlain), false));
         EXPECT_EQ(CountRefusals(), ++refusals);

@@ -109,8 +109,8 @@ TEST_F(ToolPictureTest, TheSlingshotPulled) {
     }
     ASSERT_TRUE(ShowBoard("picture_level.xml", kBoard));
     RunFrames(50);
-    const kol::RefCounterPtr<ToolSlingshotDrawer> tool = ToolSlingshotDrawer::Create(
-        GetScreen().GetFieldDrawContextPtr(), MakeTestGameState(), kTarget, true);
+    const kol::RefCounterPtr<ToolSlingshotDrawer> tool =
+        ToolSlingshotDrawer::Create(GetScreen().GetFieldDrawContextPtr(), MakeTestGameState(), kTarget, true);
     ASSERT_TRUE(tool);
     GetFieldDrawer().Add(tool, ToolSlingshotDrawer::kFieldLayer);
     kol::Window& window = *GetScreen().GetContext().GetWindow();
