@@ -13,6 +13,7 @@
 #include "game/board/ToolCrownDrawer.h"
 #include "game/board/ToolMeteorDrawer.h"
 #include "game/board/ToolOctopusDrawer.h"
+#include "game/board/ToolSlingshotDrawer.h"
 #include "game/board/ToolWaveDrawer.h"
 #include "game/rules/CellTest.h"
 #include "game/state/ToolRecord.h"
@@ -155,6 +156,8 @@ kol::RefCounterPtr<CellDrawer> ToolLauncher::MakeDrawer(int32_t kind, const Cell
             return ToolBoltDrawer::Create(context_, upgraded, cell);
         case ToolKind::Crown:
             return ToolCrownDrawer::Create(context_, upgraded, cell);
+        case ToolKind::Slingshot:
+            return ToolSlingshotDrawer::Create(context_, state_, cell, upgraded);
         // The wave needs no target either: it sweeps the whole board.
         case ToolKind::Wave:
             return ToolWaveDrawer::Create(context_, upgraded);

@@ -118,6 +118,10 @@ std::vector<NeededObject> ListScreenObjects() {
     AddToolEffects(needed, "the Breakmany's effect", {"ToolBreakmany"});
     AddToolEffects(needed, "the Bolt's effect",
                    {"ToolBoltStart", "ToolBoltMarker", "ToolBoltLink1", "ToolBoltLink2"});
+    for (const char* name : {"ToolSlingshotPegs", "ToolSlingshotRopes"}) {
+        needed.push_back({"TImage", name, GameDataRule::MatchScreenObjectMissing, "the Slingshot's sling"});
+    }
+    AddToolEffects(needed, "the Slingshot's flying ball", {"ToolSlingshotSpeed"});
     AddToolEffects(needed, "the Wave's effect", {"ToolWave1", "ToolWave2"}, {""});
     AddToolEffects(needed, "the Meteor's effect", {"ToolBigMeteor", "ToolSmallMeteor"}, {""});
     return needed;

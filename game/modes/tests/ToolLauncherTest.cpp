@@ -253,19 +253,6 @@ TEST_F(ToolLauncherTest, ACellToolDroppedWhereItCannotActIsRefusedWithTheSoundAn
     }
 }
 
-// Their drawers are not built yet: the three are refused wherever they are dropped.
-TEST_F(ToolLauncherTest, TheSlingshotTheWaveAndTheMeteorAreRefused) {
-    const int64_t account = Account();
-    int refusals = 0;
-    for (const int32_t kind : {ToolKind::Slingshot}) {
-        SCOPED_TRACE(GetToolName(kind));
-        EXPECT_FALSE(panel->RequestLaunch(kind, WindowPointOf(kPlain), false));
-        EXPECT_EQ(CountRefusals(), ++refusals);
-    }
-    EXPECT_EQ(Account(), account);
-    EXPECT_TRUE(Tools().empty());
-}
-
 // The Wave needs no target: wherever it is let go it runs over the whole board.
 TEST_F(ToolLauncherTest, TheWaveRunsWhereverItIsDroppedAndIsCharged) {
     for (const CellPosition cell : {kPlain, kStone, kBusy, CellPosition{-30, 40}}) {

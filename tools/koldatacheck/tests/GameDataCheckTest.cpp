@@ -324,6 +324,7 @@ std::string WithBallsEntry(std::string level, const std::string& entry) {
 const std::string kMatchScreen = "project/Screens/Match";
 // The hint's emitter with the rest of what every board needs.
 const std::string kHelp = "<TParticleEmitter><Help/></TParticleEmitter>" + testing::kMatchScreenParts;
+const std::string kSlingImages = "<ToolSlingshotPegs/><ToolSlingshotRopes/>";
 const std::string kChainAnimations =
     "<TSpriteAni><Chain1In/><Chain2In/><Chain1Out/><Chain2Out/></TSpriteAni>";
 
@@ -412,45 +413,58 @@ std::vector<MatchScreenFault> MatchScreenFaults() {
          {Summary(GameDataRule::MatchScreenObjectMissing, kLevel1)},
          "no TSpriteAni \"Block\""},
         {"no tile marker",
-         "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
-             testing::MatchScreenToolEffects() + "</TParticleEmitter></Match>",
+         "<Match><TImage><Tile0/><Tile1/>" + kSlingImages +
+             "</TImage><TParticleEmitter><Help/><RemainingTiles/>" + testing::MatchScreenToolEffects() +
+             "</TParticleEmitter></Match>",
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "no TImage \"TileMarker\" in project/Screens/Match; a tool carried over the board marks"},
         {"no upgraded bolt's long link",
-         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/>" + kSlingImages +
+             "</TImage><TParticleEmitter><Help/><RemainingTiles/>" +
              std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolBoltLink2Up/>"), "") +
              "</TParticleEmitter></Match>",
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "no TParticleEmitter \"ToolBoltLink2Up\" in project/Screens/Match; the Bolt's effect"},
         {"no wave's foam",
-         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/>" + kSlingImages +
+             "</TImage><TParticleEmitter><Help/><RemainingTiles/>" +
              std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolWave2/>"), "") +
              "</TParticleEmitter></Match>",
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "no TParticleEmitter \"ToolWave2\" in project/Screens/Match; the Wave's effect"},
         {"no small meteor",
-         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/>" + kSlingImages +
+             "</TImage><TParticleEmitter><Help/><RemainingTiles/>" +
              std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolSmallMeteor/>"), "") +
              "</TParticleEmitter></Match>",
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "no TParticleEmitter \"ToolSmallMeteor\" in project/Screens/Match; the Meteor's effect"},
         {"the crown's trail optional, left out in low performance mode",
-         "<Match><TImage><Tile0/><Tile1/><TileMarker/></TImage><TParticleEmitter><Help/><RemainingTiles/>" +
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/>" + kSlingImages +
+             "</TImage><TParticleEmitter><Help/><RemainingTiles/>" +
              std::regex_replace(testing::MatchScreenToolEffects(), std::regex("<ToolCrownTrail/>"),
                                 "<ToolCrownTrail><Optional>true</Optional></ToolCrownTrail>") +
              "</TParticleEmitter></Match>",
          {},
          {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
          "TParticleEmitter \"ToolCrownTrail\" is optional"},
-        {"no match screen: the hint, the marker, the glitter and 16 tool effects missing",
+        {"no slingshot band",
+         "<Match><TImage><Tile0/><Tile1/><TileMarker/><ToolSlingshotPegs/></TImage><TParticleEmitter><Help/>"
+         "<RemainingTiles/>" +
+             testing::MatchScreenToolEffects() + "</TParticleEmitter></Match>",
+         {},
+         {Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen)},
+         "no TImage \"ToolSlingshotRopes\" in project/Screens/Match; the Slingshot's sling"},
+        {"no match screen: the hint, the marker, the glitter, the sling's two images and 20 tool effects "
+         "missing",
          "",
          {},
          [&] {
-             std::vector<std::string> expected(19,
+             std::vector<std::string> expected(25,
                                                Summary(GameDataRule::MatchScreenObjectMissing, kMatchScreen));
              for (const std::string& level : {level1Refused, level1Refused, level2Refused, level2Refused,
                                               Summary(GameDataRule::BoardTileImageMissing, kLevel3)}) {

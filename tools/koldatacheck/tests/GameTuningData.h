@@ -73,7 +73,7 @@ inline std::string MatchScreenToolEffects() {
     std::vector<std::string> names = {"ToolCrown", "ToolCrownTrail", "ToolWave1",
                                       "ToolWave2", "ToolBigMeteor",  "ToolSmallMeteor"};
     for (const char* name : {"ToolBreaktile", "ToolBreakmany", "ToolBoltStart", "ToolBoltMarker",
-                             "ToolBoltLink1", "ToolBoltLink2"}) {
+                             "ToolBoltLink1", "ToolBoltLink2", "ToolSlingshotSpeed"}) {
         names.push_back(name);
         names.push_back(std::string(name) + "Up");
     }
@@ -83,8 +83,9 @@ inline std::string MatchScreenToolEffects() {
 // What the match screen holds for every board beside the hint's emitter: the
 // tile marker, the remaining tiles' glitter and the tools' effects.
 inline const std::string kMatchScreenParts =
-    "<TImage><TileMarker/></TImage><TParticleEmitter><RemainingTiles/>" + MatchScreenToolEffects() +
-    "</TParticleEmitter>";
+    "<TImage><TileMarker/><ToolSlingshotPegs/><ToolSlingshotRopes/></"
+    "TImage><TParticleEmitter><RemainingTiles/>" +
+    MatchScreenToolEffects() + "</TParticleEmitter>";
 
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
@@ -101,10 +102,12 @@ struct ToolDataParts {
                                        "tool_1_normal",      "tool_1_upgrade",      "tool_2_zen_normal",
                                        "tool_2_zen_upgrade", "tool_2_timed_normal", "tool_2_timed_upgrade",
                                        "tool_3_normal",      "tool_3_upgrade",      "tool_4_normal",
-                                       "tool_4_upgrade",     "tool_6_normal",       "tool_6_upgrade",
-                                       "tool_7_normal",      "tool_7_upgrade",      "tool_8_move",
-                                       "tool_8_normal",      "tool_8_upgrade",      "dead_res1",
-                                       "dead_res2",          "dead_res3",           "dead_res4"};
+                                       "tool_4_upgrade",     "tool_5_normal",       "tool_5_upgrade",
+                                       "tool_5_elastic",     "tool_5_shoot",        "tool_6_normal",
+                                       "tool_6_upgrade",     "tool_7_normal",       "tool_7_upgrade",
+                                       "tool_8_move",        "tool_8_normal",       "tool_8_upgrade",
+                                       "dead_res1",          "dead_res2",           "dead_res3",
+                                       "dead_res4"};
     std::string animations =
         "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"
         "<Name>bonus_1_blastwave</Name><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"

@@ -12,13 +12,18 @@
 #include <vector>
 
 #include "engine/core/base/Random.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WorldProjection.h"
+#include "engine/screens/GameContext.h"
 #include "game/board/ToolBoltDrawer.h"
 #include "game/board/ToolBreakmanyDrawer.h"
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
 #include "game/board/ToolMeteorDrawer.h"
+#include "game/board/ToolSlingshotDrawer.h"
 #include "game/board/ToolWaveDrawer.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
+#include "game/state/testing/TestGameState.h"
 #include "game/ui/testing/PictureProcess.h"
 
 namespace Ombrion::testing {
@@ -136,6 +141,27 @@ TEST_F(ToolPictureTest, TwoMeteorsBeforeImpact) {
     RunFrames(FramesOf(0.6f));
     ASSERT_LT(0.6f, settings.impactTime);
     ExpectPicture("tool_meteors_falling.png");
+}
+
+// The golden slingshot on the target, its ball pulled down and to the left:
+// the band runs from both pegs round the ball, its right side in front.
+TEST_F(ToolPictureTest, TheSlingshotPulled) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    ASSERT_TRUE(ShowBoard("picture_level.xml", kBoard));
+    RunFrames(50);
+    const kol::RefCounterPtr<ToolSlingshotDrawer> tool =
+        ToolSlingshotDrawer::Create(GetScreen().GetFieldDrawContextPtr(), MakeTestGameState(), kTarget, true);
+    ASSERT_TRUE(tool);
+    GetFieldDrawer().Add(tool, ToolSlingshotDrawer::kFieldLayer);
+    kol::Window& window = *GetScreen().GetContext().GetWindow();
+    const kol::FloatPoint centre = tool->GetSling()->GetPosition();
+    const kol::WindowPoint pointer = kol::MapWorldToWindow(
+        {centre.x - 50.0f, centre.y + 60.0f}, GetScreen().GetWorldProjection()->GetMapping(window));
+    window.GetInput().GetMouse().UpdateButtons({}, pointer.x, pointer.y);
+    RunFrames(2);
+    ExpectPicture("tool_slingshot_pulled.png");
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "game/board/ToolBreaktileDrawer.h"
 #include "game/board/ToolCrownDrawer.h"
 #include "game/board/ToolMeteorDrawer.h"
+#include "game/board/ToolSlingshotDrawer.h"
 #include "game/board/ToolStrike.h"
 #include "game/board/ToolWaveDrawer.h"
 #include "game/rules/MatchList.h"
@@ -490,6 +491,39 @@ TEST_F(ShippedBoardDataTest, TheMeteorsStrikeAndEndWithTheShippedTuningAndEffect
     }
     EXPECT_GT(shares[1], shares[0]);
     EXPECT_GT(shares[2], shares[0]);
+}
+
+// The slingshot with the shipped sling, tuning, effects and sounds: pulled
+// full down and let go, the ball flies up and off the screen within a few
+// seconds, striking on its way.
+TEST_F(ShippedBoardDataTest, TheSlingshotShootsAndEndsWithTheShippedSling) {
+    for (const char* event : {"tool_5_normal", "tool_5_upgrade", "tool_5_elastic", "tool_5_shoot"}) {
+        EXPECT_TRUE(IsSoundEvent(event)) << event;
+    }
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "upgraded" : "plain");
+        BuildScreen();
+        for (const char* name : {"ToolSlingshotSpeed", "ToolSlingshotSpeedUp"}) {
+            const kol::RefCounterPtr<kol::TParticleEmitter> speed = FindEmitter(name);
+            ASSERT_TRUE(speed) << name;
+            EXPECT_FALSE(PlaysOut(*speed)) << name << " trails the ball for as long as it flies";
+        }
+        const auto sling = ToolSlingshotDrawer::Create(screen_->GetFieldDrawContextPtr(), bed_.GetStatePtr(),
+                                                       FindToolTarget(), upgraded);
+        ASSERT_TRUE(sling && sling->GetSling());
+        SlingDrawer& band = *sling->GetSling();
+        EXPECT_GT(band.GetHalfPegSpan(), 0.0f);
+        EXPECT_GT(band.GetMaxDistance(), band.GetHalfPegSpan());
+        const kol::FloatPoint centre = band.GetPosition();
+        band.Aim({centre.x, centre.y + 1000.0f});
+        sling->Shoot();
+        ASSERT_TRUE(band.GetSpeedEffect());
+        const float ran = RunToItsEnd(*sling);
+        EXPECT_GT(ran, 0.0f);
+        EXPECT_LE(ran, 3.0f);
+        EXPECT_TRUE(band.IsReleased());
+        EXPECT_FALSE(sling->HasInput());
+    }
 }
 
 }  // namespace
