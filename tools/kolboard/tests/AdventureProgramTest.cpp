@@ -50,11 +50,14 @@ constexpr float kLostRetryX = 622.0f;
 constexpr float kLostRetryY = 514.0f;
 // Seconds that one step of more time adds: "MoreLevelTime" of the shipped project/Game.
 constexpr int kMoreLevelTime = 30;
-// The centre of the Crown's slot: the tools panel "Tools" (760 x 96 at the
-// bottom, from left+264) holds "CrownA" at left+540, top+40.
+// The centres of two tools' slots: the tools panel "Tools" (760 x 96 at the
+// bottom, from left+264) holds "SlingshotA" at left+460 and "CrownA" at
+// left+540, both at top+40.
+constexpr float kSlingshotSlotX = 724.0f;
 constexpr float kCrownSlotX = 804.0f;
-constexpr float kCrownSlotY = 712.0f;
-// "Cost" of the Crown in the shipped project/Game/Tools.
+constexpr float kToolSlotY = 712.0f;
+// "Cost" of the two in the shipped project/Game/Tools.
+constexpr int kSlingshotCost = 120;
 constexpr int kCrownCost = 150;
 // The how-to-play popups a new player with tools sees before the first move:
 // the first move's, and the hint of the tool that became ready last, two
@@ -213,6 +216,31 @@ protected:
         }
     }
 
+    // kolboard's adventure with every tool and a balance of 1000 to pay for them.
+    ProgramProcess StartWithTools() const {
+        return ProgramProcess(installation_.GetProgramPath(),
+                              {"--adventure", "--zen", "--tools", "1000", "--seed", std::to_string(kTestSeed),
+                               GetAdventureLevelPath()});
+    }
+
+    // Waits until the tool is ready and the popups shown before play are answered.
+    void WaitForPlayWithTools(const BoardWindow& window, int& tutorialsSeen, const std::string& tool) const {
+        WaitForLog("The tool " + tool + " is ready.");
+        WaitForLog("The bonus account holds 1000.");
+        WaitFor("The first move's popup and the tools' hint", GetStepTimeout(), [&] {
+            DismissNewTutorials(window, tutorialsSeen);
+            return tutorialsSeen >= kTutorialsBeforePlay;
+        });
+    }
+
+    // Waits, answering the popups that come meanwhile, until the board rests after the event.
+    void WaitForRestAfter(const BoardWindow& window, int& tutorialsSeen, const std::string& event) const {
+        WaitFor("The board at rest after " + event, GetStepTimeout(), [&] {
+            DismissNewTutorials(window, tutorialsSeen);
+            return Count("The board rests after " + event + ".") > 0;
+        });
+    }
+
     // SIGTERM asks the window to close, as its close button does.
     void ExpectOrderlyEnd(ProgramProcess& program) const {
         program.Signal(SIGTERM);
@@ -307,19 +335,12 @@ TEST_F(KolboardAdventure, ACrownDraggedFromThePanelOntoTheBoardIsPaidForAndCools
     if (!serverReady_) {
         return;
     }
-    ProgramProcess program(installation_.GetProgramPath(),
-                           {"--adventure", "--zen", "--tools", "1000", "--seed", std::to_string(kTestSeed),
-                            GetAdventureLevelPath()});
+    ProgramProcess program = StartWithTools();
     const BoardWindow window = WaitForWindow();
-    WaitForLog("The tool Crown is ready.");
-    WaitForLog("The bonus account holds 1000.");
     int tutorialsSeen = 0;
-    WaitFor("The first move's popup and the tools' hint", GetStepTimeout(), [&] {
-        DismissNewTutorials(window, tutorialsSeen);
-        return tutorialsSeen >= kTutorialsBeforePlay;
-    });
+    WaitForPlayWithTools(window, tutorialsSeen, "Crown");
     const Picture ready = window.Capture();
-    const std::pair<int, int> crown = ToWindow(kCrownSlotX, kCrownSlotY);
+    const std::pair<int, int> crown = ToWindow(kCrownSlotX, kToolSlotY);
     const std::pair<int, int> cell = CellCentre({2, 3});
     window.DragWithoutWaiting(crown.first, crown.second, cell.first, cell.second);
 
@@ -327,13 +348,47 @@ TEST_F(KolboardAdventure, ACrownDraggedFromThePanelOntoTheBoardIsPaidForAndCools
     WaitForLog("The bonus account holds " + std::to_string(1000 - kCrownCost) + ".");
     WaitForLog("The tool Crown waits.");
     // The row's new symbols may bring a how-to-play popup, which stops the level while it shows.
-    WaitFor("The board at rest after the Crown", GetStepTimeout(), [&] {
-        DismissNewTutorials(window, tutorialsSeen);
-        return Count("The board rests after the tool Crown.") > 0;
-    });
+    WaitForRestAfter(window, tutorialsSeen, "the tool Crown");
     EXPECT_EQ(Count(Shown(kSolvedPopup)) + Count(Shown(kLostPopup)), 0);
     const Picture waiting = window.Capture();
     EXPECT_TRUE(DiffersAround(ready, waiting, crown)) << "The Crown's slot does not show its cooldown.";
+    ExpectOrderlyEnd(program);
+}
+
+// With tools given, the Slingshot is dragged onto a cell of the bottom row,
+// where its sling stands. The pointer pulls the sling down and to the left and
+// a click lets it go: the ball flies up and to the right through the board,
+// hitting the symbols on its way, the price is paid, and once the board rests
+// the mouse plays a move again.
+TEST_F(KolboardAdventure, ASlingshotPulledAndLetGoHitsCellsAndGivesTheMouseBack) {
+    if (!serverReady_) {
+        return;
+    }
+    ProgramProcess program = StartWithTools();
+    const BoardWindow window = WaitForWindow();
+    int tutorialsSeen = 0;
+    WaitForPlayWithTools(window, tutorialsSeen, "Slingshot");
+    const std::string before = FindLineEnds(Log(), kBoardHolds).back();
+    const std::pair<int, int> slot = ToWindow(kSlingshotSlotX, kToolSlotY);
+    const std::pair<int, int> cell = CellCentre({1, 3});
+    window.DragWithoutWaiting(slot.first, slot.second, cell.first, cell.second);
+    WaitForLog("The tool Slingshot is let go at");
+
+    const std::pair<int, int> pull =
+        ToWindow(placement_.left, placement_.top + 4.0f * placement_.cellHeight + placement_.cellHeight);
+    window.MovePointer(pull.first, pull.second);
+    window.Click(pull.first, pull.second);
+    WaitForLog("The bonus account holds " + std::to_string(1000 - kSlingshotCost) + ".");
+    WaitForRestAfter(window, tutorialsSeen, "the tool Slingshot");
+    EXPECT_EQ(Count(Shown(kSolvedPopup)) + Count(Shown(kLostPopup)), 0);
+    const std::string after = FindLineEnds(Log(), kBoardHolds).back();
+    EXPECT_NE(after, before) << "The board is as it was before the shot.";
+
+    const std::optional<CellPositionPair> move = LoggedBoard::Parse(after).ChooseMove();
+    ASSERT_TRUE(move) << "No move on the board " << after;
+    Drag(window, *move);
+    WaitForRestAfter(window, tutorialsSeen,
+                     "the swap of (" + move->from.ToString() + ") and (" + move->to.ToString() + ")");
     ExpectOrderlyEnd(program);
 }
 
