@@ -35,8 +35,8 @@ const std::vector<std::string> kJoker{
 const std::vector<std::string> kTurned{
     "#BCDAB#",  // y = 1
     "CDBAZZZ",  // 2
-    "bAADZ.Z",  // 3
-    "ABC#DZa",  // 4
+    "bAADB.Z",  // 3
+    "ABC#ZZa",  // 4
     "CDBCADB",  // 5
     "#######",  // 6
 };
