@@ -119,6 +119,10 @@ void HighscoresTable::OnHighscoresCount(HighscoresSource& /*source*/, int32_t co
     // Past the last rank: a score below every entry ranks after the last one.
     hi_ = count + 1;
     if (!IsLocal()) {
+        // The first ranks may have come before the count, when their follow-up was not asked yet.
+        if (!IsTopComplete()) {
+            source_->RequestRange(1, lineCount_ - 1);
+        }
         return;
     }
     if (lo_ >= hi_) {
