@@ -17,7 +17,8 @@ public:
     virtual void OnHighscoresReset(HighscoresSource& /*source*/) {}
     virtual void OnHighscoresCount(HighscoresSource& /*source*/, int32_t /*count*/) {}
     // Ranks filled in, highest score first.
-    virtual void OnHighscoresEntries(HighscoresSource& /*source*/, const std::vector<HighscoresEntry>& /*entries*/) {}
+    virtual void OnHighscoresEntries(HighscoresSource& /*source*/,
+                                     const std::vector<HighscoresEntry>& /*entries*/) {}
     // No selection, an empty list or an empty range.
     virtual void OnHighscoresUnavailable(HighscoresSource& /*source*/) {}
 

@@ -20,7 +20,9 @@ bool SameContent(const HighscoresEntry& a, const HighscoresEntry& b) {
 }
 
 // The time is not compared.
-bool SameLine(const HighscoresEntry& a, const HighscoresEntry& b) { return a.rank == b.rank && SameContent(a, b); }
+bool SameLine(const HighscoresEntry& a, const HighscoresEntry& b) {
+    return a.rank == b.rank && SameContent(a, b);
+}
 
 bool SameLines(const std::vector<HighscoresEntry>& a, const std::vector<HighscoresEntry>& b, size_t first,
                size_t end) {
@@ -133,7 +135,8 @@ void HighscoresTable::OnHighscoresCount(HighscoresSource& /*source*/, int32_t co
     }
 }
 
-void HighscoresTable::OnHighscoresEntries(HighscoresSource& /*source*/, const std::vector<HighscoresEntry>& entries) {
+void HighscoresTable::OnHighscoresEntries(HighscoresSource& /*source*/,
+                                          const std::vector<HighscoresEntry>& entries) {
     if (entries.empty()) {
         return;
     }
@@ -267,8 +270,9 @@ void HighscoresTable::SetCurrentScore(int64_t score) {
     }
     if (!neighbours_.empty()) {
         if (neighbours_.front().score >= score) {
-            const auto passed = std::find_if(neighbours_.begin(), neighbours_.end(),
-                                             [score](const HighscoresEntry& entry) { return entry.score < score; });
+            const auto passed =
+                std::find_if(neighbours_.begin(), neighbours_.end(),
+                             [score](const HighscoresEntry& entry) { return entry.score < score; });
             neighbours_.erase(passed, neighbours_.end());
             lo_ = neighbours_.back().rank;
             hi_ = lo_ + 1;

@@ -24,7 +24,8 @@ public:
     static constexpr float kRetrySeconds = 30.0f;
 
     // Subscribes to the source and asks it for its default selection.
-    HighscoresTable(const kol::RefCounterPtr<HighscoresSource>& source, int32_t lineCount, int64_t currentScore);
+    HighscoresTable(const kol::RefCounterPtr<HighscoresSource>& source, int32_t lineCount,
+                    int64_t currentScore);
 
     // Called every frame with the score of the run.
     void SetCurrentScore(int64_t score);

@@ -21,7 +21,9 @@ bool ReadScoreItem(std::string_view item, TournamentScoreRecord& out) {
            kol::StringToInt64(std::string(rest.substr(0, rest.find(','))), out.time);
 }
 
-bool HigherScore(const TournamentScoreRecord& a, const TournamentScoreRecord& b) { return a.score > b.score; }
+bool HigherScore(const TournamentScoreRecord& a, const TournamentScoreRecord& b) {
+    return a.score > b.score;
+}
 
 // Keeps the best kMaxScoresPerPlayer records, in no particular order.
 void KeepBest(ProfilesHighscoresSource::SavedScores& scores) {
@@ -63,7 +65,8 @@ ProfilesHighscoresSource::SavedScores ProfilesHighscoresSource::ReadSavedScores(
     return scores;
 }
 
-ProfilesHighscoresSource::ProfilesHighscoresSource(const kol::RefCounterPtr<GameState>& state) : state_(state) {
+ProfilesHighscoresSource::ProfilesHighscoresSource(const kol::RefCounterPtr<GameState>& state)
+    : state_(state) {
     Request(kDefaultScope, kDefaultPeriod);
     stateSubscription_ = kol::EventSubscription(*state_, this);
     managerSubscription_ = kol::EventSubscription(*kol::PlayerManager::GetInstance(), this);

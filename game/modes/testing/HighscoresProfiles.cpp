@@ -40,7 +40,8 @@ std::string HighscoresProfiles::JoinScores(const std::vector<int64_t>& scores) {
     return text;
 }
 
-kol::RefCounterPtr<kol::Player> HighscoresProfiles::AddPlayer(const std::string& name, const std::string& slot) {
+kol::RefCounterPtr<kol::Player> HighscoresProfiles::AddPlayer(const std::string& name,
+                                                              const std::string& slot) {
     kol::RefCounterPtr<kol::Player> player = AddPlayerWithoutSlot(name);
     std::filesystem::create_directories(kol::GetPlayerFolderPath(*player));
     kol::testing::WriteFileText(SlotPath(*player), slot);

@@ -106,7 +106,8 @@ std::vector<std::string> Lines(const HighscoresTable& table) {
     for (int32_t i = 0; i < table.GetLineCount(); ++i) {
         const HighscoresEntry entry = table.GetEntry(i);
         const bool current = (entry.flags & HighscoresEntry::kCurrentLine) != 0;
-        lines.push_back(std::to_string(entry.rank) + ":" + std::to_string(entry.score) + (current ? "*" : ""));
+        lines.push_back(std::to_string(entry.rank) + ":" + std::to_string(entry.score) +
+                        (current ? "*" : ""));
     }
     return lines;
 }
@@ -126,14 +127,10 @@ TEST(HighscoresTableTest, TheLiveScoreTakesItsPlaceInTheWholeList) {
         int64_t score;
         int32_t rank;
     } cases[] = {
-        {12, 650, 7},    // the neighbours fetched above the place stay
-        {12, 50, 13},    // below every entry: after the last one
-        {13, 50, 14},
-        {12, 100, 13},   // an older equal score stays above
-        {12, 700, 7},
-        {12, 1250, 1},
-        {12, 1150, 2},
-        {0, 40, 1},
+        {12, 650, 7},                 // the neighbours fetched above the place stay
+        {12, 50, 13},                 // below every entry: after the last one
+        {13, 50, 14}, {12, 100, 13},  // an older equal score stays above
+        {12, 700, 7}, {12, 1250, 1}, {12, 1150, 2}, {0, 40, 1},
     };
     for (const auto& c : cases) {
         for (const int32_t lineCount : {4, 5}) {
@@ -184,7 +181,8 @@ TEST(HighscoresTableTest, TheSearchOverAThousandEntriesFollowsAGrowingScore) {
         SCOPED_TRACE(score);
         source->ranges.clear();
         table->SetCurrentScore(score);
-        const auto above = std::count_if(scores.begin(), scores.end(), [score](int64_t s) { return s >= score; });
+        const auto above =
+            std::count_if(scores.begin(), scores.end(), [score](int64_t s) { return s >= score; });
         EXPECT_TRUE(table->IsRankFound());
         EXPECT_EQ(CurrentLine(*table).rank, above + 1);
         for (const int32_t width : source->ranges) {

@@ -45,8 +45,8 @@ public:
 std::vector<std::string> Describe(const std::vector<HighscoresEntry>& entries) {
     std::vector<std::string> lines;
     for (const HighscoresEntry& entry : entries) {
-        lines.push_back(std::to_string(entry.rank) + " " + entry.name + " " + std::to_string(entry.score) + " " +
-                        std::to_string(entry.time) + " " + std::to_string(entry.flags));
+        lines.push_back(std::to_string(entry.rank) + " " + entry.name + " " + std::to_string(entry.score) +
+                        " " + std::to_string(entry.time) + " " + std::to_string(entry.flags));
     }
     return lines;
 }
@@ -98,8 +98,7 @@ TEST_F(ProfilesHighscoresSourceTest, RangesAreClampedToTheList) {
         int32_t last;
         std::string answer;
     } cases[] = {
-        {0, 1000,
-         "entries 1:1200 2:1100 3:1000 4:900 5:800 6:700 7:600 8:500 9:400 10:300 11:200 12:100"},
+        {0, 1000, "entries 1:1200 2:1100 3:1000 4:900 5:800 6:700 7:600 8:500 9:400 10:300 11:200 12:100"},
         {5, 3, "unavailable"},
         {3, 5, "entries 3:1000 4:900 5:800"},
         {12, 40, "entries 12:100"},
@@ -215,12 +214,14 @@ TEST_F(ProfilesHighscoresSourceTest, TheActivePlayersScoresComeFromTheRunningPro
     tournament.RecordScore();
     EXPECT_THAT(recorder.answers, ElementsAre("reset"));
     EXPECT_EQ(Scores(source->GetEntries()), (std::vector<int64_t>{350, 200}));
-    EXPECT_EQ(source->GetEntries()[0].flags, HighscoresEntry::kActivePlayer | HighscoresEntry::kLatestOfActivePlayer);
+    EXPECT_EQ(source->GetEntries()[0].flags,
+              HighscoresEntry::kActivePlayer | HighscoresEntry::kLatestOfActivePlayer);
     source->RemoveSink(&recorder);
 }
 
 TEST_F(ProfilesHighscoresSourceTest, ARemovedPlayerLeavesTheList) {
-    const kol::RefCounterPtr<kol::Player> bert = profiles.AddPlayer("Bert", HighscoresProfiles::MakeSlot("900,1"));
+    const kol::RefCounterPtr<kol::Player> bert =
+        profiles.AddPlayer("Bert", HighscoresProfiles::MakeSlot("900,1"));
     profiles.AddPlayer("Carl", HighscoresProfiles::MakeSlot("800,1"));
     const kol::RefCounterPtr<ProfilesHighscoresSource> source = MakeSource();
     AnswerRecorder recorder;
@@ -243,7 +244,8 @@ TEST_F(ProfilesHighscoresSourceTest, TheDesktopGetsTheLocalSource) {
 }
 
 TEST_F(ProfilesHighscoresSourceTest, TheSocialSourceWithoutAServiceAnswersUnavailable) {
-    const kol::RefCounterPtr<GKHighscoresSource> source = kol::MakeRef<GKHighscoresSource>(profiles.GetState());
+    const kol::RefCounterPtr<GKHighscoresSource> source =
+        kol::MakeRef<GKHighscoresSource>(profiles.GetState());
     AnswerRecorder recorder;
     source->AddSink(&recorder);
     EXPECT_EQ(source->GetScope(), -1);
