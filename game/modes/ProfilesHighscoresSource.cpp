@@ -1,10 +1,15 @@
 #include "game/modes/ProfilesHighscoresSource.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include "engine/core/app/PlayerDataFile.h"
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
+#include "game/state/SaveSlots.h"
 
 namespace Ombrion {
 
@@ -36,6 +41,15 @@ void KeepBest(ProfilesHighscoresSource::SavedScores& scores) {
     std::nth_element(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(keep), records.end(),
                      HigherScore);
     records.resize(keep);
+}
+
+// A missing slot, or a regular file; a pipe or a device would block or never end.
+bool IsReadableSlot(const kol::Player& player) {
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::status(kol::GetPlayerDataFilePath(SaveSlots::GetSlotNames()[0], player), error);
+    return status.type() == std::filesystem::file_type::not_found ||
+           status.type() == std::filesystem::file_type::regular;
 }
 
 }  // namespace
@@ -132,6 +146,11 @@ void ProfilesHighscoresSource::AddActivePlayer() {
 }
 
 void ProfilesHighscoresSource::AddSavedPlayer(const kol::Player& player) {
+    if (!IsReadableSlot(player)) {
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "The newest save slot of player " << player.GetName() << " is no regular file: skipped.";
+        return;
+    }
     kol::RefCounterPtr<kol::XmlNode> tournament;
     if (!GameState::FindSavedElement("Tournament", tournament, player)) {
         return;

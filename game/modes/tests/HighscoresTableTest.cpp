@@ -1,6 +1,8 @@
 // The live highscores table: the search for the place of the score being
 // played, the lines it shows and the change events its drawer animates.
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,21 @@ using ::testing::ElementsAreArray;
 using testing::HighscoresProfiles;
 
 // A fixed list "P1", "P2" ... highest first, answered at once as the local
-// source answers; or, when not answering, every request unavailable.
+// source answers; or, when not answering, every request unavailable; or,
+// when deferred, each request when the test delivers it.
 class ListSource : public HighscoresSource {
 public:
+    // Answers the requests made so far and those they make, in order.
+    void DeliverAll() {
+        while (!pending_.empty()) {
+            const std::function<void()> answer = pending_.front();
+            pending_.pop_front();
+            answer();
+        }
+    }
+
+    bool deferred = false;
+
     explicit ListSource(std::vector<int64_t> scores, bool answering = true, bool scopes = false)
         : scores_(std::move(scores)), answering_(answering), scopes_(scopes) {
         std::sort(scores_.begin(), scores_.end(), std::greater<>());
@@ -38,14 +52,34 @@ public:
     int32_t GetPeriod() const override { return 2; }
     void RequestCount() override {
         ++requests;
+        if (deferred) {
+            pending_.push_back([this] { AnswerCount(); });
+            return;
+        }
+        AnswerCount();
+    }
+    void RequestRange(int32_t first, int32_t last) override {
+        ++requests;
+        if (deferred) {
+            pending_.push_back([this, first, last] { AnswerRange(first, last); });
+            return;
+        }
+        AnswerRange(first, last);
+    }
+
+    // The number of requests of any kind, and the width of every answered range.
+    int requests = 0;
+    std::vector<int32_t> ranges;
+
+private:
+    void AnswerCount() {
         if (!answering_) {
             Fire(&HighscoresSourceEventSink::OnHighscoresUnavailable, *this);
             return;
         }
         Fire(&HighscoresSourceEventSink::OnHighscoresCount, *this, static_cast<int32_t>(scores_.size()));
     }
-    void RequestRange(int32_t first, int32_t last) override {
-        ++requests;
+    void AnswerRange(int32_t first, int32_t last) {
         const int32_t count = static_cast<int32_t>(scores_.size());
         first = std::clamp(first, 1, std::max(count, 1));
         last = std::clamp(last, 1, std::max(count, 1));
@@ -61,11 +95,7 @@ public:
         Fire(&HighscoresSourceEventSink::OnHighscoresEntries, *this, entries);
     }
 
-    // The number of requests of any kind, and the width of every answered range.
-    int requests = 0;
-    std::vector<int32_t> ranges;
-
-private:
+    std::deque<std::function<void()>> pending_;
     std::vector<int64_t> scores_;
     bool answering_;
     bool scopes_;
@@ -223,6 +253,20 @@ TEST(HighscoresTableTest, ChangesOfTheLinesAreToldOneByOne) {
         EXPECT_THAT(recorder.events, ElementsAreArray(c.events));
         table->RemoveSink(&recorder);
     }
+}
+
+TEST(HighscoresTableTest, AnEntryLoadedAboveThePlayersLinePushesItDown) {
+    const auto source = kol::MakeRef<ListSource>(Hundreds(12));
+    source->deferred = true;
+    const auto table = kol::MakeRef<HighscoresTable>(source, 5, 850);
+    ChangeRecorder recorder;
+    table->AddSink(&recorder);
+    source->DeliverAll();
+    EXPECT_THAT(Lines(*table), ElementsAre("1:1200", "2:1100", "3:1000", "4:900", "5:850*"));
+    // The first ranks show the player's line below them, of unknown rank, on
+    // the line that the fourth entry takes once the search delivers it.
+    EXPECT_THAT(recorder.events, ElementsAre("changed", "inserted 3"));
+    table->RemoveSink(&recorder);
 }
 
 TEST(HighscoresTableTest, AnEmptyListShowsThePlayerFirstAndNeverRetries) {

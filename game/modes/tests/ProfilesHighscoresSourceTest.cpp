@@ -1,6 +1,9 @@
 // The highscore sources: the local list over the player profiles, read from
 // other players' save slots as untrusted input, and the social source of this
 // platform, which has no service behind it.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,25 @@ TEST_F(ProfilesHighscoresSourceTest, DamagedSlotsAreSkippedLoggedAndLeftAlone) {
     for (size_t i = 0; i < damaged.size(); ++i) {
         EXPECT_EQ(kol::testing::ReadFileText(profiles.SlotPath(*players[i])), damaged[i]) << i;
     }
+}
+
+TEST_F(ProfilesHighscoresSourceTest, ASlotThatIsNoRegularFileIsNeverOpened) {
+    const kol::RefCounterPtr<kol::Player> piped = profiles.AddPlayer("Piped", "");
+    std::filesystem::remove(profiles.SlotPath(*piped));
+    ASSERT_EQ(mkfifo(profiles.SlotPath(*piped).c_str(), 0600), 0);
+    const kol::RefCounterPtr<kol::Player> folder = profiles.AddPlayer("Folder", "");
+    std::filesystem::remove(profiles.SlotPath(*folder));
+    std::filesystem::create_directory(profiles.SlotPath(*folder));
+    profiles.AddPlayer("Bert", HighscoresProfiles::MakeSlot("400,1"));
+    kol::testing::CapturingLogBackend log;
+    const kol::RefCounterPtr<ProfilesHighscoresSource> source = MakeSource();
+    EXPECT_THAT(Describe(source->GetEntries()), ElementsAre("1 Bert 400 1 0"));
+    std::vector<std::string> messages;
+    for (const auto& entry : log.Entries()) {
+        messages.push_back(entry.message);
+    }
+    EXPECT_THAT(messages,
+                ElementsAre(HasSubstr("Piped is no regular file"), HasSubstr("Folder is no regular file")));
 }
 
 TEST_F(ProfilesHighscoresSourceTest, OnePlayerAddsAtMostTheBoundOfItsBestScores) {
