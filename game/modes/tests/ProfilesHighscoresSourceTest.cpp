@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,17 +242,36 @@ TEST_F(ProfilesHighscoresSourceTest, TheActivePlayersScoresComeFromTheRunningPro
     source->RemoveSink(&recorder);
 }
 
-TEST_F(ProfilesHighscoresSourceTest, ARemovedPlayerLeavesTheList) {
-    const kol::RefCounterPtr<kol::Player> bert =
-        profiles.AddPlayer("Bert", HighscoresProfiles::MakeSlot("900,1"));
-    profiles.AddPlayer("Carl", HighscoresProfiles::MakeSlot("800,1"));
-    const kol::RefCounterPtr<ProfilesHighscoresSource> source = MakeSource();
-    AnswerRecorder recorder;
-    source->AddSink(&recorder);
-    profiles.GetManager().RemovePlayer(bert);
-    EXPECT_THAT(recorder.answers, ElementsAre("reset"));
-    EXPECT_EQ(Scores(source->GetEntries()), (std::vector<int64_t>{800}));
-    source->RemoveSink(&recorder);
+TEST_F(ProfilesHighscoresSourceTest, TheListIsReadAgainWhenProgressOrPlayersChange) {
+    const struct {
+        const char* name;
+        std::function<void(HighscoresProfiles&, const kol::RefCounterPtr<kol::Player>&)> change;
+        std::vector<int64_t> listed;
+    } cases[] = {
+        {"progress loaded", [](HighscoresProfiles& p, const auto&) { p.GetState()->Reset(); }, {950, 800}},
+        {"player removed",
+         [](HighscoresProfiles& p, const auto& carl) { p.GetManager().RemovePlayer(carl); },
+         {950}},
+        // Neither changes whose scores are listed until the next request.
+        {"player added",
+         [](HighscoresProfiles& p, const auto&) { p.AddPlayer("Dora", "500,1"); },
+         {900, 800}},
+        {"active player changed",
+         [](HighscoresProfiles& p, const auto& carl) { p.GetManager().SetActivePlayer(carl); },
+         {900, 800}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HighscoresProfiles machine;
+        const kol::RefCounterPtr<kol::Player> bert =
+            machine.AddPlayer("Bert", HighscoresProfiles::MakeSlot("900,1"));
+        const kol::RefCounterPtr<kol::Player> carl =
+            machine.AddPlayer("Carl", HighscoresProfiles::MakeSlot("800,1"));
+        const auto source = kol::MakeRef<ProfilesHighscoresSource>(machine.GetState());
+        kol::testing::WriteFileText(machine.SlotPath(*bert), HighscoresProfiles::MakeSlot("950,2"));
+        c.change(machine, carl);
+        EXPECT_EQ(Scores(source->GetEntries()), c.listed);
+    }
 }
 
 TEST_F(ProfilesHighscoresSourceTest, TheDesktopGetsTheLocalSource) {
