@@ -32,10 +32,10 @@ std::optional<RecordsScroll::RankRange> RecordsScroll::ScrollTo(float x, bool ju
         offset_ = target_;
     }
 
-    int32_t last = static_cast<int32_t>(x + static_cast<float>(visibleRows_));
-    if (total_ >= 0) {
-        last = std::min(last, total_);
-    }
+    // Before the count of a selection arrives nothing is asked: an answer
+    // could still come from the selection before.
+    const int32_t last =
+        total_ < 0 ? 0 : std::min(static_cast<int32_t>(x + static_cast<float>(visibleRows_)), total_);
     std::optional<RankRange> missing;
     for (int32_t rank = std::max(static_cast<int32_t>(target_), 1); rank <= last; ++rank) {
         if (!cache_.contains(rank)) {

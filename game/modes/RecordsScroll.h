@@ -27,7 +27,8 @@ public:
 
     // Limits x to the list, jumps when asked or when the target is more than
     // the visible rows away from a list at rest, else slides. Answers the
-    // ranks of the rows x shows that are not cached yet.
+    // ranks of the rows x shows that are not cached yet, once the total is
+    // known.
     std::optional<RankRange> ScrollTo(float x, bool jump);
 
     // Moves the offset toward the target; true when the top row's rank changed.

@@ -136,6 +136,12 @@ TEST(RecordsScrollTest, ScrollingAsksForTheRanksNotCachedOfTheRowsShown) {
     EXPECT_EQ(gappy.ScrollTo(5.0f, true), RankRange(11, 15));
 }
 
+TEST(RecordsScrollTest, NothingIsAskedBeforeTheTotalIsKnown) {
+    RecordsScroll scroll(10, 0.5f);
+    EXPECT_EQ(scroll.ScrollTo(1.0f, true), std::nullopt);
+    EXPECT_EQ(scroll.SetTotal(25), RankRange(1, 10));
+}
+
 TEST(RecordsScrollTest, NothingIsAskedOfAnEmptyList) {
     RecordsScroll scroll = MakeList(0);
     EXPECT_EQ(scroll.ScrollTo(scroll.EndTarget(), true), std::nullopt);
