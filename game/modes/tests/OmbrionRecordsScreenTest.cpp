@@ -16,46 +16,13 @@
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/WorldProjection.h"
 #include "engine/ui/testing/TestArt.h"
+#include "game/modes/testing/RecordsFixedSource.h"
 #include "game/ui/testing/PanelBed.h"
 
 namespace Ombrion {
 namespace {
 
-// Entries "P1", "P2" ... highest first, answered at once; records what it
-// was asked.
-class FixedSource : public HighscoresSource {
-public:
-    explicit FixedSource(std::vector<HighscoresEntry> entries) : entries_(std::move(entries)) {}
-
-    std::string GetPlayerName() const override { return "me"; }
-    void Request(int32_t scope, int32_t period) override {
-        selections.emplace_back(scope, period);
-        Fire(&HighscoresSourceEventSink::OnHighscoresReset, *this);
-    }
-    bool SupportsScopes() const override { return true; }
-    bool IsSocial() const override { return false; }
-    int32_t GetScope() const override { return 0; }
-    int32_t GetPeriod() const override { return 2; }
-    void RequestCount() override {
-        Fire(&HighscoresSourceEventSink::OnHighscoresCount, *this, static_cast<int32_t>(entries_.size()));
-    }
-    void RequestRange(int32_t first, int32_t last) override {
-        ranges.emplace_back(first, last);
-        std::vector<HighscoresEntry> slice;
-        for (const HighscoresEntry& entry : entries_) {
-            if (entry.rank >= first && entry.rank <= last) {
-                slice.push_back(entry);
-            }
-        }
-        Fire(&HighscoresSourceEventSink::OnHighscoresEntries, *this, slice);
-    }
-
-    std::vector<std::pair<int32_t, int32_t>> selections;
-    std::vector<std::pair<int32_t, int32_t>> ranges;
-
-private:
-    std::vector<HighscoresEntry> entries_;
-};
+using testing::RecordsFixedSource;
 
 std::vector<HighscoresEntry> MakeEntries(int32_t count, const std::string& ownName = "",
                                          int32_t ownRank = 0) {
@@ -105,7 +72,8 @@ protected:
         kol::ResourceLoader::GetInstance()->ClearCache();
     }
 
-    kol::RefCounterPtr<OmbrionRecordsScreen> MakeScreen(const kol::RefCounterPtr<FixedSource>& source) const {
+    kol::RefCounterPtr<OmbrionRecordsScreen> MakeScreen(
+        const kol::RefCounterPtr<RecordsFixedSource>& source) const {
         const auto screen =
             kol::MakeRef<OmbrionRecordsScreen>(bed.GetContextPtr(), source, kol::ProgressInfo());
         screen->SetActive(true);
@@ -167,14 +135,14 @@ TEST_F(OmbrionRecordsScreenTest, NeedsTheRowTemplates) {
         const std::string close = std::string("</") + missing + ">";
         texts.erase(texts.find(open), texts.find(close) + close.size() - texts.find(open));
         WriteLayout(Layout(texts));
-        const auto source = kol::MakeRef<FixedSource>(MakeEntries(3));
+        const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(3));
         EXPECT_EQ(kol::testing::ThrownMessage([&] { MakeScreen(source); }),
                   kol::testing::ThrownMessage([&] { kol::RaiseTObjectNotFound<kol::TText>(missing); }));
     }
 }
 
 TEST_F(OmbrionRecordsScreenTest, ShowsTheFirstRowsAndTemplatesBelowTheList) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(12));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(12));
     const auto screen = MakeScreen(source);
     ASSERT_EQ(screen->GetRows().size(), 11u);
     EXPECT_EQ(TextOf(screen->GetRows()[0].rank), "1");
@@ -195,7 +163,7 @@ TEST_F(OmbrionRecordsScreenTest, ShowsTheFirstRowsAndTemplatesBelowTheList) {
 }
 
 TEST_F(OmbrionRecordsScreenTest, KeysScrollTwentyFiveEntriesOfTenRows) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(25));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
     const auto screen = MakeScreen(source);
     struct Step {
         kol::EngineKeyCode key;
@@ -212,7 +180,7 @@ TEST_F(OmbrionRecordsScreenTest, KeysScrollTwentyFiveEntriesOfTenRows) {
 }
 
 TEST_F(OmbrionRecordsScreenTest, AFarScrollJumpsAndANearOneSlides) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(25));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
     const auto screen = MakeScreen(source);
     screen->OnKeyDown(nullptr, kol::kKeyPageDown);
     EXPECT_TRUE(screen->GetScroll().IsMoving()) << "nine rows slide";
@@ -227,7 +195,7 @@ TEST_F(OmbrionRecordsScreenTest, AFarScrollJumpsAndANearOneSlides) {
 }
 
 TEST_F(OmbrionRecordsScreenTest, ArrowsAreHiddenWhereTheyLeadNowhere) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(25));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
     const auto screen = MakeScreen(source);
     kol::TButton& up = Button(*screen, "Up");
     kol::TButton& down = Button(*screen, "Down");
@@ -245,14 +213,14 @@ TEST_F(OmbrionRecordsScreenTest, ArrowsAreHiddenWhereTheyLeadNowhere) {
     EXPECT_FALSE(down.IsInputEnabled());
     EXPECT_FALSE(down.GetCore().IsGrayed()) << "hidden, not greyed";
 
-    const auto empty = MakeScreen(kol::MakeRef<FixedSource>(MakeEntries(0)));
+    const auto empty = MakeScreen(kol::MakeRef<RecordsFixedSource>(MakeEntries(0)));
     EXPECT_FALSE(Button(*empty, "Up").IsEnabled());
     EXPECT_FALSE(Button(*empty, "Down").IsEnabled());
 }
 
 // The pointer's window points as the screen sees them in its world.
 TEST_F(OmbrionRecordsScreenTest, DraggingScrollsByTheRowsThePointerMoved) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(25));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
     const auto screen = MakeScreen(source);
     const auto worldY = [&](int windowY) {
         const kol::WorldMapping mapping =
@@ -295,7 +263,7 @@ TEST_F(OmbrionRecordsScreenTest, DraggingScrollsByTheRowsThePointerMoved) {
 }
 
 TEST_F(OmbrionRecordsScreenTest, ThePointerLeavingEndsTheDrag) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(25));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
     const auto screen = MakeScreen(source);
     screen->OnMouseDown(nullptr, Press(100, 200));
     screen->OnMouseMove(nullptr, At(100, 140));
@@ -307,7 +275,7 @@ TEST_F(OmbrionRecordsScreenTest, ThePointerLeavingEndsTheDrag) {
 }
 
 TEST_F(OmbrionRecordsScreenTest, TheActivePlayersLatestScoreIsSelectedAndCarriesTheEffectRow) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(25, ActiveName(), 4));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25, ActiveName(), 4));
     const auto screen = MakeScreen(source);
     const OmbrionRecordsScreen::RowTexts& own = screen->GetRows()[3];
     EXPECT_EQ(TextOf(own.name), ActiveName());
@@ -322,7 +290,7 @@ TEST_F(OmbrionRecordsScreenTest, TheActivePlayersLatestScoreIsSelectedAndCarries
 }
 
 TEST_F(OmbrionRecordsScreenTest, APeriodButtonStartsTheSelectionAgainAtRankOne) {
-    const auto source = kol::MakeRef<FixedSource>(MakeEntries(25));
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
     const auto screen = MakeScreen(source);
     screen->OnKeyDown(nullptr, kol::kKeyEnd);
     source->ranges.clear();
@@ -337,7 +305,7 @@ TEST_F(OmbrionRecordsScreenTest, APeriodButtonStartsTheSelectionAgainAtRankOne) 
 }
 
 TEST_F(OmbrionRecordsScreenTest, OtherButtonsAndEscapeClose) {
-    const auto screen = MakeScreen(kol::MakeRef<FixedSource>(MakeEntries(3)));
+    const auto screen = MakeScreen(kol::MakeRef<RecordsFixedSource>(MakeEntries(3)));
     screen->OnButtonClick(Button(*screen, "Back"));
     EXPECT_TRUE(kol::ModalResult::IsCommand(screen->GetResult(), "Back"));
     EXPECT_FALSE(screen->IsShown());

@@ -1,0 +1,53 @@
+// The shipped records screen with three players, drawn through the Direct3D 8
+// back end over the software device and compared byte for byte with its
+// reference in tests/data. After a change to the screen, its layout or art
+// on purpose, rewrite it, look at it, and commit it with the change:
+//
+//   KOL_UPDATE_GOLDEN=1 build/check/game/modes/ombrion_modes_picture_tests --gtest_filter='Records*'
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/app/PlayerManager.h"
+#include "engine/core/base/testing/FakeClock.h"
+#include "engine/core/base/testing/ReferencePicture.h"
+#include "game/modes/OmbrionRecordsScreen.h"
+#include "game/modes/testing/RecordsFixedSource.h"
+#include "game/ui/testing/PictureProcess.h"
+#include "game/ui/testing/ShippedPanelBed.h"
+
+namespace Ombrion::testing {
+namespace {
+
+// 2026-12-16 12:00:00 UTC.
+constexpr int64_t kNow = 1797422400;
+
+// The active player's latest score is second; the third row is their older
+// one. The dates are a few minutes and hours ago and a day long past, at noon
+// UTC so that every time zone shows the same date.
+TEST(RecordsPictureTest, TheScreenWithThreePlayers) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    kol::testing::FakeClock clock;
+    clock.calendarTime = kNow;
+    ShippedPanelBed bed{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::SoftwareDirect3D8};
+    const std::string own = kol::PlayerManager::GetInstance()->GetActivePlayer()->GetName();
+    const std::vector<HighscoresEntry> entries{
+        {1, "Clara", 48250, kNow - 3 * 3600, 0},
+        {2, own, 35120, kNow - 120, HighscoresEntry::kActivePlayer | HighscoresEntry::kLatestOfActivePlayer},
+        {3, own, 21900, 1339761600, HighscoresEntry::kActivePlayer},
+        {4, "Bruno", 9870, 1339761600, 0},
+    };
+    const auto source = kol::MakeRef<RecordsFixedSource>(entries);
+    const auto screen = kol::MakeRef<OmbrionRecordsScreen>(bed.GetContextPtr(), source, kol::ProgressInfo());
+    screen->SetActive(true);
+    screen->Show(0);
+    screen->Update();
+    kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/records_three_players.png",
+                                         bed.Draw([&] { screen->Render(); }));
+}
+
+}  // namespace
+}  // namespace Ombrion::testing
