@@ -94,7 +94,7 @@ OmbrionRecordsScreen::OmbrionRecordsScreen(const kol::RefCounterPtr<kol::GameCon
 
 OmbrionRecordsScreen::~OmbrionRecordsScreen() {
     sourceSubscription_.Reset();
-    EndDrag();
+    ReleasePointer();
 }
 
 void OmbrionRecordsScreen::Reload(kol::ProgressInfo progress) {
@@ -348,7 +348,7 @@ void OmbrionRecordsScreen::UpdateControls() {
         down_->SetEnabled(scroll_.CanScrollDown());
     }
     const float share = scroll_.GetSliderValue();
-    if (slider_) {
+    if (slider_ && !followingSlider_) {
         settingControls_ = true;
         slider_->SetValue(share);
         settingControls_ = false;
@@ -484,9 +484,9 @@ void OmbrionRecordsScreen::OnSliderValueChanged(kol::TControl& slider) {
         return;
     }
     const float value = static_cast<kol::TSlider&>(slider).GetValue();
-    settingControls_ = true;
+    followingSlider_ = true;
     ScrollTo(scroll_.OffsetForSliderValue(value));
-    settingControls_ = false;
+    followingSlider_ = false;
 }
 
 void OmbrionRecordsScreen::OnMouseDown(kol::MouseInputEventSource* sender,
@@ -573,11 +573,15 @@ void OmbrionRecordsScreen::EndDrag() {
     if (!dragging_) {
         return;
     }
+    ReleasePointer();
+    ScrollTo(std::round(scroll_.GetTarget()));
+}
+
+void OmbrionRecordsScreen::ReleasePointer() {
     dragging_ = false;
     kol::Window& window = *GetContext().GetWindow();
     window.GetMouseRelay().ClearExclusiveSink(&GetMouseRelay());
     window.GetTouchRelay().ClearExclusiveSink(&GetTouchRelay());
-    ScrollTo(std::round(scroll_.GetTarget()));
 }
 
 void OmbrionRecordsScreen::Render() {

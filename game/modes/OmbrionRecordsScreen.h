@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,10 @@ private:
     bool TakesInput() const;
     void StartDrag(float y);
     void DragTo(float y);
+    // Ends a drag where the pointer was let go, rounded to a whole row.
     void EndDrag();
+    // Gives the pointer's input back to the window.
+    void ReleasePointer();
     void DrawList();
     bool IsActivePlayer(const HighscoresEntry& entry) const { return entry.name == playerName_; }
 
@@ -155,7 +159,10 @@ private:
     bool dragging_ = false;
     float dragStartY_ = 0.0f;
     float dragStartTarget_ = 1.0f;
+    // Set while the screen moves its own controls, which must not answer.
     bool settingControls_ = false;
+    // Set while the list follows the slider, which keeps its own value.
+    bool followingSlider_ = false;
     kol::EventSubscription sourceSubscription_;
 };
 

@@ -15,6 +15,8 @@
 #include "engine/core/resources/testing/LoaderDataFolder.h"
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/WorldProjection.h"
+#include "engine/ui/TCheckBox.h"
+#include "engine/ui/TSlider.h"
 #include "engine/ui/testing/TestArt.h"
 #include "game/modes/testing/RecordsFixedSource.h"
 #include "game/ui/testing/PanelBed.h"
@@ -61,6 +63,10 @@ protected:
                "<Down><Source>gfx/button</Source><Position>left+360,top+280</Position></Down>"
                "<Week><Source>gfx/button</Source><Position>left+100,top+20</Position></Week>"
                "<Back><Source>gfx/button</Source><Position>left+10,top+360</Position></Back></TButton>"
+               "<TSlider><Slider><Source>gfx/button</Source><Position>left+380,top+100</Position>"
+               "<Width>20</Width><Height>200</Height><Orientation>vertical</Orientation></Slider></TSlider>"
+               "<TCheckBox><Scope><Source>gfx/check</Source><Position>left+300,top+20</Position></Scope>"
+               "</TCheckBox>"
                "<TText>" +
                texts + "</TText></Records></Screens></project>";
     }
@@ -121,6 +127,9 @@ private:
         WriteDataPicture(data, "gfx/row_active", MakeFilledPicture(300, 20, {200, 160, 40, 255}));
         WriteDataPicture(data, "gfx/row_before", MakeFilledPicture(300, 20, {120, 100, 40, 255}));
         WriteDataPicture(data, "gfx/button_s", MakeFilledPicture(20, 20, {90, 140, 60, 255}));
+        for (const char* look : {"gfx/check_true_s", "gfx/check_false_s"}) {
+            WriteDataPicture(data, look, MakeFilledPicture(20, 20, {60, 60, 200, 255}));
+        }
         data.WriteGameData("xml/text_project.xml", "<Texts/>");
         data.WriteGameData("xml/project.xml", "<project/>");
         kol::ResourceLoader::GetInstance()->ClearCache();
@@ -304,11 +313,54 @@ TEST_F(OmbrionRecordsScreenTest, APeriodButtonStartsTheSelectionAgainAtRankOne) 
     EXPECT_TRUE(Button(*screen, "Week").GetCore().IsDepressed());
 }
 
+TEST_F(OmbrionRecordsScreenTest, TheSliderStandsForTheTargetAndScrollsTheList) {
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
+    const auto screen = MakeScreen(source);
+    kol::RefCounterPtr<kol::TSlider> slider;
+    ASSERT_TRUE(screen->GetObjects().FindObject("Slider", slider));
+    EXPECT_EQ(slider->GetValue(), 0.0f);
+    screen->OnKeyDown(nullptr, kol::kKeyEnd);
+    EXPECT_EQ(slider->GetValue(), 1.0f);
+    screen->OnKeyDown(nullptr, kol::kKeyHome);
+    EXPECT_EQ(slider->GetValue(), 0.0f);
+
+    // Half way along 15 scrollable ranks rounds to 8 rows down; the slider
+    // keeps where the player put it.
+    slider->SetValue(0.5f);
+    EXPECT_EQ(screen->GetScroll().GetTarget(), 9.0f);
+    EXPECT_EQ(slider->GetValue(), 0.5f);
+    slider->SetValue(1.0f);
+    EXPECT_EQ(screen->GetScroll().GetTarget(), 16.0f);
+}
+
+TEST_F(OmbrionRecordsScreenTest, TheScopeBoxChoosesTheScopeAndStartsAgain) {
+    const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
+    const auto screen = MakeScreen(source);
+    kol::RefCounterPtr<kol::TCheckBox> scope;
+    ASSERT_TRUE(screen->GetObjects().FindObject("Scope", scope));
+    EXPECT_TRUE(scope->IsEnabled()) << "the source knows scopes";
+    EXPECT_TRUE(scope->IsChecked()) << "scope 0";
+    screen->OnKeyDown(nullptr, kol::kKeyEnd);
+    scope->SetChecked(false);
+    EXPECT_EQ(screen->GetScope(), 1);
+    EXPECT_EQ(source->selections.back(), std::make_pair(1, 2));
+    EXPECT_EQ(screen->GetScroll().GetTarget(), 1.0f);
+    const auto selections = source->selections.size();
+    scope->SetChecked(true);
+    EXPECT_EQ(screen->GetScope(), 0);
+    EXPECT_EQ(source->selections.size(), selections + 1) << "one request for one change";
+}
+
 TEST_F(OmbrionRecordsScreenTest, OtherButtonsAndEscapeClose) {
     const auto screen = MakeScreen(kol::MakeRef<RecordsFixedSource>(MakeEntries(3)));
     screen->OnButtonClick(Button(*screen, "Back"));
     EXPECT_TRUE(kol::ModalResult::IsCommand(screen->GetResult(), "Back"));
     EXPECT_FALSE(screen->IsShown());
+
+    const auto escaped = MakeScreen(kol::MakeRef<RecordsFixedSource>(MakeEntries(3)));
+    escaped->OnKeyDown(nullptr, kol::kKeyEscape);
+    EXPECT_EQ(escaped->GetResult(), kol::ModalResult{});
+    EXPECT_FALSE(escaped->IsShown());
 }
 
 }  // namespace
