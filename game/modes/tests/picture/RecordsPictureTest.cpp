@@ -51,8 +51,9 @@ TEST(RecordsPictureTest, TheScreenWithThreePlayers) {
                                          bed.Draw([&] { screen->Render(); }));
 }
 
-// Twenty-five entries dragged to rank 8 on the top row: both arrows show, and
-// the scroll bar has faded in beside the list, cut to the share it shows.
+// Twenty-five entries dragged to rank 8 on the top row: both arrows show, the
+// scroll bar has faded in beside the list, cut to the share it shows, and the
+// player's latest score on the fifth row glitters.
 TEST(RecordsPictureTest, ALongListWhileItIsDragged) {
     if (!DrawsInThisProcess()) {
         return;
@@ -87,8 +88,11 @@ TEST(RecordsPictureTest, ALongListWhileItIsDragged) {
     kol::Renderer& renderer = *bed.GetContextPtr()->GetRenderer();
     renderer.AdvanceClocks(0.0f);
     screen->Update();
-    renderer.AdvanceClocks(1.0f);
-    screen->Update();
+    // One second of frames: the bar fades in and the glitter spreads.
+    for (int frame = 0; frame < 30; ++frame) {
+        renderer.AdvanceClocks(1.0f / 30.0f);
+        screen->Update();
+    }
     ASSERT_EQ(screen->GetScrollIndicatorAlpha(), 1.0f);
     ASSERT_EQ(screen->GetScroll().GetOffset(), 8.0f);
     kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/records_long_list_dragged.png",
