@@ -20,6 +20,14 @@
 namespace Ombrion {
 namespace {
 
+void SetGrayed(kol::TButton* button, bool grayed) {
+    if (button == nullptr || button->GetCore().IsGrayed() == grayed) {
+        return;
+    }
+    button->GetCore().SetGrayed(grayed);
+    button->GetCore().UpdateStateAtCursor();
+}
+
 constexpr const char* kPeriodNames[] = {"Today", "Week", "All"};
 constexpr size_t kRankColumn = 0;
 constexpr size_t kNameColumn = 1;
@@ -338,15 +346,11 @@ void OmbrionRecordsScreen::UpdateCurrentPlayer(int row) {
         0.0f, (static_cast<float>(row) - fraction) * itemOffset_};
 }
 
-// The arrows hide where they lead nowhere: a greyed arrow at the end of the
-// list looks like a control that should answer and does not.
+// At the ends of the list the arrows stay in view, greyed: a greyed button
+// takes no click.
 void OmbrionRecordsScreen::UpdateControls() {
-    if (up_) {
-        up_->SetEnabled(scroll_.CanScrollUp());
-    }
-    if (down_) {
-        down_->SetEnabled(scroll_.CanScrollDown());
-    }
+    SetGrayed(up_.Get(), !scroll_.CanScrollUp());
+    SetGrayed(down_.Get(), !scroll_.CanScrollDown());
     const float share = scroll_.GetSliderValue();
     if (slider_ && !followingSlider_) {
         settingControls_ = true;

@@ -203,28 +203,35 @@ TEST_F(OmbrionRecordsScreenTest, AFarScrollJumpsAndANearOneSlides) {
     EXPECT_EQ(TextOf(other->GetRows()[9].name), "P25");
 }
 
-TEST_F(OmbrionRecordsScreenTest, ArrowsAreHiddenWhereTheyLeadNowhere) {
+// At the ends of the list the arrows stay in view, greyed, and a click on a
+// greyed arrow does nothing.
+TEST_F(OmbrionRecordsScreenTest, ArrowsAreGreyedWhereTheyLeadNowhere) {
     const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
     const auto screen = MakeScreen(source);
     kol::TButton& up = Button(*screen, "Up");
     kol::TButton& down = Button(*screen, "Down");
-    EXPECT_FALSE(up.IsEnabled());
-    EXPECT_FALSE(up.IsInputEnabled());
-    EXPECT_TRUE(down.IsEnabled());
+    EXPECT_TRUE(up.IsEnabled()) << "shown";
+    EXPECT_TRUE(up.GetCore().IsGrayed());
+    EXPECT_FALSE(down.GetCore().IsGrayed());
+    const kol::MouseButtonEvent click = Press(0, 0);
+    up.OnCoreClick(up.GetCore(), click);
+    EXPECT_EQ(screen->GetScroll().GetTarget(), 1.0f);
 
-    screen->OnButtonClick(down);
+    down.OnCoreClick(down.GetCore(), click);
     EXPECT_EQ(screen->GetScroll().GetTarget(), 2.0f);
-    EXPECT_TRUE(up.IsEnabled());
+    EXPECT_FALSE(up.GetCore().IsGrayed());
 
     screen->OnKeyDown(nullptr, kol::kKeyEnd);
-    EXPECT_TRUE(up.IsEnabled());
-    EXPECT_FALSE(down.IsEnabled());
-    EXPECT_FALSE(down.IsInputEnabled());
-    EXPECT_FALSE(down.GetCore().IsGrayed()) << "hidden, not greyed";
+    EXPECT_FALSE(up.GetCore().IsGrayed());
+    EXPECT_TRUE(down.GetCore().IsGrayed());
+    EXPECT_TRUE(down.IsEnabled()) << "shown";
+    const float end = screen->GetScroll().GetTarget();
+    down.OnCoreClick(down.GetCore(), click);
+    EXPECT_EQ(screen->GetScroll().GetTarget(), end);
 
     const auto empty = MakeScreen(kol::MakeRef<RecordsFixedSource>(MakeEntries(0)));
-    EXPECT_FALSE(Button(*empty, "Up").IsEnabled());
-    EXPECT_FALSE(Button(*empty, "Down").IsEnabled());
+    EXPECT_TRUE(Button(*empty, "Up").GetCore().IsGrayed());
+    EXPECT_TRUE(Button(*empty, "Down").GetCore().IsGrayed());
 }
 
 // The pointer's window points as the screen sees them in its world.
