@@ -182,7 +182,12 @@ void HighscoresLineDrawer::FadeIn(float delay) {
 bool HighscoresLineDrawer::Update(float dt) {
     if (delay_ > 0.0f) {
         delay_ -= dt;
-        return true;
+        if (delay_ > 0.0f) {
+            return true;
+        }
+        // The frame's time beyond the delay already moves the line.
+        dt = -delay_;
+        delay_ = 0.0f;
     }
     const bool arrived = Slide(dt);
     Fade(dt);

@@ -155,7 +155,8 @@ protected:
         bed.WriteScreens("<Scores>" + panel + "</Scores>");
         screen = bed.MakeScreen("Scores");
         highscores = Find<kol::TPanel>("Highscores");
-        entries = Find<kol::TPanel>("Entries");
+        // Absent from the layouts that test its absence.
+        screen->GetObjects().FindObjectRecursive("Entries", entries);
     }
 
     // The screen and a drawer of five lines over the list, playing the score.
@@ -194,8 +195,8 @@ protected:
         std::string shown;
         for (const auto& line : drawer->GetLines()) {
             if (line->GetBasePosition() == index && !line->IsRemoving()) {
-                shown += line->GetRankText()->GetDisplayText() + "|" + line->GetPlayerText()->GetDisplayText() +
-                         "|" + line->GetScoreText()->GetDisplayText() + "|" + line->GetStyle();
+                shown += line->GetRankText()->GetTextGraphic().GetText() + "|" + line->GetPlayerText()->GetTextGraphic().GetText() +
+                         "|" + line->GetScoreText()->GetTextGraphic().GetText() + "|" + line->GetStyle();
             }
         }
         return shown;
