@@ -16,6 +16,7 @@ namespace Ombrion {
 namespace {
 
 using ::testing::ElementsAreArray;
+using testing::HighscoresPanel;
 using testing::HighscoresPanelTestBed;
 
 // 900, 800 ... 100.
@@ -273,7 +274,7 @@ TEST_F(HighscoresDrawerTest, ALastingLanguageChangeRebuildsTheLinesWithNewTexts)
     MakeDrawer({900}, 0);
     EXPECT_EQ(Shown(2), "-|nobody||Empty");
     bed.GetEnvironment().GetData().WriteGameData(
-        "xml/text_project.xml", "<Texts>" + Text("EmptyHighscoresEntry", "niemand") + "</Texts>");
+        "xml/text_project.xml", "<Texts>" + testing::EnglishProjectText("EmptyHighscoresEntry", "niemand") + "</Texts>");
     kol::ResourceLoader::GetInstance()->ClearCache();
     kol::Locale& locale = *kol::Locale::GetInstance();
     locale.GetListeners().Fire(&kol::LocaleEventSink::OnLanguageChanged, locale, true);
