@@ -93,6 +93,13 @@ void HighscoresLineDrawer::CloneTemplates() {
         text->SetFixedText(true);
         objects_.push_back(text);
     }
+    for (const auto& object : objects_) {
+        auto* graphic = dynamic_cast<kol::CapableGraphic*>(object->AsTObject()->GetGraphic());
+        if (graphic == nullptr) {
+            kol::ThrowException("A highscores line template cannot fade: " + object->GetSettingsPath() + ".");
+        }
+        graphics_.push_back(graphic);
+    }
 }
 
 void HighscoresLineDrawer::ShowEntry(const HighscoresEntry& entry) {
@@ -218,13 +225,22 @@ void HighscoresLineDrawer::Fade(float dt) {
 }
 
 void HighscoresLineDrawer::PlaceObjects(bool setFade) {
-    for (const auto& object : objects_) {
-        kol::Graphic* graphic = object->AsTObject()->GetGraphic();
-        graphic->GetPlacement().translations[kLineTranslation].y = position_ * lineHeight_;
-        auto* capable = dynamic_cast<kol::CapableGraphic*>(graphic);
-        if (setFade && capable != nullptr) {
-            capable->SetAlpha(fade_, kFadeComponent);
+    const bool moved = position_ != placedPosition_;
+    const bool faded = setFade && fade_ != placedFade_;
+    if (!moved && !faded) {
+        return;
+    }
+    for (kol::CapableGraphic* graphic : graphics_) {
+        if (moved) {
+            graphic->GetPlacement().translations[kLineTranslation].y = position_ * lineHeight_;
         }
+        if (faded) {
+            graphic->SetAlpha(fade_, kFadeComponent);
+        }
+    }
+    placedPosition_ = position_;
+    if (faded) {
+        placedFade_ = fade_;
     }
 }
 

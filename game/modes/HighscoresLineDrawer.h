@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/graphics/Graphic.h"
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TParticleEmitter.h"
@@ -101,6 +104,11 @@ private:
     float delay_ = 0.0f;
     std::string style_;
     kol::TObjectVector objects_;
+    // The objects' graphics, looked up once: they are placed every frame.
+    std::vector<kol::CapableGraphic*> graphics_;
+    // What the graphics were last given; NaN before the first placing.
+    float placedPosition_ = std::numeric_limits<float>::quiet_NaN();
+    float placedFade_ = std::numeric_limits<float>::quiet_NaN();
     kol::RefCounterPtr<kol::TText> rank_;
     kol::RefCounterPtr<kol::TText> player_;
     kol::RefCounterPtr<kol::TText> score_;
