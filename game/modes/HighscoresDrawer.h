@@ -17,13 +17,16 @@ namespace Ombrion {
 // Shows a highscores table on a panel as animated lines: each change the
 // table reports moves, fades or replaces single lines; anything it cannot
 // follow, and every lasting language change, builds all lines again.
-class HighscoresDrawer : public kol::RefCounter, public HighscoresTableEventSink, public kol::LocaleEventSink {
+class HighscoresDrawer : public kol::RefCounter,
+                         public HighscoresTableEventSink,
+                         public kol::LocaleEventSink {
 public:
     // Over a table of its own.
-    HighscoresDrawer(const kol::RefCounterPtr<kol::TPanel>& panel, const kol::RefCounterPtr<HighscoresSource>& source,
-                     int32_t lineCount, int64_t score);
+    HighscoresDrawer(const kol::RefCounterPtr<kol::TPanel>& panel,
+                     const kol::RefCounterPtr<HighscoresSource>& source, int32_t lineCount, int64_t score);
     // Over a table another drawer shows as well.
-    HighscoresDrawer(const kol::RefCounterPtr<kol::TPanel>& panel, const kol::RefCounterPtr<HighscoresTable>& table);
+    HighscoresDrawer(const kol::RefCounterPtr<kol::TPanel>& panel,
+                     const kol::RefCounterPtr<HighscoresTable>& table);
     HighscoresDrawer(const HighscoresDrawer&) = delete;
     HighscoresDrawer& operator=(const HighscoresDrawer&) = delete;
 

@@ -48,16 +48,16 @@ kol::RefCounterPtr<T> CloneTemplate(const kol::TPanel& entries, const std::strin
 
 }  // namespace
 
-HighscoresLineDrawer::HighscoresLineDrawer(const HighscoresEntry& entry, const kol::RefCounterPtr<kol::TPanel>& panel,
-                                           int32_t line)
+HighscoresLineDrawer::HighscoresLineDrawer(const HighscoresEntry& entry,
+                                           const kol::RefCounterPtr<kol::TPanel>& panel, int32_t line)
     : entries_(kol::FindRequiredObjectRecursive<kol::TPanel>(panel->GetChildList(), "Entries")),
       basePosition_(line),
       position_(static_cast<float>(line)),
       style_(GetStyleName(entry)) {
     ReadSpeed(*panel);
-    lineHeight_ =
-        kol::ParseAnchoredVector(entries_->GetSettings()->GetString("TPackedImage/ScoreBackCurrent/Translation{ff}"))
-            .offset.y;
+    lineHeight_ = kol::ParseAnchoredVector(
+                      entries_->GetSettings()->GetString("TPackedImage/ScoreBackCurrent/Translation{ff}"))
+                      .offset.y;
     CloneTemplates();
     ShowEntry(entry);
     entries_->GetChildList().InsertObjectsBefore(objects_, nullptr);
@@ -104,7 +104,8 @@ void HighscoresLineDrawer::CloneTemplates() {
 
 void HighscoresLineDrawer::ShowEntry(const HighscoresEntry& entry) {
     SetRank(entry.rank);
-    const bool scored = entry.rank != 0 || entry.score != 0 || (entry.flags & HighscoresEntry::kCurrentLine) != 0;
+    const bool scored =
+        entry.rank != 0 || entry.score != 0 || (entry.flags & HighscoresEntry::kCurrentLine) != 0;
     score_->ShowText(scored ? kol::FormatPoints(entry.score) : std::string());
     player_->SetTextFitted(entry.name.empty() ? FindProjectText("EmptyHighscoresEntry") : entry.name);
 }
@@ -125,7 +126,8 @@ void HighscoresLineDrawer::SetScore(int64_t score) {
 
 void HighscoresLineDrawer::PlayClimbEffect(bool top) {
     const char* name = top ? "PlayerTop" : "PlayerUp";
-    const auto pattern = kol::FindOptionalObjectRecursive<kol::TParticleEmitter>(entries_->GetChildList(), name);
+    const auto pattern =
+        kol::FindOptionalObjectRecursive<kol::TParticleEmitter>(entries_->GetChildList(), name);
     if (!pattern) {
         return;
     }

@@ -34,7 +34,8 @@ public:
     // Throws the engine's object-not-found error without "Entries" or one of
     // the style's templates, and kol::Exception for a "ChangeTime" that is
     // not a positive number of seconds.
-    HighscoresLineDrawer(const HighscoresEntry& entry, const kol::RefCounterPtr<kol::TPanel>& panel, int32_t line);
+    HighscoresLineDrawer(const HighscoresEntry& entry, const kol::RefCounterPtr<kol::TPanel>& panel,
+                         int32_t line);
     // Takes the line's objects out of the "Entries" list.
     ~HighscoresLineDrawer() override;
     HighscoresLineDrawer(const HighscoresLineDrawer&) = delete;

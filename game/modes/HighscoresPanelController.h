@@ -24,10 +24,12 @@ public:
     // Over a new source and the tournament's current score. Throws the
     // engine's object-not-found error without "Entries" or one of the line
     // templates.
-    HighscoresPanelController(const kol::RefCounterPtr<GameState>& state, const kol::RefCounterPtr<kol::TPanel>& panel);
+    HighscoresPanelController(const kol::RefCounterPtr<GameState>& state,
+                              const kol::RefCounterPtr<kol::TPanel>& panel);
     // Over the table the other controller shows (the end of a run shows the
     // screen's table again).
-    HighscoresPanelController(const HighscoresPanelController& shared, const kol::RefCounterPtr<kol::TPanel>& panel);
+    HighscoresPanelController(const HighscoresPanelController& shared,
+                              const kol::RefCounterPtr<kol::TPanel>& panel);
     ~HighscoresPanelController() override;
     HighscoresPanelController(const HighscoresPanelController&) = delete;
     HighscoresPanelController& operator=(const HighscoresPanelController&) = delete;

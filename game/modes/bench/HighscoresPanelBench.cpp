@@ -69,9 +69,7 @@ public:
         renderer.EndFrame();
         renderer.Present();
     }
-    bool IsFollowing() const {
-        return drawer_->GetTable()->IsRankFound() && drawer_->GetLines().size() >= 5;
-    }
+    bool IsFollowing() const { return drawer_->GetTable()->IsRankFound() && drawer_->GetLines().size() >= 5; }
     kol::Renderer& GetRenderer() const { return *bed_.GetContext().GetRenderer(); }
 
 private:

@@ -15,9 +15,8 @@ constexpr const char* kStyles[] = {"Current", "Before", "Normal", "Empty"};
 
 }  // namespace
 
-std::string HighscoresPanel(const std::string& keys,
-                                   const std::vector<std::string>& leftOut,
-                                   const std::string& further) {
+std::string HighscoresPanel(const std::string& keys, const std::vector<std::string>& leftOut,
+                            const std::string& further) {
     const auto keep = [&](const std::string& name) {
         return std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end();
     };
@@ -44,9 +43,10 @@ std::string HighscoresPanel(const std::string& keys,
     }
     std::string emitters;
     for (const std::string name : {"PlayerUp", "PlayerTop"}) {
-        emitters += "<" + name +
-                    "><Source>fx/scores.ptc</Source><EmitterName>Sparks</EmitterName><Enabled>false</Enabled></" +
-                    name + ">";
+        emitters +=
+            "<" + name +
+            "><Source>fx/scores.ptc</Source><EmitterName>Sparks</EmitterName><Enabled>false</Enabled></" +
+            name + ">";
     }
     const std::string entries =
         "<TPanel><Entries><Width>250</Width><Height>170</Height><Position>left+0,top+0</Position>"
@@ -74,7 +74,8 @@ void WriteHighscoresPanelData(const kol::testing::LoaderDataFolder& data) {
     host::particles::PtcFolder effects;
     effects.entries.push_back(kol::testing::EmitterEntry("Sparks", sparks));
     data.WriteGameData("fx/scores.ptc", host::particles::WritePtcFile(effects));
-    data.WriteGameData("xml/text_project.xml", "<Texts>" + EnglishProjectText("EmptyHighscoresEntry", "nobody") + "</Texts>");
+    data.WriteGameData("xml/text_project.xml",
+                       "<Texts>" + EnglishProjectText("EmptyHighscoresEntry", "nobody") + "</Texts>");
     data.WriteGameData("xml/project.xml", "<project/>");
     kol::ResourceLoader::GetInstance()->ClearCache();
 }

@@ -52,16 +52,16 @@ private:
 // The lines of the panel of HighscoresPanel stand this far apart.
 inline constexpr float kHighscoresLineHeight = 30.0f;
 
-// The panel "Highscores" of a screen of 800 x 600, at
-// (500, 100), 250 x 200. Its panel "Entries", 30 pixels lower (the room of a
-// scope check box), holds the templates of the four line styles, lines 30
-// pixels apart: the background ScoreBack<style> (240 x 28, a colour of its
-// own per style) and the texts Rank<style> (40 wide), Player<style> (120 wide
-// from x 40) and Score<style> (80 wide from x 160) in the Box font (10 pixels
-// a character); and the effects "PlayerUp" and "PlayerTop". The templates are
-// disabled.
-// The panel's own keys come first, then the "Entries" panel unless it is
-// left out, then the further objects; templates named in left out are missing.
+// The panel "Highscores" of a screen of 800 x 600, at (500, 100), 250 x 200.
+// Its panel "Entries", 30 pixels lower (the room of a scope check box), holds
+// the disabled templates of the four line styles, lines 30 pixels apart: the
+// background ScoreBack<style> (240 x 28, a colour of its own per style: red
+// for Current, green for Before, blue for Normal, grey for Empty) and the
+// texts Rank<style> (40 wide), Player<style> (120 wide from x 40) and
+// Score<style> (80 wide from x 160) in the Box font (10 pixels a character);
+// and the disabled effects "PlayerUp" and "PlayerTop". The panel's own keys
+// come first, then "Entries" unless it is left out, then the further objects;
+// templates named in left out are missing.
 std::string HighscoresPanel(const std::string& keys = "<ChangeTime>1</ChangeTime>",
                             const std::vector<std::string>& leftOut = {}, const std::string& further = "");
 

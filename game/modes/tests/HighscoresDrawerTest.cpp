@@ -114,7 +114,10 @@ TEST_F(HighscoresDrawerTest, AfterEachChangeTheLinesSettleOnTheTable) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"passing the line above while last", false, {150, 250}, {"score 4", "passed 4", "score 4", "passed 4"}},
+        {"passing the line above while last",
+         false,
+         {150, 250},
+         {"score 4", "passed 4", "score 4", "passed 4"}},
         {"climbing through the top lines",
          false,
          {750, 850, 950},
@@ -274,7 +277,8 @@ TEST_F(HighscoresDrawerTest, ALastingLanguageChangeRebuildsTheLinesWithNewTexts)
     MakeDrawer({900}, 0);
     EXPECT_EQ(Shown(2), "-|nobody||Empty");
     bed.GetEnvironment().GetData().WriteGameData(
-        "xml/text_project.xml", "<Texts>" + testing::EnglishProjectText("EmptyHighscoresEntry", "niemand") + "</Texts>");
+        "xml/text_project.xml",
+        "<Texts>" + testing::EnglishProjectText("EmptyHighscoresEntry", "niemand") + "</Texts>");
     kol::ResourceLoader::GetInstance()->ClearCache();
     kol::Locale& locale = *kol::Locale::GetInstance();
     locale.GetListeners().Fire(&kol::LocaleEventSink::OnLanguageChanged, locale, true);

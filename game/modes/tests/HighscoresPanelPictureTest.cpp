@@ -15,13 +15,14 @@ namespace Ombrion {
 namespace {
 
 TEST(HighscoresPanelPictureTest, ThePlayersLineHalfWayPastTheLineAbove) {
-    const testing::PanelBed bed(testing::WriteHighscoresPanelData, kol::testing::TestRenderer::SoftwareDirect3D8);
+    const testing::PanelBed bed(testing::WriteHighscoresPanelData,
+                                kol::testing::TestRenderer::SoftwareDirect3D8);
     bed.WriteScreens("<Scores>" + testing::HighscoresPanel() + "</Scores>");
     kol::RefCounterPtr<kol::TScreen> screen = bed.MakeScreen("Scores");
     kol::RefCounterPtr<kol::TPanel> panel;
     ASSERT_TRUE(screen->GetObjects().FindObjectRecursive("Highscores", panel));
-    const auto source =
-        kol::MakeRef<testing::FixedListSource>(std::vector<int64_t>{900, 800, 700, 600, 500, 400, 300, 200, 100});
+    const auto source = kol::MakeRef<testing::FixedListSource>(
+        std::vector<int64_t>{900, 800, 700, 600, 500, 400, 300, 200, 100});
     auto drawer = kol::MakeRef<HighscoresDrawer>(panel, source, 5, 0);
     drawer->GetTable()->SetCurrentScore(150);
     drawer->Update(0.25f);

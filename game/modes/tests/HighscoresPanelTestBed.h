@@ -103,8 +103,9 @@ protected:
         std::string shown;
         for (const auto& line : drawer->GetLines()) {
             if (line->GetBasePosition() == index && !line->IsRemoving()) {
-                shown += line->GetRankText()->GetTextGraphic().GetText() + "|" + line->GetPlayerText()->GetTextGraphic().GetText() +
-                         "|" + line->GetScoreText()->GetTextGraphic().GetText() + "|" + line->GetStyle();
+                shown += line->GetRankText()->GetTextGraphic().GetText() + "|" +
+                         line->GetPlayerText()->GetTextGraphic().GetText() + "|" +
+                         line->GetScoreText()->GetTextGraphic().GetText() + "|" + line->GetStyle();
             }
         }
         return shown;
@@ -115,7 +116,8 @@ protected:
         const HighscoresEntry entry = drawer->GetTable()->GetEntry(index);
         const bool current = (entry.flags & HighscoresEntry::kCurrentLine) != 0;
         const std::string rank = entry.rank == 0 ? "-" : std::to_string(entry.rank);
-        const std::string score = entry.rank != 0 || entry.score != 0 || current ? kol::FormatPoints(entry.score) : "";
+        const std::string score =
+            entry.rank != 0 || entry.score != 0 || current ? kol::FormatPoints(entry.score) : "";
         const std::string style = entry.name.empty() ? "Empty" : (current ? "Current" : "Normal");
         return rank + "|" + (entry.name.empty() ? "nobody" : entry.name) + "|" + score + "|" + style;
     }
@@ -128,7 +130,6 @@ protected:
     kol::RefCounterPtr<HighscoresDrawer> drawer;
     std::unique_ptr<TableEvents> recorder;
     kol::EventSubscription recorderSubscription;
-
 };
 
 }  // namespace Ombrion::testing
