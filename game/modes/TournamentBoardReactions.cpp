@@ -23,8 +23,10 @@ bool IsBonusSymbol(SymbolCode symbol) {
 
 }  // namespace
 
-TournamentBoardReactions::TournamentBoardReactions(MatchScreen& board, const kol::RefCounterPtr<GameState>& state,
-                                                   const TournamentScreenTuning& tuning, TournamentPanels panels)
+TournamentBoardReactions::TournamentBoardReactions(MatchScreen& board,
+                                                   const kol::RefCounterPtr<GameState>& state,
+                                                   const TournamentScreenTuning& tuning,
+                                                   TournamentPanels panels)
     : board_(board), state_(state), tuning_(tuning), panels_(std::move(panels)) {
     logicSubscription_ =
         kol::EventSubscription(board_.GetMatchLogic(), static_cast<MatchLogicEventSink*>(this));
@@ -75,7 +77,8 @@ void TournamentBoardReactions::StartSymbolTrail(int32_t cells, const kol::FloatP
         panels_.scoreTarget, start);
 }
 
-void TournamentBoardReactions::StartBonusTrail(int32_t cells, int64_t gained, const kol::FloatPoint& start) const {
+void TournamentBoardReactions::StartBonusTrail(int32_t cells, int64_t gained,
+                                               const kol::FloatPoint& start) const {
     const float zoom =
         TrailZoom(cells, tuning_.minBonusTrailCells, tuning_.trailExtraSymbolZoom, tuning_.maxBonusTrailZoom);
     const auto binding =

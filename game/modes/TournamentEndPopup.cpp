@@ -39,8 +39,9 @@ TournamentEndPopup::TournamentEndPopup(const kol::RefCounterPtr<kol::GameContext
 TournamentEndPopup::~TournamentEndPopup() = default;
 
 int32_t TournamentEndPopup::FindPlace(int64_t score, const std::vector<TournamentScoreRecord>& records) {
-    const auto above = std::count_if(records.begin(), records.end(),
-                                     [score](const TournamentScoreRecord& record) { return record.score >= score; });
+    const auto above =
+        std::count_if(records.begin(), records.end(),
+                      [score](const TournamentScoreRecord& record) { return record.score >= score; });
     return static_cast<int32_t>(above) + 1;
 }
 

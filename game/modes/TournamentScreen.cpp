@@ -57,22 +57,22 @@ float PanelHeight(const kol::TPanel& panel) {
 }
 
 // The middle of a panel in window pixels, read on every request so that it
-// follows the panel as it slides.
+// follows the panel as it slides. It holds no reference: its users (the
+// screen's own trails and its modal how-to-play popups) never outlive the
+// screen and its panel, and a counted screen here would keep the screen alive
+// through the trails it owns.
 class PanelCentreBinding : public PositionBinding {
 public:
-    explicit PanelCentreBinding(const kol::RefCounterPtr<kol::TPanel>& panel)
-        : screen_(&panel->GetScreen()), panel_(panel) {}
+    explicit PanelCentreBinding(const kol::TPanel& panel) : panel_(panel) {}
 
     kol::FloatPoint GetPosition() const override {
-        const kol::FloatRect bounds = panel_->GetPanelBounds(true);
-        return MapScreenPointToWindow(*screen_,
+        const kol::FloatRect bounds = panel_.GetPanelBounds(true);
+        return MapScreenPointToWindow(panel_.GetScreen(),
                                       {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
     }
 
 private:
-    // Declared first, so that it goes after the panel.
-    kol::RefCounterPtr<kol::Screen> screen_;
-    kol::RefCounterPtr<kol::TPanel> panel_;
+    const kol::TPanel& panel_;
 };
 
 }  // namespace
@@ -102,8 +102,8 @@ TournamentScreen::TournamentScreen(const kol::RefCounterPtr<kol::ScreenManager>&
     stateSubscription_ = kol::EventSubscription(*state_, static_cast<GameStateEventSink*>(this));
     endPopup_ = kol::MakeRef<TournamentEndPopup>(
         GetContextPtr(), progress.CreateSubProgress("TournamentEndPopup", 0.95f, 1.0f));
-    localeSubscription_ =
-        kol::EventSubscription(kol::Locale::GetInstance()->GetListeners(), static_cast<kol::LocaleEventSink*>(this));
+    localeSubscription_ = kol::EventSubscription(kol::Locale::GetInstance()->GetListeners(),
+                                                 static_cast<kol::LocaleEventSink*>(this));
 }
 
 TournamentScreen::~TournamentScreen() {
@@ -150,7 +150,7 @@ void TournamentScreen::MakePanelAnimations() {
 }
 
 kol::RefCounterPtr<UIBinding> TournamentScreen::MakeHighscoresBinding() const {
-    return kol::MakeRef<DefaultUIBinding>(kol::MakeRef<PanelCentreBinding>(highscores_));
+    return kol::MakeRef<DefaultUIBinding>(kol::MakeRef<PanelCentreBinding>(*highscores_));
 }
 
 // A run whose time ran out while the screen was away (a loaded state past its
@@ -184,7 +184,8 @@ void TournamentScreen::MakeBoard(kol::ProgressInfo progress) {
     logic_ = kol::MakeRef<MatchLogic>(state_->GetTournament().GetBoard(), true, true);
     const auto board = kol::MakeRef<MatchScreen>(logic_, GetContextPtr(), std::move(progress), styler_);
     board->GetFieldDrawContext().SetFieldCenter(ComputeBoardOffset());
-    toolLauncher_ = kol::MakeRef<ToolLauncher>(board->GetFieldDrawContextPtr(), *toolsPanel_, timePanel_, state_);
+    toolLauncher_ =
+        kol::MakeRef<ToolLauncher>(board->GetFieldDrawContextPtr(), *toolsPanel_, timePanel_, state_);
     reactions_ = kol::MakeRef<TournamentBoardReactions>(
         *board, state_, tuning_, TournamentPanels{*toolAccountPanel_, trails_, MakeHighscoresBinding()});
     current_.screen = board;
