@@ -52,8 +52,16 @@ protected:
     static constexpr float kStep = 0.05f;
     static constexpr int32_t kFirstLevel = 1;
 
-    TournamentScreenTestBed() : bed(KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::Recording) {
+    // Changes the bed (its game state) before the screen is made.
+    using Preparation = std::function<void(ShippedPanelBed&)>;
+
+    TournamentScreenTestBed() : TournamentScreenTestBed(kol::testing::TestRenderer::Recording, nullptr) {}
+    TournamentScreenTestBed(kol::testing::TestRenderer renderer, const Preparation& prepare)
+        : bed(KOL_SHIPPED_DATA_ROOT, renderer) {
         kol::InitializeRuntimeEnvironment(true, false);
+        if (prepare) {
+            prepare(bed);
+        }
         frameSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &frameClock);
         eventSubscription_ = kol::EventSubscription(State(), &events);
         // The how-to-play popups have a test of their own.
