@@ -2,9 +2,9 @@
 // through the Direct3D 8 back end over the software device as a player sees
 // it (every layer of the screen manager) and compared byte for byte with the
 // reference in tests/data. The run plays the shipped tuning's second level,
-// on a board drawn with the engine's generator seeded with 1. After a change to the screen, its layout
-// or art on purpose, rewrite the reference, look at it, and commit it with
-// the change:
+// on a board drawn with the engine's generator seeded with 1. After a change
+// to the screen, its layout or art on purpose, rewrite the reference, look at
+// it, and commit it with the change:
 //
 //   KOL_UPDATE_GOLDEN=1 build/check/game/modes/ombrion_modes_picture_tests --gtest_filter='Tournament*'
 #include <gtest/gtest.h>

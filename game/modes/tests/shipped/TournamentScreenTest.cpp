@@ -19,6 +19,7 @@
 #include "game/rules/MatchLogic.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
+#include "game/ui/TutorialPopup.h"
 
 namespace Ombrion::testing {
 namespace {
@@ -364,8 +365,33 @@ TEST(TournamentTrailZoom, GrowsWithTheCellsBeyondTheMinimumUpToItsBound) {
     }
 }
 
-TEST_F(TournamentScreenTest, TheThirdHowToPlayTextHasTheDesktopForm) {
-    EXPECT_EQ(TournamentScreen::GetPlatformTutorialId("howtoplay_tournament3"), "howtoplay_tournament3_PC");
+// The first how-to-play popup comes with the first board, the second after
+// "DelayTutorial2" seconds of play, the third (in its desktop form) after
+// "DelayTutorial3" more; each only once.
+TEST_F(TournamentScreenTest, TheHowToPlayPopupsFollowOneAnotherAfterTheirDelays) {
+    State().SetTutorialDisabled(false);
+    std::vector<std::string> ids;
+    std::vector<float> playedWhenShown;
+    for (int i = 0; i < 3; ++i) {
+        answerer.answers.push_back([&](kol::TModalScreen& popup) {
+            ids.push_back(dynamic_cast<TutorialPopup&>(popup).GetTutorialId());
+            playedWhenShown.push_back(Tournament().GetElapsedTime());
+            popup.CloseWithResult(kol::ModalResult::MakeCommand("Ok"));
+        });
+    }
+
+    ASSERT_TRUE(StepUntil([&] { return ids.size() == 3; }, 1000));
+    for (int i = 0; i < 100; ++i) {
+        RunInLoop();
+    }
+
+    EXPECT_EQ(ids, (std::vector<std::string>{"howtoplay_tournament1", "howtoplay_tournament2",
+                                             "howtoplay_tournament3_PC"}));
+    ASSERT_EQ(playedWhenShown.size(), 3U);
+    const TournamentScreenTuning& tuning = screen->GetTuning();
+    EXPECT_NEAR(playedWhenShown[1] - playedWhenShown[0], tuning.delayTutorial2, 2 * kStep);
+    EXPECT_NEAR(playedWhenShown[2] - playedWhenShown[1], tuning.delayTutorial3, 2 * kStep);
+    EXPECT_TRUE(State().IsTutorialShown("howtoplay_tournament3_PC"));
 }
 
 }  // namespace
