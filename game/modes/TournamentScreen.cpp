@@ -125,7 +125,7 @@ void TournamentScreen::FindPanels() {
     tools_ = kol::FindRequiredObject<kol::TPanel>(objects, "Tools");
     bonusAccount_ = kol::FindRequiredObject<kol::TPanel>(objects, "BonusAccount");
     highscores_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "Highscores");
-    objects.FindObject("Level", levelText_);
+    objects.FindObjectRecursive("Level", levelText_);
 }
 
 // On the small form factor the tools and the account slide with the side
@@ -470,11 +470,14 @@ void TournamentScreen::BeforeTransitionStart(kol::ScreenTransition& transition) 
     ChangeMusic();
 }
 
-// The backdrop's picture is let go while the screen is not shown.
+// The backdrop's picture is let go while the screen is not shown, and so are
+// the trails still flying: what they carry is credited already, and a bonus
+// trail's target holds the screen, which would then never be released.
 void TournamentScreen::BeforeTransitionFinish(kol::ScreenTransition& transition) {
     GameScreen::BeforeTransitionFinish(transition);
     if (!transition.IsOpening()) {
         backdrop_.Reset();
+        trails_.Clear();
     }
 }
 

@@ -78,6 +78,9 @@ protected:
     ~TournamentScreenTestBed() override {
         kol::InitializeRuntimeEnvironment(false, false);
         answerSubscription_.Reset();
+        // A bonus trail's target holds the screen: a trail still flying would
+        // keep it, and its emitters, past the engine's shut-down.
+        screen->GetTrails().Clear();
         manager->ReleaseScreens();
         screen.Reset();
         manager.Reset();
