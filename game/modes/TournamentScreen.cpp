@@ -458,6 +458,13 @@ void TournamentScreen::OnFieldLostDisappeared(MatchResourceScreen& sender) {
     }
 }
 
+// What the trails carry is credited already, and a bonus trail's target holds
+// the screen, which would never be released while one flies.
+void TournamentScreen::OnClose() {
+    GameScreen::OnClose();
+    trails_.Clear();
+}
+
 void TournamentScreen::BeforeTransitionStart(kol::ScreenTransition& transition) {
     GameScreen::BeforeTransitionStart(transition);
     if (!transition.IsOpening()) {
@@ -470,14 +477,11 @@ void TournamentScreen::BeforeTransitionStart(kol::ScreenTransition& transition) 
     ChangeMusic();
 }
 
-// The backdrop's picture is let go while the screen is not shown, and so are
-// the trails still flying: what they carry is credited already, and a bonus
-// trail's target holds the screen, which would then never be released.
+// The backdrop's picture is let go while the screen is not shown.
 void TournamentScreen::BeforeTransitionFinish(kol::ScreenTransition& transition) {
     GameScreen::BeforeTransitionFinish(transition);
     if (!transition.IsOpening()) {
         backdrop_.Reset();
-        trails_.Clear();
     }
 }
 

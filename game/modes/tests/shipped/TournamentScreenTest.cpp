@@ -52,6 +52,18 @@ protected:
         RunInLoop();
     }
     std::string LevelText() const { return screen->GetLevelText()->GetTextGraphic().GetText(); }
+    // The board's logic reports a line of the symbol over the first cells of row 3 removed.
+    void RemoveLine(SymbolCode symbol, int32_t cells) const {
+        const kol::RefCounterPtr<Field> field =
+            Field::FromLevel(*kol::testing::ParseXml(MakeLevelDocument(6, 6), "xml/levels/Level_test"), {});
+        for (int32_t x = 1; x <= cells; ++x) {
+            field->GetCell({x, 3})->symbol = symbol;
+        }
+        MatchList matches(*field);
+        matches.AddLine({1, 3}, {cells, 3}, false);
+        MatchLogic& logic = screen->GetBoard().GetMatchLogic();
+        logic.Fire(&MatchLogicEventSink::OnMatchesRemoved, logic, MatchRemoval{&matches, 0});
+    }
 
     std::vector<std::string> eventsWhenShown;
 };
@@ -241,11 +253,15 @@ TEST_F(TournamentScreenTest, AnyOtherAnswerBeginsANewRunOnTheSameScreen) {
 TEST_F(TournamentScreenTest, ASideTripThroughThePauseMenuKeepsTheRun) {
     ASSERT_TRUE(StepUntilRunning());
     const MatchScreen* board = &screen->GetBoard();
-    RunInLoop([this] { Tournament().OnSymbolCollected(Symbol::FirstSymbol, 10.0f); });
+    RunInLoop([this] { RemoveLine(300, 3); });
     const int64_t score = Tournament().GetScore();
+    ASSERT_GT(score, 0);
+    ASSERT_EQ(screen->GetTrails().GetTrailCount(), 2U);
 
     TakeASideTrip();
 
+    // The trails flying when the screen closed are gone; what they carried was credited.
+    EXPECT_EQ(screen->GetTrails().GetTrailCount(), 0U);
     EXPECT_EQ(screen->GetResultCode(), kGameScreenNothingChosen);
     EXPECT_EQ(&screen->GetBoard(), board);
     EXPECT_EQ(screen->GetRunState(), TournamentScreen::RunState::Running);
@@ -336,17 +352,9 @@ TEST_F(TournamentScreenTest, RemovedMatchesScoreAndFlyToThePanels) {
     ASSERT_TRUE(StepUntilRunning());
     for (const Case& test : cases) {
         SCOPED_TRACE(test.symbol);
-        const kol::RefCounterPtr<Field> field =
-            Field::FromLevel(*kol::testing::ParseXml(MakeLevelDocument(6, 6), "xml/levels/Level_test"), {});
-        MatchList matches(*field);
-        for (int32_t x = 1; x <= test.cells; ++x) {
-            field->GetCell({x, 3})->symbol = test.symbol;
-        }
-        matches.AddLine({1, 3}, {test.cells, 3}, false);
         screen->GetTrails().Clear();
         const int64_t before = Tournament().GetScore();
-        MatchLogic& logic = screen->GetBoard().GetMatchLogic();
-        logic.Fire(&MatchLogicEventSink::OnMatchesRemoved, logic, MatchRemoval{&matches, 0});
+        RemoveLine(test.symbol, test.cells);
         EXPECT_EQ(screen->GetTrails().GetTrailCount(), test.trails);
         EXPECT_GT(Tournament().GetScore(), before);
     }
