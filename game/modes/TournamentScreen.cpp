@@ -46,6 +46,13 @@ constexpr const char* kHowToPlay3 = "howtoplay_tournament3";
 constexpr int kAnchorHorizontalMiddle = 5;
 constexpr int kAnchorVerticalMiddle = 6;
 
+// The level number of the level cheat: text that is no number counts as 1.
+long ReadLevelNumber(const std::string& text) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    return end == text.c_str() ? 1 : parsed;
+}
+
 float PanelWidth(const kol::TPanel& panel) {
     const kol::FloatRect bounds = panel.GetPanelBounds(false);
     return bounds.right - bounds.left;
@@ -539,10 +546,8 @@ bool TournamentScreen::HandleCheatCommand(const std::string& command) {
         return true;
     }
     if (command.rfind(kLevelJumpCheat, 0) == 0) {
-        const std::string number = command.substr(std::string(kLevelJumpCheat).size());
-        char* end = nullptr;
-        const long parsed = std::strtol(number.c_str(), &end, 10);
-        if (end != number.c_str() && parsed == 0) {
+        const long number = ReadLevelNumber(command.substr(std::string(kLevelJumpCheat).size()));
+        if (number == 0) {
             return false;
         }
         JumpToLevel(number);
@@ -551,14 +556,10 @@ bool TournamentScreen::HandleCheatCommand(const std::string& command) {
     return false;
 }
 
-// A new run from the level of the number (from 1; text that is no number
-// counts as 1, a number below 1 as 1), with the account a player would about
-// have there.
-void TournamentScreen::JumpToLevel(const std::string& number) {
-    char* end = nullptr;
-    const long parsed = std::strtol(number.c_str(), &end, 10);
-    const long levelNumber = end == number.c_str() ? 1 : std::max(parsed, 1L);
-    const auto index = static_cast<int32_t>(std::min<long>(levelNumber - 1, kMaxJumpIndex));
+// A new run from the level of the number (from 1; a number below 1 counts as
+// 1), with the account a player would about have there.
+void TournamentScreen::JumpToLevel(long number) {
+    const auto index = static_cast<int32_t>(std::clamp<long>(number - 1, 0, kMaxJumpIndex));
     GameStateTournament& tournament = state_->GetTournament();
     tournament.ResetRun(false);
     tournament.StartLevel(index);

@@ -165,7 +165,7 @@ private:
     void RunHowToPlaySchedule();
     void ShowHowToPlay(const std::string& id);
     void PlaySound(const std::string& event) const;
-    void JumpToLevel(const std::string& number);
+    void JumpToLevel(long number);
 
     kol::RefCounterPtr<GameState> state_;
     MatchScreenTournamentStyler styler_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/TextFormatting.h"
 #include "engine/stdscreens/ModalResult.h"
@@ -25,6 +26,11 @@ using Records = std::vector<TournamentScoreRecord>;
 
 class TournamentEndPopupTest : public ::testing::Test {
 protected:
+    TournamentEndPopupTest() : TournamentEndPopupTest(kol::testing::TestRenderer::Recording) {}
+    explicit TournamentEndPopupTest(kol::testing::TestRenderer renderer)
+        : bed(KOL_SHIPPED_DATA_ROOT, renderer),
+          popup(kol::MakeRef<TournamentEndPopup>(bed.GetContextPtr(), kol::ProgressInfo())) {}
+
     // The run ends with the score over the best scores recorded before it.
     void EndRun(int64_t score, const Records& best) const {
         GameStateTournament& tournament = bed.GetState().GetTournament();
@@ -40,9 +46,8 @@ protected:
         return *effect;
     }
 
-    testing::ShippedPanelBed bed{KOL_SHIPPED_DATA_ROOT, kol::testing::TestRenderer::Recording};
-    kol::RefCounterPtr<TournamentEndPopup> popup =
-        kol::MakeRef<TournamentEndPopup>(bed.GetContextPtr(), kol::ProgressInfo());
+    testing::ShippedPanelBed bed;
+    kol::RefCounterPtr<TournamentEndPopup> popup;
 };
 
 // An earlier score as high as the run's stays above it.
@@ -83,10 +88,11 @@ TEST_F(TournamentEndPopupTest, OnlyAFirstPlaceThatScoredIsANewBest) {
     }
 }
 
-TEST_F(TournamentEndPopupTest, TheHighscoresPanelFollowsTheBackgroundElements) {
+// The shipped layout has no "BackgroundElements": the panel keeps its own place.
+TEST_F(TournamentEndPopupTest, WithoutBackgroundElementsTheHighscoresPanelKeepsItsParent) {
     kol::RefCounterPtr<kol::TPackedImage> elements;
-    ASSERT_TRUE(popup->GetObjects().FindObject("BackgroundElements", elements));
-    EXPECT_EQ(popup->GetHighscoresPanel().GetParentLink(), elements.Get());
+    ASSERT_FALSE(popup->GetObjects().FindObject("BackgroundElements", elements));
+    EXPECT_EQ(popup->GetHighscoresPanel().GetParentLink(), nullptr);
 }
 
 // The buttons' names are the commands the tournament screen reads, and every
@@ -114,6 +120,25 @@ TEST_F(TournamentEndPopupTest, ItsButtonsAnswerTheirCommandsInEveryLanguage) {
             EXPECT_TRUE(found);
         }
     }
+}
+
+// The popup of a new best as it opens, over the game's blue, before the
+// burst's first particles; the highscores panel is still empty. After a change
+// to the layout or its art on purpose, rewrite the reference, look at it, and
+// commit it with the change:
+//
+//   KOL_UPDATE_GOLDEN=1 build/check/game/modes/ombrion_modes_shipped_tests --gtest_filter='*EndPopupPicture*'
+class TournamentEndPopupPictureTest : public TournamentEndPopupTest {
+protected:
+    TournamentEndPopupPictureTest() : TournamentEndPopupTest(kol::testing::TestRenderer::SoftwareDirect3D8) {}
+};
+
+TEST_F(TournamentEndPopupPictureTest, ANewBest) {
+    EndRun(12450, {{9800, 1}, {4200, 2}});
+    ASSERT_TRUE(popup->IsNewHighscore());
+    popup->Update();
+    kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/tournament_end_new_best.png",
+                                         bed.Draw([&] { popup->Render(); }));
 }
 
 }  // namespace
