@@ -67,6 +67,28 @@ struct AdventureScreenParts {
     }
 };
 
+// A complete tournament screen and its end popup, shaped as the shipped ones:
+// the highscores panel inside the side panel, the adventure's time bar,
+// bonus account and tools, the backdrops "gfx/backdrop_1" to
+// "gfx/backdrop_10". Each part can be replaced to plant a fault.
+struct TournamentScreenParts {
+    std::string fieldAnimations = "<FieldAppears/><FieldSolvedDisappears/><FieldLostDisappears/>";
+    std::string backdrop =
+        "<TObjects><BackgroundSample><Source>gfx/backdrop_</Source></BackgroundSample></TObjects>";
+    std::string highscores = "<Highscores/>";
+    std::string screenObjects =
+        "<TButton><Menu/></TButton><TParticleEmitter><SymbolTrail/><BonusTrail/></TParticleEmitter>";
+    std::string popup =
+        "<TournamentEnd><TPanel><Highscores/></TPanel><TText><Score/></TText></TournamentEnd>";
+
+    std::string Layout() const {
+        const AdventureScreenParts adventure;
+        return "<Tournament><Properties>" + fieldAnimations + backdrop + "</Properties><TPanel><UI><TPanel>" +
+               highscores + "</TPanel></UI>" + adventure.time + adventure.bonusAccount +
+               AdventureToolsPanel() + "</TPanel>" + screenObjects + "</Tournament>";
+    }
+};
+
 // The tools' effects among the match screen's particle emitters, the
 // upgraded ones with "Up" (the crown, the wave and the meteor have one form only).
 inline std::string MatchScreenToolEffects() {
@@ -89,10 +111,10 @@ inline const std::string kMatchScreenParts =
 
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
-// is built, and a complete adventure screen.
+// is built, and a complete adventure and tournament screen.
 inline const std::string kCheckedScreens =
     "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
-    kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout();
+    kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout();
 
 // What the tools name outside the layouts: their sound events, the hammer's
 // blast wave and their texts in English and German. Each part can be
@@ -175,7 +197,7 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             tools +
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
-            screens + "</Screens></project>");
+            screens + "</Screens><Popups>" + TournamentScreenParts().popup + "</Popups></project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 
