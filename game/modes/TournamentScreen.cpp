@@ -15,6 +15,8 @@
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/TObjectList.h"
+#include "game/modes/HighscoresSource.h"
+#include "game/modes/HighscoresTable.h"
 #include "game/modes/LevelEndChoices.h"
 #include "game/rules/MatchLogic.h"
 #include "game/state/BonusAccountState.h"
@@ -104,6 +106,7 @@ TournamentScreen::TournamentScreen(const kol::RefCounterPtr<kol::ScreenManager>&
     SetContentOnTop(false);
     FindPanels();
     MakePanelAnimations();
+    highscoresPanel_ = kol::MakeRef<HighscoresPanelController>(state_, highscores_);
     StartBoard(progress.CreateSubProgress("MatchScreen", 0.2f, 0.95f));
     ChooseBackdrop();
     stateSubscription_ = kol::EventSubscription(*state_, static_cast<GameStateEventSink*>(this));
@@ -260,6 +263,9 @@ void TournamentScreen::OnShow(int parameter) {
         RemoveBoard(current_);
         StartBoard(kol::ProgressInfo());
     }
+    // Other players' scores may have changed while the screen was away.
+    HighscoresSource& source = *highscoresPanel_->GetDrawer().GetTable()->GetSource();
+    source.Request(source.GetScope(), source.GetPeriod());
 }
 
 void TournamentScreen::RestartLevel() {
@@ -321,8 +327,14 @@ void TournamentScreen::UpdatePanels(float dt) {
     timePanel_.Update(dt, runState_ != RunState::LevelWon);
     toolAccountPanel_->Update(dt, runState_ == RunState::Running);
     toolsPanel_->Update(dt, static_cast<int32_t>(runState_));
+    UpdateHighscores(dt);
     trails_.Update(dt);
     howToPlayTimer_ += dt;
+}
+
+void TournamentScreen::UpdateHighscores(float dt) const {
+    highscoresPanel_->GetDrawer().GetTable()->SetCurrentScore(state_->GetTournament().GetScore());
+    highscoresPanel_->Update(dt);
 }
 
 // A solved level wins over a time that ran out in the same frame.

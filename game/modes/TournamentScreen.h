@@ -19,6 +19,7 @@
 #include "game/board/ToolAccountPanelController.h"
 #include "game/board/TutorialPopupHost.h"
 #include "game/modes/GameScreen.h"
+#include "game/modes/HighscoresPanelController.h"
 #include "game/modes/LevelMusic.h"
 #include "game/modes/MatchScreenTournamentStyler.h"
 #include "game/modes/ToolLauncher.h"
@@ -50,10 +51,9 @@ enum TournamentScreenResult : int32_t {
 // and closes the screen for the game root; when the time runs out the board
 // is taken down, the end popup shows the run's score, the score is recorded
 // and a new run begins. Made once and shown for every visit: a side trip
-// through the pause menu keeps the run.
-//
-// The live highscores panel is not built yet: "Highscores" is only the panel
-// the collected symbols fly to and the third how-to-play popup points at.
+// through the pause menu keeps the run. The "Highscores" panel shows the
+// live highscores around the run's score; the collected symbols fly to it and
+// the third how-to-play popup points at it.
 class TournamentScreen : public GameScreen,
                          public MatchScreenEventSink,
                          public GameStateEventSink,
@@ -118,6 +118,7 @@ public:
     TimePanelController& GetTimePanel() { return timePanel_; }
     ToolsPanelController& GetToolsPanel() const { return *toolsPanel_; }
     kol::TPanel& GetHighscoresPanel() const { return *highscores_; }
+    HighscoresPanelController& GetHighscores() const { return *highscoresPanel_; }
     TournamentEndPopup& GetEndPopup() const { return *endPopup_; }
     // Null when the layout has no "Level" text.
     kol::TText* GetLevelText() const { return levelText_.Get(); }
@@ -153,6 +154,7 @@ private:
     kol::FloatPoint ComputeBoardOffset() const;
     void UpdateRunning(float dt);
     void UpdatePanels(float dt);
+    void UpdateHighscores(float dt) const;
     void CheckLevelEnd();
     void WinLevel();
     void LoseLevel();
@@ -185,6 +187,7 @@ private:
     TimePanelController timePanel_;
     std::unique_ptr<ToolAccountPanelController> toolAccountPanel_;
     kol::RefCounterPtr<ToolsPanelController> toolsPanel_;
+    kol::RefCounterPtr<HighscoresPanelController> highscoresPanel_;
     TrailEffects trails_;
     kol::RefCounterPtr<ToolLauncher> toolLauncher_;
     kol::RefCounterPtr<TournamentBoardReactions> reactions_;

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "engine/core/io/testing/ParseXml.h"
+#include "engine/core/resources/TextFormatting.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/ui/TButton.h"
+#include "game/modes/HighscoresLineDrawer.h"
+#include "game/modes/HighscoresPanelController.h"
 #include "game/modes/TournamentBoardReactions.h"
 #include "game/modes/TournamentScreen.h"
 #include "game/modes/tests/shipped/TournamentScreenTestBed.h"
@@ -358,6 +361,27 @@ TEST_F(TournamentScreenTest, RemovedMatchesScoreAndFlyToThePanels) {
         EXPECT_EQ(screen->GetTrails().GetTrailCount(), test.trails);
         EXPECT_GT(Tournament().GetScore(), before);
     }
+}
+
+// The shipped "Highscores" panel shows the five lines of the live table
+// (the local source has no scopes); the run's line follows the score as it
+// grows, and the lines without an entry carry the project's empty text.
+TEST_F(TournamentScreenTest, TheHighscoresPanelFollowsTheRunsScore) {
+    ASSERT_TRUE(StepUntilRunning());
+    const HighscoresDrawer& drawer = screen->GetHighscores().GetDrawer();
+    ASSERT_EQ(drawer.GetLines().size(), static_cast<size_t>(HighscoresPanelController::kLineCount));
+    RunInLoop([this] { RemoveLine(Symbol::FirstSymbol, 3); });
+    RunInLoop();
+    const int64_t score = Tournament().GetScore();
+    ASSERT_GT(score, 0);
+    const HighscoresLineDrawer* player = drawer.GetPlayerLine();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetScoreText()->GetTextGraphic().GetText(), kol::FormatPoints(score));
+    EXPECT_NE(screen->GetHighscores().GetPositionBinding(), nullptr);
+    const size_t empty = std::count_if(
+        drawer.GetLines().begin(), drawer.GetLines().end(),
+        [](const auto& line) { return line->GetPlayerText()->GetTextGraphic().GetText() == "no entry"; });
+    EXPECT_EQ(empty, static_cast<size_t>(HighscoresPanelController::kLineCount - 1));
 }
 
 TEST(TournamentTrailZoom, GrowsWithTheCellsBeyondTheMinimumUpToItsBound) {
