@@ -1,11 +1,12 @@
 #include "game/modes/TournamentEndPopup.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/core/resources/TextFormatting.h"
 #include "engine/stdscreens/ScreenDescription.h"
 #include "engine/stdscreens/ScreenObjects.h"
+#include "game/modes/HighscoresTable.h"
+#include "game/state/GameStateTournament.h"
 
 namespace Ombrion {
 
@@ -36,21 +37,33 @@ TournamentEndPopup::TournamentEndPopup(const kol::RefCounterPtr<kol::GameContext
     }
 }
 
-TournamentEndPopup::~TournamentEndPopup() = default;
-
-int32_t TournamentEndPopup::FindPlace(int64_t score, const std::vector<TournamentScoreRecord>& records) {
-    const auto above =
-        std::count_if(records.begin(), records.end(),
-                      [score](const TournamentScoreRecord& record) { return record.score >= score; });
-    return static_cast<int32_t>(above) + 1;
+TournamentEndPopup::~TournamentEndPopup() {
+    controller_.Reset();
 }
 
-void TournamentEndPopup::Prepare(const GameStateTournament& tournament) {
-    const int64_t score = tournament.GetScore();
+void TournamentEndPopup::Prepare(const HighscoresPanelController& screenPanel,
+                                 const kol::RefCounterPtr<GameState>& state) {
+    state_ = state;
+    const int64_t score = state_->GetTournament().GetScore();
     score_->ShowText(kol::FormatPoints(score));
-    place_ = FindPlace(score, tournament.GetBestScores());
-    newHighscore_ = place_ == 1 && score > 0;
+    controller_.Reset();
+    controller_ = kol::MakeRef<HighscoresPanelController>(screenPanel, highscores_);
+    // The lines take the room that a scope switch would have under them.
+    if (controller_->GetDrawer().GetTable()->GetSource()->SupportsScopes()) {
+        const auto entries = kol::FindRequiredObjectRecursive<kol::TPanel>(highscores_->GetChildList(), "Entries");
+        entries->GetPanelGraphic().GetPlacement().translations[0].y = 0.0f;
+    }
+    const HighscoresEntry first = controller_->GetDrawer().GetTable()->GetEntry(0);
+    newHighscore_ = (first.flags & HighscoresEntry::kCurrentLine) != 0 && first.rank == 1 && score > 0;
     ShowNewHighscore(newHighscore_);
+}
+
+void TournamentEndPopup::Update() {
+    if (controller_) {
+        controller_->GetDrawer().GetTable()->SetCurrentScore(state_->GetTournament().GetScore());
+        controller_->Update(GetClock().delta);
+    }
+    TModalScreen::Update();
 }
 
 void TournamentEndPopup::ShowNewHighscore(bool shown) const {

@@ -11,20 +11,19 @@
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TSpriteAni.h"
 #include "engine/ui/TText.h"
-#include "game/state/GameStateTournament.h"
+#include "game/modes/HighscoresPanelController.h"
+#include "game/state/GameState.h"
 
 namespace Ombrion {
 
 // The popup "project/Popups/TournamentEnd" shown when a tournament run's time
-// has run out: the run's score, its place among the best scores and, for a
-// new best, the "NewHighscore" sprite animation and particle effect. Its
-// buttons close it with their names as commands ("Menu", "Records", any
-// other starts a new run). Made once with the tournament screen and prepared
-// again at the end of every run.
-//
-// The place is counted among the player's own recorded best scores; the
-// "Highscores" panel is laid out and carried by "BackgroundElements", and
-// stays empty until the live highscores table fills it.
+// has run out: the run's score, the highscore lines around it (a second
+// drawer over the tournament screen's live table) and, for a new best, the
+// "NewHighscore" sprite animation and particle effect. Its buttons close it
+// with their names as commands ("Menu", "Records", any other starts a new
+// run). Made once with the tournament screen and prepared again at the end of
+// every run; the "Highscores" panel is carried by "BackgroundElements" where
+// the layout has it.
 class TournamentEndPopup : public kol::TModalScreen {
 public:
     static constexpr const char* kLayoutPath = "project/Popups/TournamentEnd";
@@ -35,19 +34,17 @@ public:
     ~TournamentEndPopup() override;
 
     // At the moment the time runs out, before the run is recorded: shows the
-    // run's score and finds its place among the best scores recorded so far.
-    void Prepare(const GameStateTournament& tournament);
+    // run's score and the lines of the screen's highscores table around it.
+    void Prepare(const HighscoresPanelController& screenPanel, const kol::RefCounterPtr<GameState>& state);
+    // Gives the shared table the run's score and moves its lines on.
+    void Update() override;
 
-    // 1 for the best; an earlier equal score stays above the run.
-    int32_t GetPlace() const { return place_; }
-    // The first place with a score above 0.
+    // The run holds the first line of the table with a score above 0.
     bool IsNewHighscore() const { return newHighscore_; }
     kol::TText& GetScoreText() const { return *score_; }
     kol::TPanel& GetHighscoresPanel() const { return *highscores_; }
-
-    // The place a score would take among the records: one more than the
-    // records that scored as much or more.
-    static int32_t FindPlace(int64_t score, const std::vector<TournamentScoreRecord>& records);
+    // Null until the first run ended.
+    HighscoresPanelController* GetHighscores() const { return controller_.Get(); }
 
 private:
     void ShowNewHighscore(bool shown) const;
@@ -58,7 +55,8 @@ private:
     kol::RefCounterPtr<kol::TPackedImage> backgroundElements_;
     kol::RefCounterPtr<kol::TSpriteAni> newHighscoreAnimation_;
     kol::RefCounterPtr<kol::TParticleEmitter> newHighscoreEffect_;
-    int32_t place_ = 0;
+    kol::RefCounterPtr<HighscoresPanelController> controller_;
+    kol::RefCounterPtr<GameState> state_;
     bool newHighscore_ = false;
 };
 

@@ -65,22 +65,29 @@ float PanelHeight(const kol::TPanel& panel) {
     return bounds.bottom - bounds.top;
 }
 
-// The middle of a panel in window pixels, read on every request so that it
-// follows the panel as it slides. It holds no reference: its users (the
-// screen's own trails and its modal how-to-play popups) never outlive the
-// screen and its panel, and a counted screen here would keep the screen alive
-// through the trails it owns.
-class PanelCentreBinding : public PositionBinding {
+// The run's score in the highscores panel, in window pixels, read on every
+// request so that it follows the line as it climbs and the panel as it
+// slides; the middle of the panel while no line shows the run (the table has
+// not placed it yet). It holds no reference: its users (the screen's own
+// trails and its modal how-to-play popups) never outlive the screen and its
+// panel, and a counted screen here would keep the screen alive through the
+// trails it owns.
+class PlayerScoreBinding : public PositionBinding {
 public:
-    explicit PanelCentreBinding(const kol::TPanel& panel) : panel_(panel) {}
+    PlayerScoreBinding(const HighscoresPanelController& controller, const kol::TPanel& panel)
+        : controller_(controller), panel_(panel) {}
 
     kol::FloatPoint GetPosition() const override {
+        if (const kol::RefCounterPtr<PositionBinding> score = controller_.GetPositionBinding()) {
+            return score->GetPosition();
+        }
         const kol::FloatRect bounds = panel_.GetPanelBounds(true);
         return MapScreenPointToWindow(panel_.GetScreen(),
                                       {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
     }
 
 private:
+    const HighscoresPanelController& controller_;
     const kol::TPanel& panel_;
 };
 
@@ -160,7 +167,7 @@ void TournamentScreen::MakePanelAnimations() {
 }
 
 kol::RefCounterPtr<UIBinding> TournamentScreen::MakeHighscoresBinding() const {
-    return kol::MakeRef<DefaultUIBinding>(kol::MakeRef<PanelCentreBinding>(*highscores_));
+    return kol::MakeRef<DefaultUIBinding>(kol::MakeRef<PlayerScoreBinding>(*highscoresPanel_, *highscores_));
 }
 
 // A run whose time ran out while the screen was away (a loaded state past its
@@ -363,7 +370,7 @@ void TournamentScreen::WinLevel() {
 }
 
 void TournamentScreen::LoseLevel() {
-    endPopup_->Prepare(state_->GetTournament());
+    endPopup_->Prepare(*highscoresPanel_, state_);
     runState_ = RunState::TimeUp;
     state_->GetTournament().SetRunState(false);
     state_->Fire(&GameStateEventSink::OnLevelEnded, *state_, GameMode::Tournament);

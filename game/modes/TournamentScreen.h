@@ -52,8 +52,8 @@ enum TournamentScreenResult : int32_t {
 // is taken down, the end popup shows the run's score, the score is recorded
 // and a new run begins. Made once and shown for every visit: a side trip
 // through the pause menu keeps the run. The "Highscores" panel shows the
-// live highscores around the run's score; the collected symbols fly to it and
-// the third how-to-play popup points at it.
+// live highscores around the run's score; the collected symbols fly to the
+// run's line and the third how-to-play popup points at it.
 class TournamentScreen : public GameScreen,
                          public MatchScreenEventSink,
                          public GameStateEventSink,
@@ -126,7 +126,9 @@ public:
     const std::vector<kol::RefCounterPtr<PanelMoveAnimation>>& GetPanelAnimations() const {
         return panelAnimations_;
     }
-    // Where the collected symbols fly: the middle of the highscores panel.
+    // Where the collected symbols fly and the third how-to-play popup points:
+    // the run's score in the highscores panel, or the panel's middle while
+    // no line shows the run.
     kol::RefCounterPtr<UIBinding> MakeHighscoresBinding() const;
 
 protected:

@@ -1,6 +1,6 @@
-// The tournament's end popup over its shipped layout: the run's score, its
-// place among the best scores and the effect of a new best, its texts and
-// the commands its buttons answer.
+// The tournament's end popup over its shipped layout: the run's score, the
+// highscore lines around it and the effect of a new best, its texts and the
+// commands its buttons answer.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,9 @@
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TextLookup.h"
+#include "game/modes/HighscoresLineDrawer.h"
+#include "game/modes/HighscoresPanelController.h"
+#include "game/modes/HighscoresTable.h"
 #include "game/modes/TournamentEndPopup.h"
 #include "game/state/GameStateTournament.h"
 #include "game/ui/testing/ShippedPanelBed.h"
@@ -29,63 +32,90 @@ protected:
     TournamentEndPopupTest() : TournamentEndPopupTest(kol::testing::TestRenderer::Recording) {}
     explicit TournamentEndPopupTest(kol::testing::TestRenderer renderer)
         : bed(KOL_SHIPPED_DATA_ROOT, renderer),
-          popup(kol::MakeRef<TournamentEndPopup>(bed.GetContextPtr(), kol::ProgressInfo())) {}
+          popup(kol::MakeRef<TournamentEndPopup>(bed.GetContextPtr(), kol::ProgressInfo())),
+          screenPopup(kol::MakeRef<TournamentEndPopup>(bed.GetContextPtr(), kol::ProgressInfo())) {}
+    ~TournamentEndPopupTest() override { screenPanel.Reset(); }
 
-    // The run ends with the score over the best scores recorded before it.
-    void EndRun(int64_t score, const Records& best) const {
+    // The run ends with the score over the best scores recorded before it;
+    // the screen's live table (here over another popup's panel) has followed
+    // the score until then.
+    void EndRun(int64_t score, const Records& best) {
         GameStateTournament& tournament = bed.GetState().GetTournament();
         GameStateTournament::Saved saved = tournament.Capture();
         saved.score = score;
         saved.bestScores = best;
         tournament.Restore(saved);
-        popup->Prepare(tournament);
+        screenPanel.Reset();
+        screenPanel = kol::MakeRef<HighscoresPanelController>(
+            bed.GetStatePtr(), kol::RefCounterPtr<kol::TPanel>(&screenPopup->GetHighscoresPanel()));
+        screenPanel->GetDrawer().GetTable()->SetCurrentScore(score);
+        popup->Prepare(*screenPanel, bed.GetStatePtr());
     }
     kol::TParticleEmitter& Effect() const {
         kol::RefCounterPtr<kol::TParticleEmitter> effect;
         EXPECT_TRUE(popup->GetObjects().FindObject("NewHighscore", effect));
         return *effect;
     }
+    // The texts of the popup's lines from the top: rank, name and score.
+    std::vector<std::string> ShownLines() const {
+        std::vector<std::string> lines;
+        for (const auto& line : popup->GetHighscores()->GetDrawer().GetLines()) {
+            lines.push_back(line->GetRankText()->GetTextGraphic().GetText() + " " +
+                            line->GetScoreText()->GetTextGraphic().GetText());
+        }
+        return lines;
+    }
 
     testing::ShippedPanelBed bed;
     kol::RefCounterPtr<TournamentEndPopup> popup;
+    kol::RefCounterPtr<TournamentEndPopup> screenPopup;
+    kol::RefCounterPtr<HighscoresPanelController> screenPanel;
 };
 
-// An earlier score as high as the run's stays above it.
-TEST(TournamentEndPlace, CountsTheBestScoresAsHighOrHigher) {
-    const Records best = {{500, 1}, {300, 2}, {300, 3}, {100, 4}};
-    struct Case {
-        int64_t score;
-        int32_t place;
-    };
-    for (const Case& test :
-         {Case{600, 1}, Case{500, 2}, Case{301, 2}, Case{300, 4}, Case{200, 4}, Case{50, 5}}) {
-        EXPECT_EQ(TournamentEndPopup::FindPlace(test.score, best), test.place) << test.score;
-    }
-    EXPECT_EQ(TournamentEndPopup::FindPlace(0, {}), 1);
-}
-
-TEST_F(TournamentEndPopupTest, OnlyAFirstPlaceThatScoredIsANewBest) {
+// The run's line is first only above every earlier score, an equal one
+// included, and a run without points is no new best.
+TEST_F(TournamentEndPopupTest, OnlyAFirstLineThatScoredIsANewBest) {
     struct Case {
         int64_t score;
         Records best;
-        int32_t place;
         bool newBest;
     };
     const Case cases[] = {
-        {0, {}, 1, false},
-        {120, {}, 1, true},
-        {1200, {{1000, 5}, {80, 6}}, 1, true},
-        {1000, {{1000, 5}}, 2, false},
-        {90, {{1000, 5}}, 2, false},
+        {0, {}, false},
+        {120, {}, true},
+        {1200, {{1000, 5}, {80, 6}}, true},
+        {1000, {{1000, 5}}, false},
+        {90, {{1000, 5}}, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.score);
         EndRun(test.score, test.best);
-        EXPECT_EQ(popup->GetPlace(), test.place);
         EXPECT_EQ(popup->IsNewHighscore(), test.newBest);
         EXPECT_EQ(Effect().IsEnabled(), test.newBest);
         EXPECT_EQ(popup->GetScoreText().GetTextGraphic().GetText(), kol::FormatPoints(test.score));
     }
+}
+
+// The popup's lines show the screen's table: the run placed below the equal
+// older score, and a later score of the run moves its line on.
+TEST_F(TournamentEndPopupTest, ItsLinesShowTheScreensTableAroundTheRun) {
+    EndRun(1000, {{1500, 1}, {1000, 2}, {400, 3}});
+    ASSERT_NE(popup->GetHighscores(), nullptr);
+    EXPECT_EQ(&*popup->GetHighscores()->GetDrawer().GetTable(), &*screenPanel->GetDrawer().GetTable());
+    const std::vector<std::string> lines = ShownLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "1 " + kol::FormatPoints(1500));
+    EXPECT_EQ(lines[1], "2 " + kol::FormatPoints(1000));
+    EXPECT_EQ(lines[2], "3 " + kol::FormatPoints(1000));
+    EXPECT_EQ(lines[3], "4 " + kol::FormatPoints(400));
+    const HighscoresLineDrawer* player = popup->GetHighscores()->GetDrawer().GetPlayerLine();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetScoreText()->GetTextGraphic().GetText(), kol::FormatPoints(1000));
+
+    // A second run's preparation replaces the lines of the first.
+    EndRun(2000, {{1500, 1}});
+    EXPECT_TRUE(popup->IsNewHighscore());
+    EXPECT_EQ(ShownLines().front(), "1 " + kol::FormatPoints(2000));
 }
 
 // The shipped layout has no "BackgroundElements": the panel keeps its own place.
@@ -123,7 +153,7 @@ TEST_F(TournamentEndPopupTest, ItsButtonsAnswerTheirCommandsInEveryLanguage) {
 }
 
 // The popup of a new best as it opens, over the game's blue, before the
-// burst's first particles; the highscores panel is still empty. After a change
+// burst's first particles, the run's line first among the lines. After a change
 // to the layout or its art on purpose, rewrite the reference, look at it, and
 // commit it with the change:
 //

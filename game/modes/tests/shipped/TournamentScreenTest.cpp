@@ -22,7 +22,9 @@
 #include "game/rules/MatchLogic.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
+#include "game/ui/PositionBinding.h"
 #include "game/ui/TutorialPopup.h"
+#include "game/ui/UIBinding.h"
 
 namespace Ombrion::testing {
 namespace {
@@ -377,7 +379,10 @@ TEST_F(TournamentScreenTest, TheHighscoresPanelFollowsTheRunsScore) {
     const HighscoresLineDrawer* player = drawer.GetPlayerLine();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetScoreText()->GetTextGraphic().GetText(), kol::FormatPoints(score));
-    EXPECT_NE(screen->GetHighscores().GetPositionBinding(), nullptr);
+    // The trails and the third how-to-play popup aim at the run's score.
+    const kol::RefCounterPtr<PositionBinding> scoreText = screen->GetHighscores().GetPositionBinding();
+    ASSERT_NE(scoreText, nullptr);
+    EXPECT_EQ(screen->MakeHighscoresBinding()->GetPosition(), scoreText->GetPosition());
     const size_t empty = std::count_if(
         drawer.GetLines().begin(), drawer.GetLines().end(),
         [](const auto& line) { return line->GetPlayerText()->GetTextGraphic().GetText() == "no entry"; });
