@@ -31,8 +31,8 @@ namespace Ombrion {
 // Only the ranks near the visible rows are fetched from the source. The
 // buttons "Today", "Week" and "All" and the optional check box "Scope"
 // choose the selection; the active player's rows are highlighted and their
-// latest score carries the "CurrentPlayer" effect. An arrow is hidden while
-// it leads nowhere. Any other button closes the screen with its command,
+// latest score carries the "CurrentPlayer" effect. An arrow that leads nowhere
+// stays in view greyed and takes no click. Any other button closes the screen with its command,
 // Escape with no answer.
 class OmbrionRecordsScreen : public kol::TModalScreen, public HighscoresSourceEventSink {
 public:

@@ -50,7 +50,8 @@ void TournamentEndPopup::Prepare(const HighscoresPanelController& screenPanel,
     controller_ = kol::MakeRef<HighscoresPanelController>(screenPanel, highscores_);
     // The lines take the room that a scope switch would have under them.
     if (controller_->GetDrawer().GetTable()->GetSource()->SupportsScopes()) {
-        const auto entries = kol::FindRequiredObjectRecursive<kol::TPanel>(highscores_->GetChildList(), "Entries");
+        const auto entries =
+            kol::FindRequiredObjectRecursive<kol::TPanel>(highscores_->GetChildList(), "Entries");
         entries->GetPanelGraphic().GetPlacement().translations[0].y = 0.0f;
     }
     const HighscoresEntry first = controller_->GetDrawer().GetTable()->GetEntry(0);

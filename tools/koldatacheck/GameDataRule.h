@@ -36,8 +36,9 @@ enum class GameDataRule {
     AdventureFieldAnimationMissing,
     AdventureBackdropMissing,
     AdventureScreenUnreadable,
-    // The tournament screen or its end popup would throw while it is made or
-    // a level starts, or play a level without a trail or backdrop it needs.
+    // The tournament screen, its end popup or the records screen would throw
+    // while it is made or a level starts, or play a level without a trail or
+    // backdrop it needs.
     TournamentScreenObjectMissing,
     TournamentFieldAnimationMissing,
     TournamentBackdropMissing,

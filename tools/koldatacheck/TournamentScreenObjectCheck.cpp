@@ -12,6 +12,16 @@ namespace kol::impl {
 
 namespace {
 
+// What the lines of a highscores panel are made from: the panel "Entries"
+// and, for each style of line, its back and its three texts.
+void AddHighscoresLineObjects(std::vector<NeededObject>& needed) {
+    needed.push_back({"TPanel", "Entries"});
+    for (const std::string style : {"Current", "Before", "Normal", "Empty"}) {
+        needed.push_back({"TPackedImage", "ScoreBack" + style});
+        AddAll(needed, "TText", {"Rank" + style, "Player" + style, "Score" + style});
+    }
+}
+
 std::vector<NeededObject> ListScreenObjects() {
     std::vector<NeededObject> needed;
     AddAll(needed, "TPanel", {"UI", "Time", "BonusAccount", "Tools", "Highscores"});
@@ -20,6 +30,13 @@ std::vector<NeededObject> ListScreenObjects() {
     AddAll(needed, "TParticleEmitter", {"SymbolTrail", "BonusTrail"});
     AddAccountAndTimeObjects(needed);
     AddToolObjects(needed);
+    AddHighscoresLineObjects(needed);
+    return needed;
+}
+
+std::vector<NeededObject> ListEndPopupObjects() {
+    std::vector<NeededObject> needed = {{"TPanel", "Highscores"}, {"TText", "Score"}};
+    AddHighscoresLineObjects(needed);
     return needed;
 }
 
@@ -51,11 +68,24 @@ void CheckEndPopup(GameDataFailures& failures) {
     if (!FindLayout(kTournamentEndPopupLayout, layout, failures)) {
         return;
     }
-    CheckNeededObjects(*layout, kTournamentEndPopupLayout, {{"TPanel", "Highscores"}, {"TText", "Score"}},
+    CheckNeededObjects(*layout, kTournamentEndPopupLayout, ListEndPopupObjects(),
                        GameDataRule::TournamentScreenObjectMissing, failures);
 }
 
-// A layout the engine cannot load is named once, and the other is still checked.
+// What the records screen looks up: the rows' backs and texts.
+void CheckRecordsScreen(GameDataFailures& failures) {
+    RefCounterPtr<SettingsNode> layout;
+    if (!FindLayout(kRecordsScreenLayout, layout, failures)) {
+        return;
+    }
+    std::vector<NeededObject> needed;
+    AddAll(needed, "TPackedImage", {"Item", "ItemActive", "ItemBefore"});
+    AddAll(needed, "TText", {"Rank", "Name", "Score"});
+    CheckNeededObjects(*layout, kRecordsScreenLayout, needed, GameDataRule::TournamentScreenObjectMissing,
+                       failures);
+}
+
+// A layout the engine cannot load is named once, and the others are still checked.
 template <typename Check>
 void CheckReadable(const char* path, Check check, GameDataFailures& failures) {
     try {
@@ -70,6 +100,7 @@ void CheckReadable(const char* path, Check check, GameDataFailures& failures) {
 void CheckTournamentScreenObjects(GameDataFailures& failures) {
     CheckReadable(kTournamentScreenLayout, CheckScreen, failures);
     CheckReadable(kTournamentEndPopupLayout, CheckEndPopup, failures);
+    CheckReadable(kRecordsScreenLayout, CheckRecordsScreen, failures);
 }
 
 }  // namespace kol::impl

@@ -71,15 +71,32 @@ struct AdventureScreenParts {
 // the highscores panel inside the side panel, the adventure's time bar,
 // bonus account and tools, the backdrops "gfx/backdrop_1" to
 // "gfx/backdrop_10". Each part can be replaced to plant a fault.
+// A highscores panel with the lines' templates: "Entries" and each style's back and texts.
+inline std::string HighscoresPanelWithLines() {
+    std::vector<std::string> backs;
+    std::vector<std::string> texts;
+    for (const std::string style : {"Current", "Before", "Normal", "Empty"}) {
+        backs.push_back("ScoreBack" + style);
+        for (const char* text : {"Rank", "Player", "Score"}) {
+            texts.push_back(text + style);
+        }
+    }
+    return "<Highscores><TPanel><Entries><TPackedImage>" + Elements(backs) + "</TPackedImage><TText>" +
+           Elements(texts) + "</TText></Entries></TPanel></Highscores>";
+}
+
 struct TournamentScreenParts {
     std::string fieldAnimations = "<FieldAppears/><FieldSolvedDisappears/><FieldLostDisappears/>";
     std::string backdrop =
         "<TObjects><BackgroundSample><Source>gfx/backdrop_</Source></BackgroundSample></TObjects>";
-    std::string highscores = "<Highscores/>";
+    std::string highscores = HighscoresPanelWithLines();
     std::string screenObjects =
         "<TButton><Menu/></TButton><TParticleEmitter><SymbolTrail/><BonusTrail/></TParticleEmitter>";
-    std::string popup =
-        "<TournamentEnd><TPanel><Highscores/></TPanel><TText><Score/></TText></TournamentEnd>";
+    std::string popup = "<TournamentEnd><TPanel>" + HighscoresPanelWithLines() +
+                        "</TPanel><TText><Score/></TText></TournamentEnd>";
+    std::string records =
+        "<Records><TPackedImage><Item/><ItemActive/><ItemBefore/></TPackedImage><TText><Rank/><Name/><Score/>"
+        "</TText></Records>";
 
     std::string Layout() const {
         const AdventureScreenParts adventure;
@@ -114,7 +131,8 @@ inline const std::string kMatchScreenParts =
 // is built, and a complete adventure and tournament screen.
 inline const std::string kCheckedScreens =
     "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
-    kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout();
+    kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout() +
+    TournamentScreenParts().records;
 
 // What the tools name outside the layouts: their sound events, the hammer's
 // blast wave and their texts in English and German. Each part can be

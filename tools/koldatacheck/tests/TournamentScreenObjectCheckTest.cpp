@@ -19,9 +19,10 @@ namespace {
 const std::string kScreen = kTournamentScreenLayout;
 const std::string kPopup = kTournamentEndPopupLayout;
 
-// The project document of the parts: the screen and the popup.
+// The project document of the parts: the screens and the popup.
 std::string ProjectOf(const testing::TournamentScreenParts& parts) {
-    return "<project><Screens>" + parts.Layout() + "</Screens><Popups>" + parts.popup + "</Popups></project>";
+    return "<project><Screens>" + parts.Layout() + parts.records + "</Screens><Popups>" + parts.popup +
+           "</Popups></project>";
 }
 
 void WriteData(const testing::LoaderDataFolder& data, const std::string& project, int backdrops = 10) {
@@ -31,6 +32,15 @@ void WriteData(const testing::LoaderDataFolder& data, const std::string& project
         testing::WriteDataPicture(data, AppendNumber("gfx/backdrop_", number),
                                   testing::MakeFilledPicture(4, 4, Color{}));
     }
+}
+
+// The panel's element of the name renamed, its contents kept.
+std::string Renamed(std::string xml, const std::string& from, const std::string& to) {
+    for (const std::string& tag : {"<" + from + ">", "</" + from + ">"}) {
+        const size_t at = xml.find(tag);
+        xml.replace(at, tag.size(), tag.substr(0, tag.size() - from.size() - 1) + to + ">");
+    }
+    return xml;
 }
 
 GameDataFailures Check() {
@@ -59,7 +69,9 @@ TEST(TournamentScreenObjectCheck, RefusesALayoutThatLacksAnObjectSectionOrBackdr
     const std::string screenMissing = Summary(GameDataRule::TournamentScreenObjectMissing, kScreen);
     const Fault faults[] = {
         {"no highscores panel",
-         [](testing::TournamentScreenParts& p) { p.highscores.clear(); },
+         [](testing::TournamentScreenParts& p) {
+             p.highscores = Renamed(p.highscores, "Highscores", "Scores");
+         },
          10,
          {screenMissing},
          "no TPanel \"Highscores\" in project/Screens/Tournament"},
@@ -74,11 +86,37 @@ TEST(TournamentScreenObjectCheck, RefusesALayoutThatLacksAnObjectSectionOrBackdr
          "TParticleEmitter \"BonusTrail\""},
         {"no score text in the popup",
          [](testing::TournamentScreenParts& p) {
-             p.popup = "<TournamentEnd><TPanel><Highscores/></TPanel></TournamentEnd>";
+             p.popup = "<TournamentEnd><TPanel>" + testing::HighscoresPanelWithLines() +
+                       "</TPanel></TournamentEnd>";
          },
          10,
          {Summary(GameDataRule::TournamentScreenObjectMissing, kPopup)},
          "no TText \"Score\""},
+        {"no empty line's score in the popup's highscores",
+         [](testing::TournamentScreenParts& p) {
+             const std::string lines = testing::HighscoresPanelWithLines();
+             const std::string score = "<ScoreEmpty/>";
+             p.popup = "<TournamentEnd><TPanel>" + lines.substr(0, lines.find(score)) +
+                       lines.substr(lines.find(score) + score.size()) +
+                       "</TPanel><TText><Score/></TText></TournamentEnd>";
+         },
+         10,
+         {Summary(GameDataRule::TournamentScreenObjectMissing, kPopup)},
+         "no TText \"ScoreEmpty\""},
+        {"no lines' panel in the screen's highscores",
+         [](testing::TournamentScreenParts& p) { p.highscores = Renamed(p.highscores, "Entries", "Lines"); },
+         10,
+         {screenMissing},
+         "no TPanel \"Entries\""},
+        {"no back of the active player's rows in the records screen",
+         [](testing::TournamentScreenParts& p) {
+             p.records =
+                 "<Records><TPackedImage><Item/><ItemBefore/></TPackedImage><TText><Rank/><Name/><Score/>"
+                 "</TText></Records>";
+         },
+         10,
+         {Summary(GameDataRule::TournamentScreenObjectMissing, kRecordsScreenLayout)},
+         "no TPackedImage \"ItemActive\""},
         {"no popup at all",
          [](testing::TournamentScreenParts& p) { p.popup.clear(); },
          10,
@@ -100,9 +138,9 @@ TEST(TournamentScreenObjectCheck, RefusesALayoutThatLacksAnObjectSectionOrBackdr
          "\"gfx/backdrop_10\""},
         {"a popup object that copies the popup",
          [](testing::TournamentScreenParts& p) {
-             p.popup =
-                 "<TournamentEnd><TPanel><Highscores/></TPanel><TText><Score/></TText><TImage><Loop "
-                 "copy_contents=\"project/Popups/TournamentEnd\"/></TImage></TournamentEnd>";
+             p.popup = "<TournamentEnd><TPanel>" + testing::HighscoresPanelWithLines() +
+                       "</TPanel><TText><Score/></TText><TImage><Loop "
+                       "copy_contents=\"project/Popups/TournamentEnd\"/></TImage></TournamentEnd>";
          },
          10,
          {Summary(GameDataRule::TournamentScreenUnreadable, kPopup)},
