@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/RuntimeEnvironment.h"
@@ -16,6 +17,7 @@
 #include "tools/kolboard/BoardGame.h"
 #include "tools/kolboard/BoardLevel.h"
 #include "tools/kolboard/PlayingBoard.h"
+#include "tools/kolboard/ProgramGameFactory.h"
 
 namespace {
 
@@ -25,10 +27,10 @@ void ReportError(const std::string& message) {
     std::cerr << "kolboard: " << message << "\n";
 }
 
-// Runs the engine over the factory's game; a run that made none handed over
+// Runs the engine over the maker's game; a run that made none handed over
 // to a copy already running.
-template <typename Factory>
-int RunEngine(Factory& factory) {
+int RunEngine(Ombrion::ProgramGameFactory::Maker maker) {
+    Ombrion::ProgramGameFactory factory(std::move(maker));
     const int result = kol::GameEngine::RunGame(factory, Ombrion::kGameVersion);
     if (result == 0 && !factory.HasMadeGame()) {
         ReportError(
@@ -50,8 +52,9 @@ int RunBoard(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombri
         ReportError(error.GetMessage());
         return kUnplayable;
     }
-    Ombrion::BoardGameFactory factory(*board, args.levelPath);
-    return RunEngine(factory);
+    return RunEngine([&](const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+        return std::make_unique<Ombrion::BoardGame>(manager, *board, args.levelPath);
+    });
 }
 
 // Runs the engine over the level as the adventure's first.
@@ -64,8 +67,10 @@ int RunAdventure(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<O
         ReportError(error.GetMessage());
         return kUnplayable;
     }
-    Ombrion::AdventureGameFactory factory(progress, {args.levelPath, seed});
-    return RunEngine(factory);
+    const Ombrion::AdventureLevelNames names{args.levelPath, seed};
+    return RunEngine([&](const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+        return std::make_unique<Ombrion::AdventureGame>(manager, progress, names);
+    });
 }
 
 // The level of the arguments, read before anything starts so that a bad one
