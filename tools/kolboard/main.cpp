@@ -18,6 +18,8 @@
 #include "tools/kolboard/BoardLevel.h"
 #include "tools/kolboard/PlayingBoard.h"
 #include "tools/kolboard/ProgramGameFactory.h"
+#include "tools/kolboard/TournamentGame.h"
+#include "tools/kolboard/TournamentProgress.h"
 
 namespace {
 
@@ -73,6 +75,33 @@ int RunAdventure(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<O
     });
 }
 
+// Runs the engine over the level as every level of the tournament.
+int RunTournament(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level,
+                  uint32_t seed) {
+    kol::RefCounterPtr<Ombrion::GameState> progress;
+    try {
+        progress = Ombrion::MakeTournamentProgress(level, args.timeLimit);
+    } catch (const kol::Exception& error) {
+        ReportError(error.GetMessage());
+        return kUnplayable;
+    }
+    return RunEngine([&](const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+        return std::make_unique<Ombrion::TournamentGame>(manager, progress, args.levelPath, seed);
+    });
+}
+
+// Runs the engine over the level in the mode the arguments ask for.
+int RunMode(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level,
+            uint32_t seed) {
+    if (args.adventure) {
+        return RunAdventure(args, level, seed);
+    }
+    if (args.tournament) {
+        return RunTournament(args, level, seed);
+    }
+    return RunBoard(args, level, seed);
+}
+
 // The level of the arguments, read before anything starts so that a bad one
 // opens no window; null after its error has been reported.
 kol::RefCounterPtr<Ombrion::Field> ReadLevel(const Ombrion::BoardArguments& args) {
@@ -86,6 +115,11 @@ kol::RefCounterPtr<Ombrion::Field> ReadLevel(const Ombrion::BoardArguments& args
     if (args.adventure && level->IsMinigame()) {
         ReportError(args.levelPath +
                     ": the minigame's board is no adventure level; play it without --adventure.");
+        return {};
+    }
+    if (args.tournament && level->IsMinigame()) {
+        ReportError(args.levelPath +
+                    ": the minigame's board is no tournament level; play it without --tournament.");
         return {};
     }
     return level;
@@ -115,7 +149,7 @@ int main(int argc, char** argv) {
     }
     Ombrion::StartEngineServices(false, false);
     const uint32_t seed = args->seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-    const int result = args->adventure ? RunAdventure(*args, level, seed) : RunBoard(*args, level, seed);
+    const int result = RunMode(*args, level, seed);
     kol::ShutdownRuntimeEnvironmentGuarded();
     kol::StopDisplayDriver();
     return result;
