@@ -112,14 +112,10 @@ kol::RefCounterPtr<Ombrion::Field> ReadLevel(const Ombrion::BoardArguments& args
         ReportError(error.GetMessage());
         return {};
     }
-    if (args.adventure && level->IsMinigame()) {
-        ReportError(args.levelPath +
-                    ": the minigame's board is no adventure level; play it without --adventure.");
-        return {};
-    }
-    if (args.tournament && level->IsMinigame()) {
-        ReportError(args.levelPath +
-                    ": the minigame's board is no tournament level; play it without --tournament.");
+    const std::string mode = args.adventure ? "adventure" : (args.tournament ? "tournament" : "");
+    if (!mode.empty() && level->IsMinigame()) {
+        ReportError(args.levelPath + ": the minigame's board is no " + mode + " level; play it without --" +
+                    mode + ".");
         return {};
     }
     return level;
