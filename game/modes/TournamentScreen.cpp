@@ -55,16 +55,6 @@ long ReadLevelNumber(const std::string& text) {
     return end == text.c_str() ? 1 : parsed;
 }
 
-float PanelWidth(const kol::TPanel& panel) {
-    const kol::FloatRect bounds = panel.GetPanelBounds(false);
-    return bounds.right - bounds.left;
-}
-
-float PanelHeight(const kol::TPanel& panel) {
-    const kol::FloatRect bounds = panel.GetPanelBounds(false);
-    return bounds.bottom - bounds.top;
-}
-
 // The run's score in the highscores panel, in window pixels, read on every
 // request so that it follows the line as it climbs and the panel as it
 // slides; the middle of the panel while no line shows the run (the table has
@@ -112,7 +102,6 @@ TournamentScreen::TournamentScreen(const kol::RefCounterPtr<kol::ScreenManager>&
     // The panels lie under the board; the board's upper layers are drawn over them.
     SetContentOnTop(false);
     FindPanels();
-    MakePanelAnimations();
     highscoresPanel_ = kol::MakeRef<HighscoresPanelController>(state_, highscores_);
     StartBoard(progress.CreateSubProgress("MatchScreen", 0.2f, 0.95f));
     ChooseBackdrop();
@@ -137,33 +126,9 @@ TournamentScreen::~TournamentScreen() {
 
 void TournamentScreen::FindPanels() {
     const kol::TObjectList& objects = GetObjects();
-    ui_ = kol::FindRequiredObject<kol::TPanel>(objects, "UI");
-    time_ = kol::FindRequiredObject<kol::TPanel>(objects, "Time");
-    tools_ = kol::FindRequiredObject<kol::TPanel>(objects, "Tools");
-    bonusAccount_ = kol::FindRequiredObject<kol::TPanel>(objects, "BonusAccount");
+    panels_ = std::make_unique<LevelPanels>(objects);
     highscores_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "Highscores");
     objects.FindObjectRecursive("Level", levelText_);
-}
-
-// On the small form factor the tools and the account slide with the side
-// panel; elsewhere the time slides with it and the account with the tools.
-void TournamentScreen::MakePanelAnimations() {
-    const auto slide = [this](const kol::RefCounterPtr<kol::TPanel>& panel,
-                              const kol::RefCounterPtr<kol::TPanel>& settingsOf) {
-        panelAnimations_.push_back(kol::MakeRef<PanelMoveAnimation>(
-            panel, settingsOf == panel ? nullptr : settingsOf->GetSettings()));
-    };
-    if (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2) {
-        slide(ui_, ui_);
-        slide(time_, time_);
-        slide(tools_, ui_);
-        slide(bonusAccount_, ui_);
-    } else {
-        slide(ui_, ui_);
-        slide(tools_, tools_);
-        slide(time_, ui_);
-        slide(bonusAccount_, tools_);
-    }
 }
 
 kol::RefCounterPtr<UIBinding> TournamentScreen::MakeHighscoresBinding() const {
@@ -189,7 +154,7 @@ void TournamentScreen::StartBoard(kol::ProgressInfo progress) {
     if (previous_.screen) {
         previous_.screen->StartLevelSolved(false);
     }
-    MovePanels(PanelMoveAnimation::Direction::In);
+    panels_->Move(PanelMoveAnimation::Direction::In);
     timePanel_.ResetForLevel();
     toolAccountPanel_->ResetToAccount();
     UpdateLevelText();
@@ -200,7 +165,7 @@ void TournamentScreen::MakeBoard(kol::ProgressInfo progress) {
     toolLauncher_.Reset();
     logic_ = kol::MakeRef<MatchLogic>(state_->GetTournament().GetBoard(), true, true);
     const auto board = kol::MakeRef<MatchScreen>(logic_, GetContextPtr(), std::move(progress), styler_);
-    board->GetFieldDrawContext().SetFieldCenter(ComputeBoardOffset());
+    board->GetFieldDrawContext().SetFieldCenter(panels_->ComputeBoardOffset(true));
     toolLauncher_ =
         kol::MakeRef<ToolLauncher>(board->GetFieldDrawContextPtr(), *toolsPanel_, timePanel_, state_);
     reactions_ = kol::MakeRef<TournamentBoardReactions>(
@@ -218,14 +183,6 @@ void TournamentScreen::RemoveBoard(BoardSlot& slot) {
         slot.id = -1;
     }
     slot.screen.Reset();
-}
-
-// The board stands in the middle of the room the panels leave.
-kol::FloatPoint TournamentScreen::ComputeBoardOffset() const {
-    if (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2) {
-        return {(PanelWidth(*ui_) - PanelWidth(*time_)) * 0.5f, 0.0f};
-    }
-    return {PanelWidth(*ui_) * 0.5f, -(PanelHeight(*tools_) * 0.5f)};
 }
 
 void TournamentScreen::UpdateLevelText() {
@@ -317,7 +274,7 @@ void TournamentScreen::Update() {
     }
     if (runOver_ && IsActive()) {
         runOver_ = false;
-        MovePanels(PanelMoveAnimation::Direction::Out);
+        panels_->Move(PanelMoveAnimation::Direction::Out);
         FinishRun();
     }
     GameScreen::Update();
@@ -330,7 +287,7 @@ void TournamentScreen::UpdateRunning(float dt) {
 }
 
 void TournamentScreen::UpdatePanels(float dt) {
-    PanelMoveAnimation::UpdateAll(panelAnimations_);
+    panels_->Update();
     timePanel_.Update(dt, runState_ != RunState::LevelWon);
     toolAccountPanel_->Update(dt, runState_ == RunState::Running);
     toolsPanel_->Update(dt, static_cast<int32_t>(runState_));
@@ -404,12 +361,6 @@ void TournamentScreen::FinishRun() {
         RemoveBoard(current_);
         StartBoard(kol::ProgressInfo());
         ChangeMusic();
-    }
-}
-
-void TournamentScreen::MovePanels(PanelMoveAnimation::Direction direction) const {
-    for (const kol::RefCounterPtr<PanelMoveAnimation>& animation : panelAnimations_) {
-        animation->SetDirection(direction);
     }
 }
 
@@ -516,7 +467,7 @@ void TournamentScreen::Render() {
     const kol::impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
     toolsPanel_->DrawTooltip();
     if (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2) {
-        tools_->Draw();
+        panels_->GetTools().Draw();
     }
 }
 

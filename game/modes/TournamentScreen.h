@@ -21,6 +21,7 @@
 #include "game/modes/GameScreen.h"
 #include "game/modes/HighscoresPanelController.h"
 #include "game/modes/LevelMusic.h"
+#include "game/modes/LevelPanels.h"
 #include "game/modes/MatchScreenTournamentStyler.h"
 #include "game/modes/ToolLauncher.h"
 #include "game/modes/ToolsPanelController.h"
@@ -124,7 +125,7 @@ public:
     kol::TText* GetLevelText() const { return levelText_.Get(); }
     float GetHowToPlayTimer() const { return howToPlayTimer_; }
     const std::vector<kol::RefCounterPtr<PanelMoveAnimation>>& GetPanelAnimations() const {
-        return panelAnimations_;
+        return panels_->GetAnimations();
     }
     // Where the collected symbols fly and the third how-to-play popup points:
     // the run's score in the highscores panel, or the panel's middle while
@@ -149,11 +150,9 @@ private:
     };
 
     void FindPanels();
-    void MakePanelAnimations();
     void StartBoard(kol::ProgressInfo progress);
     void MakeBoard(kol::ProgressInfo progress);
     void RemoveBoard(BoardSlot& slot);
-    kol::FloatPoint ComputeBoardOffset() const;
     void UpdateRunning(float dt);
     void UpdatePanels(float dt);
     void UpdateHighscores(float dt) const;
@@ -161,7 +160,6 @@ private:
     void WinLevel();
     void LoseLevel();
     void FinishRun();
-    void MovePanels(PanelMoveAnimation::Direction direction) const;
     void UpdateLevelText();
     void ChooseBackdrop();
     void MakeBackdrop();
@@ -178,13 +176,9 @@ private:
     BoardSlot previous_;
     BoardSlot current_;
 
-    kol::RefCounterPtr<kol::TPanel> ui_;
-    kol::RefCounterPtr<kol::TPanel> time_;
-    kol::RefCounterPtr<kol::TPanel> tools_;
-    kol::RefCounterPtr<kol::TPanel> bonusAccount_;
     kol::RefCounterPtr<kol::TPanel> highscores_;
     kol::RefCounterPtr<kol::TText> levelText_;
-    std::vector<kol::RefCounterPtr<PanelMoveAnimation>> panelAnimations_;
+    std::unique_ptr<LevelPanels> panels_;
 
     TimePanelController timePanel_;
     std::unique_ptr<ToolAccountPanelController> toolAccountPanel_;
