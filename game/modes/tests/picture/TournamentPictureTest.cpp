@@ -15,16 +15,12 @@
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/screens/Screen.h"
 #include "engine/stdscreens/ScreenManager.h"
-#include "game/board/CellDrawer.h"
-#include "game/board/CellDrawerConstructField.h"
-#include "game/board/CellDrawerFrameContour.h"
 #include "game/board/FieldDrawer.h"
 #include "game/modes/TournamentScreen.h"
 #include "game/modes/testing/ShippedAdventure.h"
 #include "game/modes/tests/shipped/TournamentScreenTestBed.h"
 #include "game/rules/SymbolCode.h"
 #include "game/state/GameStateTournament.h"
-#include "game/ui/PanelMoveAnimation.h"
 #include "game/ui/testing/PictureProcess.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -38,32 +34,10 @@ void PrepareShippedRun(ShippedPanelBed& bed) {
     StartShippedFirstLevel(bed);
 }
 
-// The board's build-up and the drawing-in of its frame have ended.
-bool IsBuiltUp(const FieldDrawer& field) {
-    for (int layer = 0; layer < FieldDrawer::kLayerCount; ++layer) {
-        for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(layer)) {
-            if (dynamic_cast<const CellDrawerConstructField*>(drawer.Get()) != nullptr ||
-                dynamic_cast<const CellDrawerFrameContour*>(drawer.Get()) != nullptr) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 class TournamentPictureTest : public TournamentScreenTestBed {
 protected:
     TournamentPictureTest()
         : TournamentScreenTestBed(kol::testing::TestRenderer::SoftwareDirect3D8, PrepareShippedRun) {}
-
-    bool PanelsAtRest() const {
-        for (const kol::RefCounterPtr<PanelMoveAnimation>& panel : screen->GetPanelAnimations()) {
-            if (panel->GetDirection() != PanelMoveAnimation::Direction::Still) {
-                return false;
-            }
-        }
-        return true;
-    }
 };
 
 // The second level's board built up among the panels that have slid in,
@@ -75,7 +49,7 @@ TEST_F(TournamentPictureTest, TheScreenInTheMiddleOfARun) {
     }
     ASSERT_TRUE(StepUntilRunning());
     ASSERT_TRUE(
-        StepUntil([this] { return PanelsAtRest() && IsBuiltUp(screen->GetBoard().GetFieldDrawer()); }));
+        StepUntil([this] { return ArePanelsStill() && IsBuiltUp(screen->GetBoard().GetFieldDrawer()); }));
     RunInLoop([this] {
         Tournament().OnSymbolCollected(Symbol::FirstSymbol, 40.0f);
         Tournament().SetElapsedTime(Tournament().GetTimeLimit() / 3.0f);

@@ -16,11 +16,29 @@
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/TModalScreen.h"
+#include "game/board/CellDrawer.h"
+#include "game/board/CellDrawerConstructField.h"
+#include "game/board/CellDrawerFrameContour.h"
+#include "game/board/FieldDrawer.h"
 #include "game/modes/tests/GameScreenTestBed.h"
 #include "game/state/testing/TestGameState.h"
+#include "game/ui/PanelMoveAnimation.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
 namespace Ombrion::testing {
+
+// The board's build-up and the drawing-in of its frame have ended.
+inline bool IsBuiltUp(const FieldDrawer& field) {
+    for (int layer = 0; layer < FieldDrawer::kLayerCount; ++layer) {
+        for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(layer)) {
+            if (dynamic_cast<const CellDrawerConstructField*>(drawer.Get()) != nullptr ||
+                dynamic_cast<const CellDrawerFrameContour*>(drawer.Get()) != nullptr) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // A level screen of a test: at each update it first runs the next of the
 // test's queued actions.
@@ -100,6 +118,14 @@ protected:
             }
             popup.CloseWithResult(kol::ModalResult::MakeCommand(command));
         });
+    }
+
+    // No panel around the board slides.
+    bool ArePanelsStill() const {
+        return std::all_of(screen->GetPanelAnimations().begin(), screen->GetPanelAnimations().end(),
+                           [](const kol::RefCounterPtr<PanelMoveAnimation>& panel) {
+                               return panel->GetDirection() == PanelMoveAnimation::Direction::Still;
+                           });
     }
 
     kol::GameContext& Context() const { return bed.GetContext(); }
