@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,25 +38,6 @@ inline bool IsBuiltUp(const FieldDrawer& field) {
     }
     return true;
 }
-
-// A level screen of a test: at each update it first runs the next of the
-// test's queued actions.
-template <typename LevelScreen>
-class QueuedActionsScreen : public LevelScreen {
-public:
-    using LevelScreen::LevelScreen;
-
-    void Update() override {
-        if (!actions.empty()) {
-            const std::function<void()> action = std::move(actions.front());
-            actions.pop_front();
-            action();
-        }
-        LevelScreen::Update();
-    }
-
-    std::deque<std::function<void()>> actions;
-};
 
 // A shipped level screen as the main screen of a screen manager on a context
 // without a display, over the test game state, with the game state's events
