@@ -1,7 +1,5 @@
 #include "engine/graphics/Graphic.h"
 
-#include <algorithm>
-
 namespace kol {
 
 const ObjectPlacement& Graphic::GetPlacement() const {
@@ -44,16 +42,6 @@ FloatPoint CombineScales(const FloatPoint (&scales)[kCapabilityComponentCount]) 
         product.y *= scale.y;
     }
     return product;
-}
-
-bool IntersectRect(const IntRect& a, const IntRect& b, IntRect* out) {
-    const IntRect common{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                         std::min(a.bottom, b.bottom)};
-    const bool intersects = common.left < common.right && common.top < common.bottom;
-    if (out != nullptr) {
-        *out = intersects ? common : IntRect{};
-    }
-    return intersects;
 }
 
 }  // namespace kol

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/core/base/Color.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
@@ -93,7 +95,16 @@ FloatPoint SnapScaleToOne(const FloatPoint& scale);
 // The component-wise product, in index order.
 FloatPoint CombineScales(const FloatPoint (&scales)[kCapabilityComponentCount]);
 // The intersection (max left, max top, min right, min bottom) when it is not
-// empty; otherwise false and zeros. out may be a or b.
-bool IntersectRect(const IntRect& a, const IntRect& b, IntRect* out = nullptr);
+// empty; otherwise false and zeros. out may be a or b. Inline: a sprite clips
+// its frame three times whenever its source rectangle changes.
+inline bool IntersectRect(const IntRect& a, const IntRect& b, IntRect* out = nullptr) {
+    const IntRect common{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                         std::min(a.bottom, b.bottom)};
+    const bool intersects = common.left < common.right && common.top < common.bottom;
+    if (out != nullptr) {
+        *out = intersects ? common : IntRect{};
+    }
+    return intersects;
+}
 
 }  // namespace kol

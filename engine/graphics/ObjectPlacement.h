@@ -61,10 +61,16 @@ struct ObjectPlacement {
     // The summed positions, the anchor parent's offset and the summed translations.
     // Inline, like GetTopLeftAt: every sprite asks for both when it draws.
     FloatPoint GetAnchoredPosition() const {
-        const FloatPoint sum = SumPlacementOffsets(positions);
-        const FloatPoint anchor = anchorProvider != nullptr ? GetAnchorOffset() : FloatPoint{};
-        const FloatPoint translation = SumPlacementOffsets(translations);
-        return {sum.x + anchor.x + translation.x, sum.y + anchor.y + translation.y};
+        return GetPositionWithAnchorOffset(anchorProvider != nullptr ? GetAnchorOffset() : FloatPoint{});
+    }
+    // GetAnchoredPosition for an owner that already holds the rectangle its
+    // anchor parent answers with: the same sums, without asking the parent again.
+    FloatPoint GetPositionAnchoredTo(const FloatRect& anchorRect) const {
+        FloatPoint offset;
+        if (horizontalAnchor != kAnchorNone || verticalAnchor != kAnchorNone) {
+            offset = {GetRectEdge(anchorRect, horizontalAnchor), GetRectEdge(anchorRect, verticalAnchor)};
+        }
+        return GetPositionWithAnchorOffset(offset);
     }
     // The top-left corner of an object of the size whose centre point lies at the position.
     FloatPoint GetTopLeftAt(const FloatPoint& position, float width, float height) const {
@@ -78,6 +84,11 @@ struct ObjectPlacement {
 private:
     // The anchor parent's offset; only asked when there is one.
     FloatPoint GetAnchorOffset() const;
+    FloatPoint GetPositionWithAnchorOffset(const FloatPoint& anchor) const {
+        const FloatPoint sum = SumPlacementOffsets(positions);
+        const FloatPoint translation = SumPlacementOffsets(translations);
+        return {sum.x + anchor.x + translation.x, sum.y + anchor.y + translation.y};
+    }
 };
 
 }  // namespace kol

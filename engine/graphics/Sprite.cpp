@@ -30,16 +30,16 @@ struct FrameGeometry {
 // Clips the shown part of the frame to the region and to what the piece holds
 // (a trimmed border lies outside the piece's area), then takes the texture
 // coordinates of what is left.
-FrameGeometry ComputeFrameGeometry(const Texture& texture, int pieceIndex, const IntRect& region,
+FrameGeometry ComputeFrameGeometry(const TexturePieceGeometry& pieceGeometry, const IntRect& region,
                                    const IntRect& frame, const IntRect& source) {
     IntRect shown;
     IntersectRect({0, 0, frame.Width(), frame.Height()}, source, &shown);
     shown = {shown.left + frame.left, shown.top + frame.top, shown.right + frame.left,
              shown.bottom + frame.top};
     IntersectRect(shown, region, &shown);
-    const IntRect piece = texture.GetPieceTexCoords(pieceIndex);
-    const IntSize area = texture.GetPieceSize(pieceIndex);
-    const IntSize deviceSize = texture.GetPieceTextureSize(pieceIndex);
+    const IntRect& piece = pieceGeometry.texCoords;
+    const IntSize& area = pieceGeometry.area;
+    const IntSize& deviceSize = pieceGeometry.textureSize;
     IntersectRect(shown, {-piece.left, -piece.top, area.width - piece.left, area.height - piece.top}, &shown);
     FrameGeometry geometry;
     geometry.texCoords = {Ratio(piece.left + shown.left, deviceSize.width),
@@ -61,6 +61,7 @@ Sprite::Sprite(const RefCounterPtr<Renderer>& renderer, const RefCounterPtr<Text
       blendRenderer_(renderer) {
     GetMutableRenderState().texture0 = texture_;
     SetRectangles(regionRect, frameRect);
+    piece_ = texture_->GetPieceGeometry(frameIndex_);
     UpdateFrameRects();
 }
 
@@ -74,6 +75,7 @@ Sprite::Sprite(const Sprite& other)
       source_(other.source_),
       framePosition_(other.framePosition_),
       frameIndex_(other.frameIndex_),
+      piece_(other.piece_),
       batcher_(other.renderer_, kSpriteVertexFormat),
       blendRenderer_(other.renderer_) {
     UpdateFrameRects();
@@ -84,6 +86,7 @@ void Sprite::SetFrameSource(const RefCounterPtr<Texture>& texture, const IntRect
     texture_ = texture;
     GetMutableRenderState().texture0 = texture_;
     SetRectangles(regionRect, frameRect);
+    piece_ = texture_->GetPieceGeometry(frameIndex_);
     UpdateFrameRects();
 }
 
@@ -98,7 +101,7 @@ void Sprite::SetRectangles(const IntRect& regionRect, const IntRect& frameRect) 
 }
 
 void Sprite::UpdateFrameRects() {
-    const FrameGeometry geometry = ComputeFrameGeometry(*texture_, frameIndex_, region_, frame_, source_);
+    const FrameGeometry geometry = ComputeFrameGeometry(piece_, region_, frame_, source_);
     quad_ = geometry.quad;
     texCoords_ = geometry.texCoords;
 }
@@ -119,6 +122,7 @@ void Sprite::SetFramePosition(float position) {
     if (index != frameIndex_) {
         frameIndex_ = index;
         GetMutableRenderState().piece0 = index;
+        piece_ = texture_->GetPieceGeometry(frameIndex_);
         UpdateFrameRects();
     }
 }
@@ -161,7 +165,11 @@ void Sprite::SetVisiblePart(SpriteBase& sprite, int direction, float a, float b)
     sprite.SetSourceRect(rect);
 }
 
+// Every other input of the frame rectangles refreshes them when it changes.
 void Sprite::SetSourceRect(const IntRect& rect) {
+    if (rect == source_) {
+        return;
+    }
     source_ = rect;
     UpdateFrameRects();
 }
@@ -248,8 +256,7 @@ void Sprite::DrawBlended(Sprite& drawn, float factor) {
     if (!drawn.PrepareDraw(topLeft)) {
         return;
     }
-    const FrameGeometry second =
-        ComputeFrameGeometry(*texture_, frameIndex_, drawn.region_, drawn.frame_, drawn.source_);
+    const FrameGeometry second = ComputeFrameGeometry(piece_, drawn.region_, drawn.frame_, drawn.source_);
     const FloatRect& quad = drawn.quad_;
     const FloatRect& first = drawn.texCoords_;
     const float left = topLeft.x + quad.left;

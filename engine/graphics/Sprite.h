@@ -94,6 +94,9 @@ private:
     IntRect source_;
     float framePosition_ = 0.0f;
     int frameIndex_ = 0;
+    // The shown piece's rectangles, kept: the frame rectangles are worked out
+    // again whenever the source rectangle changes, as for every glyph of a text.
+    TexturePieceGeometry piece_;
     SharedPrimitiveBatcher batcher_;
     SharedSpriteBlendRenderer blendRenderer_;
     FloatRect quad_;

@@ -46,12 +46,16 @@ IntRect Texture::GetPieceTexCoords(int piece) const {
 }
 
 IntSize Texture::GetPieceTextureSize(int piece) const {
+    return GetPieceGeometry(piece).textureSize;
+}
+
+TexturePieceGeometry Texture::GetPieceGeometry(int piece) const {
     const TexturePiece* found = FindPiece(piece);
     if (found == nullptr) {
         return {};
     }
     const IntRect& extent = pieces_.deviceTextures[static_cast<size_t>(found->deviceTexture)].extent;
-    return {extent.Width(), extent.Height()};
+    return {found->frameRect, {found->area.Width(), found->area.Height()}, {extent.Width(), extent.Height()}};
 }
 
 bool Texture::GetPixelType(PixelType& type) const {

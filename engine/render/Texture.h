@@ -21,6 +21,14 @@ struct TextureInfo {
     int sourceBytesPerPixel = 0;  // 0 for the compressed pixel types
 };
 
+// Where one piece lies: its frame rectangle relative to its area's origin, the
+// area's size and the size of the device texture that holds it.
+struct TexturePieceGeometry {
+    IntRect texCoords;
+    IntSize area;
+    IntSize textureSize;
+};
+
 // 4 for RGBA8888 and RGBX8888, 3 for RGB888, 2 for RGBA4444, RGB565 and LA88,
 // 1 for L8, 0 for the compressed types.
 int GetSourceBytesPerPixel(PixelType type);
@@ -45,6 +53,9 @@ public:
     IntRect GetPieceTexCoords(int piece) const;
     // The size of the device texture that holds the piece: u = x / width, v = y / height.
     IntSize GetPieceTextureSize(int piece) const;
+    // The three above in one look-up; all zeros for an index out of range.
+    // A piece never changes once the texture is made.
+    TexturePieceGeometry GetPieceGeometry(int piece) const;
     std::string GetName() const { return name_; }
     TextureInfo GetInfo() const { return info_; }
     int GetFlags() const { return flags_; }

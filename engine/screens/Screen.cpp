@@ -96,7 +96,7 @@ void Screen::OnTransitionFinished(ScreenTransition& transition) {
     events_.Fire(&ScreenEventSink::OnScreenShown, this);
 }
 
-RefCounterPtr<WorldProjection> Screen::GetWorldProjection() const {
+const RefCounterPtr<WorldProjection>& Screen::GetWorldProjection() const {
     return context_->GetWorldProjection();
 }
 

@@ -83,7 +83,8 @@ public:
     virtual void OnTransitionFinished(ScreenTransition& transition);
     // True when the screens below stay visible.
     virtual bool IsTransparent() const { return true; }
-    virtual RefCounterPtr<WorldProjection> GetWorldProjection() const;
+    // The screen's projection, held by the screen or its context: a caller that keeps it copies it.
+    virtual const RefCounterPtr<WorldProjection>& GetWorldProjection() const;
     // A screen that can rebuild itself makes a fresh instance from the same
     // description and calls ReplaceWith; the base does nothing.
     virtual void Reload(ProgressInfo progress);

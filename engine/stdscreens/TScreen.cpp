@@ -100,7 +100,7 @@ bool TScreen::IsTransparent() const {
     return HasOpaqueFullWindowBackground() ? false : transparent_;
 }
 
-RefCounterPtr<WorldProjection> TScreen::GetWorldProjection() const {
+const RefCounterPtr<WorldProjection>& TScreen::GetWorldProjection() const {
     return projection_ ? projection_ : Screen::GetWorldProjection();
 }
 
@@ -142,7 +142,11 @@ FloatRect TScreen::GetBounds() const {
     const FloatRect window = GetWindowBounds();
     const float width = width_ < 0.0f ? window.right - window.left : width_;
     const float height = height_ < 0.0f ? window.bottom - window.top : height_;
-    const FloatPoint topLeft = placement_.GetTopLeft(width, height, true);
+    // While the window is the placement's anchor parent, one look at it serves both.
+    const FloatPoint topLeft =
+        placement_.anchorProvider == &censor_
+            ? placement_.GetTopLeftAt(placement_.GetPositionAnchoredTo(window), width, height)
+            : placement_.GetTopLeft(width, height, true);
     return {topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
 }
 

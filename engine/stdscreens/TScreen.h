@@ -60,7 +60,7 @@ public:
     // whatever "Transparent" says.
     bool IsTransparent() const override;
     // The screen's own projection when its layout has one, else the context's.
-    RefCounterPtr<WorldProjection> GetWorldProjection() const override;
+    const RefCounterPtr<WorldProjection>& GetWorldProjection() const override;
     // Replaces itself with a new plain TScreen of the same description.
     void Reload(ProgressInfo progress) override;
     // The screen-update event, then the T-objects.

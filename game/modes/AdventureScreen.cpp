@@ -44,16 +44,6 @@ void SetShown(kol::TObject* object, bool shown) {
     }
 }
 
-float PanelWidth(const kol::TPanel& panel) {
-    const kol::FloatRect bounds = panel.GetPanelBounds(false);
-    return bounds.right - bounds.left;
-}
-
-float PanelHeight(const kol::TPanel& panel) {
-    const kol::FloatRect bounds = panel.GetPanelBounds(false);
-    return bounds.bottom - bounds.top;
-}
-
 }  // namespace
 
 AdventureScreen::AdventureScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
@@ -74,7 +64,6 @@ AdventureScreen::AdventureScreen(const kol::RefCounterPtr<kol::ScreenManager>& m
     // The panels lie under the board; the board's upper layers are drawn over them.
     SetContentOnTop(false);
     FindPanels();
-    MakePanelAnimations();
     stateSubscription_ = kol::EventSubscription(*state_, static_cast<GameStateEventSink*>(this));
     StartBoard(progress.CreateSubProgress("MatchScreen", 0.5f, 1.0f));
     ChooseBackdrop();
@@ -101,40 +90,16 @@ AdventureScreen::~AdventureScreen() {
 
 void AdventureScreen::FindPanels() {
     const kol::TObjectList& objects = GetObjects();
-    ui_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "UI");
-    time_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "Time");
-    bonusAccount_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "BonusAccount");
-    tools_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "Tools");
+    panels_ = std::make_unique<LevelPanels>(objects);
     tileAwards_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "TileAwards");
     levelIndex_ = kol::FindRequiredObjectRecursive<kol::TText>(objects, "LevelIndex");
-    const kol::TObjectList& inUI = ui_->GetChildList();
+    const kol::TObjectList& inUI = panels_->GetUI().GetChildList();
     background_ = FindOptional<kol::TPackedImage>(inUI, "Background");
     backgroundZen_ = FindOptional<kol::TPackedImage>(inUI, "BackgroundZen");
     backgroundMinigame_ = FindOptional<kol::TPackedImage>(inUI, "BackgroundMinigame");
     resourcesCaption_ = FindOptional<kol::TText>(inUI, "ResourcesCaption");
     resourcesCaptionMinigame_ = FindOptional<kol::TText>(inUI, "ResourcesCaptionMinigame");
     timeCaption_ = FindOptional<kol::TText>(inUI, "TimeCaption");
-}
-
-// On the small form factor the tools and the account slide with the side
-// panel; elsewhere the time slides with it and the account with the tools.
-void AdventureScreen::MakePanelAnimations() {
-    const auto slide = [this](const kol::RefCounterPtr<kol::TPanel>& panel,
-                              const kol::RefCounterPtr<kol::TPanel>& settingsOf) {
-        panelAnimations_.push_back(kol::MakeRef<PanelMoveAnimation>(
-            panel, settingsOf == panel ? nullptr : settingsOf->GetSettings()));
-    };
-    if (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2) {
-        slide(ui_, ui_);
-        slide(time_, time_);
-        slide(tools_, ui_);
-        slide(bonusAccount_, ui_);
-    } else {
-        slide(ui_, ui_);
-        slide(tools_, tools_);
-        slide(time_, ui_);
-        slide(bonusAccount_, tools_);
-    }
 }
 
 void AdventureScreen::StartBoard(kol::ProgressInfo progress) {
@@ -180,7 +145,7 @@ void AdventureScreen::ReplaceBoard(kol::ProgressInfo progress) {
     boardSubscription_ =
         kol::EventSubscription(board_->GetMatchScreenEvents(), static_cast<MatchScreenEventSink*>(this));
     boardId_ = GetScreenList().Add(board_.Hold());
-    MovePanels(PanelMoveAnimation::Direction::In);
+    panels_->Move(PanelMoveAnimation::Direction::In);
     timePanel_.ResetForLevel();
     resourcePanel_->ResetProgress();
     toolAccountPanel_->ResetToAccount();
@@ -205,15 +170,10 @@ void AdventureScreen::MakeLevelObjects() {
         *board_, state_, tuning_, AdventurePanels{*resourcePanel_, *toolAccountPanel_, trails_, stone});
 }
 
-// The board stands in the middle of the room the panels leave.
+// On the small form factor the time bar takes room only in timed play outside the minigame.
 kol::FloatPoint AdventureScreen::ComputeBoardOffset() const {
-    if (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2) {
-        const GameStateAdventure& adventure = state_->GetAdventure();
-        const bool timeShown = adventure.IsTimedMode() && !adventure.IsMinigameActive();
-        const float timeWidth = timeShown ? PanelWidth(*time_) : 0.0f;
-        return {(PanelWidth(*ui_) - timeWidth) * 0.5f, 0.0f};
-    }
-    return {PanelWidth(*ui_) * 0.5f, -(PanelHeight(*tools_) * 0.5f)};
+    const GameStateAdventure& adventure = state_->GetAdventure();
+    return panels_->ComputeBoardOffset(adventure.IsTimedMode() && !adventure.IsMinigameActive());
 }
 
 void AdventureScreen::ShowLevelIndex() {
@@ -230,7 +190,7 @@ void AdventureScreen::RefreshModeVisibility() const {
     SetShown(resourcesCaption_.Get(), !minigame);
     SetShown(resourcesCaptionMinigame_.Get(), minigame);
     SetShown(timeCaption_.Get(), timed && !minigame);
-    SetShown(time_.Get(), timed && !minigame);
+    SetShown(&panels_->GetTime(), timed && !minigame);
 }
 
 // One of the numbered backdrops of the sample's source, at random.
@@ -299,7 +259,7 @@ void AdventureScreen::UpdatePlaying(float dt) {
 }
 
 void AdventureScreen::UpdatePanels(float dt) {
-    PanelMoveAnimation::UpdateAll(panelAnimations_);
+    panels_->Update();
     resourcePanel_->Update(dt);
     if (state_->GetAdventure().IsTimedMode()) {
         timePanel_.Update(dt, runState_ != RunState::Solved);
@@ -365,7 +325,7 @@ void AdventureScreen::OnFieldGone() {
         drawer.Remove(*entry);
     }
     fieldGone_ = false;
-    MovePanels(PanelMoveAnimation::Direction::Out);
+    panels_->Move(PanelMoveAnimation::Direction::Out);
     if (runState_ != RunState::Solved) {
         RunLostFlow();
     } else if (freeplay_ || state_->GetAdventure().IsMinigameActive()) {
@@ -396,12 +356,6 @@ void AdventureScreen::RunLostFlow() {
     }
     if (!freeplay_) {
         state_->SaveToProfile();
-    }
-}
-
-void AdventureScreen::MovePanels(PanelMoveAnimation::Direction direction) const {
-    for (const kol::RefCounterPtr<PanelMoveAnimation>& animation : panelAnimations_) {
-        animation->SetDirection(direction);
     }
 }
 
@@ -459,7 +413,7 @@ void AdventureScreen::Render() {
         tooltip->GetTooltip().Draw();
     }
     if (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2) {
-        tools_->Draw();
+        panels_->GetTools().Draw();
     }
     levelIndex_->Draw();
 }

@@ -24,6 +24,7 @@
 #include "game/modes/AdventureTutorialView.h"
 #include "game/modes/GameScreen.h"
 #include "game/modes/LevelMusic.h"
+#include "game/modes/LevelPanels.h"
 #include "game/modes/MatchScreenAdventureStyler.h"
 #include "game/modes/ToolLauncher.h"
 #include "game/modes/ToolsPanelController.h"
@@ -109,7 +110,7 @@ public:
     AdventureTutorialView& GetTutorialView() const { return *tutorialView_; }
     AdventureBoardReactions& GetReactions() const { return *reactions_; }
     const std::vector<kol::RefCounterPtr<PanelMoveAnimation>>& GetPanelAnimations() const {
-        return panelAnimations_;
+        return panels_->GetAnimations();
     }
     // Null before the first solved or lost level.
     AdventureLevelSolvedPopup* GetSolvedPopup() const { return solvedPopup_.Get(); }
@@ -123,7 +124,6 @@ protected:
 
 private:
     void FindPanels();
-    void MakePanelAnimations();
     void StartBoard(kol::ProgressInfo progress);
     void AdvanceLevelState();
     void ReplaceBoard(kol::ProgressInfo progress);
@@ -140,7 +140,6 @@ private:
     void OnFieldGone();
     void RunSolvedFlow();
     void RunLostFlow();
-    void MovePanels(PanelMoveAnimation::Direction direction) const;
     void PlaySound(const std::string& event) const;
     bool HandleResourceCheat(const std::string& command) const;
     void JumpToLevel(const std::string& number);
@@ -152,12 +151,8 @@ private:
     kol::ScreenRefCounterPtr<MatchScreen> board_;
     int32_t boardId_ = -1;
 
-    kol::RefCounterPtr<kol::TPanel> ui_;
-    kol::RefCounterPtr<kol::TPanel> tools_;
     kol::RefCounterPtr<kol::TPanel> tileAwards_;
-    kol::RefCounterPtr<kol::TPanel> time_;
-    kol::RefCounterPtr<kol::TPanel> bonusAccount_;
-    std::vector<kol::RefCounterPtr<PanelMoveAnimation>> panelAnimations_;
+    std::unique_ptr<LevelPanels> panels_;
 
     TimePanelController timePanel_;
     std::unique_ptr<ToolAccountPanelController> toolAccountPanel_;

@@ -4,7 +4,6 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
-#include "engine/stdscreens/TModalScreen.h"
 #include "game/state/GameStateAdventure.h"
 
 namespace Ombrion {
@@ -16,16 +15,10 @@ int32_t LevelNumber(const GameState& state) {
     return state.GetAdventure().GetMainRecord().level + 1;
 }
 
-// The screen as a popup; null for a screen that is no popup.
-const kol::TModalScreen* AsPopup(kol::Screen* screen) {
-    return dynamic_cast<const kol::TModalScreen*>(screen);
-}
-
 }  // namespace
 
 AdventureEventLog::AdventureEventLog(GameState& state, kol::ScreenManager& manager)
-    : stateSubscription_(state, static_cast<GameStateEventSink*>(this)),
-      screenSubscription_(manager.GetScreenEvents(), static_cast<kol::ScreenEventSink*>(this)) {}
+    : popups_(manager), stateSubscription_(state, static_cast<GameStateEventSink*>(this)) {}
 
 void AdventureEventLog::OnLevelStarted(GameState& state, int32_t /*mode*/) {
     const GameStateAdventure& adventure = state.GetAdventure();
@@ -42,18 +35,6 @@ void AdventureEventLog::OnLevelSolved(GameState& state, int32_t /*mode*/) {
 
 void AdventureEventLog::OnTimeUp(GameState& state, int32_t /*mode*/) {
     kol::GetDebugLog(kol::LogSeverityInfo) << "The time of level " << LevelNumber(state) << " is up.";
-}
-
-void AdventureEventLog::OnScreenShown(kol::Screen* screen) {
-    if (const kol::TModalScreen* popup = AsPopup(screen)) {
-        kol::GetDebugLog(kol::LogSeverityInfo) << "The popup " << popup->GetSettingsPath() << " is shown.";
-    }
-}
-
-void AdventureEventLog::OnScreenClose(kol::Screen* screen) {
-    if (const kol::TModalScreen* popup = AsPopup(screen)) {
-        kol::GetDebugLog(kol::LogSeverityInfo) << "The popup " << popup->GetSettingsPath() << " closes.";
-    }
 }
 
 }  // namespace Ombrion

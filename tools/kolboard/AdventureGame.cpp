@@ -38,10 +38,4 @@ int32_t AdventureGame::Run() {
     return 0;
 }
 
-std::unique_ptr<kol::Game> AdventureGameFactory::CreateGame(
-    const kol::RefCounterPtr<kol::ScreenManager>& manager) {
-    madeGame_ = true;
-    return std::make_unique<AdventureGame>(manager, progress_, names_);
-}
-
 }  // namespace Ombrion

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
@@ -37,21 +36,6 @@ private:
     AdventureLevelNames names_;
     // The settings of the pause menu, as the game runs them.
     ShellLevelSettings shell_;
-};
-
-// Makes the adventure's game and remembers that it did, as BoardGameFactory does.
-class AdventureGameFactory : public kol::GameFactory {
-public:
-    AdventureGameFactory(const kol::RefCounterPtr<GameState>& progress, const AdventureLevelNames& names)
-        : progress_(progress), names_(names) {}
-
-    std::unique_ptr<kol::Game> CreateGame(const kol::RefCounterPtr<kol::ScreenManager>& manager) override;
-    bool HasMadeGame() const { return madeGame_; }
-
-private:
-    kol::RefCounterPtr<GameState> progress_;
-    AdventureLevelNames names_;
-    bool madeGame_ = false;
 };
 
 }  // namespace Ombrion

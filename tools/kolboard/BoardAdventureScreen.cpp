@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/base/Log.h"
-#include "engine/core/base/StringUtils.h"
 #include "game/board/FieldDrawer.h"
 #include "game/board/MatchScreen.h"
 #include "game/modes/ToolLauncher.h"
@@ -14,38 +12,18 @@ BoardAdventureScreen::BoardAdventureScreen(const kol::RefCounterPtr<kol::ScreenM
                                            GameScreenShell& shell, const kol::RefCounterPtr<GameState>& state,
                                            kol::ProgressInfo progress)
     : AdventureScreen(manager, shell, state, std::move(progress)), toolLog_(GetToolsPanel(), *state) {
-    FollowBoard();
+    boardLog_.Follow(GetBoard());
 }
 
 BoardAdventureScreen::~BoardAdventureScreen() = default;
 
 void BoardAdventureScreen::Update() {
-    FollowBoard();
+    boardLog_.Follow(GetBoard());
     AdventureScreen::Update();
-    FollowBoard();
-    toolLog_.AfterUpdate(stateLog_.get(), GetBoard().GetFieldDrawer().GetLayer(ToolLauncher::kToolLayer));
-    stateLog_->AfterUpdate();
-}
-
-void BoardAdventureScreen::FollowBoard() {
-    MatchScreen& board = GetBoard();
-    if (&board.GetMatchLogic() == followed_.Get()) {
-        return;
-    }
-    stateLog_.reset();
-    followed_ = kol::RefCounterPtr<MatchLogic>(&board.GetMatchLogic());
-    stateLog_ =
-        std::make_unique<BoardStateLog>(*followed_, board.GetMatchScreenEvents(), BoardStateLog::Cells::Told);
-    TellPlacement(board.GetFieldDrawContext());
-}
-
-void BoardAdventureScreen::TellPlacement(const FieldDrawContext& placement) {
-    const kol::FloatPoint topLeft = placement.CellToScreen({0.0f, 0.0f});
-    const kol::FloatPoint& cellSize = placement.GetCellSize();
-    kol::GetDebugLog(kol::LogSeverityInfo)
-        << "The board's grid starts at (" << kol::FloatToString(topLeft.x) << ", "
-        << kol::FloatToString(topLeft.y) << ") of the screen, in cells of " << kol::FloatToString(cellSize.x)
-        << " x " << kol::FloatToString(cellSize.y) << ".";
+    boardLog_.Follow(GetBoard());
+    toolLog_.AfterUpdate(&boardLog_.GetStateLog(),
+                         GetBoard().GetFieldDrawer().GetLayer(ToolLauncher::kToolLayer));
+    boardLog_.AfterUpdate();
 }
 
 }  // namespace Ombrion

@@ -8,6 +8,7 @@ const char* const kBoardUsage =
     "Usage: kolboard [--seed <number>] <level file>\n"
     "       kolboard --adventure [--zen | --time <seconds>] [--tools <balance>] [--seed <number>]\n"
     "                <level file>\n"
+    "       kolboard --tournament [--time <seconds>] [--seed <number>] <level file>\n"
     "       kolboard --help\n"
     "Opens a window with the board of one level on the match screen and lets you play it with the\n"
     "mouse: a click selects a ball, a click on its neighbour or a drag of one cell swaps. There are no\n"
@@ -20,6 +21,16 @@ const char* const kBoardUsage =
     "program ends when the screen closes. What is played is never saved: the player's progress in the\n"
     "user folder stays as it was.\n"
     "\n"
+    "With --tournament the level's board is every level of the tournament, played one after\n"
+    "another on the tournament screen against its clock: a level is solved once no tile is left,\n"
+    "and the next level's board grows out of it; when the time is up the end popup shows the run's\n"
+    "score, whose \"Menu\" ends the program, \"Records\" shows the records screen and ends the\n"
+    "program when it closes, and \"Again\" starts a new run. Unlike the adventure, the tournament is\n"
+    "the player's own: the active player's saved progress is loaded over the game's tuning with the\n"
+    "level file's boards, and saved each time the screen closes. The best scores and the run are the\n"
+    "player's: a saved run goes on with its saved board, and a board of the level file may be left\n"
+    "in the player's saved run, where the game will find it.\n"
+    "\n"
     "The level file is a level recipe of data/levels (a \"Level\" element with \"Tiles\"; a file named\n"
     "minigame.xml is the minigame's board) or a level file as the game reads it (a \"Level\" element\n"
     "with \"Field\"). The board is played as a new player would start it: the adventure picks its\n"
@@ -29,14 +40,19 @@ const char* const kBoardUsage =
     "  --seed <number>   fills the board from this seed (0 to 4294967295): the symbols picked for the\n"
     "                    level, the starting board and every symbol that drops in. The same seed and\n"
     "                    the same moves give the same board. Without it the clock chooses the seed.\n"
-    "                    With --adventure the seed picks the symbols and starts the engine's\n"
-    "                    generator, which the board shares with the screen's effects: the symbols\n"
-    "                    that drop in may differ from run to run.\n"
+    "                    With --adventure or --tournament the seed picks the symbols (of a new\n"
+    "                    run in the tournament) and starts the engine's generator, which the board\n"
+    "                    shares with the screen's effects: the symbols that drop in may differ\n"
+    "                    from run to run.\n"
     "  --adventure       plays the level on the adventure screen, as described above; not for a\n"
     "                    minigame board.\n"
+    "  --tournament      plays the level as every level of the tournament, as described above; not\n"
+    "                    for a minigame board.\n"
     "  --zen             with --adventure: zen play, without a time limit.\n"
     "  --time <seconds>  with --adventure: the level's time limit (1 to 4294967295) in place of the\n"
-    "                    tuning's; each step of more time adds the tuning's seconds to it.\n"
+    "                    tuning's; each step of more time adds the tuning's seconds to it. With\n"
+    "                    --tournament: every level's time limit, in place of the tuning's, which\n"
+    "                    grows with the level.\n"
     "  --tools <balance> with --adventure: every tool at level 1 and the balance (0 to 4294967295)\n"
     "                    in the bonus account, to try the tools from the start.\n"
     "  --help            prints this text.\n"
@@ -66,9 +82,19 @@ const char* const kBoardUsage =
     "  \"The tool <name> is ready.\" and \"The tool <name> waits.\" as a tool's slot changes, \"The bonus\n"
     "  account holds <n>.\" as the account changes, \"The tool <name> is let go at (x, y) of the\n"
     "  window.\" followed by \"The board rests after the tool <name>.\" and the board's cells.\n"
+    "With --tournament it tells:\n"
+    "  \"Showing the tournament from <file> with the seed <number>.\"\n"
+    "  \"Tournament level <n> starts with a time limit of <seconds> s.\" when a board of the level\n"
+    "  has appeared; each board's placement and cells, and the popups, as with --adventure.\n"
+    "  \"Tournament level <n> is solved.\", \"The time of tournament level <n> is up.\"\n"
+    "  \"The end popup shows the score <score>.\" once the end popup has opened, the score as shown.\n"
+    "  \"The tournament screen closed with the code <code>.\" (11 a level won, 1 to the menu, 2 to\n"
+    "  the records, others for the pause menu's entries).\n"
+    "  \"The records screen lists: <rank>. <name> <score> / ...\" once the records screen's\n"
+    "  visible rows are filled (\"lists no scores\" when there are none).\n"
     "\n"
-    "Exit codes: 0 after the window or the adventure screen closed, 1 for a level file that cannot be\n"
-    "played or a game already running, 2 for arguments it cannot use or an error of the engine.\n";
+    "Exit codes: 0 after the window closed or the mode's screens ended, 1 for a level file that cannot\n"
+    "be played or a game already running, 2 for arguments it cannot use or an error of the engine.\n";
 
 namespace {
 
@@ -104,6 +130,9 @@ bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArgument
     if (arg == "--adventure") {
         return ReadFlag(result.adventure);
     }
+    if (arg == "--tournament") {
+        return ReadFlag(result.tournament);
+    }
     if (arg == "--zen") {
         return ReadFlag(result.zen);
     }
@@ -115,9 +144,16 @@ bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArgument
     return true;
 }
 
-// The adventure's options belong to it, and zen play has no time limit to set.
+// One mode at a time; zen play and the tools belong to the adventure, a time
+// limit to either mode, and zen play has no time limit to set.
 bool AreOptionsConsistent(const BoardArguments& result) {
-    if (!result.adventure && (result.zen || result.timeLimit || result.toolBalance)) {
+    if (result.adventure && result.tournament) {
+        return false;
+    }
+    if (!result.adventure && (result.zen || result.toolBalance)) {
+        return false;
+    }
+    if (!result.adventure && !result.tournament && result.timeLimit) {
         return false;
     }
     return !(result.zen && result.timeLimit);

@@ -28,10 +28,4 @@ int32_t BoardGame::Run() {
     return 0;
 }
 
-std::unique_ptr<kol::Game> BoardGameFactory::CreateGame(
-    const kol::RefCounterPtr<kol::ScreenManager>& manager) {
-    madeGame_ = true;
-    return std::make_unique<BoardGame>(manager, board_, levelName_);
-}
-
 }  // namespace Ombrion

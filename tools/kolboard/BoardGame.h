@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
@@ -26,24 +25,6 @@ private:
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     const PlayingBoard& board_;
     std::string levelName_;
-};
-
-// Makes the board's game and remembers that it did: a run that ended
-// without one handed over to a copy of the game already running, or failed
-// before the game began.
-class BoardGameFactory : public kol::GameFactory {
-public:
-    // The board outlives the factory's run.
-    BoardGameFactory(const PlayingBoard& board, const std::string& levelName)
-        : board_(board), levelName_(levelName) {}
-
-    std::unique_ptr<kol::Game> CreateGame(const kol::RefCounterPtr<kol::ScreenManager>& manager) override;
-    bool HasMadeGame() const { return madeGame_; }
-
-private:
-    const PlayingBoard& board_;
-    std::string levelName_;
-    bool madeGame_ = false;
 };
 
 }  // namespace Ombrion

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/RuntimeEnvironment.h"
@@ -16,6 +17,9 @@
 #include "tools/kolboard/BoardGame.h"
 #include "tools/kolboard/BoardLevel.h"
 #include "tools/kolboard/PlayingBoard.h"
+#include "tools/kolboard/ProgramGameFactory.h"
+#include "tools/kolboard/TournamentGame.h"
+#include "tools/kolboard/TournamentProgress.h"
 
 namespace {
 
@@ -25,10 +29,10 @@ void ReportError(const std::string& message) {
     std::cerr << "kolboard: " << message << "\n";
 }
 
-// Runs the engine over the factory's game; a run that made none handed over
+// Runs the engine over the maker's game; a run that made none handed over
 // to a copy already running.
-template <typename Factory>
-int RunEngine(Factory& factory) {
+int RunEngine(Ombrion::ProgramGameFactory::Maker maker) {
+    Ombrion::ProgramGameFactory factory(std::move(maker));
     const int result = kol::GameEngine::RunGame(factory, Ombrion::kGameVersion);
     if (result == 0 && !factory.HasMadeGame()) {
         ReportError(
@@ -50,8 +54,9 @@ int RunBoard(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombri
         ReportError(error.GetMessage());
         return kUnplayable;
     }
-    Ombrion::BoardGameFactory factory(*board, args.levelPath);
-    return RunEngine(factory);
+    return RunEngine([&](const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+        return std::make_unique<Ombrion::BoardGame>(manager, *board, args.levelPath);
+    });
 }
 
 // Runs the engine over the level as the adventure's first.
@@ -64,8 +69,37 @@ int RunAdventure(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<O
         ReportError(error.GetMessage());
         return kUnplayable;
     }
-    Ombrion::AdventureGameFactory factory(progress, {args.levelPath, seed});
-    return RunEngine(factory);
+    const Ombrion::AdventureLevelNames names{args.levelPath, seed};
+    return RunEngine([&](const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+        return std::make_unique<Ombrion::AdventureGame>(manager, progress, names);
+    });
+}
+
+// Runs the engine over the level as every level of the tournament.
+int RunTournament(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level,
+                  uint32_t seed) {
+    kol::RefCounterPtr<Ombrion::GameState> progress;
+    try {
+        progress = Ombrion::MakeTournamentProgress(level, args.timeLimit);
+    } catch (const kol::Exception& error) {
+        ReportError(error.GetMessage());
+        return kUnplayable;
+    }
+    return RunEngine([&](const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+        return std::make_unique<Ombrion::TournamentGame>(manager, progress, args.levelPath, seed);
+    });
+}
+
+// Runs the engine over the level in the mode the arguments ask for.
+int RunMode(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level,
+            uint32_t seed) {
+    if (args.adventure) {
+        return RunAdventure(args, level, seed);
+    }
+    if (args.tournament) {
+        return RunTournament(args, level, seed);
+    }
+    return RunBoard(args, level, seed);
 }
 
 // The level of the arguments, read before anything starts so that a bad one
@@ -78,9 +112,10 @@ kol::RefCounterPtr<Ombrion::Field> ReadLevel(const Ombrion::BoardArguments& args
         ReportError(error.GetMessage());
         return {};
     }
-    if (args.adventure && level->IsMinigame()) {
-        ReportError(args.levelPath +
-                    ": the minigame's board is no adventure level; play it without --adventure.");
+    const std::string mode = args.adventure ? "adventure" : (args.tournament ? "tournament" : "");
+    if (!mode.empty() && level->IsMinigame()) {
+        ReportError(args.levelPath + ": the minigame's board is no " + mode + " level; play it without --" +
+                    mode + ".");
         return {};
     }
     return level;
@@ -110,7 +145,7 @@ int main(int argc, char** argv) {
     }
     Ombrion::StartEngineServices(false, false);
     const uint32_t seed = args->seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-    const int result = args->adventure ? RunAdventure(*args, level, seed) : RunBoard(*args, level, seed);
+    const int result = RunMode(*args, level, seed);
     kol::ShutdownRuntimeEnvironmentGuarded();
     kol::StopDisplayDriver();
     return result;

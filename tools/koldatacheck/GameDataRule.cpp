@@ -47,6 +47,16 @@ std::string DescribeRule(GameDataRule rule) {
             return "the adventure screen needs its backdrop sample and the ten backdrops it names";
         case GameDataRule::AdventureScreenUnreadable:
             return "the engine cannot load the adventure screen's layout";
+        case GameDataRule::TournamentScreenObjectMissing:
+            return "the tournament screen, its end popup or the records screen needs an object that it or "
+                   "its panels look up";
+        case GameDataRule::TournamentFieldAnimationMissing:
+            return "the tournament screen needs the sections of the board's build-up and take-down";
+        case GameDataRule::TournamentBackdropMissing:
+            return "the tournament screen needs its backdrop sample and the ten backdrops it names";
+        case GameDataRule::TournamentScreenUnreadable:
+            return "the engine cannot load the layout of the tournament screen, its end popup or the records "
+                   "screen";
         case GameDataRule::ToolSoundMissing:
             return "the tools need their sound events";
         case GameDataRule::ToolAnimationMissing:

@@ -36,6 +36,13 @@ enum class GameDataRule {
     AdventureFieldAnimationMissing,
     AdventureBackdropMissing,
     AdventureScreenUnreadable,
+    // The tournament screen, its end popup or the records screen would throw
+    // while it is made or a level starts, or play a level without a trail or
+    // backdrop it needs.
+    TournamentScreenObjectMissing,
+    TournamentFieldAnimationMissing,
+    TournamentBackdropMissing,
+    TournamentScreenUnreadable,
     // A tool would play no sound, shake nothing or show no text where the
     // tools panel, the launcher or a tool's drawer asks for it by name.
     ToolSoundMissing,

@@ -7,6 +7,7 @@
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
+#include "tools/koldatacheck/TournamentScreenObjectCheck.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     }
     kol::impl::GameDataFailures dataFailures = kol::impl::CheckGameData();
     kol::impl::CheckAdventureScreenObjects(dataFailures);
+    kol::impl::CheckTournamentScreenObjects(dataFailures);
     kol::impl::CheckToolData(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";

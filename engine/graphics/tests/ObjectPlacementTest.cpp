@@ -91,6 +91,49 @@ TEST(ObjectPlacement, PositionAndTopLeftIncludeAnchorAndTranslations) {
     EXPECT_EQ(topLeft.y, 24.0f);
 }
 
+// An anchor parent that answers with the edges of a rectangle, as panels and screens do.
+class RectCensor : public PositionCensor {
+public:
+    explicit RectCensor(const FloatRect& rect) : rect_(rect) {}
+
+    void Censor(int horizontalAnchor, int verticalAnchor, FloatPoint& offset) const override {
+        if (horizontalAnchor == kAnchorNone && verticalAnchor == kAnchorNone) {
+            return;
+        }
+        offset.x += GetRectEdge(rect_, horizontalAnchor);
+        offset.y += GetRectEdge(rect_, verticalAnchor);
+    }
+
+private:
+    FloatRect rect_;
+};
+
+TEST(ObjectPlacement, PositionAnchoredToARectangleIsWhatItsAnchorParentAnswers) {
+    const FloatRect parentRect{-12.5f, 3.25f, 801.0f, 599.5f};
+    const RectCensor parent(parentRect);
+    ObjectPlacement placement;
+    placement.positions[0] = {10.5f, -20.25f};
+    placement.positions[3] = {0.1f, 0.2f};
+    placement.translations[1] = {-3.3f, 7.7f};
+    placement.anchorProvider = &parent;
+    const int anchors[][2] = {{kAnchorNone, kAnchorNone},    {kAnchorLeft, kAnchorTop},
+                              {kAnchorRight, kAnchorBottom}, {kAnchorHorizontalMiddle, kAnchorVerticalMiddle},
+                              {kAnchorNone, kAnchorBottom},  {kAnchorRight, kAnchorNone}};
+    for (const auto& [horizontal, vertical] : anchors) {
+        placement.horizontalAnchor = horizontal;
+        placement.verticalAnchor = vertical;
+        const FloatPoint asked = placement.GetAnchoredPosition();
+        const FloatPoint given = placement.GetPositionAnchoredTo(parentRect);
+        EXPECT_EQ(given.x, asked.x) << horizontal << "," << vertical;
+        EXPECT_EQ(given.y, asked.y) << horizontal << "," << vertical;
+    }
+    placement.horizontalAnchor = kAnchorRight;
+    placement.verticalAnchor = kAnchorNone;
+    const FloatPoint right = placement.GetPositionAnchoredTo(parentRect);
+    EXPECT_FLOAT_EQ(right.x, 10.5f + 0.1f + 801.0f - 3.3f);
+    EXPECT_FLOAT_EQ(right.y, -20.25f + 0.2f + 7.7f);
+}
+
 TEST(GetRectEdge, AnswersEachAnchorCode) {
     const FloatRect rect{1, 2, 6, 9};
     const struct {

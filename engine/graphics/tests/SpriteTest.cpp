@@ -44,6 +44,31 @@ TEST_F(SpriteTest, EachFrameShowsItsOwnPieceOfTheStrip) {
     EXPECT_EQ(draws[0].texture0, sprite->GetTexture().Get());
 }
 
+// 100 pixels in three frames make pieces of 33, 33, 33 and 1 pixels, in device
+// textures 34, 34, 34 and 2 wide: the last piece holds less than the frame.
+TEST_F(SpriteTest, EachFrameIsClippedToWhatItsOwnPieceHolds) {
+    const RefCounterPtr<Sprite> sprite = MakeSprite(100, 20, 3);
+    sprite->SetSourceRect({0, 0, 20, 20});
+    const struct {
+        float position;
+        FloatRect quad;
+        FloatRect texCoords;
+    } cases[] = {{3, {0, 0, 1, 20}, {0, 0, 0.5f, 1}},
+                 {0, {0, 0, 20, 20}, {0, 0, 20.0f / 34, 1}},
+                 {3, {0, 0, 1, 20}, {0, 0, 0.5f, 1}},
+                 {1, {0, 0, 20, 20}, {0, 0, 20.0f / 34, 1}}};
+    for (const auto& c : cases) {
+        sprite->SetFramePosition(c.position);
+        EXPECT_EQ(sprite->GetLocalQuad(), c.quad) << c.position;
+        EXPECT_EQ(sprite->GetTexCoords(), c.texCoords) << c.position;
+    }
+    sprite->SetFramePosition(3);
+    sprite->SetSourceRect({0, 0, 33, 20});
+    EXPECT_EQ(sprite->GetLocalQuad(), (FloatRect{0, 0, 1, 20}));
+    sprite->SetFramePosition(0);
+    EXPECT_EQ(sprite->GetTexCoords(), (FloatRect{0, 0, 33.0f / 34, 1}));
+}
+
 TEST_F(SpriteTest, AdvanceCountsFromTheFirstFrameAndReportsAPassedStrip) {
     const RefCounterPtr<Sprite> sprite = MakeSprite(40, 10, 4);
     sprite->SetFramePosition(1);
@@ -116,6 +141,9 @@ TEST_F(SpriteTest, SourceRectClipsTheQuadAndItsTexCoords) {
     EXPECT_EQ(sprite->GetTexCoords(), (FloatRect{0.1f, 0.1f, 0.6f, 1.0f}));
     sprite->SetSourceRect({200, 0, 300, 10});  // nothing of the frame
     EXPECT_EQ(sprite->GetLocalQuad().left, sprite->GetLocalQuad().right);
+    sprite->SetSourceRect({10, 5, 60, 200});  // back to the first, as a text's glyphs alternate
+    EXPECT_EQ(sprite->GetLocalQuad(), (FloatRect{10, 5, 60, 50}));
+    EXPECT_EQ(sprite->GetTexCoords(), (FloatRect{0.1f, 0.1f, 0.6f, 1.0f}));
 }
 
 // A picture that names the language is swapped for the new language's

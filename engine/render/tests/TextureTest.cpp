@@ -82,9 +82,19 @@ TEST_F(TextureTest, FramesBecomePieces) {
         EXPECT_EQ(texture->GetPieceSize(piece), (IntSize{widths[piece], 20}));
         EXPECT_EQ(texture->GetPieceTexCoords(piece), (IntRect{0, 0, widths[piece], 20}));
         EXPECT_EQ(texture->GetPieceTextureSize(piece), (IntSize{textureWidths[piece], 20}));
+        const TexturePieceGeometry geometry = texture->GetPieceGeometry(piece);
+        EXPECT_EQ(geometry.texCoords, texture->GetPieceTexCoords(piece));
+        EXPECT_EQ(geometry.area, texture->GetPieceSize(piece));
+        EXPECT_EQ(geometry.textureSize, texture->GetPieceTextureSize(piece));
     }
     EXPECT_EQ(texture->GetPieceSize(4), IntSize{});
     EXPECT_EQ(texture->GetPieceSize(-1), IntSize{});
+    for (const int outside : {4, -1}) {
+        const TexturePieceGeometry geometry = texture->GetPieceGeometry(outside);
+        EXPECT_EQ(geometry.texCoords, IntRect{}) << outside;
+        EXPECT_EQ(geometry.area, IntSize{}) << outside;
+        EXPECT_EQ(geometry.textureSize, IntSize{}) << outside;
+    }
     EXPECT_EQ(texture->GetName(), "opaque.png");
 }
 

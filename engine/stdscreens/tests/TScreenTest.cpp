@@ -132,6 +132,34 @@ TEST_F(TScreenTest, ACentredPopupStaysCentredInAResizedWindow) {
     }
 }
 
+TEST_F(TScreenTest, EachAnchorTakesItsEdgeOfTheWindowWithTheOffsetAndTranslation) {
+    const struct {
+        std::string position;
+        int horizontal;
+        int vertical;
+        FloatPoint offset;
+    } cases[] = {{"left+10,top+20", kAnchorLeft, kAnchorTop, {10, 20}},
+                 {"right-210,bottom-120", kAnchorRight, kAnchorBottom, {-210, -120}},
+                 {"center+5,center-5", kAnchorHorizontalMiddle, kAnchorVerticalMiddle, {5, -5}},
+                 {"30,40", kAnchorLeft, kAnchorTop, {30, 40}}};
+    for (const auto& c : cases) {
+        const RefCounterPtr<TScreen> popup = MakeScreen(
+            "<Width>200</Width><Height>100</Height><Center>0,0</Center><Translation>3,4</Translation>"
+            "<Position>" +
+                c.position + "</Position>",
+            ScreenKind::Popup);
+        for (const VideoMode& mode : {VideoMode{800, 600, 32}, VideoMode{1280, 720, 32}}) {
+            environment.GetWindow()->SetVideoMode(mode, false);
+            const FloatRect window = popup->GetWindowBounds();
+            const float left = GetRectEdge(window, c.horizontal) + c.offset.x + 3;
+            const float top = GetRectEdge(window, c.vertical) + c.offset.y + 4;
+            SCOPED_TRACE(c.position + " in " + std::to_string(mode.width) + "x" +
+                         std::to_string(mode.height));
+            ExpectRect(popup->GetBounds(), {left, top, left + 200, top + 100});
+        }
+    }
+}
+
 TEST_F(TScreenTest, ItsLifeIsLoggedUnderItsPath) {
     {
         const RefCounterPtr<TScreen> screen = MakeScreen("");

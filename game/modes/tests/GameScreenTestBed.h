@@ -40,29 +40,37 @@
 
 namespace Ombrion::testing {
 
-// A game screen of a test: it counts its restarts and, at each update, runs
-// the next of the test's queued actions before its own update. The updates
-// go on while popups run over it.
-class TestGameScreen : public GameScreen {
+// A screen of a test: at each update it first runs the next of the test's
+// queued actions. The updates go on while popups run over it.
+template <typename ScreenOfTest>
+class QueuedActionsScreen : public ScreenOfTest {
 public:
-    using GameScreen::GameScreen;
-    using GameScreen::HandleCheatCommand;
+    using ScreenOfTest::ScreenOfTest;
 
-    ToolAccountPanelController& GetToolAccountPanel() override {
-        throw std::logic_error("The test game screen has no tool account panel.");
-    }
-    void RestartLevel() override { ++restarts; }
-    void RenderOverlay() override { journal.push_back("overlay"); }
     void Update() override {
         if (!actions.empty()) {
             const std::function<void()> action = std::move(actions.front());
             actions.pop_front();
             action();
         }
-        GameScreen::Update();
+        ScreenOfTest::Update();
     }
 
     std::deque<std::function<void()>> actions;
+};
+
+// A game screen of a test that counts its restarts and runs the test's queued actions.
+class TestGameScreen : public QueuedActionsScreen<GameScreen> {
+public:
+    using GameScreen::HandleCheatCommand;
+    using QueuedActionsScreen::QueuedActionsScreen;
+
+    ToolAccountPanelController& GetToolAccountPanel() override {
+        throw std::logic_error("The test game screen has no tool account panel.");
+    }
+    void RestartLevel() override { ++restarts; }
+    void RenderOverlay() override { journal.push_back("overlay"); }
+
     int restarts = 0;
     // What the screen and the test's listeners drew, in order.
     std::vector<std::string> journal;

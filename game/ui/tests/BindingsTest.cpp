@@ -37,7 +37,7 @@ public:
                     const RefCounterPtr<kol::WorldProjection>& projection)
         : TestScreen(context), projection_(projection) {}
 
-    RefCounterPtr<kol::WorldProjection> GetWorldProjection() const override { return projection_; }
+    const RefCounterPtr<kol::WorldProjection>& GetWorldProjection() const override { return projection_; }
 
 private:
     RefCounterPtr<kol::WorldProjection> projection_;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <csignal>
 #include <optional>
-#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "game/rules/CellPosition.h"
-#include "host/win/testing/ChildProcess.h"
 #include "tools/kolboard/tests/BoardProgram.h"
 #include "tools/kolboard/tests/LoggedBoard.h"
+#include "tools/kolboard/tests/ModeProgramTest.h"
 #include "tools/kolboard/tests/TestBoard.h"
 
 // kolboard's adventure started as a developer starts it, on the tests' small
@@ -24,19 +24,11 @@ namespace {
 
 using kol::testing::Picture;
 
-constexpr const char* kTutorialPopup = "project/Popups/Tutorial";
 constexpr const char* kSolvedPopup = "project/Popups/AdventureLevelSolved";
 constexpr const char* kLostPopup = "project/Popups/AdventureLevelLost";
-constexpr const char* kBoardHolds = "The board holds: ";
 constexpr const char* kSolved = "Level 1 is solved.";
 constexpr const char* kTimeUp = "The time of level 1 is up.";
 
-// The screen's layout, which the window shows scaled to its size.
-constexpr float kLayoutWidth = 1024.0f;
-constexpr float kLayoutHeight = 768.0f;
-// A point of the side panel, off the board.
-constexpr float kOffBoardX = 60.0f;
-constexpr float kOffBoardY = 60.0f;
 // The buttons of the shipped level popups in the layout, each popup centred
 // on it: "Continue" of project/Popups/AdventureLevelSolved (560 x 460, the
 // button at center+110, bottom-50), the box "MoreTime" (its left edge at
@@ -63,117 +55,13 @@ constexpr int kCrownCost = 150;
 // the first move's, and the hint of the tool that became ready last, two
 // seconds into play.
 constexpr int kTutorialsBeforePlay = 2;
-// More moves than the small level can take, however its symbols fall.
-constexpr int kMaxMoves = 60;
 
 std::string GetAdventureLevelPath() {
     return GetTestDataPath("adventure_zen.xml");
 }
 
-int CountOccurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-// What follows the first occurrence of the lead in each line of the log that holds it.
-std::vector<std::string> FindLineEnds(const std::string& log, const std::string& lead) {
-    std::vector<std::string> ends;
-    for (size_t at = log.find(lead); at != std::string::npos; at = log.find(lead, at + lead.size())) {
-        const size_t start = at + lead.size();
-        ends.push_back(log.substr(start, log.find('\n', start) - start));
-    }
-    return ends;
-}
-
-std::string Shown(const std::string& popup) {
-    return "The popup " + popup + " is shown.";
-}
-
-std::string Closes(const std::string& popup) {
-    return "The popup " + popup + " closes.";
-}
-
-// Where the board lies on the screen, as the log tells it.
-struct BoardPlacement {
-    float left = 0.0f;
-    float top = 0.0f;
-    float cellWidth = 0.0f;
-    float cellHeight = 0.0f;
-};
-
-class KolboardAdventure : public ::testing::Test {
+class KolboardAdventure : public ModeProgramTest {
 protected:
-    void SetUp() override { serverReady_ = server_.Start("1024x768"); }
-
-    std::string Log() const { return installation_.ReadLog(); }
-    int Count(const std::string& text) const { return CountOccurrences(Log(), text); }
-
-    void WaitForLog(const std::string& line, int count = 1) const {
-        WaitFor("The log's line \"" + line + "\" (" + std::to_string(count) + " times)", GetStepTimeout(),
-                [&] { return Count(line) >= count; });
-    }
-
-    // The window once the first board lies on the screen, with its placement.
-    BoardWindow WaitForWindow() {
-        WaitForLog("The board's grid starts at");
-        static const std::regex placement(
-            "The board's grid starts at \\(([-0-9.]+), ([-0-9.]+)\\) of the screen, in cells of ([0-9.]+) x "
-            "([0-9.]+)\\.");
-        std::smatch parts;
-        const std::string log = Log();
-        EXPECT_TRUE(std::regex_search(log, parts, placement));
-        placement_ = {std::stof(parts[1].str()), std::stof(parts[2].str()), std::stof(parts[3].str()),
-                      std::stof(parts[4].str())};
-        BoardWindow window;
-        const Picture picture = window.Capture();
-        windowWidth_ = picture.width;
-        windowHeight_ = picture.height;
-        return window;
-    }
-
-    // A point of the screen's layout in the window.
-    std::pair<int, int> ToWindow(float x, float y) const {
-        return {static_cast<int>(x * static_cast<float>(windowWidth_) / kLayoutWidth),
-                static_cast<int>(y * static_cast<float>(windowHeight_) / kLayoutHeight)};
-    }
-
-    std::pair<int, int> CellCentre(const CellPosition& cell) const {
-        return ToWindow(placement_.left + (static_cast<float>(cell.x) + 0.5f) * placement_.cellWidth,
-                        placement_.top + (static_cast<float>(cell.y) + 0.5f) * placement_.cellHeight);
-    }
-
-    // Clicks a how-to-play popup away, on the side panel off the board, where
-    // a click that finds the popup gone does nothing, and waits until it closes.
-    void DismissTutorial(const BoardWindow& window, int closesBefore) const {
-        Click(window, kOffBoardX, kOffBoardY);
-        WaitForLog(Closes(kTutorialPopup), closesBefore + 1);
-    }
-
-    // Answers the how-to-play popups shown so far; true when there was one.
-    bool DismissNewTutorials(const BoardWindow& window, int& tutorialsSeen) const {
-        bool dismissed = false;
-        while (Count(Shown(kTutorialPopup)) > tutorialsSeen) {
-            DismissTutorial(window, tutorialsSeen);
-            ++tutorialsSeen;
-            dismissed = true;
-        }
-        return dismissed;
-    }
-
-    void Drag(const BoardWindow& window, const CellPositionPair& move) const {
-        const std::pair<int, int> from = CellCentre(move.from);
-        const std::pair<int, int> to = CellCentre(move.to);
-        window.DragWithoutWaiting(from.first, from.second, to.first, to.second);
-    }
-
-    void Click(const BoardWindow& window, float x, float y) const {
-        const std::pair<int, int> point = ToWindow(x, y);
-        window.Click(point.first, point.second);
-    }
-
     // The two pictures differ within 20 pixels of the point.
     static bool DiffersAround(const Picture& before, const Picture& after, const std::pair<int, int>& point) {
         if (before.width != after.width || before.height != after.height) {
@@ -187,33 +75,6 @@ protected:
             }
         }
         return false;
-    }
-
-    // Plays the level until it is solved: each board the log tells gets the
-    // move that brings the level nearest its end; a popup that comes in the
-    // middle of a move may have taken its press, so the board is played again.
-    void PlayUntilSolved(const BoardWindow& window) {
-        int tutorialsSeen = 0;
-        int boardsPlayed = 0;
-        for (int moves = 0; Count(kSolved) == 0; ++moves) {
-            ASSERT_LT(moves, kMaxMoves) << "The level is not solved after " << kMaxMoves << " moves.";
-            WaitFor("A new board, a popup or the solved level", GetStepTimeout(), [&] {
-                return Count(kBoardHolds) > boardsPlayed || Count(Shown(kTutorialPopup)) > tutorialsSeen ||
-                       Count(kSolved) > 0;
-            });
-            if (DismissNewTutorials(window, tutorialsSeen)) {
-                boardsPlayed = std::max(0, Count(kBoardHolds) - 1);
-                continue;
-            }
-            const std::vector<std::string> boards = FindLineEnds(Log(), kBoardHolds);
-            if (Count(kSolved) > 0 || static_cast<int>(boards.size()) <= boardsPlayed) {
-                continue;
-            }
-            boardsPlayed = static_cast<int>(boards.size());
-            const std::optional<CellPositionPair> move = LoggedBoard::Parse(boards.back()).ChooseMove();
-            ASSERT_TRUE(move) << "No move on the board " << boards.back();
-            Drag(window, *move);
-        }
     }
 
     // kolboard's adventure with every tool and a balance of 1000 to pay for them.
@@ -235,10 +96,7 @@ protected:
 
     // Waits, answering the popups that come meanwhile, until the board rests after the event.
     void WaitForRestAfter(const BoardWindow& window, int& tutorialsSeen, const std::string& event) const {
-        WaitFor("The board at rest after " + event, GetStepTimeout(), [&] {
-            DismissNewTutorials(window, tutorialsSeen);
-            return Count("The board rests after " + event + ".") > 0;
-        });
+        WaitForLogAnsweringTutorials(window, tutorialsSeen, "The board rests after " + event + ".");
     }
 
     // SIGTERM asks the window to close, as its close button does.
@@ -247,13 +105,6 @@ protected:
         EXPECT_EQ(program.WaitForExit(GetStepTimeout()), 0);
         EXPECT_EQ(Count("Game safe run finished."), 1);
     }
-
-    host::win::testing::PrivateXServer server_;
-    bool serverReady_ = false;
-    BoardInstallation installation_;
-    BoardPlacement placement_;
-    int windowWidth_ = 0;
-    int windowHeight_ = 0;
 };
 
 // The tile goes, the stone drops in at the top and the lines under it bring
@@ -267,7 +118,8 @@ TEST_F(KolboardAdventure, AZenLevelPlayedToItsStoneEndsWithTheSolvedPopupsContin
         installation_.GetProgramPath(),
         {"--adventure", "--zen", "--seed", std::to_string(kTestSeed), GetAdventureLevelPath()});
     const BoardWindow window = WaitForWindow();
-    ASSERT_NO_FATAL_FAILURE(PlayUntilSolved(window));
+    int tutorialsSeen = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayUntilSolved(window, tutorialsSeen, kSolved));
     EXPECT_EQ(Count("Level 1 starts without a time limit."), 1);
     EXPECT_EQ(Count(kTimeUp), 0);
 
@@ -298,10 +150,7 @@ TEST_F(KolboardAdventure, ATimedLevelRunsOutAndMoreTimeStartsItAgainWithTheLonge
         {"--adventure", "--time", "3", "--seed", std::to_string(kTestSeed), GetAdventureLevelPath()});
     const BoardWindow window = WaitForWindow();
     int tutorialsSeen = 0;
-    WaitFor("The lost popup", GetStepTimeout(), [&] {
-        DismissNewTutorials(window, tutorialsSeen);
-        return Count(Shown(kLostPopup)) > 0;
-    });
+    WaitForLogAnsweringTutorials(window, tutorialsSeen, Shown(kLostPopup));
     EXPECT_EQ(Count("Level 1 starts with a time limit of 3 s."), 1);
     EXPECT_EQ(Count(kTimeUp), 1);
     EXPECT_EQ(Count(kSolved), 0);
@@ -314,10 +163,7 @@ TEST_F(KolboardAdventure, ATimedLevelRunsOutAndMoreTimeStartsItAgainWithTheLonge
 
     const std::string longer =
         "Level 1 starts with a time limit of " + std::to_string(3 + kMoreLevelTime) + " s.";
-    WaitFor("The level started again", GetStepTimeout(), [&] {
-        DismissNewTutorials(window, tutorialsSeen);
-        return Count(longer) > 0;
-    });
+    WaitForLogAnsweringTutorials(window, tutorialsSeen, longer);
     EXPECT_EQ(Count(Closes(kLostPopup)), 1);
     EXPECT_EQ(Count("The board's grid starts at"), 2);
     EXPECT_EQ(Count("Showing level 1 of the adventure"), 1);

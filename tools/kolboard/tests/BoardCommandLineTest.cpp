@@ -24,6 +24,12 @@ std::string Show(const std::vector<std::string>& args) {
     return shown;
 }
 
+void ExpectRefused(const std::vector<std::vector<std::string>>& refused) {
+    for (const std::vector<std::string>& args : refused) {
+        EXPECT_FALSE(ParseBoardArguments(args)) << Show(args);
+    }
+}
+
 TEST(BoardCommandLine, TakesOneLevelFileAndAtMostOneSeed) {
     const ArgumentCase cases[] = {
         {{"level.xml"}, "level.xml", std::nullopt},
@@ -55,40 +61,39 @@ TEST(BoardCommandLine, TakesOneLevelFileAndAtMostOneSeed) {
         EXPECT_EQ(parsed->levelPath, c.levelPath) << Show(c.args);
         EXPECT_EQ(parsed->seed, c.seed) << Show(c.args);
         EXPECT_FALSE(parsed->adventure) << Show(c.args);
+        EXPECT_FALSE(parsed->tournament) << Show(c.args);
     }
 }
 
-struct AdventureCase {
+struct ModeCase {
     std::vector<std::string> args;
-    std::optional<uint32_t> seed;
-    bool zen;
-    std::optional<uint32_t> timeLimit;
-    std::optional<uint32_t> toolBalance;
+    BoardArguments expected;
 };
 
-TEST(BoardCommandLine, TheAdventureTakesZenPlayOrATimeLimitInAnyOrder) {
-    const AdventureCase cases[] = {
-        {{"--adventure", "level.xml"}, std::nullopt, false, std::nullopt, std::nullopt},
-        {{"level.xml", "--adventure", "--zen"}, std::nullopt, true, std::nullopt, std::nullopt},
-        {{"--zen", "--seed", "3", "--adventure", "level.xml"}, 3u, true, std::nullopt, std::nullopt},
-        {{"--time", "3", "--adventure", "level.xml"}, std::nullopt, false, 3u, std::nullopt},
+TEST(BoardCommandLine, TheModesTakeTheirOptionsInAnyOrder) {
+    const ModeCase cases[] = {
+        {{"--adventure", "level.xml"}, {.levelPath = "level.xml", .adventure = true}},
+        {{"level.xml", "--adventure", "--zen"}, {.levelPath = "level.xml", .adventure = true, .zen = true}},
+        {{"--zen", "--seed", "3", "--adventure", "level.xml"},
+         {.levelPath = "level.xml", .seed = 3u, .adventure = true, .zen = true}},
+        {{"--time", "3", "--adventure", "level.xml"},
+         {.levelPath = "level.xml", .adventure = true, .timeLimit = 3u}},
         {{"--adventure", "level.xml", "--time", "4294967295", "--seed", "1"},
-         1u,
-         false,
-         4294967295u,
-         std::nullopt},
-        {{"--adventure", "--tools", "500", "--zen", "level.xml"}, std::nullopt, true, std::nullopt, 500u},
-        {{"--tools", "0", "level.xml", "--adventure", "--time", "9"}, std::nullopt, false, 9u, 0u},
+         {.levelPath = "level.xml", .seed = 1u, .adventure = true, .timeLimit = 4294967295u}},
+        {{"--adventure", "--tools", "500", "--zen", "level.xml"},
+         {.levelPath = "level.xml", .adventure = true, .zen = true, .toolBalance = 500u}},
+        {{"--tools", "0", "level.xml", "--adventure", "--time", "9"},
+         {.levelPath = "level.xml", .adventure = true, .timeLimit = 9u, .toolBalance = 0u}},
+        {{"--tournament", "level.xml"}, {.levelPath = "level.xml", .tournament = true}},
+        {{"level.xml", "--tournament", "--time", "20"},
+         {.levelPath = "level.xml", .tournament = true, .timeLimit = 20u}},
+        {{"--time", "1", "--seed", "9", "--tournament", "level.xml"},
+         {.levelPath = "level.xml", .seed = 9u, .tournament = true, .timeLimit = 1u}},
+        {{"--seed", "0", "level.xml", "--tournament", "--time", "4294967295"},
+         {.levelPath = "level.xml", .seed = 0u, .tournament = true, .timeLimit = 4294967295u}},
     };
-    for (const AdventureCase& c : cases) {
-        const std::optional<BoardArguments> parsed = ParseBoardArguments(c.args);
-        ASSERT_TRUE(parsed) << Show(c.args);
-        EXPECT_EQ(parsed->levelPath, "level.xml") << Show(c.args);
-        EXPECT_TRUE(parsed->adventure) << Show(c.args);
-        EXPECT_EQ(parsed->seed, c.seed) << Show(c.args);
-        EXPECT_EQ(parsed->zen, c.zen) << Show(c.args);
-        EXPECT_EQ(parsed->timeLimit, c.timeLimit) << Show(c.args);
-        EXPECT_EQ(parsed->toolBalance, c.toolBalance) << Show(c.args);
+    for (const ModeCase& c : cases) {
+        EXPECT_EQ(ParseBoardArguments(c.args), c.expected) << Show(c.args);
     }
 }
 
@@ -112,17 +117,33 @@ TEST(BoardCommandLine, RefusesAdventureOptionsThatDoNotFit) {
         {"--adventure", "--tools", "-1", "level.xml"},
         {"--adventure", "level.xml", "--tools"},
     };
-    for (const std::vector<std::string>& args : refused) {
-        EXPECT_FALSE(ParseBoardArguments(args)) << Show(args);
-    }
+    ExpectRefused(refused);
+}
+
+// The tools would be written into the player's own saved progress, and zen
+// play is the adventure's.
+TEST(BoardCommandLine, RefusesTournamentOptionsThatDoNotFit) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--tournament", "--adventure", "level.xml"},
+        {"--adventure", "level.xml", "--tournament"},
+        {"--tournament", "--tournament", "level.xml"},
+        {"--tournament", "--zen", "level.xml"},
+        {"--tournament", "--tools", "100", "level.xml"},
+        {"--tournament", "--time", "0", "level.xml"},
+        {"--tournament", "--time", "5", "--time", "6", "level.xml"},
+        {"--tournament", "level.xml", "--time"},
+        {"--tournament"},
+        {"--tournament", "--help", "level.xml"},
+    };
+    ExpectRefused(refused);
 }
 
 TEST(BoardCommandLine, HelpAloneAsksForTheUsage) {
     const std::optional<BoardArguments> parsed = ParseBoardArguments({"--help"});
     ASSERT_TRUE(parsed);
     EXPECT_TRUE(parsed->help);
-    for (const char* option :
-         {"--seed <number>", "--adventure", "--zen", "--time <seconds>", "--tools <balance>"}) {
+    for (const char* option : {"--seed <number>", "--adventure", "--tournament", "--zen", "--time <seconds>",
+                               "--tools <balance>"}) {
         EXPECT_NE(std::string(kBoardUsage).find(option), std::string::npos) << option;
     }
 }

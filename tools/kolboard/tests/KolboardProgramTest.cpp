@@ -220,6 +220,14 @@ TEST(KolboardArguments, WhatCannotBePlayedEndsWithAClearErrorBeforeAnyWindow) {
          {"--adventure", minigame},
          1,
          "kolboard: " + minigame + ": the minigame's board is no adventure level"},
+        {"the minigame's board in the tournament",
+         {"--tournament", minigame},
+         1,
+         "kolboard: " + minigame + ": the minigame's board is no tournament level"},
+        {"tools in the tournament",
+         {"--tournament", "--tools", "100", GetTestBoardPath()},
+         2,
+         "Usage: kolboard"},
     };
     for (const RefusedRun& c : cases) {
         std::string output;

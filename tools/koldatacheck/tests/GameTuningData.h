@@ -67,6 +67,45 @@ struct AdventureScreenParts {
     }
 };
 
+// A complete tournament screen and its end popup, shaped as the shipped ones:
+// the highscores panel inside the side panel, the adventure's time bar,
+// bonus account and tools, the backdrops "gfx/backdrop_1" to
+// "gfx/backdrop_10". Each part can be replaced to plant a fault.
+// A highscores panel with the lines' templates: "Entries" and each style's back and texts.
+inline std::string HighscoresPanelWithLines() {
+    std::vector<std::string> backs;
+    std::vector<std::string> texts;
+    for (const std::string style : {"Current", "Before", "Normal", "Empty"}) {
+        backs.push_back("ScoreBack" + style);
+        for (const char* text : {"Rank", "Player", "Score"}) {
+            texts.push_back(text + style);
+        }
+    }
+    return "<Highscores><TPanel><Entries><TPackedImage>" + Elements(backs) + "</TPackedImage><TText>" +
+           Elements(texts) + "</TText></Entries></TPanel></Highscores>";
+}
+
+struct TournamentScreenParts {
+    std::string fieldAnimations = "<FieldAppears/><FieldSolvedDisappears/><FieldLostDisappears/>";
+    std::string backdrop =
+        "<TObjects><BackgroundSample><Source>gfx/backdrop_</Source></BackgroundSample></TObjects>";
+    std::string highscores = HighscoresPanelWithLines();
+    std::string screenObjects =
+        "<TButton><Menu/></TButton><TParticleEmitter><SymbolTrail/><BonusTrail/></TParticleEmitter>";
+    std::string popup = "<TournamentEnd><TPanel>" + HighscoresPanelWithLines() +
+                        "</TPanel><TText><Score/></TText></TournamentEnd>";
+    std::string records =
+        "<Records><TPackedImage><Item/><ItemActive/><ItemBefore/></TPackedImage><TText><Rank/><Name/><Score/>"
+        "</TText></Records>";
+
+    std::string Layout() const {
+        const AdventureScreenParts adventure;
+        return "<Tournament><Properties>" + fieldAnimations + backdrop + "</Properties><TPanel><UI><TPanel>" +
+               highscores + "</TPanel></UI>" + adventure.time + adventure.bonusAccount +
+               AdventureToolsPanel() + "</TPanel>" + screenObjects + "</Tournament>";
+    }
+};
+
 // The tools' effects among the match screen's particle emitters, the
 // upgraded ones with "Up" (the crown, the wave and the meteor have one form only).
 inline std::string MatchScreenToolEffects() {
@@ -89,10 +128,11 @@ inline const std::string kMatchScreenParts =
 
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
-// is built, and a complete adventure screen.
+// is built, and a complete adventure and tournament screen.
 inline const std::string kCheckedScreens =
     "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
-    kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout();
+    kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout() +
+    TournamentScreenParts().records;
 
 // What the tools name outside the layouts: their sound events, the hammer's
 // blast wave and their texts in English and German. Each part can be
@@ -175,7 +215,7 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             tools +
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
-            screens + "</Screens></project>");
+            screens + "</Screens><Popups>" + TournamentScreenParts().popup + "</Popups></project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 

@@ -256,20 +256,21 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
     return testing::RunProgram(command, output);
 }
 
-// The checked game data adds the match screen to the layouts.
+// The checked game data adds the match screen, the adventure and tournament
+// screens, the tournament's end popup and the records screen to the layouts.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
     WriteLayouts(kCompleteScreen, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 0\n");
 
     WriteLayouts(
         kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                       "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
         kCompletePopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 5, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 8, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
@@ -280,13 +281,14 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
-    // missing too, and without "project/Screens" the adventure screen.
+    // missing too, and without "project/Screens" the adventure, tournament and
+    // records screens, and the tournament's end popup.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 4\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 7\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
@@ -296,10 +298,11 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
     testing::WriteCheckedGameData(
         data, "",
         "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
-            testing::kMatchScreenParts + "</Match>" + testing::AdventureScreenParts().Layout());
+            testing::kMatchScreenParts + "</Match>" + testing::AdventureScreenParts().Layout() +
+            testing::TournamentScreenParts().Layout() + testing::TournamentScreenParts().records);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 2\n");
 }
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
@@ -311,7 +314,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
     parts.Write(data);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

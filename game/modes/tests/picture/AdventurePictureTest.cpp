@@ -26,9 +26,6 @@
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "engine/ui/TImage.h"
-#include "game/board/CellDrawer.h"
-#include "game/board/CellDrawerConstructField.h"
-#include "game/board/CellDrawerFrameContour.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/FieldDrawer.h"
 #include "game/modes/AdventureLevelLostPopup.h"
@@ -41,7 +38,6 @@
 #include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/ToolRecord.h"
-#include "game/ui/PanelMoveAnimation.h"
 #include "game/ui/testing/PictureProcess.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -70,19 +66,6 @@ bool HasFinishedRunning(const kol::impl::TransitionSequence& sequence) {
     return true;
 }
 
-// The board's build-up and the drawing-in of its frame have ended.
-bool IsBuiltUp(const FieldDrawer& field) {
-    for (int layer = 0; layer < FieldDrawer::kLayerCount; ++layer) {
-        for (const kol::RefCounterPtr<CellDrawer>& drawer : field.GetLayer(layer)) {
-            if (dynamic_cast<const CellDrawerConstructField*>(drawer.Get()) != nullptr ||
-                dynamic_cast<const CellDrawerFrameContour*>(drawer.Get()) != nullptr) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 class AdventurePictureTest : public AdventureScreenTestBed {
 protected:
     AdventurePictureTest()
@@ -98,10 +81,8 @@ protected:
 
     // No panel slides, and no transition of the screen manager runs.
     bool IsAtRest() const {
-        for (const kol::RefCounterPtr<PanelMoveAnimation>& panel : screen->GetPanelAnimations()) {
-            if (panel->GetDirection() != PanelMoveAnimation::Direction::Still) {
-                return false;
-            }
+        if (!ArePanelsStill()) {
+            return false;
         }
         if (!HasFinishedRunning(*manager->GetMainSequence())) {
             return false;

@@ -1,0 +1,82 @@
+#include "game/modes/MatchScreenTournamentStyler.h"
+
+#include "game/board/CellDrawerConstructField.h"
+#include "game/board/CellDrawerFrameContour.h"
+#include "game/board/CellDrawerFrameFade.h"
+#include "game/board/FieldDrawContext.h"
+#include "game/board/MatchScreenEventSink.h"
+#include "game/rules/MatchLogic.h"
+
+namespace Ombrion {
+
+namespace {
+
+// A cell of the board proper, not a border or a hole.
+const Cell* RealCellAt(const Field& field, const CellPosition& position) {
+    const Cell* cell = field.GetCellAt(position);
+    return cell != nullptr && cell->IsReal() ? cell : nullptr;
+}
+
+}  // namespace
+
+MatchScreenTournamentStyler::KeptCells MatchScreenTournamentStyler::FindKeptCells(int32_t kind,
+                                                                                  const Field& animated,
+                                                                                  const Field* other) {
+    KeptCells kept;
+    if (other == nullptr || (kind != kFieldAppear && kind != kFieldSolvedDisappear)) {
+        return kept;
+    }
+    for (int32_t y = 0; y < animated.GetHeight(); ++y) {
+        for (int32_t x = 0; x < animated.GetWidth(); ++x) {
+            const CellPosition position{x, y};
+            const Cell* mine = RealCellAt(animated, position);
+            const Cell* theirs = RealCellAt(*other, position);
+            if (mine == nullptr || theirs == nullptr) {
+                continue;
+            }
+            if (kind == kFieldSolvedDisappear) {
+                kept.withoutFirst.insert(position);
+                kept.withoutSecond.insert(position);
+            } else if (mine->symbol == theirs->symbol) {
+                kept.withoutFirst.insert(position);
+                if (mine->tile == theirs->tile) {
+                    kept.withoutSecond.insert(position);
+                }
+            }
+        }
+    }
+    return kept;
+}
+
+// The section is looked up when the animation starts; a missing one leaves the
+// drawers to their own defaults.
+kol::RefCounterPtr<kol::SettingsNode> MatchScreenTournamentStyler::FindSection(int32_t kind) const {
+    const std::string name = FieldAnimationName(kind, false);
+    kol::RefCounterPtr<kol::SettingsNode> section;
+    if (name.empty() || !screen_.GetProperties()->GetChild(name, true, section)) {
+        return nullptr;
+    }
+    return section;
+}
+
+kol::RefCounterPtr<CellDrawer> MatchScreenTournamentStyler::StartFieldAnimation(
+    const kol::RefCounterPtr<FieldDrawContext>& context, int32_t kind) {
+    // A new board is built before it becomes the current one: it grows out of
+    // the previous board. The solved board goes under the current one.
+    const MatchScreen* other = kind == kFieldAppear ? screen_.GetPreviousBoard() : screen_.GetCurrentBoard();
+    const Field* otherField = other != nullptr ? &other->GetMatchLogic().GetField() : nullptr;
+    const KeptCells kept = FindKeptCells(kind, context->GetField(), otherField);
+    return kol::MakeRef<CellDrawerConstructField>(kept.withoutFirst, kept.withoutSecond, context, kind,
+                                                  FindSection(kind), true);
+}
+
+kol::RefCounterPtr<CellDrawer> MatchScreenTournamentStyler::CreateFrameDrawer(
+    const kol::RefCounterPtr<FieldDrawContext>& context, int32_t kind) {
+    const kol::RefCounterPtr<kol::SettingsNode> section = FindSection(kind);
+    if (kind == kFieldAppear) {
+        return kol::MakeRef<CellDrawerFrameContour>(section, context);
+    }
+    return kol::MakeRef<CellDrawerFrameFade>(section, context);
+}
+
+}  // namespace Ombrion

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/rules/CellPosition.h"
+#include "host/win/testing/ChildProcess.h"
+#include "tools/kolboard/tests/BoardProgram.h"
+
+namespace Ombrion::testing {
+
+inline constexpr const char* kTutorialPopup = "project/Popups/Tutorial";
+inline constexpr const char* kBoardHolds = "The board holds: ";
+
+int CountOccurrences(const std::string& text, const std::string& part);
+// What follows the first occurrence of the lead in each line of the log that holds it.
+std::vector<std::string> FindLineEnds(const std::string& log, const std::string& lead);
+// "The popup <layout> is shown." and "The popup <layout> closes."
+std::string Shown(const std::string& popup);
+std::string Closes(const std::string& popup);
+
+// Where the board lies on the screen, as the log tells it.
+struct BoardPlacement {
+    float left = 0.0f;
+    float top = 0.0f;
+    float cellWidth = 0.0f;
+    float cellHeight = 0.0f;
+};
+
+// kolboard playing a mode's screen under an X server of the test's own, in a
+// fresh installation, driven as a player drives it: through the window, with
+// the log telling the board and what happens.
+class ModeProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { serverReady_ = server_.Start("1024x768"); }
+
+    std::string Log() const { return installation_.ReadLog(); }
+    int Count(const std::string& text) const { return CountOccurrences(Log(), text); }
+    void WaitForLog(const std::string& line, int count = 1) const;
+
+    // The window once the first board lies on the screen, with its placement.
+    BoardWindow WaitForWindow();
+    // A point of the screen's layout in the window.
+    std::pair<int, int> ToWindow(float x, float y) const;
+    std::pair<int, int> CellCentre(const CellPosition& cell) const;
+    void Click(const BoardWindow& window, float x, float y) const;
+    void Drag(const BoardWindow& window, const CellPositionPair& move) const;
+
+    // Clicks a how-to-play popup away, on the side panel off the board, where
+    // a click that finds the popup gone does nothing, and waits until it closes.
+    void DismissTutorial(const BoardWindow& window, int closesBefore) const;
+    // Answers the how-to-play popups shown so far; true when there was one.
+    bool DismissNewTutorials(const BoardWindow& window, int& tutorialsSeen) const;
+    // Waits for the log's line, answering the how-to-play popups that come meanwhile.
+    void WaitForLogAnsweringTutorials(const BoardWindow& window, int& tutorialsSeen,
+                                      const std::string& line) const;
+    // Plays the level until the log tells the solved line: each board the log
+    // tells gets the move that brings the level nearest its end; a popup that
+    // comes in the middle of a move may have taken its press, so the board is
+    // played again.
+    void PlayUntilSolved(const BoardWindow& window, int& tutorialsSeen, const std::string& solved);
+
+    host::win::testing::PrivateXServer server_;
+    bool serverReady_ = false;
+    BoardInstallation installation_;
+    BoardPlacement placement_;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+};
+
+}  // namespace Ombrion::testing
