@@ -102,6 +102,8 @@ void BuildingView::SetState(int32_t state, bool animate) {
             if (super_) {
                 SetBuilt(!animate);
                 SetBuildingAnimation(animate);
+                // A super building has no gold image.
+                SetGold(false);
             } else {
                 // An upgrade keeps the built image under the builder; the gold
                 // image comes when the builder ends.
