@@ -51,9 +51,9 @@ void BuildingView::SetGold(bool show) {
 }
 
 void BuildingView::SetBuildingAnimation(bool on) {
-    buildingAnimation_ =
-        on ? kol::MakeRef<FrameAnimation>(mapScreen_, "BuildingAniTemplate", std::to_string(index_ + 1), mapPosition_)
-           : nullptr;
+    buildingAnimation_ = on ? kol::MakeRef<FrameAnimation>(mapScreen_, "BuildingAniTemplate",
+                                                           std::to_string(index_ + 1), mapPosition_)
+                            : nullptr;
 }
 
 void BuildingView::SetEmitters(bool on) {

@@ -58,7 +58,8 @@ public:
 
 private:
     kol::FloatPoint ReadPosition(const std::string& group) const;
-    kol::RefCounterPtr<kol::TImage> MakeImage(const std::string& templateName, const std::string& suffix) const;
+    kol::RefCounterPtr<kol::TImage> MakeImage(const std::string& templateName,
+                                              const std::string& suffix) const;
     int32_t GetState() const;
     void PlaySound(const std::string& event);
     void UpdateBuilderAnimation(float seconds);

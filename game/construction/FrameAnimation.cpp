@@ -16,7 +16,8 @@ FrameAnimation::FrameAnimation(kol::TScreen& screen, const std::string& template
     const kol::RefCounterPtr<kol::SettingsNode> animation = description.GetChildRequired(templateName);
     frameRate_ = animation->GetFloat("FrameRate{ff}", 0.0f);
     if (!std::isfinite(frameRate_) || frameRate_ < 0.0f) {
-        kol::ThrowException("The frame rate of " + animation->GetPath() + " is not a number of frames per second.");
+        kol::ThrowException("The frame rate of " + animation->GetPath() +
+                            " is not a number of frames per second.");
     }
     frameCount_ = animation->GetInt("Frames{ff}", 0);
     frameTemplate_ = description.GetChildRequired(templateName + "/FrameTemplate");

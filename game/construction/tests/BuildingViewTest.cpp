@@ -33,7 +33,8 @@ protected:
 
     // Steps of a tenth of a second until the view's animations have ended.
     static void PlayToTheEnd(BuildingView& view) {
-        for (int step = 0; step < 100 && (view.GetBuildingAnimation() || view.GetBuilderAnimation()); ++step) {
+        for (int step = 0; step < 100 && (view.GetBuildingAnimation() || view.GetBuilderAnimation());
+             ++step) {
             view.Update(0.1f);
         }
     }

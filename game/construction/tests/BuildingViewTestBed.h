@@ -39,9 +39,13 @@ inline kol::Color BuilderColor(int frame) {
 // 11 a gold-ball emitter, and "BuildingBuilt" sparks for half a second.
 class BuildingViewTestBed {
 public:
-    explicit BuildingViewTestBed(kol::testing::TestRenderer renderer, int risingFrames = 4, int builderFrames = 6)
-        : bed_([&](const kol::testing::LoaderDataFolder& data) { WriteData(data, risingFrames, builderFrames); },
-               renderer) {
+    explicit BuildingViewTestBed(kol::testing::TestRenderer renderer, int risingFrames = 4,
+                                 int builderFrames = 6)
+        : bed_(
+              [&](const kol::testing::LoaderDataFolder& data) {
+                  WriteData(data, risingFrames, builderFrames);
+              },
+              renderer) {
         bed_.WriteScreens(MapLayout(risingFrames, builderFrames));
         screen_ = bed_.MakeScreen("Map");
     }
@@ -69,8 +73,8 @@ private:
                          std::to_string(static_cast<int>(position.y)) + "</" + key + ">";
             zoomPositions += "<" + key + ">" + std::to_string(index + 1) + "</" + key + ">";
         }
-        return "<Map><Properties><BuildingPositions>" + positions + "</BuildingPositions><BuildingZoomPositions>" +
-               zoomPositions +
+        return "<Map><Properties><BuildingPositions>" + positions +
+               "</BuildingPositions><BuildingZoomPositions>" + zoomPositions +
                "</BuildingZoomPositions></Properties>"
                "<BuildingTemplate><Source>gfx/building</Source></BuildingTemplate>"
                "<BuildingGoldTemplate><Source>gfx/building</Source></BuildingGoldTemplate>"
@@ -86,7 +90,8 @@ private:
     }
 
     static std::string Emitter(const std::string& name) {
-        return "<" + name + "><Enabled>false</Enabled><Source>fx/map.ptc</Source><EmitterName>Sparks</EmitterName></" +
+        return "<" + name +
+               "><Enabled>false</Enabled><Source>fx/map.ptc</Source><EmitterName>Sparks</EmitterName></" +
                name + ">";
     }
 
@@ -98,11 +103,14 @@ private:
             "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
         for (int number = 1; number <= 4; ++number) {
             const std::string building = "gfx/building" + std::to_string(number);
-            kol::testing::WriteDataPicture(data, building + "_built", kol::testing::MakeFilledPicture(40, 40, kBuiltColor));
-            kol::testing::WriteDataPicture(data, building + "_gold", kol::testing::MakeFilledPicture(40, 40, kGoldColor));
+            kol::testing::WriteDataPicture(data, building + "_built",
+                                           kol::testing::MakeFilledPicture(40, 40, kBuiltColor));
+            kol::testing::WriteDataPicture(data, building + "_gold",
+                                           kol::testing::MakeFilledPicture(40, 40, kGoldColor));
             for (int frame = 0; frame < risingFrames; ++frame) {
-                kol::testing::WriteDataPicture(data, "gfx/rising" + std::to_string(number) + "/" + std::to_string(frame),
-                                               kol::testing::MakeFilledPicture(40, 40, RisingColor(frame)));
+                kol::testing::WriteDataPicture(
+                    data, "gfx/rising" + std::to_string(number) + "/" + std::to_string(frame),
+                    kol::testing::MakeFilledPicture(40, 40, RisingColor(frame)));
             }
         }
         for (int frame = 0; frame < builderFrames; ++frame) {

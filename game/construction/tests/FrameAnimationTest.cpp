@@ -21,7 +21,8 @@ using kol::RefCounterPtr;
 // The rising animation of building 2 of the test map, on its own.
 class FrameAnimationTest : public ::testing::Test {
 protected:
-    RefCounterPtr<FrameAnimation> MakeAnimation(const std::string& templateName = "BuildingAniTemplate") const {
+    RefCounterPtr<FrameAnimation> MakeAnimation(
+        const std::string& templateName = "BuildingAniTemplate") const {
         return MakeRef<FrameAnimation>(map.GetScreen(), templateName, "2", kol::FloatPoint{30.0f, 40.0f});
     }
 
@@ -98,7 +99,8 @@ TEST_F(FrameAnimationTest, ALayoutWithoutTheTemplateOrWithABadRateIsRefused) {
         {"no template", "<Map/>", "Anim"},
         {"no frame template", "<Map><Anim><Frames>2</Frames></Anim></Map>", "FrameTemplate"},
         {"negative rate",
-         "<Map><Anim><FrameRate>-5</FrameRate><FrameTemplate><Source>gfx/x</Source></FrameTemplate></Anim></Map>",
+         "<Map><Anim><FrameRate>-5</FrameRate><FrameTemplate><Source>gfx/x</Source></FrameTemplate></Anim></"
+         "Map>",
          "frame rate"},
     };
     for (const auto& c : cases) {
