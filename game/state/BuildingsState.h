@@ -68,6 +68,8 @@ public:
     // Whether the building's action can be paid now: state 1 always, state 2
     // when the stones cover the building cost, state 3 the upgrading cost.
     bool IsAvailable(int32_t index) const;
+    // The stones cover a cost; a negative cost is never paid.
+    bool CanPay(int32_t cost) const;
     // A building in state 2 whose cost the stones cover: a normal building
     // becomes 3 with its benefit at level 1 and unlocks the first locked
     // normal building, a super building becomes 4; the stones pay. False, and
@@ -99,8 +101,6 @@ public:
 
 private:
     size_t GetNormalCount() const { return static_cast<size_t>(std::max(tuning_.buildingsCount, 0)); }
-    // The stones cover a cost; a negative cost is never paid.
-    bool CanPay(int32_t cost) const;
     void PayStones(int32_t cost);
     void ApplyBenefit(int32_t index, int32_t level);
     // The state code of a saved entry; text that is not a number, and a code
