@@ -114,7 +114,6 @@ void ChooseBuildingPanelController::MakeEntries() {
     for (int32_t index = 0; index < count; ++index) {
         entries_.push_back(MakeEntry(index, thumbnail, source));
     }
-    PlaceEntries();
     Refresh();
 }
 
