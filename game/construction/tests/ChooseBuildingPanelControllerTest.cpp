@@ -7,6 +7,7 @@
 
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "game/construction/tests/ChooserTestBed.h"
+#include "game/ui/PanelMoveAnimation.h"
 
 namespace Ombrion {
 namespace {
@@ -155,6 +156,22 @@ TEST_F(ChooseBuildingPanelControllerTest, EntriesFollowTheSlidingStrip) {
     const float position = chooser->GetScroll().GetPosition();
     EXPECT_NEAR(position, -(1.0f * 4.0f + 1.0f) * 0.05f, 1e-5f);
     EXPECT_NEAR(ThumbnailTop(3), (3.0f + position) * kStep + 20.0f + 40.0f, 1e-4f);
+}
+
+TEST_F(ChooseBuildingPanelControllerTest, EntriesSlideWithThePanel) {
+    MakeChooser();
+    kol::RefCounterPtr<kol::TPanel> panel;
+    ASSERT_TRUE(screen->GetObjects().FindObjectRecursive("DisplaySelection", panel));
+    panel->GetGraphic()->GetPlacement().positions[PanelMoveAnimation::kMoveOffset] = {-70.0f, 0.0f};
+    chooser->Update(0.0f);
+
+    for (const auto& thumbnail :
+         {chooser->GetEntry(2).normal, chooser->GetEntry(2).blueprint, chooser->GetEntry(2).done}) {
+        EXPECT_FLOAT_EQ(thumbnail->GetBounds().left, kThumbLeft - 70.0f);
+        EXPECT_FLOAT_EQ(thumbnail->GetBounds().top, kFirstTop + 2 * kStep) << "the slide is horizontal only";
+    }
+    EXPECT_EQ(chooser->HitTest({40, 260}), -1) << "the thumbnail has slid away from the point";
+    EXPECT_EQ(chooser->HitTest({10, 260}), 2);
 }
 
 TEST_F(ChooseBuildingPanelControllerTest, HitsTheThumbnailsInView) {
