@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/app/ProgressInfo.h"
+#include "engine/core/base/EventSource.h"
+#include "engine/core/base/Geometry.h"
+#include "engine/core/base/RefCounter.h"
+#include "engine/screens/FadingEffect.h"
+#include "engine/screens/GameContext.h"
+#include "engine/stdscreens/TScreen.h"
+#include "game/construction/BuildingView.h"
+#include "game/construction/ConstructionScreenEventSink.h"
+#include "game/state/GameState.h"
+
+namespace Ombrion {
+
+class SelectedBuildingAnimator;
+class ViewAnimator;
+
+// The building map: one view per building, a press picks the nearest
+// building, the view zooms onto the selected one, highlights light buildings
+// up and fireworks play over a building that was just built or upgraded.
+// Layout "project/Screens/Construction"; its properties give
+// "SelectionThreshold{ff}" (world units before the graphics set's scale),
+// "Zoom{ff}", "ZoomAnimationTime" and the highlight's tuning.
+class ConstructionScreen : public kol::TScreen, public kol::EventSourceT<ConstructionScreenEventSink> {
+public:
+    ConstructionScreen(const kol::RefCounterPtr<kol::GameContext>& context,
+                       const kol::RefCounterPtr<GameState>& state, kol::ProgressInfo progress);
+    ~ConstructionScreen() override;
+
+    // Toggles the selection of the building and zooms out; the zoom onto the
+    // new selection follows once the view is out.
+    void Select(int32_t index);
+    // Clears the selection and zooms out, at once with immediate.
+    void Deselect(bool immediate);
+    // Shows the building in the state; with animate, as just built or
+    // upgraded, and a highlight of a building entering state 3 or 4 ends.
+    void SetBuildingState(int32_t state, int32_t index, bool animate);
+    // The building's animations are awaited: OnBuildingAnimationFinished
+    // fires once they have ended.
+    void AddPending(int32_t index);
+    // Lights the building up unless it is lit already; nothing for -1.
+    void StartHighlight(int32_t index);
+    // Asks the building's highlight to end after its current interval.
+    void FadeOutHighlight(int32_t index);
+    // Ends the building's highlight at once.
+    void EndHighlight(int32_t index);
+    bool HasHighlight(int32_t index) const;
+    bool HasPendingBuildings() const { return !pending_.empty(); }
+    // A firework over the selected building (the world origin with none).
+    void LaunchFirework();
+    // The selected building's map position, (0, 0) with none; with toWindow,
+    // in window coordinates.
+    kol::FloatPoint GetSelectedBuildingPosition(bool toWindow) const;
+    // The building's map position in window coordinates.
+    kol::FloatPoint GetBuildingWindowPosition(int32_t index) const;
+    // The sounds of the pending buildings' views.
+    void PauseBuildingSounds();
+    void ResumeBuildingSounds();
+    void StopBuildingSounds();
+    // Every view shown from its building's state, without animation.
+    void SetViewsFromStates();
+    // The zoom back to the whole map, at once.
+    void ResetZoom();
+
+    int32_t GetSelectedBuilding() const { return selected_; }
+    float GetSelectionThreshold() const { return selectionThreshold_; }
+    const std::vector<kol::RefCounterPtr<BuildingView>>& GetBuildingViews() const { return views_; }
+    ViewAnimator& GetViewAnimator() { return *viewAnimator_; }
+
+    // The building nearest to the world point strictly within the selection
+    // threshold, the lower index on a tie; -1 for none.
+    int32_t PickBuilding(const kol::FloatPoint& world) const;
+
+    void Update() override;
+    void Render() override;
+
+private:
+    kol::RefCounterPtr<GameState> state_;
+    kol::RefCounterPtr<ViewAnimator> viewAnimator_;
+    int32_t selected_ = -1;
+    float selectionThreshold_ = 100.0f;
+    std::vector<kol::RefCounterPtr<BuildingView>> views_;
+    std::vector<int32_t> pending_;
+    std::vector<kol::RefCounterPtr<kol::FadingEffect>> fireworks_;
+    std::vector<kol::RefCounterPtr<SelectedBuildingAnimator>> highlights_;
+};
+
+}  // namespace Ombrion
