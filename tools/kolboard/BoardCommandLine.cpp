@@ -9,7 +9,7 @@ const char* const kBoardUsage =
     "       kolboard --adventure [--zen | --time <seconds>] [--tools <balance>] [--seed <number>]\n"
     "                <level file>\n"
     "       kolboard --tournament [--time <seconds>] [--seed <number>] <level file>\n"
-    "       kolboard --construction [--stones <count>]\n"
+    "       kolboard --construction [--stones <count>] [--blueprints]\n"
     "       kolboard --help\n"
     "Opens a window with the board of one level on the match screen and lets you play it with the\n"
     "mouse: a click selects a ball, a click on its neighbour or a drag of one cell swaps. There are no\n"
@@ -63,6 +63,9 @@ const char* const kBoardUsage =
     "                    in the bonus account, to try the tools from the start.\n"
     "  --stones <count>  with --construction: the player's stone count becomes count (0 to\n"
     "                    2147483647), and is saved with the player's progress at the next save.\n"
+    "  --blueprints      with --construction: every unlocked building's blueprint is won, as the\n"
+    "                    minigame would win it, and saved with the player's progress at the next\n"
+    "                    save.\n"
     "  --help            prints this text.\n"
     "\n"
     "The game's log (kol1-debug.log of the user folder) tells where the board stands:\n"
@@ -101,7 +104,8 @@ const char* const kBoardUsage =
     "  \"The records screen lists: <rank>. <name> <score> / ...\" once the records screen's\n"
     "  visible rows are filled (\"lists no scores\" when there are none).\n"
     "With --construction it tells:\n"
-    "  \"Showing the construction with <count> building stones.\"\n"
+    "  \"Showing the construction with <count> building stones and the tools at the levels <level>\n"
+    "  <level> ...\", the nine tools' levels in the order of the tools panel.\n"
     "  \"The construction's buildings: <state> <state> ...\" when it is shown and after each build or\n"
     "  upgrade, the state codes of the buildings by index (0 locked, 1 unlocked, 2 blueprint won,\n"
     "  3 built, 4 complete).\n"
@@ -153,6 +157,9 @@ bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArgument
     if (arg == "--construction") {
         return ReadFlag(result.construction);
     }
+    if (arg == "--blueprints") {
+        return ReadFlag(result.blueprints);
+    }
     if (arg == "--stones") {
         return ReadOptionNumber(args, i, result.stones) && *result.stones <= 2147483647u;
     }
@@ -171,7 +178,7 @@ bool AreOptionsConsistent(const BoardArguments& result) {
         return result.levelPath.empty() && !result.adventure && !result.tournament && !result.seed &&
                !result.zen && !result.timeLimit && !result.toolBalance;
     }
-    if (result.stones || result.levelPath.empty()) {
+    if (result.stones || result.blueprints || result.levelPath.empty()) {
         return false;
     }
     if (result.adventure && result.tournament) {

@@ -93,6 +93,8 @@ TEST(BoardCommandLine, TheModesTakeTheirOptionsInAnyOrder) {
          {.levelPath = "level.xml", .seed = 0u, .tournament = true, .timeLimit = 4294967295u}},
         {{"--construction"}, {.levelPath = "", .construction = true}},
         {{"--construction", "--stones", "0"}, {.levelPath = "", .construction = true, .stones = 0u}},
+        {{"--blueprints", "--construction", "--stones", "3"},
+         {.levelPath = "", .construction = true, .stones = 3u, .blueprints = true}},
         {{"--stones", "2147483647", "--construction"},
          {.levelPath = "", .construction = true, .stones = 2147483647u}},
     };
@@ -160,6 +162,9 @@ TEST(BoardCommandLine, RefusesConstructionOptionsThatDoNotFit) {
         {"--stones", "5", "level.xml"},
         {"--adventure", "--stones", "5", "level.xml"},
         {"--stones", "5"},
+        {"--construction", "--blueprints", "--blueprints"},
+        {"--blueprints", "level.xml"},
+        {"--tournament", "--blueprints", "level.xml"},
     };
     ExpectRefused(refused);
 }
@@ -169,7 +174,7 @@ TEST(BoardCommandLine, HelpAloneAsksForTheUsage) {
     ASSERT_TRUE(parsed);
     EXPECT_TRUE(parsed->help);
     for (const char* option : {"--seed <number>", "--adventure", "--tournament", "--zen", "--time <seconds>",
-                               "--tools <balance>", "--construction", "--stones <count>"}) {
+                               "--tools <balance>", "--construction", "--stones <count>", "--blueprints"}) {
         EXPECT_NE(std::string(kBoardUsage).find(option), std::string::npos) << option;
     }
 }
