@@ -29,6 +29,14 @@ RefCounterPtr<T> FindRequiredObjectRecursive(const TObjectList& objects, const s
     return found;
 }
 
+// The object of the name and type in the list; null without one.
+template <typename T>
+RefCounterPtr<T> FindOptionalObject(const TObjectList& objects, const std::string& name) {
+    RefCounterPtr<T> found;
+    objects.FindObject(name, found);
+    return found;
+}
+
 // The object of the name and type in the list or the panels below it; null without one.
 template <typename T>
 RefCounterPtr<T> FindOptionalObjectRecursive(const TObjectList& objects, const std::string& name) {

@@ -47,13 +47,6 @@ int ReadHeight(const kol::SettingsNode& properties, const char* key) {
     return static_cast<int>(kol::ReadSettingFloatScaled(properties, key, kDefaultHeight));
 }
 
-template <typename T>
-kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& objects, const std::string& name) {
-    kol::RefCounterPtr<T> found;
-    objects.FindObject(name, found);
-    return found;
-}
-
 void ShowObject(kol::TObject* object, bool shown) {
     if (object != nullptr) {
         object->SetEnabled(shown);
@@ -98,10 +91,10 @@ AdventureLevelSolvedPopup::AdventureLevelSolvedPopup(const kol::RefCounterPtr<ko
     bonusMoney_ = kol::FindRequiredObject<kol::TText>(objects, "BonusMoney");
     timeProgress_ = kol::FindRequiredObject<kol::TSpriteBase>(objects, "TimeProgress");
     extraTimeProgress_ = kol::FindRequiredObject<kol::TSpriteBase>(objects, "ExtraTimeProgress");
-    timeEmitter_ = FindOptional<kol::TParticleEmitter>(objects, "Bonustime");
-    header_ = FindOptional<kol::TText>(objects, "Styler_HeaderText");
-    background_ = FindOptional<kol::TObject>(objects, "BackgroundElements");
-    backgroundZen_ = FindOptional<kol::TObject>(objects, "BackgroundElementsZen");
+    timeEmitter_ = kol::FindOptionalObject<kol::TParticleEmitter>(objects, "Bonustime");
+    header_ = kol::FindOptionalObject<kol::TText>(objects, "Styler_HeaderText");
+    background_ = kol::FindOptionalObject<kol::TObject>(objects, "BackgroundElements");
+    backgroundZen_ = kol::FindOptionalObject<kol::TObject>(objects, "BackgroundElementsZen");
     const kol::RefCounterPtr<kol::SettingsNode> properties = GetPropertiesNode();
     timedHeight_ = ReadHeight(*properties, "Height_TM{ff}");
     zenHeight_ = ReadHeight(*properties, "Height_ZM{ff}");

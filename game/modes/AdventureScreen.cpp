@@ -31,13 +31,6 @@ constexpr float kPlayMinute = 60.0f;
 constexpr int64_t kJumpBonusPerLevel = 130;
 constexpr const char* kLevelJumpCheat = "lunkimeps";
 
-template <typename T>
-kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& id) {
-    kol::RefCounterPtr<T> object;
-    list.FindObject(id, object);
-    return object;
-}
-
 void SetShown(kol::TObject* object, bool shown) {
     if (object != nullptr) {
         object->SetEnabled(shown);
@@ -94,12 +87,12 @@ void AdventureScreen::FindPanels() {
     tileAwards_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "TileAwards");
     levelIndex_ = kol::FindRequiredObjectRecursive<kol::TText>(objects, "LevelIndex");
     const kol::TObjectList& inUI = panels_->GetUI().GetChildList();
-    background_ = FindOptional<kol::TPackedImage>(inUI, "Background");
-    backgroundZen_ = FindOptional<kol::TPackedImage>(inUI, "BackgroundZen");
-    backgroundMinigame_ = FindOptional<kol::TPackedImage>(inUI, "BackgroundMinigame");
-    resourcesCaption_ = FindOptional<kol::TText>(inUI, "ResourcesCaption");
-    resourcesCaptionMinigame_ = FindOptional<kol::TText>(inUI, "ResourcesCaptionMinigame");
-    timeCaption_ = FindOptional<kol::TText>(inUI, "TimeCaption");
+    background_ = kol::FindOptionalObject<kol::TPackedImage>(inUI, "Background");
+    backgroundZen_ = kol::FindOptionalObject<kol::TPackedImage>(inUI, "BackgroundZen");
+    backgroundMinigame_ = kol::FindOptionalObject<kol::TPackedImage>(inUI, "BackgroundMinigame");
+    resourcesCaption_ = kol::FindOptionalObject<kol::TText>(inUI, "ResourcesCaption");
+    resourcesCaptionMinigame_ = kol::FindOptionalObject<kol::TText>(inUI, "ResourcesCaptionMinigame");
+    timeCaption_ = kol::FindOptionalObject<kol::TText>(inUI, "TimeCaption");
 }
 
 void AdventureScreen::StartBoard(kol::ProgressInfo progress) {

@@ -45,13 +45,6 @@ std::string MakePlainName(std::string name) {
     return name;
 }
 
-template <typename T>
-kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& objects, const std::string& name) {
-    kol::RefCounterPtr<T> found;
-    objects.FindObject(name, found);
-    return found;
-}
-
 // The object's settings "Properties", or null.
 kol::RefCounterPtr<kol::SettingsNode> GetObjectProperties(const kol::TObject& object) {
     kol::RefCounterPtr<kol::SettingsNode> properties;
@@ -118,23 +111,23 @@ void OmbrionRecordsScreen::FindObjects() {
     objects.Remove(*item_);
     objects.Remove(*itemActive_);
     objects.Remove(*itemBefore_);
-    up_ = FindOptional<kol::TButton>(objects, "Up");
-    down_ = FindOptional<kol::TButton>(objects, "Down");
-    slider_ = FindOptional<kol::TSlider>(objects, "Slider");
+    up_ = kol::FindOptionalObject<kol::TButton>(objects, "Up");
+    down_ = kol::FindOptionalObject<kol::TButton>(objects, "Down");
+    slider_ = kol::FindOptionalObject<kol::TSlider>(objects, "Slider");
     for (size_t period = 0; period < periodButtons_.size(); ++period) {
-        periodButtons_[period] = FindOptional<kol::TButton>(objects, kPeriodNames[period]);
+        periodButtons_[period] = kol::FindOptionalObject<kol::TButton>(objects, kPeriodNames[period]);
     }
-    scopeBox_ = FindOptional<kol::TCheckBox>(objects, "Scope");
+    scopeBox_ = kol::FindOptionalObject<kol::TCheckBox>(objects, "Scope");
     if (scopeBox_ && !source_->SupportsScopes()) {
         scopeBox_->SetEnabled(false);
     }
-    currentPlayer_ = FindOptional<kol::TParticleEmitter>(objects, "CurrentPlayer");
+    currentPlayer_ = kol::FindOptionalObject<kol::TParticleEmitter>(objects, "CurrentPlayer");
     if (currentPlayer_) {
         objects.Remove(*currentPlayer_);
         currentPlayer_->GetEmitter().SetEmitting(false);
     }
-    scrollTop_ = FindOptional<kol::TImage>(objects, "ScrollTop");
-    scrollBottom_ = FindOptional<kol::TImage>(objects, "ScrollBottom");
+    scrollTop_ = kol::FindOptionalObject<kol::TImage>(objects, "ScrollTop");
+    scrollBottom_ = kol::FindOptionalObject<kol::TImage>(objects, "ScrollBottom");
     if (scrollTop_) {
         objects.Remove(*scrollTop_);
     }
@@ -177,7 +170,7 @@ void OmbrionRecordsScreen::BuildRows() {
     RowTexts first{kol::FindRequiredObject<kol::TText>(objects, "Rank"),
                    kol::FindRequiredObject<kol::TText>(objects, "Name"),
                    kol::FindRequiredObject<kol::TText>(objects, "Score"),
-                   FindOptional<kol::TText>(objects, "Time")};
+                   kol::FindOptionalObject<kol::TText>(objects, "Time")};
     const std::array<kol::TText*, 4> templates{first.rank.Get(), first.name.Get(), first.score.Get(),
                                                first.time.Get()};
     for (size_t column = 0; column < templates.size(); ++column) {

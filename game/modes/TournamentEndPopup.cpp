@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* kNewHighscore = "NewHighscore";
 
-template <typename T>
-kol::RefCounterPtr<T> FindOptional(const kol::TObjectList& list, const std::string& id) {
-    kol::RefCounterPtr<T> object;
-    list.FindObject(id, object);
-    return object;
-}
-
 }  // namespace
 
 TournamentEndPopup::TournamentEndPopup(const kol::RefCounterPtr<kol::GameContext>& context,
@@ -29,17 +22,15 @@ TournamentEndPopup::TournamentEndPopup(const kol::RefCounterPtr<kol::GameContext
                    std::move(progress)),
       highscores_(kol::FindRequiredObject<kol::TPanel>(GetObjects(), "Highscores")),
       score_(kol::FindRequiredObject<kol::TText>(GetObjects(), "Score")),
-      backgroundElements_(FindOptional<kol::TPackedImage>(GetObjects(), "BackgroundElements")),
-      newHighscoreAnimation_(FindOptional<kol::TSpriteAni>(GetObjects(), kNewHighscore)),
-      newHighscoreEffect_(FindOptional<kol::TParticleEmitter>(GetObjects(), kNewHighscore)) {
+      backgroundElements_(kol::FindOptionalObject<kol::TPackedImage>(GetObjects(), "BackgroundElements")),
+      newHighscoreAnimation_(kol::FindOptionalObject<kol::TSpriteAni>(GetObjects(), kNewHighscore)),
+      newHighscoreEffect_(kol::FindOptionalObject<kol::TParticleEmitter>(GetObjects(), kNewHighscore)) {
     if (backgroundElements_) {
         highscores_->SetParentLink(backgroundElements_.Get());
     }
 }
 
-TournamentEndPopup::~TournamentEndPopup() {
-    controller_.Reset();
-}
+TournamentEndPopup::~TournamentEndPopup() = default;
 
 void TournamentEndPopup::Prepare(const HighscoresPanelController& screenPanel,
                                  const kol::RefCounterPtr<GameState>& state) {

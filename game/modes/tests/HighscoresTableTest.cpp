@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/base/EventSubscription.h"
 #include "game/modes/HighscoresTable.h"
 #include "game/modes/ProfilesHighscoresSource.h"
 #include "game/modes/testing/HighscoresProfiles.h"
@@ -245,13 +246,12 @@ TEST(HighscoresTableTest, ChangesOfTheLinesAreToldOneByOne) {
         SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.scores.back()));
         const auto table = kol::MakeRef<HighscoresTable>(kol::MakeRef<ListSource>(Hundreds(12)), 5, c.start);
         ChangeRecorder recorder;
-        table->AddSink(&recorder);
+        const kol::EventSubscription subscription(*table, &recorder);
         for (const int64_t score : c.scores) {
             table->SetCurrentScore(score);
         }
         EXPECT_THAT(Lines(*table), ElementsAreArray(c.lines));
         EXPECT_THAT(recorder.events, ElementsAreArray(c.events));
-        table->RemoveSink(&recorder);
     }
 }
 
@@ -260,13 +260,12 @@ TEST(HighscoresTableTest, AnEntryLoadedAboveThePlayersLinePushesItDown) {
     source->deferred = true;
     const auto table = kol::MakeRef<HighscoresTable>(source, 5, 850);
     ChangeRecorder recorder;
-    table->AddSink(&recorder);
+    const kol::EventSubscription subscription(*table, &recorder);
     source->DeliverAll();
     EXPECT_THAT(Lines(*table), ElementsAre("1:1200", "2:1100", "3:1000", "4:900", "5:850*"));
     // The first ranks show the player's line below them, of unknown rank, on
     // the line that the fourth entry takes once the search delivers it.
     EXPECT_THAT(recorder.events, ElementsAre("changed", "inserted 3"));
-    table->RemoveSink(&recorder);
 }
 
 TEST(HighscoresTableTest, AnEmptyListShowsThePlayerFirstAndNeverRetries) {

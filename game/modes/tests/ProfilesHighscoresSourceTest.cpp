@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/FileContent.h"
@@ -96,7 +97,7 @@ TEST_F(ProfilesHighscoresSourceTest, RangesAreClampedToTheList) {
     profiles.AddPlayer("Bert", HighscoresProfiles::MakeSlot(HighscoresProfiles::JoinScores(scores)));
     const kol::RefCounterPtr<ProfilesHighscoresSource> source = MakeSource();
     AnswerRecorder recorder;
-    source->AddSink(&recorder);
+    const kol::EventSubscription subscription(*source, &recorder);
     const struct {
         int32_t first;
         int32_t last;
@@ -118,19 +119,17 @@ TEST_F(ProfilesHighscoresSourceTest, RangesAreClampedToTheList) {
     recorder.answers.clear();
     source->RequestCount();
     EXPECT_THAT(recorder.answers, ElementsAre("count 12"));
-    source->RemoveSink(&recorder);
 }
 
 TEST_F(ProfilesHighscoresSourceTest, WithoutScoresEveryRangeIsUnavailable) {
     profiles.AddPlayer("Bert", HighscoresProfiles::MakeSlot(""));
     const kol::RefCounterPtr<ProfilesHighscoresSource> source = MakeSource();
     AnswerRecorder recorder;
-    source->AddSink(&recorder);
+    const kol::EventSubscription subscription(*source, &recorder);
     source->RequestCount();
     source->RequestRange(1, 1);
     source->RequestRange(0, 1000);
     EXPECT_THAT(recorder.answers, ElementsAre("count 0", "unavailable", "unavailable"));
-    source->RemoveSink(&recorder);
 }
 
 TEST_F(ProfilesHighscoresSourceTest, MalformedItemsAreSkippedOneByOne) {
@@ -227,7 +226,7 @@ TEST_F(ProfilesHighscoresSourceTest, TheActivePlayersScoresComeFromTheRunningPro
     profiles.SetActiveScores({200});
     const kol::RefCounterPtr<ProfilesHighscoresSource> source = MakeSource();
     AnswerRecorder recorder;
-    source->AddSink(&recorder);
+    const kol::EventSubscription subscription(*source, &recorder);
     EXPECT_THAT(Describe(source->GetEntries()), ElementsAre("1 Bert 200 2000 5"));
 
     GameStateTournament& tournament = profiles.GetState()->GetTournament();
@@ -239,7 +238,6 @@ TEST_F(ProfilesHighscoresSourceTest, TheActivePlayersScoresComeFromTheRunningPro
     EXPECT_EQ(Scores(source->GetEntries()), (std::vector<int64_t>{350, 200}));
     EXPECT_EQ(source->GetEntries()[0].flags,
               HighscoresEntry::kActivePlayer | HighscoresEntry::kLatestOfActivePlayer);
-    source->RemoveSink(&recorder);
 }
 
 TEST_F(ProfilesHighscoresSourceTest, TheListIsReadAgainWhenProgressOrPlayersChange) {
@@ -279,17 +277,16 @@ TEST_F(ProfilesHighscoresSourceTest, TheDesktopGetsTheLocalSource) {
     const kol::RefCounterPtr<HighscoresSource> source = CreateHighscoresSource(profiles.GetState());
     EXPECT_FALSE(source->IsSocial());
     AnswerRecorder recorder;
-    source->AddSink(&recorder);
+    const kol::EventSubscription subscription(*source, &recorder);
     source->RequestRange(1, 1);
     EXPECT_THAT(recorder.answers, ElementsAre("entries 1:900"));
-    source->RemoveSink(&recorder);
 }
 
 TEST_F(ProfilesHighscoresSourceTest, TheSocialSourceWithoutAServiceAnswersUnavailable) {
     const kol::RefCounterPtr<GKHighscoresSource> source =
         kol::MakeRef<GKHighscoresSource>(profiles.GetState());
     AnswerRecorder recorder;
-    source->AddSink(&recorder);
+    const kol::EventSubscription subscription(*source, &recorder);
     EXPECT_EQ(source->GetScope(), -1);
     source->RequestCount();
     source->Request(1, 0);
@@ -301,7 +298,6 @@ TEST_F(ProfilesHighscoresSourceTest, TheSocialSourceWithoutAServiceAnswersUnavai
     EXPECT_TRUE(source->SupportsScopes());
     EXPECT_TRUE(source->IsSocial());
     EXPECT_EQ(source->GetPlayerName(), "Anna");
-    source->RemoveSink(&recorder);
 }
 
 }  // namespace
