@@ -62,13 +62,15 @@ void ConstructionActions::ShowChange(int32_t index) {
 }
 
 void ConstructionActions::FlyStoneTrail(int32_t index) {
-    const auto stones = kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(screen_.GetObjects(), "StonesPE");
+    const auto stones =
+        kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(screen_.GetObjects(), "StonesPE");
     const kol::FloatRect bounds = stones->GetGraphic()->GetBounds(true);
     const kol::FloatPoint start{(bounds.left + bounds.right) * 0.5f, (bounds.top + bounds.bottom) * 0.5f};
     const kol::FloatPoint onWindow = map_.GetBuildingWindowPosition(index);
-    const kol::WorldMapping mapping = screen_.GetWorldProjection()->GetMapping(*screen_.GetContext().GetWindow());
-    const kol::FloatPoint target = kol::MapWindowToWorld(
-        {static_cast<int32_t>(onWindow.x), static_cast<int32_t>(onWindow.y)}, mapping);
+    const kol::WorldMapping mapping =
+        screen_.GetWorldProjection()->GetMapping(*screen_.GetContext().GetWindow());
+    const kol::FloatPoint target =
+        kol::MapWindowToWorld({static_cast<int32_t>(onWindow.x), static_cast<int32_t>(onWindow.y)}, mapping);
     trails_.Start(start, target, TrailSpec("UseStone", 1.0f, "", ""));
 }
 

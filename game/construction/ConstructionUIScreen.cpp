@@ -35,22 +35,25 @@ std::string BuildingText(int32_t index, const char* key) {
 }  // namespace
 
 ConstructionUIScreen::ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
-                                           const kol::RefCounterPtr<GameState>& state, kol::ProgressInfo progress)
+                                           const kol::RefCounterPtr<GameState>& state,
+                                           kol::ProgressInfo progress)
     : TCompositeScreen(manager->GetContextPtr(),
                        kol::ScreenDescription::Find(kLayoutPath, kol::ScreenKind::Screen, nullptr),
                        progress.CreateSubProgress("ConstructionUI", 0.0f, 0.5f)),
       manager_(manager),
-      animationPlayer_(std::make_unique<kol::ScreenAnimationPlayer>(
-          kol::RefCounterPtr<kol::TObjectList>(&GetObjects()))),
+      animationPlayer_(
+          std::make_unique<kol::ScreenAnimationPlayer>(kol::RefCounterPtr<kol::TObjectList>(&GetObjects()))),
       trails_(*this, *GetPropertiesNode()),
       state_(state),
       tutorials_(state) {
     map_ = kol::MakeRef<ConstructionScreen>(GetContextPtr(), state,
                                             progress.CreateSubProgress("ConstructionScreen", 0.5f, 1.0f));
-    mapSubscription_ = kol::EventSubscription(static_cast<kol::EventSourceT<ConstructionScreenEventSink>&>(*map_), this);
+    mapSubscription_ =
+        kol::EventSubscription(static_cast<kol::EventSourceT<ConstructionScreenEventSink>&>(*map_), this);
     mapView_ = std::make_unique<MapView>(*map_);
     chooser_ = kol::MakeRef<ChooseBuildingPanelController>(*this, state_);
-    actions_ = std::make_unique<ConstructionActions>(*this, state_, *chooser_, *mapView_, trails_, tutorials_);
+    actions_ =
+        std::make_unique<ConstructionActions>(*this, state_, *chooser_, *mapView_, trails_, tutorials_);
     sidePanels_ = kol::MakeRef<AdditionalPanelController>(*this, state_, *this);
     const kol::TObjectList& objects = GetObjects();
     descriptionPanel_ = kol::FindRequiredObjectRecursive<kol::TPanel>(objects, "DescriptionPanel");
@@ -65,7 +68,8 @@ ConstructionUIScreen::ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenM
     }
     GetScreenList().Add(map_.Hold());
     animationSubscription_ = kol::EventSubscription(animationPlayer_->GetEvents(), this);
-    stateSubscription_ = kol::EventSubscription(static_cast<kol::EventSourceT<GameStateEventSink>&>(*state_), this);
+    stateSubscription_ =
+        kol::EventSubscription(static_cast<kol::EventSourceT<GameStateEventSink>&>(*state_), this);
     shownBalance_ = state_->GetAdventure().GetStonesCount();
     hoverThreshold_ = GetPropertiesNode()->GetFloat("HoverThreshold", 2.0f);
     for (const char* name : kPopupButtonNames) {
@@ -268,7 +272,8 @@ void ConstructionUIScreen::OnKeyDown(kol::KeyboardInputEventSource* sender, kol:
     }
 }
 
-void ConstructionUIScreen::OnMouseDown(kol::MouseInputEventSource* sender, const kol::MouseButtonEvent& event) {
+void ConstructionUIScreen::OnMouseDown(kol::MouseInputEventSource* sender,
+                                       const kol::MouseButtonEvent& event) {
     TCompositeScreen::OnMouseDown(sender, event);
     Press(PointOf(event.event));
 }
@@ -278,7 +283,8 @@ void ConstructionUIScreen::OnMouseUp(kol::MouseInputEventSource* sender, const k
     pressedOnPanel_ = false;
 }
 
-void ConstructionUIScreen::OnMouseMove(kol::MouseInputEventSource* sender, const kol::MouseInputEvent& event) {
+void ConstructionUIScreen::OnMouseMove(kol::MouseInputEventSource* sender,
+                                       const kol::MouseInputEvent& event) {
     TCompositeScreen::OnMouseMove(sender, event);
     Hover(PointOf(event));
 }
@@ -331,12 +337,10 @@ bool ConstructionUIScreen::IsOnPanel(const kol::FloatPoint& world) const {
     if (sidePanel && kol::IsPointInRect(world, sidePanel->GetBounds())) {
         return true;
     }
-    return std::ranges::any_of(std::initializer_list<const kol::TPanel*>{descriptionPanel_.Get(),
-                                                                          chooserPanel_.Get(),
-                                                                          resourcePanel_.Get(), menuPanel_.Get()},
-                               [&world](const kol::TPanel* panel) {
-                                   return kol::IsPointInRect(world, panel->GetBounds());
-                               });
+    return std::ranges::any_of(
+        std::initializer_list<const kol::TPanel*>{descriptionPanel_.Get(), chooserPanel_.Get(),
+                                                  resourcePanel_.Get(), menuPanel_.Get()},
+        [&world](const kol::TPanel* panel) { return kol::IsPointInRect(world, panel->GetBounds()); });
 }
 
 void ConstructionUIScreen::Hover(const kol::WindowPoint& point) {
@@ -530,7 +534,8 @@ void ConstructionUIScreen::ShowDescription(int32_t index, bool withSound) {
     if (withSound) {
         PlaySound("interface_movein");
     }
-    kol::FindRequiredObjectRecursive<kol::TText>(GetObjects(), "BuildingName")->SetText(BuildingText(index, "Name"));
+    kol::FindRequiredObjectRecursive<kol::TText>(GetObjects(), "BuildingName")
+        ->SetText(BuildingText(index, "Name"));
     kol::FindRequiredObjectRecursive<kol::TText>(GetObjects(), "Description")
         ->SetText(BuildingText(index, "Description"));
     animationPlayer_->StartByCondition(kol::ScreenAnimation::kStartByCode, "showdescription");
