@@ -90,6 +90,13 @@ void BuildingView::PlaySound(const std::string& event) {
     sound_ = kol::RefCounterPtr<kol::CadiSound>(mapScreen_.GetContext().GetSoundEngine().Play(event));
 }
 
+void BuildingView::StopSound() {
+    if (sound_) {
+        sound_->Stop();
+        sound_.Reset();
+    }
+}
+
 void BuildingView::SetState(int32_t state, bool animate) {
     switch (state) {
         case Built:
