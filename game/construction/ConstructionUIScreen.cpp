@@ -37,8 +37,14 @@ std::string BuildingText(int32_t index, const char* key) {
 ConstructionUIScreen::ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
                                            const kol::RefCounterPtr<GameState>& state,
                                            kol::ProgressInfo progress)
+    : ConstructionUIScreen(manager, state, kLayoutPath, ConstructionScreen::kLayoutPath, progress) {}
+
+ConstructionUIScreen::ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                                           const kol::RefCounterPtr<GameState>& state,
+                                           const std::string& layoutPath, const std::string& mapLayoutPath,
+                                           kol::ProgressInfo progress)
     : TCompositeScreen(manager->GetContextPtr(),
-                       kol::ScreenDescription::Find(kLayoutPath, kol::ScreenKind::Screen, nullptr),
+                       kol::ScreenDescription::Find(layoutPath, kol::ScreenKind::Screen, nullptr),
                        progress.CreateSubProgress("ConstructionUI", 0.0f, 0.5f)),
       manager_(manager),
       animationPlayer_(
@@ -46,7 +52,7 @@ ConstructionUIScreen::ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenM
       trails_(*this, *GetPropertiesNode()),
       state_(state),
       tutorials_(state) {
-    map_ = kol::MakeRef<ConstructionScreen>(GetContextPtr(), state,
+    map_ = kol::MakeRef<ConstructionScreen>(GetContextPtr(), state, mapLayoutPath,
                                             progress.CreateSubProgress("ConstructionScreen", 0.5f, 1.0f));
     mapSubscription_ =
         kol::EventSubscription(static_cast<kol::EventSourceT<ConstructionScreenEventSink>&>(*map_), this);
@@ -194,13 +200,13 @@ void ConstructionUIScreen::PickStory() {
     const int32_t superState = StateOf(state_->GetBuildings().GetBuildingsCount());
     const LevelRecord& level = state_->GetAdventure().GetMainRecord();
     if (superState == Unlocked && !state_->IsStoryShown("LastBuilding")) {
-        MakeStoryPending("LastBuilding");
+        pendingStory_ = "LastBuilding";
     } else if (superState == Complete && !state_->IsStoryShown("Outro")) {
-        MakeStoryPending("Outro");
+        pendingStory_ = "Outro";
     } else if (!state_->IsStoryShown("Intro")) {
-        MakeStoryPending("Intro");
+        pendingStory_ = "Intro";
     } else if (!state_->IsStoryShown("Intro_construct") && level.level == 0 && level.levelSolved) {
-        MakeStoryPending("Intro_construct");
+        pendingStory_ = "Intro_construct";
         for (int32_t index = 0; index < state_->GetBuildings().GetTotalCount(); ++index) {
             if (StateOf(index) != BlueprintWon) {
                 continue;
@@ -216,10 +222,6 @@ void ConstructionUIScreen::PickStory() {
     }
 }
 
-void ConstructionUIScreen::MakeStoryPending(const std::string& id) {
-    pendingStory_ = kol::MakeRef<StoryPopup>(id, GetContextPtr(), kol::ProgressInfo());
-}
-
 void ConstructionUIScreen::QueueTutorial(const std::string& id, const kol::FloatPoint& offset,
                                          const ArrowDirection& direction, const kol::FloatPoint& anchor) {
     tutorials_.Queue({id, direction, anchor, offset, false});
@@ -227,14 +229,21 @@ void ConstructionUIScreen::QueueTutorial(const std::string& id, const kol::Float
 
 void ConstructionUIScreen::ServeTutorialQueue() {
     const std::optional<TutorialRequest> request = tutorials_.TakeNext();
-    if (!request) {
-        return;
+    if (request) {
+        RunTutorial(*request);
     }
+}
+
+void ConstructionUIScreen::RunTutorial(const TutorialRequest& request) {
     const TutorialPopup pattern(GetContextPtr(), state_, kol::ProgressInfo());
     const kol::RefCounterPtr<TutorialPopup> popup =
-        ShowTutorialPopup(std::string(), request->direction, pattern, request->id);
-    popup->PlaceAt(request->offset, request->anchor, kol::kAnchorNone, kol::kAnchorNone);
+        ShowTutorialPopup(std::string(), request.direction, pattern, request.id);
+    popup->PlaceAt(request.offset, request.anchor, kol::kAnchorNone, kol::kAnchorNone);
     manager_->ShowModal(popup, false, 0.0);
+}
+
+void ConstructionUIScreen::RunStory(const std::string& id) {
+    manager_->ShowModal(kol::MakeRef<StoryPopup>(id, GetContextPtr(), kol::ProgressInfo()), true, 0.0);
 }
 
 bool ConstructionUIScreen::HandleCheatCommand(const std::string& command) {
@@ -396,7 +405,7 @@ void ConstructionUIScreen::OpenPopups() {
     if (!IsActive() || !downButtonOpened_ || !playButtonOpened_ || map_->HasPendingBuildings()) {
         return;
     }
-    if (pendingStory_) {
+    if (!pendingStory_.empty()) {
         ShowPendingStory();
     } else {
         ServeTutorialQueue();
@@ -408,12 +417,12 @@ void ConstructionUIScreen::ShowPendingStory() {
         return;
     }
     showingStory_ = true;
-    const kol::RefCounterPtr<StoryPopup> story = pendingStory_;
+    const std::string story = pendingStory_;
     map_->PauseBuildingSounds();
-    manager_->ShowModal(story, true, 0.0);
-    state_->MarkStoryShown(story->GetStoryId());
+    RunStory(story);
+    state_->MarkStoryShown(story);
     if (pendingStory_ == story) {
-        pendingStory_.Reset();
+        pendingStory_.clear();
     }
     map_->ResumeBuildingSounds();
     showingStory_ = false;

@@ -60,6 +60,10 @@ public:
     // The popups run through the manager.
     ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
                          const kol::RefCounterPtr<GameState>& state, kol::ProgressInfo progress);
+    // The screen and the map of other layouts.
+    ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                         const kol::RefCounterPtr<GameState>& state, const std::string& layoutPath,
+                         const std::string& mapLayoutPath, kol::ProgressInfo progress);
     ~ConstructionUIScreen() override;
 
     const kol::ModalResult& GetResult() const { return result_; }
@@ -114,12 +118,15 @@ public:
     int32_t GetShownBalance() const { return shownBalance_; }
     bool IsPressedOnPanel() const { return pressedOnPanel_; }
     bool IsDescriptionShown() const { return descriptionShown_; }
-    // None while no story waits.
-    const kol::RefCounterPtr<StoryPopup>& GetPendingStory() const { return pendingStory_; }
+    // Empty while no story waits.
+    const std::string& GetPendingStory() const { return pendingStory_; }
 
 protected:
     void OnShown() override;
     void OnHidden() override;
+    // Run the story's popup and the tutorial's popup modally.
+    virtual void RunStory(const std::string& id);
+    virtual void RunTutorial(const TutorialRequest& request);
 
 private:
     // The construction map as the actions see it.
@@ -151,7 +158,6 @@ private:
     void RefreshBalance();
     void RefreshPlayButton();
     void PickStory();
-    void MakeStoryPending(const std::string& id);
     void QueueUpgradeTutorial();
     void RunCheatInput();
     void PlaySound(const std::string& event) const;
@@ -189,7 +195,7 @@ private:
     bool downButtonOpened_ = false;
     bool playButtonOpened_ = false;
     bool showingStory_ = false;
-    kol::RefCounterPtr<StoryPopup> pendingStory_;
+    std::string pendingStory_;
     kol::EventSubscription animationSubscription_;
     kol::EventSubscription stateSubscription_;
     kol::EventSubscription mapSubscription_;

@@ -41,15 +41,15 @@ public:
     static constexpr float kWorldWidth = 800.0f;
     static constexpr float kWorldHeight = 600.0f;
 
-    explicit ConstructionScreenTestBed(kol::testing::TestRenderer renderer, const std::string& properties = "",
+    explicit ConstructionScreenTestBed(kol::testing::TestRenderer renderer,
+                                       const std::string& properties = "",
                                        const std::string& fireworkPanel = FireworkPanel(2),
                                        bool ownProjection = true)
         : bed_([](const kol::testing::LoaderDataFolder& data) { WriteData(data); }, renderer) {
         const std::string projection =
             ownProjection ? "<WorldProjection><Width>800</Width><Height>600</Height></WorldProjection>" : "";
-        bed_.WriteScreens(BuildingViewTestBed::MapLayout(
-            "Construction", 6, 6, properties, HoverEmitter(),
-            projection + fireworkPanel));
+        bed_.WriteScreens(BuildingViewTestBed::MapLayout("Construction", 6, 6, properties, HoverEmitter(),
+                                                         projection + fireworkPanel));
     }
 
     static constexpr float kHoverSeconds = 3.5f;
