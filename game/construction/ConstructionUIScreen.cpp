@@ -52,6 +52,8 @@ ConstructionUIScreen::ConstructionUIScreen(const kol::RefCounterPtr<kol::ScreenM
       trails_(*this, *GetPropertiesNode()),
       state_(state),
       tutorials_(state) {
+    // Made after this screen, the map hears each press after it: a press on
+    // a panel is known before the map picks a building under it.
     map_ = kol::MakeRef<ConstructionScreen>(GetContextPtr(), state, mapLayoutPath,
                                             progress.CreateSubProgress("ConstructionScreen", 0.5f, 1.0f));
     mapSubscription_ =

@@ -284,6 +284,8 @@ struct PressCase {
 TEST_F(ConstructionUIScreenTest, APressOnAPanelNeverPicksTheBuildingUnderIt) {
     const std::vector<PressCase> cases = {
         {"on the description panel over building 2", testing::BuildingViewTestBed::MapPosition(2), -1},
+        {"on the chooser's panel, between its entries, over building 0",
+         testing::BuildingViewTestBed::MapPosition(0), -1},
         {"on building 1 in the open", testing::BuildingViewTestBed::MapPosition(1), 1},
     };
     for (const PressCase& test : cases) {
@@ -330,6 +332,80 @@ TEST_F(ConstructionUIScreenTest, ABuildDoesNotAnnounceTheStonesItSpent) {
     screen->Refresh();
     EXPECT_EQ(CountSounds("newstone"), before);
     State().GetAdventure().SetStonesCount(11);
+    screen->Refresh();
+    EXPECT_EQ(CountSounds("newstone"), before + 1);
+}
+
+TEST_F(ConstructionUIScreenTest, TheStoneCheatAddsTheTypedCountAndAnnouncesIt) {
+    struct Case {
+        const char* typed;
+        bool handled;
+        int32_t expectedStones;
+    };
+    const std::vector<Case> cases = {
+        {"rapvoltexim25", true, 35},   {"RapVoltExim7", true, 17}, {"rapvoltexim", true, 10},
+        {"rapvolteximmany", true, 10}, {"rapvolt25", false, 10},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        MakeScreen("2,0,0,0", 10);
+        OpenScreen();
+        EXPECT_EQ(screen->HandleCheatCommand(test.typed), test.handled);
+        EXPECT_EQ(State().GetAdventure().GetStonesCount(), test.expectedStones);
+        EXPECT_EQ(screen->GetShownBalance(), test.expectedStones);
+        EXPECT_EQ(screen->GetChooser().GetEntry(0).available, test.expectedStones >= 5);
+    }
+}
+
+TEST_F(ConstructionUIScreenTest, RestingOnAChooserEntryLightsItsBuildingUpAfterTheThreshold) {
+    struct Case {
+        const char* name;
+        const char* states;
+        bool selectFirst;
+        bool expectedHighlight;
+    };
+    const std::vector<Case> cases = {
+        {"a building waiting for its blueprint", "1,0,0,0", false, true},
+        {"a building waiting to be built", "2,1,0,0", false, true},
+        {"a built building", "3,1,0,0", false, false},
+        {"while a building is selected", "1,1,0,0", true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        State().MarkStoryShown("Intro");
+        MakeScreen(test.states, 0);
+        OpenScreen();
+        StepFor(3.0f);
+        if (test.selectFirst) {
+            screen->SelectBuilding(1);
+        }
+        // Entry 0 of the chooser, in view at the top of the strip.
+        kol::MouseInputEvent move;
+        move.x = 60;
+        move.y = 100;
+        screen->OnMouseMove(nullptr, move);
+
+        StepFor(0.5f);
+        EXPECT_FALSE(screen->GetMap().HasHighlight(0));
+        StepFor(1.0f);
+        EXPECT_EQ(screen->GetMap().HasHighlight(0), test.expectedHighlight);
+    }
+}
+
+TEST_F(ConstructionUIScreenTest, ALoadedProgressResetsTheSelectionAndAnnouncesTheWholeBalance) {
+    MakeScreen("1,1,0,0", 10);
+    OpenScreen();
+    screen->SelectBuilding(1);
+    ASSERT_EQ(screen->GetSelectedBuilding(), 1);
+
+    State().Reset();
+
+    EXPECT_EQ(screen->GetSelectedBuilding(), -1);
+    EXPECT_EQ(screen->GetChooser().GetMarkedEntry(), -1);
+    EXPECT_EQ(screen->GetSidePanels().GetBuilding(), -1);
+    EXPECT_EQ(screen->GetShownBalance(), 0);
+    State().GetAdventure().SetStonesCount(3);
+    const int before = CountSounds("newstone");
     screen->Refresh();
     EXPECT_EQ(CountSounds("newstone"), before + 1);
 }

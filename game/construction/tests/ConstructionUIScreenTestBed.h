@@ -94,8 +94,9 @@ protected:
         screen->FinishOpening();
     }
 
-    // A frame of the screen and of its map.
+    // A frame of the screen and of its map; the panels slide by the renderer's clock.
     void Step(float seconds = kStep) const {
+        bed.GetContext().GetRenderer()->GetDefaultClock()->delta = seconds;
         screen->GetClock().delta = seconds;
         screen->GetMap().GetClock().delta = seconds;
         screen->Update();
