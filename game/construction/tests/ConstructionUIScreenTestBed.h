@@ -61,14 +61,16 @@ struct SidePanelsLayout : SidePanelsTestBed {
 // 7 and 20, upgrades 8, 9 and 10). The chooser's panel lies at the left
 // edge, the side panels at (600, 100), 200 x 300; the description panel
 // covers (250, 200) to (370, 300), over building 2; the balance and the
-// menu buttons stand clear of every building. The screen animations
-// "open_DownButton" and "open_PlayButton" of the condition "popupbuttons"
-// last 0.2 s. Every sound event plays a long tone.
+// menu buttons stand clear of every building (the buttons "Menu", "Zoom" and "Play" at (450, 540), (550, 540)
+// and (650, 540)). The screen animations "open_DownButton" and "open_PlayButton" of the condition
+// "popupbuttons" last 0.2 s. Every sound event plays a long tone.
 class ConstructionUIScreenTestBed : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.1f;
 
-    ConstructionUIScreenTestBed() : bed(WriteData, kol::testing::TestRenderer::Recording) {
+    explicit ConstructionUIScreenTestBed(
+        kol::testing::TestRenderer renderer = kol::testing::TestRenderer::Recording)
+        : bed(WriteData, renderer) {
         bed.WriteScreens(MapLayout() + ScreenLayout());
         manager = kol::MakeRef<kol::ScreenManager>(bed.GetContextPtr());
     }
@@ -171,9 +173,9 @@ private:
                "</TParticleEmitter></ResourceAmountPanel>"
                "<MenuPanel><Width>300</Width><Height>50</Height><Position>left+450,top+540</Position>"
                "<Move><Size>0,-60</Size></Move><TButton><Menu>" +
-               button + "<Position>left+450,top+540</Position></Menu><Zoom><Enabled>false</Enabled>" +
-               button + "<Position>left+550,top+540</Position></Zoom><Play>" + button +
-               "<Position>left+650,top+540</Position></Play></TButton></MenuPanel>"
+               button + "<Position>left+0,top+0</Position></Menu><Zoom><Enabled>false</Enabled>" + button +
+               "<Position>left+100,top+0</Position></Zoom><Play>" + button +
+               "<Position>left+200,top+0</Position></Play></TButton></MenuPanel>"
                "<DescriptionPanel><Width>120</Width><Height>100</Height><Position>left+250,top+200</Position>"
                "<TText><BuildingName><Source>Box</Source><Width>120</Width></BuildingName><Description>"
                "<Source>Box</Source><Width>120</Width></Description></TText></DescriptionPanel>" +
