@@ -24,10 +24,11 @@ bool BuildingFirework::IsAlive() const {
         return false;
     }
     const kol::TObjectVector& children = panel_->GetChildList().GetObjects();
-    return std::any_of(children.begin(), children.end(), [](const kol::RefCounterPtr<kol::TObjectBase>& child) {
-        const auto* emitter = dynamic_cast<const kol::TParticleEmitter*>(child.Get());
-        return emitter != nullptr && emitter->GetEmitter().IsPlaying();
-    });
+    return std::any_of(children.begin(), children.end(),
+                       [](const kol::RefCounterPtr<kol::TObjectBase>& child) {
+                           const auto* emitter = dynamic_cast<const kol::TParticleEmitter*>(child.Get());
+                           return emitter != nullptr && emitter->GetEmitter().IsPlaying();
+                       });
 }
 
 void BuildingFirework::Update(float seconds) {

@@ -18,8 +18,8 @@ ConstructionScreen::ConstructionScreen(const kol::RefCounterPtr<kol::GameContext
     : ConstructionScreen(context, state, kLayoutPath, std::move(progress)) {}
 
 ConstructionScreen::ConstructionScreen(const kol::RefCounterPtr<kol::GameContext>& context,
-                                       const kol::RefCounterPtr<GameState>& state, const std::string& layoutPath,
-                                       kol::ProgressInfo progress)
+                                       const kol::RefCounterPtr<GameState>& state,
+                                       const std::string& layoutPath, kol::ProgressInfo progress)
     : TScreen(context, kol::ScreenDescription::Find(layoutPath, kol::ScreenKind::Screen, nullptr),
               std::move(progress)),
       state_(state) {
@@ -35,7 +35,8 @@ ConstructionScreen::ConstructionScreen(const kol::RefCounterPtr<kol::GameContext
         views_.push_back(kol::MakeRef<BuildingView>(*this, state, index));
     }
     SetViewsFromStates();
-    selectionThreshold_ = kol::ScaleByGraphicsSet(GetPropertiesNode()->GetFloat("SelectionThreshold{ff}", 100.0f));
+    selectionThreshold_ =
+        kol::ScaleByGraphicsSet(GetPropertiesNode()->GetFloat("SelectionThreshold{ff}", 100.0f));
 }
 
 ConstructionScreen::~ConstructionScreen() = default;
@@ -85,8 +86,8 @@ void ConstructionScreen::StartHighlight(int32_t index) {
 }
 
 SelectedBuildingAnimator* ConstructionScreen::FindHighlight(int32_t index) const {
-    const auto found =
-        std::find_if(highlights_.begin(), highlights_.end(), [&](const auto& h) { return h->GetIndex() == index; });
+    const auto found = std::find_if(highlights_.begin(), highlights_.end(),
+                                    [&](const auto& h) { return h->GetIndex() == index; });
     return found == highlights_.end() ? nullptr : found->Get();
 }
 
@@ -137,7 +138,8 @@ kol::FloatPoint ConstructionScreen::GetBuildingWindowPosition(int32_t index) con
 
 void ConstructionScreen::PauseBuildingSounds() {
     for (const int32_t index : pending_) {
-        if (const kol::RefCounterPtr<kol::CadiSound>& sound = views_[static_cast<size_t>(index)]->GetSound()) {
+        if (const kol::RefCounterPtr<kol::CadiSound>& sound =
+                views_[static_cast<size_t>(index)]->GetSound()) {
             sound->GetImpl().Pause();
         }
     }
@@ -145,7 +147,8 @@ void ConstructionScreen::PauseBuildingSounds() {
 
 void ConstructionScreen::ResumeBuildingSounds() {
     for (const int32_t index : pending_) {
-        if (const kol::RefCounterPtr<kol::CadiSound>& sound = views_[static_cast<size_t>(index)]->GetSound()) {
+        if (const kol::RefCounterPtr<kol::CadiSound>& sound =
+                views_[static_cast<size_t>(index)]->GetSound()) {
             sound->GetImpl().Play();
         }
     }
@@ -192,7 +195,8 @@ int32_t ConstructionScreen::PickBuildingAt(const kol::WindowPoint& point) const 
 
 void ConstructionScreen::OnMouseDown(kol::MouseInputEventSource* sender, const kol::MouseButtonEvent& event) {
     TScreen::OnMouseDown(sender, event);
-    Fire(&ConstructionScreenEventSink::OnBuildingPicked, *this, PickBuildingAt({event.event.x, event.event.y}));
+    Fire(&ConstructionScreenEventSink::OnBuildingPicked, *this,
+         PickBuildingAt({event.event.x, event.event.y}));
 }
 
 void ConstructionScreen::OnTouchBegin(kol::TouchInputEventSource* sender, const kol::TouchList& touches) {

@@ -98,7 +98,9 @@ public:
     SelectedBuildingAnimator* FindHighlight(int32_t index) const;
     const std::vector<kol::RefCounterPtr<kol::FadingEffect>>& GetFireworks() const { return fireworks_; }
 
-    const kol::RefCounterPtr<kol::WorldProjection>& GetWorldProjection() const override { return projection_; }
+    const kol::RefCounterPtr<kol::WorldProjection>& GetWorldProjection() const override {
+        return projection_;
+    }
     // With the screen's last clock advance: the zoom, the screen's objects,
     // the views, the finished pending buildings, the highlights and the
     // fireworks.

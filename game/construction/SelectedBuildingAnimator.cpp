@@ -25,11 +25,12 @@ SelectedBuildingAnimator::SelectedBuildingAnimator(kol::TScreen& mapScreen,
 
     const std::string number = std::to_string(index + 1);
     const kol::FloatPoint position =
-        kol::ParseAnchoredVector(properties->GetString("BuildingPositions/Building_" + number + "{ff}")).offset;
+        kol::ParseAnchoredVector(properties->GetString("BuildingPositions/Building_" + number + "{ff}"))
+            .offset;
     const kol::RefCounterPtr<kol::SettingsNode> imageTemplate =
         mapScreen.GetDescription().node->GetChildRequired("BuildingTemplate");
-    image_ = MakePlacedImage(mapScreen, imageTemplate, imageTemplate->GetString("Source{ff}") + number + "_built",
-                             position);
+    image_ = MakePlacedImage(mapScreen, imageTemplate,
+                             imageTemplate->GetString("Source{ff}") + number + "_built", position);
     image_->GetImageSprite().SetAlpha(0.0f, 0);
 
     kol::RefCounterPtr<kol::TParticleEmitter> pattern;
@@ -102,7 +103,8 @@ float SelectedBuildingAnimator::AlphaAt(float time) const {
     }
     if (time <= pulsed) {
         const float d = (time - fadedIn) * swingSpeed_;
-        return averageAlpha_ + alphaSwing_ * (std::sin(d / 2.0f) / 2.0f + std::sin(d) + std::sin(3.0f * d) / 2.0f);
+        return averageAlpha_ +
+               alphaSwing_ * (std::sin(d / 2.0f) / 2.0f + std::sin(d) + std::sin(3.0f * d) / 2.0f);
     }
     if (time <= fadedOut) {
         const float falling = (1.0f - (time - pulsed) / fadeOutTime_) * averageAlpha_;

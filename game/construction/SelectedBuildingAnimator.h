@@ -23,7 +23,8 @@ public:
     // The screen outlives the highlight. Throws the T-object-not-found error
     // without "BuildingMouseover" and the missing-child error without
     // "BuildingTemplate".
-    SelectedBuildingAnimator(kol::TScreen& mapScreen, const kol::RefCounterPtr<GameState>& state, int32_t index);
+    SelectedBuildingAnimator(kol::TScreen& mapScreen, const kol::RefCounterPtr<GameState>& state,
+                             int32_t index);
     ~SelectedBuildingAnimator() override;
     SelectedBuildingAnimator(const SelectedBuildingAnimator&) = delete;
     SelectedBuildingAnimator& operator=(const SelectedBuildingAnimator&) = delete;

@@ -130,7 +130,8 @@ void ViewAnimator::Apply() {
 
 void ViewAnimator::StartPerformanceCheck() {
     const double period = static_cast<double>(kCheckPeriodShare * zoomTime_);
-    screen_.GetContext().GetRenderer()->GetProfiler().AddCheck(kol::MakeRef<kol::PerformanceCheck>("", period));
+    screen_.GetContext().GetRenderer()->GetProfiler().AddCheck(
+        kol::MakeRef<kol::PerformanceCheck>("", period));
     checkStarted_ = true;
 }
 

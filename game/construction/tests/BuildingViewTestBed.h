@@ -65,7 +65,8 @@ public:
     // The map's element of the name; extraProperties joins its properties,
     // extraEmitters its particle emitters and extraObjects its other objects.
     static std::string MapLayout(const std::string& name, int risingFrames, int builderFrames,
-                                 const std::string& extraProperties = "", const std::string& extraEmitters = "",
+                                 const std::string& extraProperties = "",
+                                 const std::string& extraEmitters = "",
                                  const std::string& extraObjects = "") {
         std::string positions;
         std::string zoomPositions;

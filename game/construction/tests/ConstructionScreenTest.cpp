@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
@@ -27,8 +27,9 @@ constexpr int32_t kSuper = 3;
 
 class ConstructionScreenTest : public ::testing::Test {
 protected:
-    explicit ConstructionScreenTest(const std::string& properties = "",
-                                    const std::string& fireworkPanel = ConstructionScreenTestBed::FireworkPanel(2))
+    explicit ConstructionScreenTest(
+        const std::string& properties = "",
+        const std::string& fireworkPanel = ConstructionScreenTestBed::FireworkPanel(2))
         : map(kol::testing::TestRenderer::Recording, properties, fireworkPanel) {}
 
     void MakeScreen() {
@@ -147,7 +148,8 @@ TEST_F(ConstructionScreenTest, ATouchPicksLikeAPress) {
 
 class ConstructionScreenThresholdTest : public ConstructionScreenTest {
 protected:
-    ConstructionScreenThresholdTest() : ConstructionScreenTest("<SelectionThreshold>30</SelectionThreshold>") {}
+    ConstructionScreenThresholdTest()
+        : ConstructionScreenTest("<SelectionThreshold>30</SelectionThreshold>") {}
 };
 
 TEST_F(ConstructionScreenThresholdTest, TheLayoutSetsTheThreshold) {
@@ -167,10 +169,14 @@ TEST_F(ConstructionScreenTest, TheFullZoomShowsHalfTheWorldAndNeverPassesItsEdge
         kol::FloatPoint centre;
     };
     const std::vector<Case> cases = {
-        {"the middle", {400, 300}, {400, 300}},   {"near the left edge", {50, 300}, {200, 300}},
-        {"near the right edge", {790, 310}, {600, 310}}, {"near the top", {420, 10}, {420, 150}},
-        {"near the bottom", {380, 590}, {380, 450}},  {"the top-left corner", {0, 0}, {200, 150}},
-        {"the bottom-right corner", {800, 600}, {600, 450}}, {"beyond the top-right", {900, -50}, {600, 150}},
+        {"the middle", {400, 300}, {400, 300}},
+        {"near the left edge", {50, 300}, {200, 300}},
+        {"near the right edge", {790, 310}, {600, 310}},
+        {"near the top", {420, 10}, {420, 150}},
+        {"near the bottom", {380, 590}, {380, 450}},
+        {"the top-left corner", {0, 0}, {200, 150}},
+        {"the bottom-right corner", {800, 600}, {600, 450}},
+        {"beyond the top-right", {900, -50}, {600, 150}},
         {"the bottom-left corner", {10, 590}, {200, 450}},
     };
     MakeScreen();
@@ -205,8 +211,8 @@ TEST_F(ConstructionScreenTest, TheLastFifthOfEitherWaySlowsDownToAHundredth) {
         float speed;
     };
     const std::vector<Case> cases = {
-        {1, 0.5f, 1.0f},   {1, 0.8f, 1.0f},    {1, 0.9f, 0.505f},  {1, 0.99f, 0.0595f},
-        {-1, 0.5f, 1.0f},  {-1, 0.2f, 1.0f},   {-1, 0.1f, 0.505f}, {-1, 0.01f, 0.0595f},
+        {1, 0.5f, 1.0f},  {1, 0.8f, 1.0f},  {1, 0.9f, 0.505f},  {1, 0.99f, 0.0595f},
+        {-1, 0.5f, 1.0f}, {-1, 0.2f, 1.0f}, {-1, 0.1f, 0.505f}, {-1, 0.01f, 0.0595f},
     };
     MakeScreen();
     ViewAnimator& animator = screen->GetViewAnimator();
@@ -294,9 +300,12 @@ TEST_F(ConstructionScreenTest, DeselectingZoomsOutAnimatedOrAtOnce) {
     SettleZoom();
     EXPECT_FLOAT_EQ(View().GetZoom(), 1.0f);
 
+    EXPECT_EQ(map.CountSounds("zoomout"), 1);
+
     screen->Select(0);
     SettleZoom();
     screen->Deselect(true);
+    EXPECT_EQ(map.CountSounds("zoomout"), 1) << "no sound for the zoom-out at once";
     EXPECT_EQ(animator.GetDirection(), 0);
     EXPECT_FLOAT_EQ(View().GetZoom(), 1.0f);
     EXPECT_EQ(View().GetVisibleRect(), (kol::FloatRect{0, 0, 800, 600}));
@@ -321,7 +330,7 @@ TEST_F(ConstructionScreenTest, SelectingLightsUpWhatCanBeDoneNext) {
         bool lit;
     };
     const std::vector<Case> cases = {
-        {0, Locked, false},  {0, Unlocked, true},  {1, BlueprintWon, true}, {1, Built, false},
+        {0, Locked, false},   {0, Unlocked, true},    {1, BlueprintWon, true},  {1, Built, false},
         {2, Complete, false}, {kSuper, Built, false}, {kSuper, Complete, true}, {kSuper, BlueprintWon, true},
     };
     for (const Case& c : cases) {
@@ -379,7 +388,8 @@ TEST_F(ConstructionScreenTest, BuildingOrUpgradingEndsTheBuildingsHighlight) {
 }
 
 TEST_F(ConstructionScreenTest, TheStaticViewsFollowTheStates) {
-    for (const auto& [index, state] : std::vector<std::pair<int32_t, int32_t>>{{0, Complete}, {1, Built}, {2, BlueprintWon}, {kSuper, Complete}}) {
+    for (const auto& [index, state] : std::vector<std::pair<int32_t, int32_t>>{
+             {0, Complete}, {1, Built}, {2, BlueprintWon}, {kSuper, Complete}}) {
         map.SetBuildingState(index, state);
     }
     MakeScreen();
@@ -420,7 +430,8 @@ TEST_F(ConstructionScreenTest, TheFireworkRisesOverTheSelectedBuildingUntilItsSp
 
 class ConstructionScreenEmptyFireworkTest : public ConstructionScreenTest {
 protected:
-    ConstructionScreenEmptyFireworkTest() : ConstructionScreenTest("", ConstructionScreenTestBed::FireworkPanel(0)) {}
+    ConstructionScreenEmptyFireworkTest()
+        : ConstructionScreenTest("", ConstructionScreenTestBed::FireworkPanel(0)) {}
 };
 
 TEST_F(ConstructionScreenEmptyFireworkTest, AFireworkWithoutEmittersDiesAtItsFirstUpdate) {
@@ -447,6 +458,38 @@ TEST_F(ConstructionScreenNoFireworkTest, WithoutTheFireworkPanelAFireworkIsDead)
     screen->LaunchFirework();
     Advance(0.01f);
     EXPECT_TRUE(screen->GetFireworks().empty());
+}
+
+// Zoomed onto building 1 at (200, 200) the view shows (0, 50) to (400, 350)
+// twice as large.
+TEST_F(ConstructionScreenTest, BuildingPositionsInTheWindowFollowTheZoom) {
+    MakeScreen();
+    EXPECT_EQ(screen->GetSelectedBuildingPosition(true), (kol::FloatPoint{0, 0}));
+    EXPECT_EQ(screen->GetBuildingWindowPosition(0), (kol::FloatPoint{100, 150}));
+    screen->Select(1);
+    SettleZoom();
+    EXPECT_EQ(screen->GetSelectedBuildingPosition(false), (kol::FloatPoint{200, 200}));
+    EXPECT_EQ(screen->GetSelectedBuildingPosition(true), (kol::FloatPoint{400, 300}));
+    EXPECT_EQ(screen->GetBuildingWindowPosition(0), (kol::FloatPoint{200, 200}));
+    // A press follows the zoom too: window (200, 200) is building 0's place.
+    Press(200, 200);
+    EXPECT_EQ(events.picked, std::vector<int32_t>{0});
+}
+
+TEST_F(ConstructionScreenTest, StoppingTheBuildingSoundsLetsThemGo) {
+    map.SetBuildingState(0, Built);
+    MakeScreen();
+    screen->SetBuildingState(Built, 0, true);
+    screen->SetBuildingState(Built, 1, true);
+    screen->AddPending(0);
+    const RefCounterPtr<kol::CadiSound> pending = screen->GetBuildingViews()[0]->GetSound();
+    ASSERT_TRUE(pending);
+    screen->PauseBuildingSounds();
+    screen->ResumeBuildingSounds();
+    screen->StopBuildingSounds();
+    EXPECT_TRUE(pending->IsStopped());
+    EXPECT_FALSE(screen->GetBuildingViews()[0]->GetSound());
+    EXPECT_TRUE(screen->GetBuildingViews()[1]->GetSound()) << "only the pending buildings' sounds";
 }
 
 // Four buildings rising at once, their frames still loading, when the map goes.

@@ -51,8 +51,8 @@ TEST_F(SelectedBuildingAnimatorTest, TheGlowFadesInPulsesFadesOutAndStaysDark) {
     };
     // Pulse: 0.35 + 0.15 (sin(d/2)/2 + sin d + sin 3d/2) for d = t - 1.
     const std::vector<Sample> samples = {
-        {0.25f, 0.0875f}, {0.5f, 0.175f},     {1.0f, 0.35f},   {1.5f, 0.515281f}, {2.0f, 0.522762f},
-        {2.25f, 0.2625f}, {2.5f, 0.175f},     {2.75f, 0.0875f}, {3.0f, 0.0f},      {3.25f, 0.0f},
+        {0.25f, 0.0875f}, {0.5f, 0.175f}, {1.0f, 0.35f},    {1.5f, 0.515281f}, {2.0f, 0.522762f},
+        {2.25f, 0.2625f}, {2.5f, 0.175f}, {2.75f, 0.0875f}, {3.0f, 0.0f},      {3.25f, 0.0f},
     };
     ASSERT_NE(Highlight(), nullptr);
     EXPECT_EQ(Highlight()->GetAlpha(), 0.0f);
