@@ -105,6 +105,30 @@ TEST_F(ConstructionPictureTest, ABuildingHalfBuilt) {
     kol::testing::ExpectReferencePicture(Reference("map_half_built"), picture);
 }
 
+// Building 1 may take its blueprint: one second into its highlight the glow,
+// its built picture at 0.35, lies over the map, with the mouse-over sparks
+// at its centre.
+TEST_F(ConstructionPictureTest, AHighlightGlowsOverTheBuildingsPlace) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    SetStates(Unlocked, Built, Locked, Locked);
+    screen = map.MakeScreen();
+    screen->StartHighlight(0);
+    for (int step = 0; step < 4; ++step) {
+        ConstructionScreenTestBed::Advance(*screen, 0.25f);
+    }
+    ASSERT_FLOAT_EQ(screen->FindHighlight(0)->GetAlpha(), 0.35f);
+    const kol::testing::Picture picture = DrawMap();
+    const kol::Color glow = ColourOfBuilding(picture, 0, 5, 35);
+    const auto blend = [](uint8_t over, uint8_t under) { return 0.35f * over + 0.65f * under; };
+    EXPECT_NEAR(glow.red, blend(testing::kBuiltColor.red, kClear.red), 1.0f);
+    EXPECT_NEAR(glow.green, blend(testing::kBuiltColor.green, kClear.green), 1.0f);
+    EXPECT_NEAR(glow.blue, blend(testing::kBuiltColor.blue, kClear.blue), 1.0f);
+    EXPECT_EQ(ColourOfBuilding(picture, 1), testing::kBuiltColor);
+    kol::testing::ExpectReferencePicture(Reference("map_highlight"), picture);
+}
+
 // Zoomed fully onto building 2 at (200, 200): the 400 x 300 view from
 // (0, 50) fills the 800 x 600 window twice as large.
 TEST_F(ConstructionPictureTest, ZoomedOntoABuilding) {
