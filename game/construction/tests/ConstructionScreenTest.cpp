@@ -12,6 +12,9 @@
 
 #include "engine/core/base/EventSubscription.h"
 #include "engine/platform/WorldView.h"
+#include "engine/render/PerformanceProfiler.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/testing/ProfiledFrames.h"
 #include "engine/ui/TObjectList.h"
 #include "game/construction/BuildingFirework.h"
 #include "game/construction/tests/ConstructionScreenTestBed.h"
@@ -309,6 +312,23 @@ TEST_F(ConstructionScreenTest, DeselectingZoomsOutAnimatedOrAtOnce) {
     EXPECT_EQ(animator.GetDirection(), 0);
     EXPECT_FLOAT_EQ(View().GetZoom(), 1.0f);
     EXPECT_EQ(View().GetVisibleRect(), (kol::FloatRect{0, 0, 800, 600}));
+}
+
+// While the zoom runs, the renderer's unnamed check watches the frames: slow
+// ones then fail it. Before and after the zoom nobody watches.
+TEST_F(ConstructionScreenTest, APerformanceCheckWatchesTheZoomOnly) {
+    MakeScreen();
+    kol::PerformanceProfiler& profiler = map.GetBed().GetContext().GetRenderer()->GetProfiler();
+    double time = kol::testing::RecordProfiledFrames(profiler, 40, 0.05, 0.0);
+    EXPECT_FALSE(profiler.HasCheck(""));
+    screen->Select(1);
+    SettleZoom();
+    time = kol::testing::RecordProfiledFrames(profiler, 40, 0.05, time);
+    EXPECT_FALSE(profiler.HasCheck("")) << "the check ended with the zoom";
+
+    screen->Deselect(false);
+    kol::testing::RecordProfiledFrames(profiler, 40, 0.05, time);
+    EXPECT_TRUE(profiler.HasCheck(""));
 }
 
 // A deselection before the zoom-in has moved must not leave it to run on
