@@ -391,6 +391,10 @@ TEST_F(ConstructionScreenTest, AnIndexWithoutAViewIsRefused) {
     EXPECT_THROW(screen->AddPending(4), std::out_of_range);
     EXPECT_THROW(screen->SetBuildingState(Built, -1, false), std::out_of_range);
     EXPECT_FALSE(screen->HasPendingBuildings());
+    screen->Select(2);
+    EXPECT_THROW(screen->Select(4), std::out_of_range);
+    EXPECT_EQ(screen->GetSelectedBuilding(), 2) << "the selection stays";
+    EXPECT_THROW(screen->StartHighlight(7), std::out_of_range);
     screen->StartHighlight(-1);
     EXPECT_FALSE(screen->HasHighlight(-1));
 }
