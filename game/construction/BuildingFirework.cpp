@@ -5,6 +5,7 @@
 #include "engine/graphics/ObjectPlacement.h"
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TParticleEmitter.h"
+#include "game/construction/PlacedImage.h"
 
 namespace Ombrion {
 
@@ -14,9 +15,7 @@ BuildingFirework::BuildingFirework(kol::TScreen& mapScreen, const kol::FloatPoin
         return;
     }
     panel_ = kol::RefCounterPtr<kol::TPanel>(dynamic_cast<kol::TPanel*>(pattern->Clone().Get()));
-    kol::ObjectPlacement& placement = panel_->GetGraphic()->GetPlacement();
-    placement.center = {0.0f, 0.0f};
-    placement.positions[0] = position;
+    PlaceOnMap(panel_->GetGraphic()->GetPlacement(), position);
     panel_->SetEnabled(true);
 }
 

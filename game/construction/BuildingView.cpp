@@ -77,9 +77,7 @@ void BuildingView::StartConstruction() {
     }
     builtEffect_ = kol::MakeRef<kol::TParticleEmitter>(*pattern);
     builtEffect_->SetParentLink(nullptr);
-    kol::ObjectPlacement& placement = builtEffect_->GetEmitter().GetPlacement();
-    placement.center = {0.0f, 0.0f};
-    placement.positions[0] = mapPosition_;
+    PlaceOnMap(builtEffect_->GetEmitter().GetPlacement(), mapPosition_);
     builtEffect_->SetEnabled(true);
     builtEffect_->Reset();
     PlaySound("constr_building");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/core/resources/GraphicsSetScale.h"
@@ -41,7 +43,16 @@ ConstructionScreen::ConstructionScreen(const kol::RefCounterPtr<kol::GameContext
 
 ConstructionScreen::~ConstructionScreen() = default;
 
+void ConstructionScreen::CheckBuildingIndex(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(views_.size())) {
+        throw std::out_of_range("The map has no building " + std::to_string(index) + ".");
+    }
+}
+
 void ConstructionScreen::Select(int32_t index) {
+    if (index != -1) {
+        CheckBuildingIndex(index);
+    }
     FadeOutHighlight(selected_);
     selected_ = index == selected_ ? -1 : index;
     viewAnimator_->ZoomOut(false);
@@ -66,22 +77,24 @@ void ConstructionScreen::OnZoomedOut(ViewAnimator& /*animator*/) {
 }
 
 void ConstructionScreen::SetBuildingState(int32_t state, int32_t index, bool animate) {
-    views_.at(static_cast<size_t>(index))->SetState(state, animate);
+    CheckBuildingIndex(index);
+    views_[static_cast<size_t>(index)]->SetState(state, animate);
     if (animate && (state == Built || state == Complete)) {
         EndHighlight(index);
     }
 }
 
 void ConstructionScreen::AddPending(int32_t index) {
-    // Refuses an index without a view before it could be awaited forever.
-    views_.at(static_cast<size_t>(index));
+    // Refused before it could be awaited forever.
+    CheckBuildingIndex(index);
     pending_.push_back(index);
 }
 
 void ConstructionScreen::StartHighlight(int32_t index) {
-    if (index < 0 || HasHighlight(index)) {
+    if (index == -1 || HasHighlight(index)) {
         return;
     }
+    CheckBuildingIndex(index);
     highlights_.push_back(kol::MakeRef<SelectedBuildingAnimator>(*this, state_, index));
 }
 

@@ -49,7 +49,9 @@ public:
     ConstructionScreen& operator=(const ConstructionScreen&) = delete;
 
     // Toggles the selection of the building and zooms out; the zoom onto the
-    // new selection follows once the view is out.
+    // new selection follows once the view is out. -1 clears the selection.
+    // The building-index operations throw std::out_of_range for an index
+    // without a building.
     void Select(int32_t index);
     // Clears the selection and zooms out, at once with immediate.
     void Deselect(bool immediate);
@@ -118,6 +120,8 @@ public:
     void OnZoomedOut(ViewAnimator& animator) override;
 
 private:
+    // Throws std::out_of_range for an index without a building.
+    void CheckBuildingIndex(int32_t index) const;
     void ReportFinishedPending();
     void UpdateHighlights(float seconds);
     kol::WindowPoint MapToWindow(const kol::FloatPoint& world) const;

@@ -40,9 +40,8 @@ SelectedBuildingAnimator::SelectedBuildingAnimator(kol::TScreen& mapScreen,
     effect_ = kol::MakeRef<kol::TParticleEmitter>(*pattern);
     effect_->SetParentLink(nullptr);
     const kol::FloatRect bounds = image_->GetImageSprite().GetBounds(true);
-    kol::ObjectPlacement& placement = effect_->GetEmitter().GetPlacement();
-    placement.center = {0.0f, 0.0f};
-    placement.positions[0] = {(bounds.left + bounds.right) / 2.0f, (bounds.top + bounds.bottom) / 2.0f};
+    PlaceOnMap(effect_->GetEmitter().GetPlacement(),
+               {(bounds.left + bounds.right) / 2.0f, (bounds.top + bounds.bottom) / 2.0f});
     effect_->SetEnabled(true);
     effect_->Reset();
 

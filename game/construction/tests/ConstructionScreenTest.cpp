@@ -12,6 +12,9 @@
 
 #include "engine/core/base/EventSubscription.h"
 #include "engine/platform/WorldView.h"
+#include "engine/render/PerformanceProfiler.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/testing/ProfiledFrames.h"
 #include "engine/ui/TObjectList.h"
 #include "game/construction/BuildingFirework.h"
 #include "game/construction/tests/ConstructionScreenTestBed.h"
@@ -300,12 +303,32 @@ TEST_F(ConstructionScreenTest, DeselectingZoomsOutAnimatedOrAtOnce) {
     SettleZoom();
     EXPECT_FLOAT_EQ(View().GetZoom(), 1.0f);
 
+    EXPECT_EQ(map.CountSounds("zoomout"), 1);
+
     screen->Select(0);
     SettleZoom();
     screen->Deselect(true);
+    EXPECT_EQ(map.CountSounds("zoomout"), 1) << "no sound for the zoom-out at once";
     EXPECT_EQ(animator.GetDirection(), 0);
     EXPECT_FLOAT_EQ(View().GetZoom(), 1.0f);
     EXPECT_EQ(View().GetVisibleRect(), (kol::FloatRect{0, 0, 800, 600}));
+}
+
+// While the zoom runs, the renderer's unnamed check watches the frames: slow
+// ones then fail it. Before and after the zoom nobody watches.
+TEST_F(ConstructionScreenTest, APerformanceCheckWatchesTheZoomOnly) {
+    MakeScreen();
+    kol::PerformanceProfiler& profiler = map.GetBed().GetContext().GetRenderer()->GetProfiler();
+    double time = kol::testing::RecordProfiledFrames(profiler, 40, 0.05, 0.0);
+    EXPECT_FALSE(profiler.HasCheck(""));
+    screen->Select(1);
+    SettleZoom();
+    time = kol::testing::RecordProfiledFrames(profiler, 40, 0.05, time);
+    EXPECT_FALSE(profiler.HasCheck("")) << "the check ended with the zoom";
+
+    screen->Deselect(false);
+    kol::testing::RecordProfiledFrames(profiler, 40, 0.05, time);
+    EXPECT_TRUE(profiler.HasCheck(""));
 }
 
 // A deselection before the zoom-in has moved must not leave it to run on
@@ -368,6 +391,10 @@ TEST_F(ConstructionScreenTest, AnIndexWithoutAViewIsRefused) {
     EXPECT_THROW(screen->AddPending(4), std::out_of_range);
     EXPECT_THROW(screen->SetBuildingState(Built, -1, false), std::out_of_range);
     EXPECT_FALSE(screen->HasPendingBuildings());
+    screen->Select(2);
+    EXPECT_THROW(screen->Select(4), std::out_of_range);
+    EXPECT_EQ(screen->GetSelectedBuilding(), 2) << "the selection stays";
+    EXPECT_THROW(screen->StartHighlight(7), std::out_of_range);
     screen->StartHighlight(-1);
     EXPECT_FALSE(screen->HasHighlight(-1));
 }
@@ -455,6 +482,38 @@ TEST_F(ConstructionScreenNoFireworkTest, WithoutTheFireworkPanelAFireworkIsDead)
     screen->LaunchFirework();
     Advance(0.01f);
     EXPECT_TRUE(screen->GetFireworks().empty());
+}
+
+// Zoomed onto building 1 at (200, 200) the view shows (0, 50) to (400, 350)
+// twice as large.
+TEST_F(ConstructionScreenTest, BuildingPositionsInTheWindowFollowTheZoom) {
+    MakeScreen();
+    EXPECT_EQ(screen->GetSelectedBuildingPosition(true), (kol::FloatPoint{0, 0}));
+    EXPECT_EQ(screen->GetBuildingWindowPosition(0), (kol::FloatPoint{100, 150}));
+    screen->Select(1);
+    SettleZoom();
+    EXPECT_EQ(screen->GetSelectedBuildingPosition(false), (kol::FloatPoint{200, 200}));
+    EXPECT_EQ(screen->GetSelectedBuildingPosition(true), (kol::FloatPoint{400, 300}));
+    EXPECT_EQ(screen->GetBuildingWindowPosition(0), (kol::FloatPoint{200, 200}));
+    // A press follows the zoom too: window (200, 200) is building 0's place.
+    Press(200, 200);
+    EXPECT_EQ(events.picked, std::vector<int32_t>{0});
+}
+
+TEST_F(ConstructionScreenTest, StoppingTheBuildingSoundsLetsThemGo) {
+    map.SetBuildingState(0, Built);
+    MakeScreen();
+    screen->SetBuildingState(Built, 0, true);
+    screen->SetBuildingState(Built, 1, true);
+    screen->AddPending(0);
+    const RefCounterPtr<kol::CadiSound> pending = screen->GetBuildingViews()[0]->GetSound();
+    ASSERT_TRUE(pending);
+    screen->PauseBuildingSounds();
+    screen->ResumeBuildingSounds();
+    screen->StopBuildingSounds();
+    EXPECT_TRUE(pending->IsStopped());
+    EXPECT_FALSE(screen->GetBuildingViews()[0]->GetSound());
+    EXPECT_TRUE(screen->GetBuildingViews()[1]->GetSound()) << "only the pending buildings' sounds";
 }
 
 // Four buildings rising at once, their frames still loading, when the map goes.

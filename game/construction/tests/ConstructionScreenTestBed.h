@@ -10,6 +10,7 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "engine/media/CadiSoundEngine.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
 #include "game/construction/ConstructionScreen.h"
 #include "game/construction/ConstructionScreenEventSink.h"
@@ -17,6 +18,7 @@
 #include "game/ui/testing/PanelBed.h"
 #include "host/particles/PtcFile.h"
 #include "host/particles/testing/PtcSamples.h"
+#include "host/sound/testing/SoundFiles.h"
 
 namespace Ombrion::testing {
 
@@ -34,7 +36,8 @@ public:
 // bed (buildings 0 to 2 normal, 3 the super building, building N at
 // (100 N, 100 + 50 N)) on a 800 x 600 world of its own projection (or the
 // context's), with a "BuildingMouseover" effect of kHoverSeconds and a
-// "FireworkPanel" of the given panel element. Frame animations have 6 frames
+// "FireworkPanel" of the given panel element, and a five-second tone for the
+// sounds "constr_building", "building_complete" and "zoomout". Frame animations have 6 frames
 // at 10 a second. The properties given join the layout's.
 class ConstructionScreenTestBed {
 public:
@@ -79,6 +82,13 @@ public:
         screen.Update();
     }
 
+    // The sounds of the event playing now.
+    int CountSounds(const char* event) const {
+        std::vector<kol::RefCounterPtr<kol::CadiSound>> sounds;
+        bed_.GetContext().GetSoundEngine().FindSounds(kol::CadiSoundPredicateForEvent(event), sounds);
+        return static_cast<int>(sounds.size());
+    }
+
     void SetBuildingState(int32_t index, int32_t state) const {
         bed_.GetState().GetBuildings().GetBuilding(index).state = state;
     }
@@ -95,6 +105,13 @@ private:
         host::particles::PtcFolder root;
         root.entries.push_back(kol::testing::EmitterEntry("Hover", hover));
         data.WriteGameData("fx/hover.ptc", host::particles::WritePtcFile(root));
+        std::string sounds;
+        for (const char* event : {"constr_building", "building_complete", "zoomout"}) {
+            sounds += std::string("<") + event + "><File>tone.wav</File></" + event + ">";
+        }
+        data.WriteGameData("xml/sfx.xml", "<sfx>" + sounds + "</sfx>");
+        const std::vector<uint8_t> tone = host::sound::testing::MakeWav({.seconds = 5.0});
+        data.WriteGameData("sfx/common/tone.wav", std::string(tone.begin(), tone.end()));
         kol::ResourceLoader::GetInstance()->ClearCache();
     }
 
