@@ -77,9 +77,7 @@ void BuildingView::StartConstruction() {
     }
     builtEffect_ = kol::MakeRef<kol::TParticleEmitter>(*pattern);
     builtEffect_->SetParentLink(nullptr);
-    kol::ObjectPlacement& placement = builtEffect_->GetEmitter().GetPlacement();
-    placement.center = {0.0f, 0.0f};
-    placement.positions[0] = mapPosition_;
+    PlaceOnMap(builtEffect_->GetEmitter().GetPlacement(), mapPosition_);
     builtEffect_->SetEnabled(true);
     builtEffect_->Reset();
     PlaySound("constr_building");
@@ -88,6 +86,13 @@ void BuildingView::StartConstruction() {
 void BuildingView::PlaySound(const std::string& event) {
     // The engine keeps the sound while it plays; the view keeps it to stop it.
     sound_ = kol::RefCounterPtr<kol::CadiSound>(mapScreen_.GetContext().GetSoundEngine().Play(event));
+}
+
+void BuildingView::StopSound() {
+    if (sound_) {
+        sound_->Stop();
+        sound_.Reset();
+    }
 }
 
 void BuildingView::SetState(int32_t state, bool animate) {

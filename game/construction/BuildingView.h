@@ -41,6 +41,8 @@ public:
     // Shows the building in the state code; with animate, as just built or
     // upgraded into it.
     void SetState(int32_t state, bool animate);
+    // Stops the kept building sound and lets it go.
+    void StopSound();
 
     void Update(float seconds);
     void Draw();

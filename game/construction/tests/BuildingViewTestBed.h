@@ -46,7 +46,7 @@ public:
                   WriteData(data, risingFrames, builderFrames);
               },
               renderer) {
-        bed_.WriteScreens(MapLayout(risingFrames, builderFrames));
+        bed_.WriteScreens(MapLayout("Map", risingFrames, builderFrames));
         screen_ = bed_.MakeScreen("Map");
     }
 
@@ -62,8 +62,12 @@ public:
     const PanelBed& GetBed() const { return bed_; }
     kol::TScreen& GetScreen() const { return *screen_; }
 
-private:
-    static std::string MapLayout(int risingFrames, int builderFrames) {
+    // The map's element of the name; extraProperties joins its properties,
+    // extraEmitters its particle emitters and extraObjects its other objects.
+    static std::string MapLayout(const std::string& name, int risingFrames, int builderFrames,
+                                 const std::string& extraProperties = "",
+                                 const std::string& extraEmitters = "",
+                                 const std::string& extraObjects = "") {
         std::string positions;
         std::string zoomPositions;
         for (int index = 0; index < 4; ++index) {
@@ -73,7 +77,7 @@ private:
                          std::to_string(static_cast<int>(position.y)) + "</" + key + ">";
             zoomPositions += "<" + key + ">" + std::to_string(index + 1) + "</" + key + ">";
         }
-        return "<Map><Properties><BuildingPositions>" + positions +
+        return "<" + name + "><Properties>" + extraProperties + "<BuildingPositions>" + positions +
                "</BuildingPositions><BuildingZoomPositions>" + zoomPositions +
                "</BuildingZoomPositions></Properties>"
                "<BuildingTemplate><Source>gfx/building</Source></BuildingTemplate>"
@@ -86,15 +90,19 @@ private:
                "</Frames><FrameTemplate><Source>gfx/builder</Source></FrameTemplate></BuilderAniTemplate>"
                "<TParticleEmitter>" +
                Emitter("BuildingBuilt") + Emitter("building1_goldballs") + Emitter("building1_twinkle") +
-               Emitter("building11_goldballs") + "</TParticleEmitter></Map>";
+               Emitter("building11_goldballs") + extraEmitters + "</TParticleEmitter>" + extraObjects + "</" +
+               name + ">";
     }
 
+    // A disabled emitter of the sparks.
     static std::string Emitter(const std::string& name) {
         return "<" + name +
                "><Enabled>false</Enabled><Source>fx/map.ptc</Source><EmitterName>Sparks</EmitterName></" +
                name + ">";
     }
 
+    // The window, the pictures and the sparks (fx/map.ptc "Sparks", half a
+    // second).
     static void WriteData(const kol::testing::LoaderDataFolder& data, int risingFrames, int builderFrames) {
         data.WriteFrameworkSettings(
             "<GameContext><Window><Fullscreen>false</Fullscreen>"
@@ -125,6 +133,7 @@ private:
         kol::ResourceLoader::GetInstance()->ClearCache();
     }
 
+private:
     PanelBed bed_;
     kol::RefCounterPtr<kol::TScreen> screen_;
 };
