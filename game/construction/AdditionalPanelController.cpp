@@ -145,6 +145,12 @@ bool AdditionalPanelController::IsHideAnimation(const kol::ScreenAnimation& anim
            animation.GetStartConditionParam() == hideCondition_;
 }
 
+bool AdditionalPanelController::IsAnimating() const {
+    const auto& animations = animationPlayer_->GetList().GetAnimations();
+    return std::any_of(animations.begin(), animations.end(),
+                       [this](const auto& animation) { return animationPlayer_->IsPlaying(*animation); });
+}
+
 bool AdditionalPanelController::IsHidePlaying() const {
     const auto& animations = animationPlayer_->GetList().GetAnimations();
     return std::any_of(animations.begin(), animations.end(), [this](const auto& animation) {

@@ -56,6 +56,8 @@ public:
     int32_t GetPanelType() const { return panelType_; }
     // None while no panel is shown.
     const kol::RefCounterPtr<kol::TPanel>& GetPanel() const { return panel_; }
+    // A panel is sliding in or out.
+    bool IsAnimating() const;
 
     void OnAnimationOver(kol::ScreenAnimationPlayer& player, kol::ScreenAnimation& animation) override;
 
