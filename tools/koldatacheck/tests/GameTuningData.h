@@ -126,13 +126,81 @@ inline const std::string kMatchScreenParts =
     "TImage><TParticleEmitter><RemainingTiles/>" +
     MatchScreenToolEffects() + "</TParticleEmitter>";
 
+// The city of the checked tuning's two buildings (one normal one giving the
+// hammer, one super building): the map with both places, its templates of
+// one frame each and its patterns, and the controls with their panels, the
+// chooser's samples and the side panels' objects. Their pictures are
+// kCheckedCityPictures, found in the graphics set's folder; their animations
+// kCheckedCityAnimations.
+inline const std::string kCheckedCityScreens =
+    "<Construction><Properties><BuildingPositions><Building_1>0,0</Building_1><Building_2>200,0</Building_2>"
+    "</BuildingPositions></Properties><BuildingTemplate><Source>gfx/city_</Source></BuildingTemplate>"
+    "<BuildingGoldTemplate><Source>gfx/city_</Source></BuildingGoldTemplate><BuildingAniTemplate><Frames>1"
+    "</Frames><FrameTemplate><Source>gfx/city_rising</Source></FrameTemplate></BuildingAniTemplate>"
+    "<BuilderAniTemplate><Frames>1</Frames><FrameTemplate><Source>gfx/city_builder</Source></FrameTemplate>"
+    "</BuilderAniTemplate><TPanel><FireworkPanel/></TPanel><TParticleEmitter><BuildingBuilt/>"
+    "<BuildingMouseover/></TParticleEmitter></Construction>"
+    "<ConstructionUI><TPanel><DisplaySelection><Move/><TButton><Up/><Down/></TButton><Samples><TImage>" +
+    Elements({"BluePrint", "Build", "BuildUnavailable", "Upgrade", "UpgradeUnavailable", "AllDone", "Overlay",
+              "Lock", "Marker"}) +
+    "</TImage><TText><TextOverlay/></TText><TParticleEmitter><Effect/></TParticleEmitter></Samples>"
+    "<SelectionBuildingSample><Source>gfx/city_thumb</Source></SelectionBuildingSample></DisplaySelection>"
+    "<ResourceAmountPanel><Move/><TText><BalanceText/></TText><TParticleEmitter><StonesPE/></"
+    "TParticleEmitter>"
+    "</ResourceAmountPanel><MenuPanel><Move/><TButton><Menu/><Zoom/><Play/></TButton></MenuPanel>"
+    "<DescriptionPanel><TText><BuildingName/><Description/></TText></DescriptionPanel>"
+    "<BlueprintPanel><TButton><GetBlueprint/></TButton></BlueprintPanel>"
+    "<BuildPanel><TText><BenefitDescription/><CostValue/><CostValueTooExpensive/></TText><TButton><Build/>"
+    "</TButton><TParticleEmitter><BuildPE/></TParticleEmitter><BenefitIconSample><Source>gfx/city_icon_"
+    "</Source></BenefitIconSample></BuildPanel>"
+    "<UpgradePanel><TText><BenefitDescription/><UpgradeDescription/><CostValue/><CostValueTooExpensive/>"
+    "</TText><TButton><Upgrade/></TButton><TParticleEmitter><UpgradePE/></"
+    "TParticleEmitter><BenefitIconSample>"
+    "<Source>gfx/city_icon_</Source></BenefitIconSample><UpgradedBenefitIconSample><Source>gfx/city_icon_"
+    "</Source></UpgradedBenefitIconSample></UpgradePanel>"
+    "<DonePanel><TText><UpgradeDescription/></TText><UpgradedBenefitIconSample><Source>gfx/city_icon_</"
+    "Source>"
+    "</UpgradedBenefitIconSample></DonePanel></TPanel><TParticleEmitter><Unlock/><UseStone/></"
+    "TParticleEmitter>"
+    "</ConstructionUI>";
+
+inline const std::vector<std::string> kCheckedCityPictures = {"city_1_built",
+                                                              "city_2_built",
+                                                              "city_1_gold",
+                                                              "city_rising1/0",
+                                                              "city_rising2/0",
+                                                              "city_builder/0",
+                                                              "city_thumb1",
+                                                              "city_thumb1_blueprint",
+                                                              "city_thumb1_gold",
+                                                              "city_thumb2",
+                                                              "city_thumb2_blueprint",
+                                                              "city_icon_tool1",
+                                                              "city_icon_tool1_upgrade",
+                                                              "city_icon_building2"};
+
+inline const std::string kCheckedCityAnimations = [] {
+    std::string animations = "<City><ScreenName>project/Screens/ConstructionUI</ScreenName>";
+    const std::vector<std::pair<std::string, std::string>> started = {{"open_DownButton", "popupbuttons"},
+                                                                      {"open_PlayButton", "popupbuttons"},
+                                                                      {"showdescription", "showdescription"},
+                                                                      {"hidedescription", "hidedescription"}};
+    for (const auto& [name, condition] : started) {
+        animations += "<Animation><Name>" + name +
+                      "</Name><Object>Play</Object><StartCondition>Code"
+                      "</StartCondition><StartConditionParam>" +
+                      condition + "</StartConditionParam></Animation>";
+    }
+    return animations + "</City>";
+}();
+
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
-// is built, and a complete adventure and tournament screen.
+// is built, a complete adventure and tournament screen and the city.
 inline const std::string kCheckedScreens =
     "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
     kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout() +
-    TournamentScreenParts().records;
+    TournamentScreenParts().records + kCheckedCityScreens;
 
 // What the tools name outside the layouts: their sound events, the hammer's
 // blast wave and their texts in English and German. Each part can be
@@ -152,7 +220,8 @@ struct ToolDataParts {
         "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"
         "<Name>bonus_1_blastwave</Name><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"
         "<ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>scale</Type><Frame>0</Frame><Scale>1,1</Scale>"
-        "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation></Match></Animations>";
+        "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation></Match>" +
+        kCheckedCityAnimations + "</Animations>";
     std::vector<std::string> tooltips = {"Tool1", "Tool2_timed", "Tool2_zen", "Tool3", "Tool4",
                                          "Tool5", "Tool6",       "Tool7",     "Tool8"};
     std::vector<std::string> tutorials = {"howtoplay_laterboni",          "howtoplay_tool1_normal",
