@@ -50,6 +50,10 @@ enum class GameDataRule {
     ToolTextMissing,
     // The Wave tool's drawer would throw when it is dropped.
     ToolWaveSettingMissing,
+    // The city would play no sound or show an empty text where its screens,
+    // side panels, chooser, stories or how-to-play popups ask for it by name.
+    ConstructionSoundMissing,
+    ConstructionTextMissing,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.
