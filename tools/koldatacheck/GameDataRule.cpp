@@ -65,6 +65,11 @@ std::string DescribeRule(GameDataRule rule) {
             return "the tools need their tooltips and how-to-play texts in every offered language";
         case GameDataRule::ToolWaveSettingMissing:
             return "the Wave tool needs its path and each wave's emitter offsets";
+        case GameDataRule::ConstructionSoundMissing:
+            return "the city needs its sound events";
+        case GameDataRule::ConstructionTextMissing:
+            return "the city needs its buildings', panels', stories' and how-to-play texts in every offered "
+                   "language";
         case GameDataRule::ConstructionScreenObjectMissing:
             return "the city's map or its controls need an object that they, the chooser or the side panels "
                    "look up";

@@ -4,6 +4,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "tools/koldatacheck/AdventureScreenObjectCheck.h"
+#include "tools/koldatacheck/ConstructionDataCheck.h"
 #include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
@@ -19,7 +20,7 @@ constexpr const char* kUsage =
     "the game's tuning and level files read as the game reads them and keep the rules that make\n"
     "every level winnable and the city complete, that the adventure screen holds the objects\n"
     "and backdrops it looks up, that the city's screens hold what they look up, and that the\n"
-    "tools' sounds, animations and texts are there.\n";
+    "tools' and the city's sounds, animations and texts are there.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -34,6 +35,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckTournamentScreenObjects(dataFailures);
     kol::impl::CheckConstructionScreenObjects(dataFailures);
     kol::impl::CheckToolData(dataFailures);
+    kol::impl::CheckConstructionData(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

@@ -346,7 +346,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
     testing::WriteCheckedGameData(data);
     testing::ToolDataParts parts;
     parts.sounds.pop_back();
-    parts.Write(data);
+    testing::WriteToolAndCityData(data, parts, testing::ConstructionDataParts::ForCheckedCity());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 1\n");
