@@ -9,6 +9,7 @@
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenDescription.h"
+#include "engine/ui/PlacementSettings.h"
 #include "engine/ui/FadingEffects.h"
 #include "game/construction/BuildingFirework.h"
 #include "game/state/BuildingsState.h"
@@ -39,6 +40,15 @@ ConstructionScreen::ConstructionScreen(const kol::RefCounterPtr<kol::GameContext
     SetViewsFromStates();
     selectionThreshold_ =
         kol::ScaleByGraphicsSet(GetPropertiesNode()->GetFloat("SelectionThreshold{ff}", 100.0f));
+    const std::string centreOffset = GetPropertiesNode()->GetString("BuildingCentreOffset{ff}");
+    if (!centreOffset.empty()) {
+        centreOffset_ = kol::ParseAnchoredVector(centreOffset).offset;
+    }
+}
+
+kol::FloatPoint ConstructionScreen::GetBuildingCentre(const BuildingView& view) const {
+    const kol::FloatPoint& position = view.GetMapPosition();
+    return {position.x + centreOffset_.x, position.y + centreOffset_.y};
 }
 
 ConstructionScreen::~ConstructionScreen() = default;
@@ -73,7 +83,8 @@ void ConstructionScreen::OnZoomedOut(ViewAnimator& /*animator*/) {
     if (state == Unlocked || state == BlueprintWon || (view.IsSuper() && state == Complete)) {
         StartHighlight(selected_);
     }
-    viewAnimator_->ZoomTo(view.GetZoomPosition());
+    const kol::FloatPoint& zoomPosition = view.GetZoomPosition();
+    viewAnimator_->ZoomTo({zoomPosition.x + centreOffset_.x, zoomPosition.y + centreOffset_.y});
 }
 
 void ConstructionScreen::SetBuildingState(int32_t state, int32_t index, bool animate) {
@@ -145,7 +156,7 @@ kol::FloatPoint ConstructionScreen::GetSelectedBuildingPosition(bool toWindow) c
 }
 
 kol::FloatPoint ConstructionScreen::GetBuildingWindowPosition(int32_t index) const {
-    const kol::WindowPoint point = MapToWindow(views_.at(static_cast<size_t>(index))->GetMapPosition());
+    const kol::WindowPoint point = MapToWindow(GetBuildingCentre(*views_.at(static_cast<size_t>(index))));
     return {static_cast<float>(point.x), static_cast<float>(point.y)};
 }
 
@@ -191,7 +202,7 @@ int32_t ConstructionScreen::PickBuilding(const kol::FloatPoint& world) const {
     int32_t picked = -1;
     float nearest = selectionThreshold_;
     for (const kol::RefCounterPtr<BuildingView>& view : views_) {
-        const kol::FloatPoint& position = view->GetMapPosition();
+        const kol::FloatPoint position = GetBuildingCentre(*view);
         const float distance = std::hypot(world.x - position.x, world.y - position.y);
         // Strictly nearer: on a tie the lower index stays.
         if (distance < nearest) {

@@ -29,7 +29,11 @@ namespace Ombrion {
 // up and fireworks play over a building that was just built or upgraded.
 // Layout "project/Screens/Construction"; its properties give
 // "SelectionThreshold{ff}" (world units before the graphics set's scale),
-// "Zoom{ff}", "ZoomAnimationTime" and the highlight's tuning. The zoom moves
+// "Zoom{ff}", "ZoomAnimationTime", the highlight's tuning and
+// "BuildingCentreOffset{ff}": a building's map position is the top-left corner
+// of its images, and a press is measured from, and the view zooms onto, that
+// position moved by this offset (0, 0 when absent), the middle of the
+// building in the layout's art. The zoom moves
 // a world projection of the screen's own: the layout's "WorldProjection{ff}",
 // or else a copy of the context's.
 class ConstructionScreen : public kol::TScreen,
@@ -74,7 +78,7 @@ public:
     // The selected building's map position, (0, 0) with none; with toWindow,
     // in window coordinates.
     kol::FloatPoint GetSelectedBuildingPosition(bool toWindow) const;
-    // The building's map position in window coordinates.
+    // The building's centre in window coordinates.
     kol::FloatPoint GetBuildingWindowPosition(int32_t index) const;
     // The sounds of the pending buildings' views.
     void PauseBuildingSounds();
@@ -90,7 +94,9 @@ public:
     const std::vector<kol::RefCounterPtr<BuildingView>>& GetBuildingViews() const { return views_; }
     ViewAnimator& GetViewAnimator() { return *viewAnimator_; }
 
-    // The building nearest to the world point strictly within the selection
+    // The building's map position moved by the centre offset.
+    kol::FloatPoint GetBuildingCentre(const BuildingView& view) const;
+    // The building whose centre is nearest to the world point strictly within the selection
     // threshold, the lower index on a tie; -1 for none.
     int32_t PickBuilding(const kol::FloatPoint& world) const;
     // The building at the window point; -1 for none.
@@ -132,6 +138,7 @@ private:
     kol::RefCounterPtr<ViewAnimator> viewAnimator_;
     int32_t selected_ = -1;
     float selectionThreshold_ = 100.0f;
+    kol::FloatPoint centreOffset_{0.0f, 0.0f};
     std::vector<kol::RefCounterPtr<BuildingView>> views_;
     std::vector<int32_t> pending_;
     std::vector<kol::RefCounterPtr<kol::FadingEffect>> fireworks_;

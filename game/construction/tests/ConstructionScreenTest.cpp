@@ -163,6 +163,28 @@ TEST_F(ConstructionScreenThresholdTest, TheLayoutSetsTheThreshold) {
     EXPECT_EQ(screen->PickBuilding({180.0f, 180.0f}), 1);
 }
 
+// The buildings' images stand right of and below their places: the press is
+// measured from, and the view zooms onto, the places moved by the offset.
+class ConstructionScreenCentreTest : public ConstructionScreenTest {
+protected:
+    ConstructionScreenCentreTest()
+        : ConstructionScreenTest("<BuildingCentreOffset>40,20</BuildingCentreOffset>") {}
+};
+
+TEST_F(ConstructionScreenCentreTest, APressIsMeasuredFromTheBuildingsMiddle) {
+    MakeScreen();
+    EXPECT_EQ(screen->PickBuilding({140.0f, 170.0f}), 0);
+    EXPECT_EQ(screen->PickBuilding({140.0f, 269.0f}), 0);
+    EXPECT_EQ(screen->PickBuilding({140.0f, 270.0f}), -1);
+    EXPECT_EQ(screen->PickBuilding({240.0f, 220.0f}), 1);
+    const kol::FloatPoint window = screen->GetBuildingWindowPosition(2);
+    EXPECT_FLOAT_EQ(window.x, 340.0f);
+    EXPECT_FLOAT_EQ(window.y, 270.0f);
+    screen->Select(1);
+    EXPECT_FLOAT_EQ(screen->GetViewAnimator().GetTarget().x, 240.0f);
+    EXPECT_FLOAT_EQ(screen->GetViewAnimator().GetTarget().y, 220.0f);
+}
+
 // With zoom 2 on the 800 x 600 world the fully zoomed view is 400 x 300 and
 // its centre stays within (200, 150) to (600, 450).
 TEST_F(ConstructionScreenTest, TheFullZoomShowsHalfTheWorldAndNeverPassesItsEdges) {
