@@ -9,8 +9,8 @@
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenDescription.h"
-#include "engine/ui/PlacementSettings.h"
 #include "engine/ui/FadingEffects.h"
+#include "engine/ui/PlacementSettings.h"
 #include "game/construction/BuildingFirework.h"
 #include "game/state/BuildingsState.h"
 

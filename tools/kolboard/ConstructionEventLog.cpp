@@ -1,6 +1,8 @@
 #include "tools/kolboard/ConstructionEventLog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/base/Log.h"
 #include "engine/stdscreens/ScreenObjects.h"
@@ -37,13 +39,15 @@ ConstructionEventLog::ConstructionEventLog(ConstructionUIScreen& screen, const G
 
 void ConstructionEventLog::OnScreenShown(kol::Screen* /*screen*/) {
     loggedStates_.clear();
+    buttonsLogged_ = false;
+    lastButtonPoints_.clear();
     LogStates();
     LogBuildingPositions();
-    LogButtonPositions();
 }
 
 void ConstructionEventLog::OnScreenUpdate(kol::Screen* /*screen*/, float /*seconds*/) {
     LogStates();
+    LogButtonPositions();
     LogSidePanel();
 }
 
@@ -74,11 +78,30 @@ void ConstructionEventLog::LogBuildingPositions() const {
     }
 }
 
-void ConstructionEventLog::LogButtonPositions() const {
+// The buttons slide in with their panel: they are told once they stand still
+// inside the screen.
+void ConstructionEventLog::LogButtonPositions() {
+    if (buttonsLogged_) {
+        return;
+    }
+    std::vector<kol::FloatPoint> points;
     for (const char* name : kScreenButtons) {
-        const auto button = kol::FindRequiredObjectRecursive<kol::TButton>(screen_.GetObjects(), name);
-        kol::GetDebugLog(kol::LogSeverityInfo) << "The button " << name << " stands at "
-                                               << ShowPoint(GetCentre(*button)) << " of the screen's layout.";
+        points.push_back(
+            GetCentre(*kol::FindRequiredObjectRecursive<kol::TButton>(screen_.GetObjects(), name)));
+    }
+    const kol::FloatRect layout = screen_.GetBounds();
+    const bool inside = std::all_of(points.begin(), points.end(), [&](const kol::FloatPoint& point) {
+        return point.x >= layout.left && point.x < layout.right && point.y >= layout.top &&
+               point.y < layout.bottom;
+    });
+    if (!inside || points != lastButtonPoints_) {
+        lastButtonPoints_ = points;
+        return;
+    }
+    buttonsLogged_ = true;
+    for (size_t i = 0; i < points.size(); ++i) {
+        kol::GetDebugLog(kol::LogSeverityInfo) << "The button " << kScreenButtons[i] << " stands at "
+                                               << ShowPoint(points[i]) << " of the screen's layout.";
     }
 }
 

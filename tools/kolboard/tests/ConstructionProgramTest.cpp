@@ -91,7 +91,9 @@ protected:
     }
 
     void ClickButton(const BoardWindow& window, const std::string& button) {
-        const LayoutPoint point = ReadPoint(Log(), "The button " + button + " stands at ");
+        const std::string lead = "The button " + button + " stands at ";
+        WaitForLog(lead);
+        const LayoutPoint point = ReadPoint(Log(), lead);
         Click(window, point.x, point.y);
     }
 
