@@ -175,11 +175,7 @@ private:
     static void WriteData(const kol::testing::LoaderDataFolder& data) {
         using kol::testing::MakeFilledPicture;
         using kol::testing::WriteDataPicture;
-        data.WriteFrameworkSettings(
-            "<GameContext><Window><Fullscreen>false</Fullscreen>"
-            "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-            "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
-        kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
+        kol::testing::WriteSmallWindowWithBoxFont(data);
         WriteDataPicture(data, "gfx/button_s", MakeFilledPicture(60, 40, kColours.button));
         for (int32_t number = 1; number <= kBuildings; ++number) {
             const std::string name = "gfx/building" + std::to_string(number);

@@ -214,12 +214,7 @@ private:
             WriteDataPicture(data, std::string("gfx/") + sample, MakeFilledPicture(20, 20, {0, 0, 255, 255}));
         }
         WriteDataPicture(data, "gfx/Marker", MakeFilledPicture(80, 10, {255, 0, 0, 255}));
-        for (const char* suffix :
-             {"coin", "coin1", "coin2", "coin3", "coin4", "tool2_timed", "tool2_zen", "tool2_timed_upgrade",
-              "tool2_zen_upgrade", "tool3", "tool3_upgrade", "building4"}) {
-            WriteDataPicture(data, std::string("gfx/benefit_") + suffix,
-                             MakeFilledPicture(40, 40, {200, 120, 40, 255}));
-        }
+        SidePanelsTestBed::WriteBenefitIcons(data);
         const host::particles::PtcEmitter sparks =
             kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 0}), 0.5f);
         host::particles::PtcFolder effects;

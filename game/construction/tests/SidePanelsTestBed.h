@@ -234,22 +234,25 @@ private:
                "</ObjectAnimation></TimelineAnimation></Animation>";
     }
 
-    static void WriteData(const kol::testing::LoaderDataFolder& data) {
-        using kol::testing::MakeFilledPicture;
-        using kol::testing::WriteDataPicture;
-        data.WriteFrameworkSettings(
-            "<GameContext><Window><Fullscreen>false</Fullscreen>"
-            "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-            "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
-        kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
-        WriteDataPicture(data, "gfx/button_s", MakeFilledPicture(60, 20, {90, 140, 60, 255}));
-        WriteDataPicture(data, "gfx/done", MakeFilledPicture(40, 40, {250, 250, 250, 255}));
+public:
+    // The icons "gfx/benefit_<suffix>" of the test tuning's benefits.
+    static void WriteBenefitIcons(const kol::testing::LoaderDataFolder& data) {
         for (const char* suffix :
              {"coin", "coin1", "coin2", "coin3", "coin4", "tool2_timed", "tool2_zen", "tool2_timed_upgrade",
               "tool2_zen_upgrade", "tool3", "tool3_upgrade", "building4"}) {
-            WriteDataPicture(data, std::string("gfx/benefit_") + suffix,
-                             MakeFilledPicture(40, 40, {200, 120, 40, 255}));
+            kol::testing::WriteDataPicture(data, std::string("gfx/benefit_") + suffix,
+                                           kol::testing::MakeFilledPicture(40, 40, {200, 120, 40, 255}));
         }
+    }
+
+private:
+    static void WriteData(const kol::testing::LoaderDataFolder& data) {
+        using kol::testing::MakeFilledPicture;
+        using kol::testing::WriteDataPicture;
+        kol::testing::WriteSmallWindowWithBoxFont(data);
+        WriteDataPicture(data, "gfx/button_s", MakeFilledPicture(60, 20, {90, 140, 60, 255}));
+        WriteDataPicture(data, "gfx/done", MakeFilledPicture(40, 40, {250, 250, 250, 255}));
+        WriteBenefitIcons(data);
         const host::particles::PtcEmitter sparks =
             kol::testing::SampleEmitter(kol::testing::SampleType(40.0f, 0.2f, {255, 255, 0, 255}), 0.5f);
         host::particles::PtcFolder effects;
