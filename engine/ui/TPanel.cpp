@@ -155,4 +155,11 @@ void TPanel::SetBackgroundColor(const Color& color) {
     background_->GetPlacement() = graphic_->GetPlacement();
 }
 
+void TPanel::SetHeight(float height) {
+    height_ = height;
+    if (background_) {
+        background_->SetSize(width_, height_);
+    }
+}
+
 }  // namespace kol

@@ -86,6 +86,8 @@ public:
     void SetViewport(const FloatRect& world);
     // A colour other than 0 fills the panel's current size; 0 removes the fill.
     void SetBackgroundColor(const Color& color);
+    // A new height for the panel and its fill; the width stays.
+    void SetHeight(float height);
     // Null without a fill.
     FillRect* GetBackground() const { return background_.Get(); }
     float GetWidth() const { return width_; }

@@ -321,7 +321,12 @@ void AdventureScreen::OnFieldGone() {
     panels_->Move(PanelMoveAnimation::Direction::Out);
     if (runState_ != RunState::Solved) {
         RunLostFlow();
-    } else if (freeplay_ || state_->GetAdventure().IsMinigameActive()) {
+    } else if (freeplay_) {
+        CloseWithCode(kAdventureLevelDone);
+    } else if (state_->GetAdventure().IsMinigameActive()) {
+        // The minigame is over before the save that follows it: a restart
+        // neither resumes it nor wins its blueprint a second time.
+        AdvanceLevelState();
         CloseWithCode(kAdventureLevelDone);
     } else {
         RunSolvedFlow();

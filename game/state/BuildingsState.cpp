@@ -27,6 +27,7 @@ BuildingsState::Saved BuildingsState::Saved::Read(const kol::XmlNode& element,
     saved.states = element.GetString("BuildingStates", defaultStates);
     saved.buildingCoins = element.GetString("BuildingCoins");
     saved.upgradingCoins = element.GetString("UpgradingCoins");
+    saved.blueprintBuilding = element.GetInt("BlueprintBuilding", -1);
     return saved;
 }
 
@@ -34,6 +35,7 @@ void BuildingsState::Saved::Write(kol::XmlNode& element) const {
     element.SetString("BuildingStates", states);
     element.SetString("BuildingCoins", buildingCoins);
     element.SetString("UpgradingCoins", upgradingCoins);
+    element.SetInt("BlueprintBuilding", blueprintBuilding);
 }
 
 BuildingsState::BuildingsState(GameState& state) : state_(state), tuning_(state.GetTuning().buildings) {
@@ -144,6 +146,16 @@ bool BuildingsState::GainBlueprint(int32_t index) {
     return true;
 }
 
+void BuildingsState::SetBlueprintBuilding(int32_t index) {
+    blueprintBuilding_ = index >= 0 && index < GetTotalCount() ? index : -1;
+}
+
+int32_t BuildingsState::GainChosenBlueprint() {
+    const int32_t chosen = blueprintBuilding_;
+    blueprintBuilding_ = -1;
+    return GainBlueprint(chosen) ? chosen : -1;
+}
+
 void BuildingsState::ApplyBenefit(int32_t index, int32_t level) {
     BuildingRecord& building = GetBuilding(index);
     switch (building.benefit.kind) {
@@ -191,6 +203,7 @@ void BuildingsState::ResetStates() {
         building.upgradingCoins = 0;
     }
     ApplyStates(tuning_.defaultStates, std::string(), std::string());
+    blueprintBuilding_ = -1;
 }
 
 BuildingsState::Saved BuildingsState::Capture() const {
@@ -206,7 +219,12 @@ BuildingsState::Saved BuildingsState::Capture() const {
         }
     }
     return {kol::JoinStrings(states, ","), kol::JoinStrings(buildingCoins, ","),
-            kol::JoinStrings(upgradingCoins, ",")};
+            kol::JoinStrings(upgradingCoins, ","), blueprintBuilding_};
+}
+
+void BuildingsState::Restore(const Saved& saved) {
+    ApplyStates(saved.states, saved.buildingCoins, saved.upgradingCoins);
+    SetBlueprintBuilding(saved.blueprintBuilding);
 }
 
 }  // namespace Ombrion

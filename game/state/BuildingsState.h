@@ -43,13 +43,16 @@ struct BuildingRecord {
 // each checking its state and the stones itself.
 class BuildingsState {
 public:
-    // What the "Construction" element holds: the three lists as texts.
+    // What the "Construction" element holds: the three lists as texts and
+    // the building chosen for the next blueprint.
     struct Saved {
         std::string states;
         std::string buildingCoins;
         std::string upgradingCoins;
+        int32_t blueprintBuilding = -1;
 
-        // "BuildingStates" (the default states when missing), "BuildingCoins", "UpgradingCoins".
+        // "BuildingStates" (the default states when missing), "BuildingCoins",
+        // "UpgradingCoins", "BlueprintBuilding" (-1 when missing).
         static Saved Read(const kol::XmlNode& element, const std::string& defaultStates);
         void Write(kol::XmlNode& element) const;
     };
@@ -68,6 +71,8 @@ public:
     // Whether the building's action can be paid now: state 1 always, state 2
     // when the stones cover the building cost, state 3 the upgrading cost.
     bool IsAvailable(int32_t index) const;
+    // The stones cover a cost; a negative cost is never paid.
+    bool CanPay(int32_t cost) const;
     // A building in state 2 whose cost the stones cover: a normal building
     // becomes 3 with its benefit at level 1 and unlocks the first locked
     // normal building, a super building becomes 4; the stones pay. False, and
@@ -82,6 +87,16 @@ public:
     // False for a building in another state.
     bool GainBlueprint(int32_t index);
 
+    // The building that the next solved minigame gives its blueprint to,
+    // kept with the progress so that a minigame resumed after a restart still
+    // gives it there; -1 for none, and for an index outside the buildings.
+    void SetBlueprintBuilding(int32_t index);
+    int32_t GetBlueprintBuilding() const { return blueprintBuilding_; }
+    // The blueprint of a solved minigame goes to the chosen building when it
+    // still waits for one (state 1); the choice is used up either way.
+    // Answers the building that got it, or -1.
+    int32_t GainChosenBlueprint();
+
     // Sets the records from the three lists, joined by ",": entry i gives
     // building i its state (an entry that is no state code it can have gives
     // Locked) and, for a normal building, its coins, which are 0 unless the
@@ -89,18 +104,17 @@ public:
     // entry keep what they hold; entries beyond the last building are ignored.
     void ApplyStates(const std::string& states, const std::string& buildingCoins,
                      const std::string& upgradingCoins);
-    // A new game's buildings: all locked without coins, then the default states.
+    // A new game's buildings: all locked without coins, then the default
+    // states; no building is chosen for a blueprint.
     void ResetStates();
 
     Saved Capture() const;
-    void Restore(const Saved& saved) { ApplyStates(saved.states, saved.buildingCoins, saved.upgradingCoins); }
+    void Restore(const Saved& saved);
     void SaveToXml(kol::XmlNode& element) const { Capture().Write(element); }
     void LoadFromXml(const kol::XmlNode& element) { Restore(Saved::Read(element, tuning_.defaultStates)); }
 
 private:
     size_t GetNormalCount() const { return static_cast<size_t>(std::max(tuning_.buildingsCount, 0)); }
-    // The stones cover a cost; a negative cost is never paid.
-    bool CanPay(int32_t cost) const;
     void PayStones(int32_t cost);
     void ApplyBenefit(int32_t index, int32_t level);
     // The state code of a saved entry; text that is not a number, and a code
@@ -110,6 +124,7 @@ private:
     GameState& state_;
     const BuildingsTuning& tuning_;
     std::vector<BuildingRecord> buildings_;
+    int32_t blueprintBuilding_ = -1;
 };
 
 }  // namespace Ombrion

@@ -11,9 +11,6 @@ namespace Ombrion {
 
 namespace {
 
-// The layout's "Position{ff}" is the first offset; the slide owns the second.
-constexpr int kMoveOffset = 1;
-
 kol::FloatPoint ReadFloatPair(const kol::SettingsNode& settings, const std::string& key,
                               const kol::FloatPoint& defaultValue) {
     kol::FloatPoint pair = defaultValue;

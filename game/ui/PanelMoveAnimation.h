@@ -22,6 +22,9 @@ class PanelMoveAnimation : public kol::RefCounter {
 public:
     enum class Direction { Out = -1, Still = 0, In = 1 };
 
+    // The position offset of the panel's placement that holds the slide; the
+    // layout's "Position{ff}" is the first.
+    static constexpr int kMoveOffset = 1;
     // The share of the way moved in at full speed, before the easing.
     static constexpr float kEaseStart = 0.85f;
     // The speed at the end of the easing, as a share of the start speed.

@@ -176,13 +176,17 @@ private:
         return RenderSvg(file.string(), options_.scale);
     }
 
+    // The name may lie in folders of the set ("construction/builder/0"), each
+    // a plain name, so that frame animations find their frames as "<folder>/<n>".
     void BuildImage(const std::string& recipe, const std::string& name) {
-        if (recipe.find('/') == std::string::npos || !IsPlainName(name)) {
-            throw Exception("art.xml: an image needs a Recipe \"<folder>/<file>.svg\" and a plain Name.");
+        if (recipe.find('/') == std::string::npos || !IsNamePath(name)) {
+            throw Exception(
+                "art.xml: an image needs a Recipe \"<folder>/<file>.svg\" and a Name of plain parts.");
         }
         ArtImage image = RenderRecipe(recipe);
-        fs::create_directories(gfx_);
-        WritePng(image, (gfx_ / (name + ".png")).string());
+        const fs::path file = gfx_ / (name + ".png");
+        fs::create_directories(file.parent_path());
+        WritePng(image, file.string());
         set_.images.push_back({name, std::move(image)});
     }
 
@@ -201,6 +205,18 @@ private:
 
     static bool IsPlainName(const std::string& name) {
         return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+    }
+
+    // Plain names joined by single "/", none empty.
+    static bool IsNamePath(const std::string& name) {
+        size_t start = 0;
+        for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', start)) {
+            if (!IsPlainName(name.substr(start, slash - start))) {
+                return false;
+            }
+            start = slash + 1;
+        }
+        return IsPlainName(name.substr(start));
     }
 
     fs::path Recipes(const std::string& folder) const {

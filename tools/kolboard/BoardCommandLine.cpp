@@ -9,6 +9,7 @@ const char* const kBoardUsage =
     "       kolboard --adventure [--zen | --time <seconds>] [--tools <balance>] [--seed <number>]\n"
     "                <level file>\n"
     "       kolboard --tournament [--time <seconds>] [--seed <number>] <level file>\n"
+    "       kolboard --construction [--stones <count>] [--blueprints]\n"
     "       kolboard --help\n"
     "Opens a window with the board of one level on the match screen and lets you play it with the\n"
     "mouse: a click selects a ball, a click on its neighbour or a drag of one cell swaps. There are no\n"
@@ -30,6 +31,11 @@ const char* const kBoardUsage =
     "level file's boards, and saved each time the screen closes. The best scores and the run are the\n"
     "player's: a saved run goes on with its saved board, and a board of the level file may be left\n"
     "in the player's saved run, where the game will find it.\n"
+    "\n"
+    "With --construction no level is played: the construction screen shows the city over the active\n"
+    "player's saved progress, whose building stones build and upgrade the buildings. Each build and\n"
+    "upgrade is saved in the player's progress, and so is the progress when the screen closes; any\n"
+    "of its ways out (\"Play\", \"GetBlueprint\", \"Menu\") ends the program.\n"
     "\n"
     "The level file is a level recipe of data/levels (a \"Level\" element with \"Tiles\"; a file named\n"
     "minigame.xml is the minigame's board) or a level file as the game reads it (a \"Level\" element\n"
@@ -55,6 +61,11 @@ const char* const kBoardUsage =
     "                    grows with the level.\n"
     "  --tools <balance> with --adventure: every tool at level 1 and the balance (0 to 4294967295)\n"
     "                    in the bonus account, to try the tools from the start.\n"
+    "  --stones <count>  with --construction: the player's stone count becomes count (0 to\n"
+    "                    2147483647), and is saved with the player's progress at the next save.\n"
+    "  --blueprints      with --construction: every unlocked building's blueprint is won, as the\n"
+    "                    minigame would win it, and saved with the player's progress at the next\n"
+    "                    save.\n"
     "  --help            prints this text.\n"
     "\n"
     "The game's log (kol1-debug.log of the user folder) tells where the board stands:\n"
@@ -92,6 +103,13 @@ const char* const kBoardUsage =
     "  the records, others for the pause menu's entries).\n"
     "  \"The records screen lists: <rank>. <name> <score> / ...\" once the records screen's\n"
     "  visible rows are filled (\"lists no scores\" when there are none).\n"
+    "With --construction it tells:\n"
+    "  \"Showing the construction with <count> building stones and the tools at the levels <level>\n"
+    "  <level> ...\", the nine tools' levels in the order of the tools panel.\n"
+    "  \"The construction's buildings: <state> <state> ...\" when it is shown and after each build or\n"
+    "  upgrade, the state codes of the buildings by index (0 locked, 1 unlocked, 2 blueprint won,\n"
+    "  3 built, 4 complete).\n"
+    "  \"The construction screen closed with <name>.\"\n"
     "\n"
     "Exit codes: 0 after the window closed or the mode's screens ended, 1 for a level file that cannot\n"
     "be played or a game already running, 2 for arguments it cannot use or an error of the engine.\n";
@@ -136,6 +154,15 @@ bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArgument
     if (arg == "--zen") {
         return ReadFlag(result.zen);
     }
+    if (arg == "--construction") {
+        return ReadFlag(result.construction);
+    }
+    if (arg == "--blueprints") {
+        return ReadFlag(result.blueprints);
+    }
+    if (arg == "--stones") {
+        return ReadOptionNumber(args, i, result.stones) && *result.stones <= 2147483647u;
+    }
     // An option this program does not know is no file name either.
     if (arg.empty() || arg[0] == '-' || !result.levelPath.empty()) {
         return false;
@@ -147,6 +174,13 @@ bool ReadArgument(const std::vector<std::string>& args, size_t& i, BoardArgument
 // One mode at a time; zen play and the tools belong to the adventure, a time
 // limit to either mode, and zen play has no time limit to set.
 bool AreOptionsConsistent(const BoardArguments& result) {
+    if (result.construction) {
+        return result.levelPath.empty() && !result.adventure && !result.tournament && !result.seed &&
+               !result.zen && !result.timeLimit && !result.toolBalance;
+    }
+    if (result.stones || result.blueprints || result.levelPath.empty()) {
+        return false;
+    }
     if (result.adventure && result.tournament) {
         return false;
     }
@@ -173,7 +207,7 @@ std::optional<BoardArguments> ParseBoardArguments(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (result.levelPath.empty() || !AreOptionsConsistent(result)) {
+    if (!AreOptionsConsistent(result)) {
         return std::nullopt;
     }
     return result;

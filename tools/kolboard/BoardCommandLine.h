@@ -29,6 +29,12 @@ struct BoardArguments {
     std::optional<uint32_t> timeLimit = std::nullopt;
     // In the adventure: every tool at level 1 and this balance in the bonus account.
     std::optional<uint32_t> toolBalance = std::nullopt;
+    // Show the construction screen over the player's progress; no level file.
+    bool construction = false;
+    // In the construction: the player's stone count.
+    std::optional<uint32_t> stones = std::nullopt;
+    // In the construction: the unlocked buildings' blueprints are won.
+    bool blueprints = false;
 
     friend bool operator==(const BoardArguments&, const BoardArguments&) = default;
 };
@@ -42,7 +48,9 @@ struct BoardArguments {
 // "--zen" or "--tools" without "--adventure", "--time" without a mode, "--zen"
 // and "--time" together, a seed that is no whole number from 0 to 4294967295
 // or a time that is none from 1 to 4294967295, or a balance that is none from
-// 0 to 4294967295.
+// 0 to 4294967295. Or "--construction" with no level file, at most one
+// "--stones <count>" (0 to 2147483647) and at most one "--blueprints", which
+// belong to it alone.
 std::optional<BoardArguments> ParseBoardArguments(const std::vector<std::string>& args);
 
 }  // namespace Ombrion

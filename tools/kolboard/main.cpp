@@ -1,6 +1,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,11 +12,13 @@
 #include "engine/run/GameEngine.h"
 #include "game/shell/EngineServices.h"
 #include "game/shell/ShellGame.h"
+#include "game/state/GameStateTuning.h"
 #include "tools/kolboard/AdventureGame.h"
 #include "tools/kolboard/AdventureProgress.h"
 #include "tools/kolboard/BoardCommandLine.h"
 #include "tools/kolboard/BoardGame.h"
 #include "tools/kolboard/BoardLevel.h"
+#include "tools/kolboard/ConstructionGame.h"
 #include "tools/kolboard/PlayingBoard.h"
 #include "tools/kolboard/ProgramGameFactory.h"
 #include "tools/kolboard/TournamentGame.h"
@@ -90,6 +93,25 @@ int RunTournament(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<
     });
 }
 
+// Runs the engine over the construction of the player's progress.
+int RunConstruction(const Ombrion::BoardArguments& args) {
+    kol::RefCounterPtr<Ombrion::GameState> progress;
+    try {
+        kol::ProgressInfo reading;
+        progress = kol::MakeRef<Ombrion::GameState>(Ombrion::ReadGameStateTuning(reading));
+    } catch (const kol::Exception& error) {
+        ReportError(error.GetMessage());
+        return kUnplayable;
+    }
+    std::optional<int32_t> stones;
+    if (args.stones) {
+        stones = static_cast<int32_t>(*args.stones);
+    }
+    return RunEngine([&](const kol::RefCounterPtr<kol::ScreenManager>& manager) {
+        return std::make_unique<Ombrion::ConstructionGame>(manager, progress, stones, args.blueprints);
+    });
+}
+
 // Runs the engine over the level in the mode the arguments ask for.
 int RunMode(const Ombrion::BoardArguments& args, const kol::RefCounterPtr<Ombrion::Field>& level,
             uint32_t seed) {
@@ -133,9 +155,12 @@ int main(int argc, char** argv) {
         std::cout << Ombrion::kBoardUsage;
         return 0;
     }
-    const kol::RefCounterPtr<Ombrion::Field> level = ReadLevel(*args);
-    if (!level) {
-        return kUnplayable;
+    kol::RefCounterPtr<Ombrion::Field> level;
+    if (!args->construction) {
+        level = ReadLevel(*args);
+        if (!level) {
+            return kUnplayable;
+        }
     }
     try {
         kol::StartDisplayDriver();
@@ -145,7 +170,7 @@ int main(int argc, char** argv) {
     }
     Ombrion::StartEngineServices(false, false);
     const uint32_t seed = args->seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-    const int result = RunMode(*args, level, seed);
+    const int result = args->construction ? RunConstruction(*args) : RunMode(*args, level, seed);
     kol::ShutdownRuntimeEnvironmentGuarded();
     kol::StopDisplayDriver();
     return result;

@@ -65,6 +65,24 @@ std::string DescribeRule(GameDataRule rule) {
             return "the tools need their tooltips and how-to-play texts in every offered language";
         case GameDataRule::ToolWaveSettingMissing:
             return "the Wave tool needs its path and each wave's emitter offsets";
+        case GameDataRule::ConstructionSoundMissing:
+            return "the city needs its sound events";
+        case GameDataRule::ConstructionTextMissing:
+            return "the city needs its buildings', panels', stories' and how-to-play texts in every offered "
+                   "language";
+        case GameDataRule::ConstructionScreenObjectMissing:
+            return "the city's map or its controls need an object that they, the chooser or the side panels "
+                   "look up";
+        case GameDataRule::ConstructionLayoutSettingMissing:
+            return "the city's map or its controls need a template, sample, slide or building place of their "
+                   "layout";
+        case GameDataRule::ConstructionPictureMissing:
+            return "the city needs the pictures of every building, frame, thumbnail and benefit icon its "
+                   "layouts name";
+        case GameDataRule::ConstructionAnimationMissing:
+            return "the city's controls need the screen animations that their code starts and waits for";
+        case GameDataRule::ConstructionScreenUnreadable:
+            return "the engine cannot load the layout of the city's map or its controls";
     }
     return "unknown rule";
 }

@@ -50,6 +50,18 @@ enum class GameDataRule {
     ToolTextMissing,
     // The Wave tool's drawer would throw when it is dropped.
     ToolWaveSettingMissing,
+    // The city would play no sound or show an empty text where its screens,
+    // side panels, chooser, stories or how-to-play popups ask for it by name.
+    ConstructionSoundMissing,
+    ConstructionTextMissing,
+    // The city's map or its controls would throw while they are made or a
+    // building is selected, built or upgraded, show a building or benefit
+    // without its picture, or never open a story or how-to-play popup.
+    ConstructionScreenObjectMissing,
+    ConstructionLayoutSettingMissing,
+    ConstructionPictureMissing,
+    ConstructionAnimationMissing,
+    ConstructionScreenUnreadable,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -14,6 +14,7 @@
 #include "engine/ui/FontSetting.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TextLookup.h"
+#include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
 #include "tools/koldatacheck/LayoutObjectWalk.h"
 
 namespace kol::impl {
@@ -101,7 +102,7 @@ private:
                 continue;
             }
             const std::string value = object.GetString(key.key);
-            if (value.empty()) {
+            if (value.empty() || IsCompletedByCode(key, object)) {
                 continue;
             }
             const std::string name = GetLookupName(key, object, value);
@@ -112,6 +113,12 @@ private:
         if (HoldsTObjectList(typeName)) {
             CheckObjectsOf(object);
         }
+    }
+
+    // A text id that the code completes before it shows the text.
+    bool IsCompletedByCode(const TObjectResourceKey& key, const SettingsNode& object) const {
+        return key.kind == NamedResourceKind::TextId && std::string_view(key.typeName) == "TText" &&
+               IsBenefitTextPrefix(layoutPath_, object);
     }
 
     const std::string language_;

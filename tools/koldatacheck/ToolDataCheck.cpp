@@ -9,19 +9,15 @@
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/SettingsStore.h"
 #include "engine/graphics/DummyCapableGraphic.h"
-#include "engine/media/AudioFactory.h"
-#include "engine/media/CadiSoundLibrary.h"
 #include "engine/ui/AnimationLibrary.h"
 #include "engine/ui/TimelineObject.h"
 #include "game/state/ToolRecord.h"
-#include "tools/koldatacheck/LayoutChecker.h"
+#include "tools/koldatacheck/DataPresence.h"
 
 namespace kol::impl {
 
 namespace {
 
-constexpr const char kSoundDocument[] = "xml/sfx";
-constexpr const char kProjectTexts[] = "xml/text_project";
 constexpr const char kWaveSettings[] = "project/Game/Tools/Wave";
 
 // The panel's sounds (a tool picked up, too dear, refused), each tool's at
@@ -91,27 +87,6 @@ std::vector<std::string> ListToolTexts() {
     return ids;
 }
 
-// Asked only which events are defined: it makes no player.
-class SilentAudioFactory : public AudioFactory {
-public:
-    RefCounterPtr<AudioPlayer> CreatePlayer(const std::string& /*fileName*/) override { return nullptr; }
-    void PreloadFile(const std::string& /*fileName*/) override {}
-};
-
-void CheckSounds(GameDataFailures& failures) {
-    try {
-        const CadiSoundLibrary library(MakeRef<SilentAudioFactory>());
-        for (const std::string& event : kToolSounds) {
-            if (!library.IsEventDefined(event)) {
-                failures.push_back(
-                    {GameDataRule::ToolSoundMissing, kSoundDocument, "no event \"" + event + "\""});
-            }
-        }
-    } catch (const Exception& failure) {
-        failures.push_back({GameDataRule::ToolSoundMissing, kSoundDocument, failure.GetMessage()});
-    }
-}
-
 void CheckAnimations(GameDataFailures& failures) {
     const std::string where = std::string("xml/animations: ") + kBoardAnimations;
     try {
@@ -128,32 +103,6 @@ void CheckAnimations(GameDataFailures& failures) {
         }
     } catch (const Exception& failure) {
         failures.push_back({GameDataRule::ToolAnimationMissing, where, failure.GetMessage()});
-    }
-}
-
-void CheckTexts(GameDataFailures& failures) {
-    const std::vector<std::string> ids = ListToolTexts();
-    std::vector<std::vector<std::string>> missingIn(ids.size());
-    for (const std::string& language : ReadOfferedLanguages()) {
-        ResourceLoader::GetInstance()->SetLanguageId(language);
-        for (size_t index = 0; index < ids.size(); ++index) {
-            bool found = false;
-            GetProjectText(ids[index], &found);
-            if (!found) {
-                missingIn[index].push_back(language);
-            }
-        }
-    }
-    for (size_t index = 0; index < ids.size(); ++index) {
-        if (missingIn[index].empty()) {
-            continue;
-        }
-        std::string languages;
-        for (const std::string& language : missingIn[index]) {
-            languages += (languages.empty() ? "" : ", ") + language;
-        }
-        failures.push_back({GameDataRule::ToolTextMissing, kProjectTexts,
-                            "no text \"" + ids[index] + "\" (" + languages + ")"});
     }
 }
 
@@ -195,9 +144,9 @@ void CheckWaveSettings(GameDataFailures& failures) {
 }  // namespace
 
 void CheckToolData(GameDataFailures& failures) {
-    CheckSounds(failures);
+    CheckSoundEvents(kToolSounds, GameDataRule::ToolSoundMissing, failures);
     CheckAnimations(failures);
-    CheckTexts(failures);
+    CheckProjectTexts(ListToolTexts(), GameDataRule::ToolTextMissing, failures);
     CheckWaveSettings(failures);
 }
 

@@ -89,4 +89,12 @@ std::vector<std::string> PrintableAsciiCharacters() {
     return characters;
 }
 
+void WriteSmallWindowWithBoxFont(const LoaderDataFolder& data) {
+    data.WriteFrameworkSettings(
+        "<GameContext><Window><Fullscreen>false</Fullscreen>"
+        "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
+        "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
+    WriteBoxFont(data, "Box", PrintableAsciiCharacters(), 10, 10);
+}
+
 }  // namespace kol::testing

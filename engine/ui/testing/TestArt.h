@@ -8,6 +8,7 @@
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/io/testing/DataFolder.h"
+#include "engine/core/resources/testing/LoaderDataFolder.h"
 
 namespace kol::testing {
 
@@ -44,5 +45,10 @@ void WriteBoxFont(const DataFolder& data, const std::string& name, const std::ve
 
 // The printable ASCII characters, each as a text of its own.
 std::vector<std::string> PrintableAsciiCharacters();
+
+// The frame in which the panels' test beds draw: the framework settings of a
+// window of 800 x 600 showing a world of that size, and the box font "Box" of
+// the printable ASCII characters, 10 x 10 each.
+void WriteSmallWindowWithBoxFont(const LoaderDataFolder& data);
 
 }  // namespace kol::testing

@@ -266,6 +266,21 @@ TEST_F(TPanelTest, TheBackgroundFillsThePanelAndFollowsIt) {
     ASSERT_NE(box->GetBackground(), nullptr);
 }
 
+TEST_F(TPanelTest, ANewHeightResizesThePanelAndItsBackground) {
+    const RefCounterPtr<TPanel> box = MakePanel(
+        "<Position>10,20</Position><Width>50</Width><Height>40</Height><BackgroundColor>FF000080</"
+        "BackgroundColor>");
+    box->SetHeight(100.0f);
+    EXPECT_EQ(box->GetBounds(), (FloatRect{10.0f, 20.0f, 60.0f, 120.0f}));
+    ASSERT_NE(box->GetBackground(), nullptr);
+    EXPECT_EQ(box->GetBackground()->GetBounds(true), (FloatRect{10.0f, 20.0f, 60.0f, 120.0f}));
+
+    const RefCounterPtr<TPanel> bare = MakePanel("<Width>50</Width><Height>40</Height>");
+    bare->SetHeight(10.0f);
+    EXPECT_FLOAT_EQ(bare->GetHeight(), 10.0f);
+    EXPECT_EQ(bare->GetBackground(), nullptr);
+}
+
 TEST_F(TPanelTest, SizesAreScaledAndRefusedWhenNotFinite) {
     GraphicsSet set;
     set.scale = 2.0f;

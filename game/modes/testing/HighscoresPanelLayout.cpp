@@ -60,11 +60,7 @@ std::string HighscoresPanel(const std::string& keys, const std::vector<std::stri
 void WriteHighscoresPanelData(const kol::testing::LoaderDataFolder& data) {
     using kol::testing::MakeFilledPicture;
     using kol::testing::WriteDataPicture;
-    data.WriteFrameworkSettings(
-        "<GameContext><Window><Fullscreen>false</Fullscreen>"
-        "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-        "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
-    kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
+    kol::testing::WriteSmallWindowWithBoxFont(data);
     WriteDataPicture(data, "gfx/line_Current", MakeFilledPicture(240, 28, {200, 60, 40, 255}));
     WriteDataPicture(data, "gfx/line_Before", MakeFilledPicture(240, 28, {60, 160, 60, 255}));
     WriteDataPicture(data, "gfx/line_Normal", MakeFilledPicture(240, 28, {60, 80, 160, 255}));

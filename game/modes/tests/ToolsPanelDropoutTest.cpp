@@ -144,11 +144,7 @@ protected:
 
 private:
     static void WriteData(const kol::testing::LoaderDataFolder& data) {
-        data.WriteFrameworkSettings(
-            "<GameContext><Window><Fullscreen>false</Fullscreen>"
-            "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-            "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
-        kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
+        kol::testing::WriteSmallWindowWithBoxFont(data);
         kol::testing::WriteDataPicture(data, "gfx/back",
                                        kol::testing::MakeFilledPicture(200, 100, {40, 90, 160, 255}));
         kol::testing::WriteDataPicture(data, "gfx/button_s",

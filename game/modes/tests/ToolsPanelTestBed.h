@@ -230,11 +230,7 @@ private:
     static void WriteData(const kol::testing::LoaderDataFolder& data) {
         using kol::testing::MakeFilledPicture;
         using kol::testing::WriteDataPicture;
-        data.WriteFrameworkSettings(
-            "<GameContext><Window><Fullscreen>false</Fullscreen>"
-            "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-            "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>");
-        kol::testing::WriteBoxFont(data, "Box", kol::testing::PrintableAsciiCharacters(), 10, 10);
+        kol::testing::WriteSmallWindowWithBoxFont(data);
         WriteDataPicture(data, "gfx/tool", MakeFilledPicture(40, 40, {200, 120, 40, 255}));
         WriteDataPicture(data, "gfx/price", MakeFilledPicture(50, 10, {40, 40, 40, 255}));
         WriteDataPicture(data, "gfx/button_s", MakeFilledPicture(20, 20, {90, 140, 60, 255}));

@@ -142,6 +142,7 @@ void FillEveryPart(GameState& state) {
     tournament.Restore(run);
 
     state.GetBuildings().ApplyStates("4,3,2,1", "1,0,0", "2,0,0");
+    state.GetBuildings().SetBlueprintBuilding(3);
 
     GameStateStatistics::Saved statistics = state.GetStatistics().Capture();
     statistics.lastBonusLevel = {2, 4};

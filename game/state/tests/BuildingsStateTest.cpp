@@ -383,6 +383,8 @@ struct ApplyCase {
     const char* expectedStates;
     const char* expectedBuildingCoins;
     const char* expectedUpgradingCoins;
+    // An old save without the entry chooses no building.
+    int32_t expectedBlueprintBuilding = -1;
 };
 
 void PrintTo(const ApplyCase& test, std::ostream* out) {
@@ -399,6 +401,7 @@ TEST_P(BuildingsApplyTest, ApplyStatesReadsTheThreeLists) {
     EXPECT_EQ(saved.states, test.expectedStates);
     EXPECT_EQ(saved.buildingCoins, test.expectedBuildingCoins);
     EXPECT_EQ(saved.upgradingCoins, test.expectedUpgradingCoins);
+    EXPECT_EQ(saved.blueprintBuilding, test.expectedBlueprintBuilding);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -442,7 +445,7 @@ TEST_F(BuildingsStateTest, SavedElementHoldsTheThreeListsInOrder) {
     Buildings().SaveToXml(*element);
     EXPECT_EQ(element->GetText(),
               "<BuildingStates>4,3,2,0</BuildingStates><BuildingCoins>1,2,0</BuildingCoins>"
-              "<UpgradingCoins>2,0,0</UpgradingCoins>");
+              "<UpgradingCoins>2,0,0</UpgradingCoins><BlueprintBuilding>-1</BlueprintBuilding>");
 
     Buildings().ResetStates();
     Buildings().LoadFromXml(*element);
@@ -451,12 +454,57 @@ TEST_F(BuildingsStateTest, SavedElementHoldsTheThreeListsInOrder) {
     EXPECT_EQ(again->GetText(), element->GetText());
 }
 
+struct ChosenBlueprintCase {
+    const char* name;
+    const char* states;
+    int32_t chosen;
+    int32_t expectedGainer;
+    const char* expectedStates;
+};
+
+void PrintTo(const ChosenBlueprintCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class BuildingsChosenBlueprintTest : public BuildingsStateTest,
+                                     public ::testing::WithParamInterface<ChosenBlueprintCase> {};
+
+TEST_P(BuildingsChosenBlueprintTest, OnlyTheChosenBuildingStillWaitingForItGetsTheBlueprintAndOnlyOnce) {
+    const ChosenBlueprintCase& test = GetParam();
+    Buildings().ApplyStates(test.states, "", "");
+    Buildings().SetBlueprintBuilding(test.chosen);
+    EXPECT_EQ(Buildings().GainChosenBlueprint(), test.expectedGainer);
+    EXPECT_EQ(States(), test.expectedStates);
+    EXPECT_EQ(Buildings().GetBlueprintBuilding(), -1);
+    EXPECT_EQ(Buildings().GainChosenBlueprint(), -1);
+    EXPECT_EQ(States(), test.expectedStates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildingsChosenBlueprintTest,
+    ::testing::Values(ChosenBlueprintCase{"WaitingBuilding", "4,1,1,0", 2, 2, "4,1,2,0"},
+                      ChosenBlueprintCase{"SuperBuildingWaiting", "4,4,4,1", 3, 3, "4,4,4,2"},
+                      ChosenBlueprintCase{"BlueprintAlreadyWon", "4,2,1,0", 1, -1, "4,2,1,0"},
+                      ChosenBlueprintCase{"Built", "3,1,0,0", 0, -1, "3,1,0,0"},
+                      ChosenBlueprintCase{"Locked", "1,0,0,0", 1, -1, "1,0,0,0"},
+                      ChosenBlueprintCase{"NoneChosen", "1,1,0,0", -1, -1, "1,1,0,0"},
+                      ChosenBlueprintCase{"OutsideTheBuildings", "1,1,0,0", 7, -1, "1,1,0,0"}),
+    [](const ::testing::TestParamInfo<ChosenBlueprintCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BuildingsStateTest, ResetForgetsTheChosenBlueprintBuilding) {
+    Buildings().SetBlueprintBuilding(0);
+    Buildings().ResetStates();
+    EXPECT_EQ(Buildings().GetBlueprintBuilding(), -1);
+}
+
 struct LoadCase {
     const char* name;
     const char* element;
     const char* expectedStates;
     const char* expectedBuildingCoins;
     const char* expectedUpgradingCoins;
+    // An old save without the entry chooses no building.
+    int32_t expectedBlueprintBuilding = -1;
 };
 
 void PrintTo(const LoadCase& test, std::ostream* out) {
@@ -473,6 +521,7 @@ TEST_P(BuildingsLoadTest, LoadReadsTheConstructionElement) {
     EXPECT_EQ(saved.states, test.expectedStates);
     EXPECT_EQ(saved.buildingCoins, test.expectedBuildingCoins);
     EXPECT_EQ(saved.upgradingCoins, test.expectedUpgradingCoins);
+    EXPECT_EQ(saved.blueprintBuilding, test.expectedBlueprintBuilding);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -490,7 +539,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "<Construction><BuildingStates>4,4,3,1</BuildingStates>"
                                "<BuildingCoins>1,0,0</BuildingCoins>"
                                "<UpgradingCoins>2,0,0</UpgradingCoins></Construction>",
-                               "4,4,3,1", "1,0,0", "2,0,0"}),
+                               "4,4,3,1", "1,0,0", "2,0,0"},
+                      LoadCase{"ChosenBlueprintBuilding",
+                               "<Construction><BuildingStates>4,1,1,0</BuildingStates>"
+                               "<BlueprintBuilding>2</BlueprintBuilding></Construction>",
+                               "4,1,1,0", "0,0,0", "0,0,0", 2},
+                      LoadCase{"BlueprintBuildingOutsideTheBuildings",
+                               "<Construction><BlueprintBuilding>4</BlueprintBuilding></Construction>",
+                               "1,0,0,0", "0,0,0", "0,0,0", -1},
+                      LoadCase{"BlueprintBuildingNotANumber",
+                               "<Construction><BlueprintBuilding>x</BlueprintBuilding></Construction>",
+                               "1,0,0,0", "0,0,0", "0,0,0", -1}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

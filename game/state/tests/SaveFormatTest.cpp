@@ -80,6 +80,7 @@ TEST(SaveFormat, EveryElementSurvivesASaveAndALoad) {
 
     EXPECT_EQ(loaded.GetBuildings().GetBuilding(0).state, Complete);
     EXPECT_EQ(loaded.GetBuildings().GetBuilding(0).upgradingCoins, 2);
+    EXPECT_EQ(loaded.GetBuildings().GetBlueprintBuilding(), 3);
     EXPECT_EQ(loaded.GetStatistics().GetValues().averageTournamentScore, 1100.5);
     EXPECT_EQ(loaded.GetStatistics().GetValues().levelStars,
               trip.saved->GetStatistics().GetValues().levelStars);

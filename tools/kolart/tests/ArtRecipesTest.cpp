@@ -254,6 +254,10 @@ TEST(ArtManifest, AnImageNeedsARecipeInAFolderAndAPlainName) {
         "<Image Recipe=\"ui/button_normal.svg\"/>",
         "<Image Recipe=\"button_normal.svg\" Name=\"b\"/>",
         "<Image Recipe=\"ui/button_normal.svg\" Name=\"../b\"/>",
+        "<Image Recipe=\"ui/button_normal.svg\" Name=\"a/../b\"/>",
+        "<Image Recipe=\"ui/button_normal.svg\" Name=\"/b\"/>",
+        "<Image Recipe=\"ui/button_normal.svg\" Name=\"a//b\"/>",
+        "<Image Recipe=\"ui/button_normal.svg\" Name=\"a/\"/>",
         "<Image Recipe=\"ui/../ui/button_normal.svg\" Name=\"b\"/>",
         "<Image Recipe=\"ui/button_normal.png\" Name=\"b\"/>",
     };
@@ -270,6 +274,19 @@ TEST(ArtManifest, AnImageNeedsARecipeInAFolderAndAPlainName) {
             BuildArt({folder.File("recipes"), folder.File("out"), "desktop", 1.0, KOL_FONT_FOLDER, ""}),
             Exception);
     }
+}
+
+TEST(ArtManifest, AnImageNamedInFoldersIsWrittenInThem) {
+    testing::TemporaryFolder folder;
+    std::filesystem::create_directories(folder.File("recipes"));
+    std::filesystem::copy(kRecipes + "/ui", folder.File("recipes/ui"));
+    {
+        std::ofstream manifest(folder.File("recipes/art.xml"));
+        manifest << "<Art><Image Recipe=\"ui/button_normal.svg\" Name=\"city/walker/0\"/></Art>";
+    }
+    BuildArt({folder.File("recipes"), folder.File("out"), "desktop", 1.0, KOL_FONT_FOLDER, ""});
+    const ArtImage written = ReadPng(folder.File("out/gfx/desktop/city/walker/0.png"));
+    EXPECT_EQ(written.Size(), Render("ui/button_normal.svg").Size());
 }
 
 // Recipes of a test's own: a red square under a half-clear blue stripe, and a

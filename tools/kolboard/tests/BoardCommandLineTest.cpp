@@ -91,6 +91,12 @@ TEST(BoardCommandLine, TheModesTakeTheirOptionsInAnyOrder) {
          {.levelPath = "level.xml", .seed = 9u, .tournament = true, .timeLimit = 1u}},
         {{"--seed", "0", "level.xml", "--tournament", "--time", "4294967295"},
          {.levelPath = "level.xml", .seed = 0u, .tournament = true, .timeLimit = 4294967295u}},
+        {{"--construction"}, {.levelPath = "", .construction = true}},
+        {{"--construction", "--stones", "0"}, {.levelPath = "", .construction = true, .stones = 0u}},
+        {{"--blueprints", "--construction", "--stones", "3"},
+         {.levelPath = "", .construction = true, .stones = 3u, .blueprints = true}},
+        {{"--stones", "2147483647", "--construction"},
+         {.levelPath = "", .construction = true, .stones = 2147483647u}},
     };
     for (const ModeCase& c : cases) {
         EXPECT_EQ(ParseBoardArguments(c.args), c.expected) << Show(c.args);
@@ -138,12 +144,37 @@ TEST(BoardCommandLine, RefusesTournamentOptionsThatDoNotFit) {
     ExpectRefused(refused);
 }
 
+// The construction plays no level; the stones are its own.
+TEST(BoardCommandLine, RefusesConstructionOptionsThatDoNotFit) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--construction", "level.xml"},
+        {"--construction", "--construction"},
+        {"--construction", "--adventure"},
+        {"--construction", "--tournament"},
+        {"--construction", "--seed", "3"},
+        {"--construction", "--time", "3"},
+        {"--construction", "--zen"},
+        {"--construction", "--tools", "100"},
+        {"--construction", "--stones", "1", "--stones", "2"},
+        {"--construction", "--stones", "-1"},
+        {"--construction", "--stones", "2147483648"},
+        {"--construction", "--stones"},
+        {"--stones", "5", "level.xml"},
+        {"--adventure", "--stones", "5", "level.xml"},
+        {"--stones", "5"},
+        {"--construction", "--blueprints", "--blueprints"},
+        {"--blueprints", "level.xml"},
+        {"--tournament", "--blueprints", "level.xml"},
+    };
+    ExpectRefused(refused);
+}
+
 TEST(BoardCommandLine, HelpAloneAsksForTheUsage) {
     const std::optional<BoardArguments> parsed = ParseBoardArguments({"--help"});
     ASSERT_TRUE(parsed);
     EXPECT_TRUE(parsed->help);
     for (const char* option : {"--seed <number>", "--adventure", "--tournament", "--zen", "--time <seconds>",
-                               "--tools <balance>"}) {
+                               "--tools <balance>", "--construction", "--stones <count>", "--blueprints"}) {
         EXPECT_NE(std::string(kBoardUsage).find(option), std::string::npos) << option;
     }
 }

@@ -62,6 +62,10 @@ BoardWindow ModeProgramTest::WaitForWindow() {
     EXPECT_TRUE(std::regex_search(log, parts, placement));
     placement_ = {std::stof(parts[1].str()), std::stof(parts[2].str()), std::stof(parts[3].str()),
                   std::stof(parts[4].str())};
+    return OpenWindow();
+}
+
+BoardWindow ModeProgramTest::OpenWindow() {
     BoardWindow window;
     const kol::testing::Picture picture = window.Capture();
     windowWidth_ = picture.width;

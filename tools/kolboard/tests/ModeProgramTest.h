@@ -43,6 +43,8 @@ protected:
 
     // The window once the first board lies on the screen, with its placement.
     BoardWindow WaitForWindow();
+    // The window, with its size for ToWindow.
+    BoardWindow OpenWindow();
     // A point of the screen's layout in the window.
     std::pair<int, int> ToWindow(float x, float y) const;
     std::pair<int, int> CellCentre(const CellPosition& cell) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -126,13 +127,114 @@ inline const std::string kMatchScreenParts =
     "TImage><TParticleEmitter><RemainingTiles/>" +
     MatchScreenToolEffects() + "</TParticleEmitter>";
 
+// The city of the checked tuning's two buildings (one normal one giving the
+// hammer, one super building): the map with both places, its templates of
+// one frame each and its patterns, and the controls with their panels, the
+// chooser's samples and the side panels' objects. Their pictures are
+// kCheckedCityPictures, found in the graphics set's folder; their animations
+// kCheckedCityAnimations.
+inline const std::string kCheckedCityScreens =
+    "<Construction><Properties><BuildingPositions><Building_1>0,0</Building_1><Building_2>200,0</Building_2>"
+    "</BuildingPositions></Properties><BuildingTemplate><Source>gfx/city_</Source></BuildingTemplate>"
+    "<BuildingGoldTemplate><Source>gfx/city_</Source></BuildingGoldTemplate><BuildingAniTemplate><Frames>1"
+    "</Frames><FrameTemplate><Source>gfx/city_rising</Source></FrameTemplate></BuildingAniTemplate>"
+    "<BuilderAniTemplate><Frames>1</Frames><FrameTemplate><Source>gfx/city_builder</Source></FrameTemplate>"
+    "</BuilderAniTemplate><TPanel><FireworkPanel/></TPanel><TParticleEmitter><BuildingBuilt/>"
+    "<BuildingMouseover/></TParticleEmitter></Construction>"
+    "<ConstructionUI><TPanel><DisplaySelection><Move/><TButton><Up/><Down/></TButton><Samples><TImage>" +
+    Elements({"BluePrint", "Build", "BuildUnavailable", "Upgrade", "UpgradeUnavailable", "AllDone", "Overlay",
+              "Lock", "Marker"}) +
+    "</TImage><TText><TextOverlay/></TText><TParticleEmitter><Effect/></TParticleEmitter></Samples>"
+    "<SelectionBuildingSample><Source>gfx/city_thumb</Source></SelectionBuildingSample></DisplaySelection>"
+    "<ResourceAmountPanel><Move/><TText><BalanceText/></TText><TParticleEmitter><StonesPE/></"
+    "TParticleEmitter>"
+    "</ResourceAmountPanel><MenuPanel><Move/><TButton><Menu/><Zoom/><Play/></TButton></MenuPanel>"
+    "<DescriptionPanel><TText><BuildingName/><Description/></TText></DescriptionPanel>"
+    "<BlueprintPanel><TButton><GetBlueprint/></TButton></BlueprintPanel>"
+    "<BuildPanel><TText><BenefitDescription/><CostValue/><CostValueTooExpensive/></TText><TButton><Build/>"
+    "</TButton><TParticleEmitter><BuildPE/></TParticleEmitter><BenefitIconSample><Source>gfx/city_icon_"
+    "</Source></BenefitIconSample></BuildPanel>"
+    "<UpgradePanel><TText><BenefitDescription/><UpgradeDescription/><CostValue/><CostValueTooExpensive/>"
+    "</TText><TButton><Upgrade/></TButton><TParticleEmitter><UpgradePE/></"
+    "TParticleEmitter><BenefitIconSample>"
+    "<Source>gfx/city_icon_</Source></BenefitIconSample><UpgradedBenefitIconSample><Source>gfx/city_icon_"
+    "</Source></UpgradedBenefitIconSample></UpgradePanel>"
+    "<DonePanel><TText><UpgradeDescription/></TText><UpgradedBenefitIconSample><Source>gfx/city_icon_</"
+    "Source>"
+    "</UpgradedBenefitIconSample></DonePanel></TPanel><TParticleEmitter><Unlock/><UseStone/></"
+    "TParticleEmitter>"
+    "</ConstructionUI>";
+
+inline const std::vector<std::string> kCheckedCityPictures = {"city_1_built",
+                                                              "city_2_built",
+                                                              "city_1_gold",
+                                                              "city_rising1/0",
+                                                              "city_rising2/0",
+                                                              "city_builder/0",
+                                                              "city_thumb1",
+                                                              "city_thumb1_blueprint",
+                                                              "city_thumb1_gold",
+                                                              "city_thumb2",
+                                                              "city_thumb2_blueprint",
+                                                              "city_icon_tool1",
+                                                              "city_icon_tool1_upgrade",
+                                                              "city_icon_building2"};
+
+inline const std::string kCheckedCityAnimations = [] {
+    std::string animations = "<City><ScreenName>project/Screens/ConstructionUI</ScreenName>";
+    const std::vector<std::pair<std::string, std::string>> started = {{"open_DownButton", "popupbuttons"},
+                                                                      {"open_PlayButton", "popupbuttons"},
+                                                                      {"showdescription", "showdescription"},
+                                                                      {"hidedescription", "hidedescription"}};
+    for (const auto& [name, condition] : started) {
+        animations += "<Animation><Name>" + name +
+                      "</Name><Object>Play</Object><StartCondition>Code"
+                      "</StartCondition><StartConditionParam>" +
+                      condition + "</StartConditionParam></Animation>";
+    }
+    return animations + "</City>";
+}();
+
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
-// is built, and a complete adventure and tournament screen.
+// is built, a complete adventure and tournament screen and the city.
 inline const std::string kCheckedScreens =
     "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
     kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout() +
-    TournamentScreenParts().records;
+    TournamentScreenParts().records + kCheckedCityScreens;
+
+// A text document's elements written from paths: each path's last name
+// holds the languages, so that texts of one section share one element.
+struct TextTree {
+    std::map<std::string, TextTree> children;
+    std::string languages;
+
+    void Add(const std::string& path, const std::string& texts) {
+        const size_t slash = path.find('/');
+        if (slash == std::string::npos) {
+            children[path].languages = texts;
+            return;
+        }
+        children[path.substr(0, slash)].Add(path.substr(slash + 1), texts);
+    }
+
+    std::string Write() const {
+        std::string xml = languages;
+        for (const auto& [name, child] : children) {
+            xml += "<" + name + ">" + child.Write() + "</" + name + ">";
+        }
+        return xml;
+    }
+};
+
+// The events of "xml/sfx", each playing a file of its name.
+inline std::string SoundEvents(const std::vector<std::string>& names) {
+    std::string events;
+    for (const std::string& sound : names) {
+        events += "<" + sound + "><File>" + sound + ".ogg</File></" + sound + ">";
+    }
+    return events;
+}
 
 // What the tools name outside the layouts: their sound events, the hammer's
 // blast wave and their texts in English and German. Each part can be
@@ -152,7 +254,8 @@ struct ToolDataParts {
         "<Animations><Match><ScreenName>development/Screens/MatchAnimations</ScreenName><Animation>"
         "<Name>bonus_1_blastwave</Name><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"
         "<ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>scale</Type><Frame>0</Frame><Scale>1,1</Scale>"
-        "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation></Match></Animations>";
+        "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation></Match>" +
+        kCheckedCityAnimations + "</Animations>";
     std::vector<std::string> tooltips = {"Tool1", "Tool2_timed", "Tool2_zen", "Tool3", "Tool4",
                                          "Tool5", "Tool6",       "Tool7",     "Tool8"};
     std::vector<std::string> tutorials = {"howtoplay_laterboni",          "howtoplay_tool1_normal",
@@ -162,27 +265,120 @@ struct ToolDataParts {
                                           "howtoplay_tool7_normal",       "howtoplay_tool8_normal"};
     std::string languages = "<EN>a</EN><DE>b</DE>";
 
-    void Write(const DataFolder& data) const {
-        std::string events;
-        for (const std::string& sound : sounds) {
-            events += "<" + sound + "><File>" + sound + ".ogg</File></" + sound + ">";
-        }
-        data.WriteGameData("xml/sfx.xml", "<sfx>" + events + "</sfx>");
-        data.WriteGameData("xml/animations.xml", animations);
-        std::string texts = "<ToolTooltips>";
+    std::string SoundElements() const { return SoundEvents(sounds); }
+
+    void AddTexts(TextTree& tree) const {
         for (const std::string& tool : tooltips) {
             for (const char* level : {"_normal", "_upgrade", "_normal_inuse", "_upgrade_inuse"}) {
-                const std::string id = tool + level;
-                texts += "<" + id + ">" + languages + "</" + id + ">";
+                tree.Add("ToolTooltips/" + tool + level, languages);
             }
         }
-        texts += "</ToolTooltips><Tutorial>";
         for (const std::string& id : tutorials) {
-            texts += "<" + id + ">" + languages + "</" + id + ">";
+            tree.Add("Tutorial/" + id, languages);
         }
-        data.WriteGameData("xml/text_project.xml", "<Texts>" + texts + "</Tutorial></Texts>");
+    }
+
+    // The sound and text documents of the tools alone, and the animations.
+    void Write(const DataFolder& data) const {
+        data.WriteGameData("xml/sfx.xml", "<sfx>" + SoundElements() + "</sfx>");
+        data.WriteGameData("xml/animations.xml", animations);
+        TextTree tree;
+        AddTexts(tree);
+        data.WriteGameData("xml/text_project.xml", "<Texts>" + tree.Write() + "</Texts>");
     }
 };
+
+// What the city names outside the layouts: its sound events, its texts in
+// English and German for a tuning of the given buildings (normal and super),
+// the side panels' benefit keys of its tools and its bonus crystals (their
+// coins asked for only when a building gives "Gold"), and the stories of
+// "project/StoryData". Each part can be changed to plant a fault.
+struct ConstructionDataParts {
+    std::vector<std::string> sounds = {"newstone",
+                                       "constr_building",
+                                       "building_complete",
+                                       "zoomout",
+                                       "interface_movein",
+                                       "interface_moveout",
+                                       "buildingside_unlock",
+                                       "buildingside_lastbuilding_unlock",
+                                       "construction_upgrade",
+                                       "building_locked",
+                                       "click"};
+    std::vector<std::string> texts = {"Screens/ConstructionUI/NotEnoughStonesLabel",
+                                      "Tutorial/howtoplay_map",
+                                      "Tutorial/howtoplay_map_unlock",
+                                      "Tutorial/howtoplay_map_upgrade",
+                                      "StoryData/Intro",
+                                      "StoryData/IntroConstruct",
+                                      "StoryData/LastBuilding",
+                                      "StoryData/Outro"};
+    // Story id and its "TextId"; an empty one is left out.
+    std::map<std::string, std::string> stories = {{"Intro", "Intro"},
+                                                  {"Intro_construct", "IntroConstruct"},
+                                                  {"LastBuilding", "LastBuilding"},
+                                                  {"Outro", "Outro"}};
+    // The languages of every text, unless a text has its own here.
+    std::string languages = "<EN>a</EN><DE>b</DE>";
+    std::map<std::string, std::string> languagesOf;
+
+    ConstructionDataParts(int buildings, const std::vector<std::string>& benefitKeys, int coins) {
+        for (int number = 1; number <= buildings; ++number) {
+            for (const char* part : {"/Name", "/Description", "/Benefit"}) {
+                texts.push_back("Buildings/building" + std::to_string(number) + part);
+            }
+        }
+        for (const std::string& key : benefitKeys) {
+            texts.push_back("Benefits/Benefit_" + key + "_normal");
+            texts.push_back("Benefits/Benefit_" + key + "_upgrade");
+        }
+        for (int coin = 1; coin <= coins; ++coin) {
+            texts.push_back("Coins/Coin" + std::to_string(coin));
+        }
+        if (coins > 0) {
+            texts.push_back("Coins/Coin_Upgrade");
+        }
+    }
+
+    // For Ombrion::testing::MakeTestTuning: buildings 1 "Gold", 2 "Tool2",
+    // 3 "Tool3", 4 the super building; three crystals.
+    static ConstructionDataParts ForTestTuning() {
+        return ConstructionDataParts(4, {"Tool2_timed", "Tool2_zen", "Tool3"}, 3);
+    }
+
+    // For WriteCheckedGameData's city: one building of "Tool1" and the super building.
+    static ConstructionDataParts ForCheckedCity() { return ConstructionDataParts(2, {"Tool1"}, 0); }
+
+    std::string SoundElements() const { return SoundEvents(sounds); }
+
+    void AddTexts(TextTree& tree) const {
+        for (const std::string& id : texts) {
+            const auto own = languagesOf.find(id);
+            tree.Add(id, own == languagesOf.end() ? languages : own->second);
+        }
+    }
+
+    std::string StoryData() const {
+        std::string elements;
+        for (const auto& [story, textId] : stories) {
+            const std::string key = textId.empty() ? std::string() : "<TextId>" + textId + "</TextId>";
+            elements += "<" + story + ">" + key + "</" + story + ">";
+        }
+        return "<StoryData>" + elements + "</StoryData>";
+    }
+};
+
+// The tools' and the city's sound events and texts in one sound and one text
+// document, and the tools' animations.
+inline void WriteToolAndCityData(const DataFolder& data, const ToolDataParts& tools,
+                                 const ConstructionDataParts& city) {
+    tools.Write(data);
+    data.WriteGameData("xml/sfx.xml", "<sfx>" + tools.SoundElements() + city.SoundElements() + "</sfx>");
+    TextTree tree;
+    tools.AddTexts(tree);
+    city.AddTexts(tree);
+    data.WriteGameData("xml/text_project.xml", "<Texts>" + tree.Write() + "</Texts>");
+}
 
 // The keys the Wave's drawer requires: its path and its four waves' emitter offsets.
 inline std::string WaveTuning(const std::vector<std::string>& waves) {
@@ -198,8 +394,9 @@ inline const std::string kCheckedWaveTuning =
 
 // The smallest tuning the game reads: no adventure levels, one board (the
 // minigame's), one crystal, the nine tools, four coloured symbols, no
-// buildings, and the given children of "project/Screens". Children of
-// "project/Game" given in front take the place of those of the same name.
+// buildings, the given children of "project/Screens" and the city's stories.
+// Children of "project/Game" given in front take the place of those of the
+// same name.
 inline void WriteGameTuning(const DataFolder& data, const std::string& inFront = std::string(),
                             const std::string& screens = kCheckedScreens) {
     std::string tools;
@@ -215,7 +412,8 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             tools +
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
-            screens + "</Screens><Popups>" + TournamentScreenParts().popup + "</Popups></project>");
+            screens + "</Screens><Popups>" + TournamentScreenParts().popup + "</Popups>" +
+            ConstructionDataParts::ForCheckedCity().StoryData() + "</project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 
@@ -250,12 +448,13 @@ inline const char* const kCheckedCityTuning =
 // Game data that the data checker passes: two adventure levels of 6 × 6 cells
 // under one tile layer and a 6 × 6 minigame board, the top rows generating;
 // one building and one super building costing a stone each, the first
-// unlocked; the tools' sounds, animation and texts; the screens of kCheckedScreens unless others are given.
-// Children of "project/Game" given in front take the place of these and of those of WriteGameTuning.
+// unlocked; the tools' and the city's sounds and texts, the tools' animation; the screens of kCheckedScreens
+// unless others are given. Children of "project/Game" given in front take the place of these and of those of
+// WriteGameTuning.
 inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFront = std::string(),
                                  const std::string& screens = kCheckedScreens) {
     WriteGameTuning(data, inFront + kCheckedCityTuning, screens);
-    ToolDataParts().Write(data);
+    WriteToolAndCityData(data, ToolDataParts(), ConstructionDataParts::ForCheckedCity());
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_002.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_003.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));

@@ -28,6 +28,10 @@ protected:
             testing::WriteDataPicture(data, std::string("gfx/desktop/") + image,
                                       testing::MakeFilledPicture(4, 4, Color{}));
         }
+        for (const std::string& picture : testing::kCheckedCityPictures) {
+            testing::WriteDataPicture(data, "gfx/desktop/" + picture,
+                                      testing::MakeFilledPicture(4, 4, Color{}));
+        }
         // The backdrops of the checked game data's adventure screen.
         for (int number = 1; number <= 10; ++number) {
             testing::WriteDataPicture(data, "gfx/desktop/backdrop_" + std::to_string(number),
@@ -189,6 +193,35 @@ TEST_F(LayoutCheckerTest, ACopiedObjectIsReportedUnderTheLayoutThatCopiesIt) {
         "framework/Screens/Broken: framework/Shared/Logo Source{ff}: missing image \"gfx/gone\" (EN, DE)");
 }
 
+// The city's side panels complete the "TextId" of their benefit texts with a
+// benefit key: there it names no text of its own and is not looked up, while
+// any other text's is, in their layout and elsewhere.
+TEST_F(LayoutCheckerTest, LeavesTheSidePanelsBenefitTextPrefixesToTheirCode) {
+    WriteLayouts(kCompleteScreen);
+    data.WriteGameData(
+        "xml/text_project.xml",
+        "<Texts><Benefits><Benefit_Tool1_normal><EN>Hammer</EN><DE>Hammer</DE></Benefit_Tool1_normal>"
+        "</Benefits></Texts>");
+    const std::string prefixed = "<Source>Sans</Source><TextId>Benefits/Benefit_</TextId>";
+    data.WriteGameData("xml/project.xml",
+                       "<project><Screens><ConstructionUI><TPanel><BuildPanel><TText><BenefitDescription>" +
+                           prefixed + "</BenefitDescription><UpgradeDescription>" + prefixed +
+                           "</UpgradeDescription><BuildingName>" + prefixed +
+                           "</BuildingName></TText></BuildPanel></TPanel></ConstructionUI><Records><TText>"
+                           "<BenefitDescription>" +
+                           prefixed + "</BenefitDescription></TText></Records></Screens></project>");
+
+    const LayoutCheckReport report = Check();
+
+    std::vector<std::string> objects;
+    for (const MissingResource& missing : report.missing) {
+        objects.push_back(missing.objectPath);
+    }
+    EXPECT_EQ(objects,
+              (std::vector<std::string>{"project/Screens/ConstructionUI/TPanel/BuildPanel/TText/BuildingName",
+                                        "project/Screens/Records/TText/BenefitDescription"}));
+}
+
 // The game's popups, among them the engine's text input, and its panels are
 // checked too; their texts come from the game's table.
 TEST_F(LayoutCheckerTest, TheGamesPopupsAndPanelsAreCheckedAgainstTheGamesTexts) {
@@ -257,20 +290,21 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 }
 
 // The checked game data adds the match screen, the adventure and tournament
-// screens, the tournament's end popup and the records screen to the layouts.
+// screens, the tournament's end popup, the records screen and the city's map
+// and controls to the layouts.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
     WriteLayouts(kCompleteScreen, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 0\n");
 
     WriteLayouts(
         kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                       "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
         kCompletePopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 8, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
@@ -281,7 +315,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, and without "project/Screens" the adventure, tournament and
@@ -299,10 +333,11 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
         data, "",
         "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
             testing::kMatchScreenParts + "</Match>" + testing::AdventureScreenParts().Layout() +
-            testing::TournamentScreenParts().Layout() + testing::TournamentScreenParts().records);
+            testing::TournamentScreenParts().Layout() + testing::TournamentScreenParts().records +
+            testing::kCheckedCityScreens);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 2\n");
 }
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
@@ -311,10 +346,10 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
     testing::WriteCheckedGameData(data);
     testing::ToolDataParts parts;
     parts.sounds.pop_back();
-    parts.Write(data);
+    testing::WriteToolAndCityData(data, parts, testing::ConstructionDataParts::ForCheckedCity());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 7, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

@@ -18,6 +18,7 @@
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/testing/TestGameState.h"
 
 namespace Ombrion::testing {
 namespace {
@@ -27,6 +28,10 @@ constexpr const char* kLostPopup = "popup project/Popups/AdventureLevelLost";
 
 class AdventureScreenTest : public AdventureScreenTestBed {
 protected:
+    AdventureScreenTest() = default;
+    AdventureScreenTest(kol::testing::TestRenderer renderer, const Preparation& prepare)
+        : AdventureScreenTestBed(renderer, prepare) {}
+
     void Cheat(const std::string& command) {
         RunInLoop([this, command] { EXPECT_TRUE(screen->HandleCheatCommand(command)); });
     }
@@ -133,6 +138,36 @@ TEST_F(AdventureScreenTest, AFreeplayLevelClosesAtOnceWhenSolved) {
     EXPECT_EQ(screen->GetResultCode(), kAdventureLevelDone);
     EXPECT_EQ(State().GetBonusAccount(GameMode::Adventure).GetAccount(), before);
     EXPECT_EQ(Adventure().GetFreeplayAvailableLevel(), -1);
+}
+
+// The adventure screen over a minigame started after the first level.
+class AdventureMinigameTest : public AdventureScreenTest {
+protected:
+    AdventureMinigameTest()
+        : AdventureScreenTest(kol::testing::TestRenderer::Recording, [](ShippedPanelBed& panelBed) {
+              GameStateAdventure& adventure = panelBed.GetState().GetAdventure();
+              adventure.GetMainRecord().levelSolved = true;
+              adventure.SetMinigameActive(true);
+              adventure.StartMinigame(0);
+          }) {}
+};
+
+TEST_F(AdventureMinigameTest, ASolvedMinigameIsOverBeforeTheSaveThatFollowsIt) {
+    ASSERT_TRUE(StepUntilPlaying());
+    Cheat("zubokatfel");
+    ASSERT_TRUE(StepUntilClosed());
+    EXPECT_EQ(screen->GetResultCode(), kAdventureLevelDone);
+
+    const kol::RefCounterPtr<GameState> restarted = MakeTestGameState();
+    restarted->LoadFromDocument(*State().SaveToDocument());
+    EXPECT_FALSE(restarted->GetAdventure().IsMinigameActive());
+    EXPECT_EQ(restarted->GetAdventure().GetMainRecord().level, 1);
+    EXPECT_FALSE(restarted->GetAdventure().IsLevelSolved());
+
+    RunInLoop([this] { screen->Show(0); });
+    EXPECT_FALSE(Adventure().IsMinigameActive());
+    EXPECT_EQ(Adventure().GetMainRecord().level, 1);
+    EXPECT_EQ(screen->GetLevelId(), 1);
 }
 
 TEST_F(AdventureScreenTest, MoreTimeRestartsTheSameLevelWithTheLongerLimit) {

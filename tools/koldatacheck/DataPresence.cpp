@@ -1,0 +1,66 @@
+#include "tools/koldatacheck/DataPresence.h"
+
+#include "engine/core/base/Exception.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/media/AudioFactory.h"
+#include "engine/media/CadiSoundLibrary.h"
+#include "tools/koldatacheck/LayoutChecker.h"
+
+namespace kol::impl {
+
+namespace {
+
+constexpr const char kSoundDocument[] = "xml/sfx";
+constexpr const char kProjectTexts[] = "xml/text_project";
+
+// Asked only which events are defined: it makes no player.
+class SilentAudioFactory : public AudioFactory {
+public:
+    RefCounterPtr<AudioPlayer> CreatePlayer(const std::string& /*fileName*/) override { return nullptr; }
+    void PreloadFile(const std::string& /*fileName*/) override {}
+};
+
+std::string JoinLanguages(const std::vector<std::string>& languages) {
+    std::string joined;
+    for (const std::string& language : languages) {
+        joined += (joined.empty() ? "" : ", ") + language;
+    }
+    return joined;
+}
+
+}  // namespace
+
+void CheckSoundEvents(const std::vector<std::string>& events, GameDataRule rule, GameDataFailures& failures) {
+    try {
+        const CadiSoundLibrary library(MakeRef<SilentAudioFactory>());
+        for (const std::string& event : events) {
+            if (!library.IsEventDefined(event)) {
+                failures.push_back({rule, kSoundDocument, "no event \"" + event + "\""});
+            }
+        }
+    } catch (const Exception& failure) {
+        failures.push_back({rule, kSoundDocument, failure.GetMessage()});
+    }
+}
+
+void CheckProjectTexts(const std::vector<std::string>& ids, GameDataRule rule, GameDataFailures& failures) {
+    std::vector<std::vector<std::string>> missingIn(ids.size());
+    for (const std::string& language : ReadOfferedLanguages()) {
+        ResourceLoader::GetInstance()->SetLanguageId(language);
+        for (size_t index = 0; index < ids.size(); ++index) {
+            bool found = false;
+            GetProjectText(ids[index], &found);
+            if (!found) {
+                missingIn[index].push_back(language);
+            }
+        }
+    }
+    for (size_t index = 0; index < ids.size(); ++index) {
+        if (!missingIn[index].empty()) {
+            failures.push_back({rule, kProjectTexts,
+                                "no text \"" + ids[index] + "\" (" + JoinLanguages(missingIn[index]) + ")"});
+        }
+    }
+}
+
+}  // namespace kol::impl
