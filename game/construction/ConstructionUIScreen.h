@@ -130,7 +130,7 @@ protected:
 
 private:
     // The construction map as the actions see it.
-    class MapView : public BuildingMap {
+    class MapView final : public BuildingMap {
     public:
         explicit MapView(ConstructionScreen& map) : map_(map) {}
         void SetBuildingState(int32_t state, int32_t index, bool animate) override {

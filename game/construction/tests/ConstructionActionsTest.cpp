@@ -27,7 +27,7 @@ namespace {
 
 // Records what the actions change on the map: "state <i> <s>" (animated
 // ones only), "pending <i>".
-class RecordedMap : public BuildingMap {
+class RecordedMap final : public BuildingMap {
 public:
     void SetBuildingState(int32_t state, int32_t index, bool animate) override {
         changes.push_back("state " + std::to_string(index) + " " + std::to_string(state) +
