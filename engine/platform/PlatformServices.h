@@ -122,17 +122,23 @@ private:
     bool wasRunning_;
 };
 
-// Promotional mail: asked whether the rate-game buttons are to be disabled.
+// Promotional mail and the rating: asked whether the rate-game buttons are
+// to be disabled, and to open the review page for the window.
 class InfoMailProvider : public RefCounter {
 public:
     virtual bool IsRateGameDisabled() const = 0;
+    virtual void OpenReviewPage(Window* window) = 0;
 };
 
-// Promotional pages: the newsletter and the more-games page.
+// Promotional pages: the newsletter and the more-games page, the named
+// information pages ("NewsLetter", "Feedback") and the external pages
+// ("support", "privacy", "terms"), each opened for the window.
 class InfoPageProvider : public RefCounter {
 public:
     virtual bool IsNewsletterDisabled() const = 0;
     virtual void OpenMoreGamesPage() = 0;
+    virtual void OpenInfoPage(Window* window, const std::string& name) = 0;
+    virtual void OpenExternalPage(Window* window, const std::string& name) = 0;
 };
 
 // The providers of promotional mail and pages. This platform has none; a

@@ -7,9 +7,7 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/TextFormatting.h"
 #include "engine/media/Sound.h"
-#include "engine/stdscreens/NewPlayerScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
-#include "engine/stdscreens/SelectPlayerScreen.h"
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/StandardScreenRegistry.h"
 #include "engine/ui/MessageDescription.h"
@@ -21,11 +19,6 @@ void SetEnabledWhenPresent(const RefCounterPtr<TButton>& button, bool enabled) {
     if (button) {
         button->SetEnabled(enabled);
     }
-}
-
-bool HasAnyProfile() {
-    const PlayerManager& players = *PlayerManager::GetInstance();
-    return !players.GetPlayers().empty() || !players.GetActivePlayer()->GetId().IsNull();
 }
 
 }  // namespace
@@ -74,24 +67,9 @@ bool MenuScreen::ChangePlayer() {
     // Ads stay away while the player chooses a profile.
     const AdsPause adsPause;
     const RefCounterPtr<MenuScreen> keepAlive(this);
-    StandardScreenFactory& screens = manager_.GetStandardScreens();
     RefCounterPtr<TModalScreen> popup;
-    if (HasAnyProfile()) {
-        RefCounterPtr<SelectPlayerScreen> selectPlayer;
-        if (!screens.CreateSelectPlayerScreen(selectPlayer)) {
-            return false;
-        }
-        popup = selectPlayer;
-    } else {
-        RefCounterPtr<NewPlayerScreen> newPlayer;
-        if (!screens.CreateNewPlayerScreen(newPlayer)) {
-            return false;
-        }
-        newPlayer->SetCancelAllowed(true);
-        newPlayer->SetInitialName(GetText("DefaultPlayerName"));
-        newPlayer->GetNameField().SetText(newPlayer->GetInitialName());
-        newPlayer->UpdateButtons();
-        popup = newPlayer;
+    if (!manager_.GetStandardScreens().CreatePlayerChoicePopup(popup)) {
+        return false;
     }
     RunPopup(popup);
     return popup->GetResult().kind != ModalResult::kNone;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/app/PlayerManager.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -132,6 +133,28 @@ bool StandardScreenFactory::CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>
 
 bool StandardScreenFactory::CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out) {
     return CreateCachedScreen(StandardScreenKind::SelectPlayer, out);
+}
+
+bool StandardScreenFactory::CreatePlayerChoicePopup(RefCounterPtr<TModalScreen>& out) {
+    const PlayerManager& players = *PlayerManager::GetInstance();
+    if (!players.GetPlayers().empty() || !players.GetActivePlayer()->GetId().IsNull()) {
+        RefCounterPtr<SelectPlayerScreen> selectPlayer;
+        if (!CreateSelectPlayerScreen(selectPlayer)) {
+            return false;
+        }
+        out = selectPlayer;
+        return true;
+    }
+    RefCounterPtr<NewPlayerScreen> newPlayer;
+    if (!CreateNewPlayerScreen(newPlayer)) {
+        return false;
+    }
+    newPlayer->SetCancelAllowed(true);
+    newPlayer->SetInitialName(GetText("DefaultPlayerName"));
+    newPlayer->GetNameField().SetText(newPlayer->GetInitialName());
+    newPlayer->UpdateButtons();
+    out = newPlayer;
+    return true;
 }
 
 void StandardScreenFactory::ClearCache() {

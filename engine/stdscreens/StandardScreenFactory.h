@@ -16,6 +16,7 @@ class NewPlayerScreen;
 class ScreenManager;
 class SelectPlayerScreen;
 class SettingsScreen;
+class TModalScreen;
 
 // Finds the layout of a standard screen for the current form factor, has the
 // maker that the standard screen registry holds for its kind build it, and
@@ -49,6 +50,11 @@ public:
     // The player popups, cached once made.
     bool CreateNewPlayerScreen(RefCounterPtr<NewPlayerScreen>& out);
     bool CreateSelectPlayerScreen(RefCounterPtr<SelectPlayerScreen>& out);
+    // The popup in which the player chooses or makes a profile: the
+    // select-player popup while a profile exists (listed or active), else the
+    // new-player popup, its cancel allowed and its name field holding the
+    // text "DefaultPlayerName". Its result is OK once a player is active.
+    bool CreatePlayerChoicePopup(RefCounterPtr<TModalScreen>& out);
     // Lets go of every cached screen; each is built anew when next asked for.
     void ClearCache();
 

@@ -92,8 +92,13 @@ public:
     const TutorialPopup& GetTutorialTemplate() const override { return GetTutorialPopup(); }
     void RunTutorialPopup(const kol::RefCounterPtr<TutorialPopup>& popup) override;
 
-    // Set by the game root while a freeplay level is played here.
-    void SetFreeplay(bool freeplay) { freeplay_ = freeplay; }
+    // Set by the game root while a freeplay level is played here, cleared
+    // when freeplay ends. Either way the next show starts a new board, whose
+    // tutorial knows the mode, even for the level the screen showed last.
+    void SetFreeplay(bool freeplay) {
+        freeplay_ = freeplay;
+        levelId_ = -1;
+    }
     bool IsFreeplay() const { return freeplay_; }
 
     RunState GetRunState() const { return runState_; }

@@ -9,11 +9,9 @@
 #include "engine/screens/Screen.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "game/shell/GameVersion.h"
 
 namespace Ombrion {
-
-// The version of this build of the game.
-inline constexpr kol::GameVersion kGameVersion{1, 0, 0};
 
 // The game until its board and modes arrive: the loading screen while the
 // intro and the menu load, the intro slide show, then the menu, which opens

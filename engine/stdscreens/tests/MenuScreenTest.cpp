@@ -63,6 +63,7 @@ float ShadeOpacity(const ScreenManager& manager) {
 class SwitchedMailProvider : public InfoMailProvider {
 public:
     bool IsRateGameDisabled() const override { return disabled; }
+    void OpenReviewPage(Window* /*window*/) override {}
     bool disabled = false;
 };
 
@@ -70,6 +71,8 @@ class SwitchedPageProvider : public InfoPageProvider {
 public:
     bool IsNewsletterDisabled() const override { return disabled; }
     void OpenMoreGamesPage() override { ++opened; }
+    void OpenInfoPage(Window* /*window*/, const std::string& /*name*/) override {}
+    void OpenExternalPage(Window* /*window*/, const std::string& /*name*/) override {}
     bool disabled = false;
     int opened = 0;
 };

@@ -1,0 +1,227 @@
+#include "game/shell/ShellFlowScreens.h"
+
+#include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/SystemInfo.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/Mail.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/screens/GameContext.h"
+#include "engine/stdscreens/BlackScreen.h"
+#include "engine/stdscreens/CursorScreen.h"
+#include "engine/stdscreens/InstructionsScreen.h"
+#include "engine/stdscreens/ScreenDescription.h"
+#include "engine/stdscreens/SlideShowScreen.h"
+#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/stdscreens/TModalScreen.h"
+#include "engine/stdscreens/TextInputPopup.h"
+#include "game/modes/HighscoresSource.h"
+#include "game/modes/OmbrionRecordsScreen.h"
+#include "game/modes/ToolsPanelController.h"
+
+namespace Ombrion {
+
+namespace {
+
+// The screens of the game that other parts of the shell bring: until they
+// are wired here, asking for one ends the run with this error.
+[[noreturn]] void ThrowNotWired(const char* screen) {
+    throw kol::Exception(std::string(screen) + " is not wired.");
+}
+
+bool HasLayout(const std::string& path) {
+    return !kol::GetSettings(path)->GetPath().empty();
+}
+
+}  // namespace
+
+ShellFlowScreens::ShellFlowScreens(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                                   const kol::RefCounterPtr<GameState>& state)
+    : manager_(manager), state_(state), levelSettings_(*manager) {}
+
+ShellFlowScreens::~ShellFlowScreens() = default;
+
+void ShellFlowScreens::PrepareMenu(kol::ProgressInfo /*progress*/) {
+    ThrowNotWired("The main menu");
+}
+
+void ShellFlowScreens::PrepareConstruction(kol::ProgressInfo progress) {
+    construction_ = kol::MakeRef<ConstructionUIScreen>(manager_, state_, std::move(progress));
+}
+
+bool ShellFlowScreens::IsRunning() const {
+    return manager_->GetContext().IsRunning();
+}
+
+void ShellFlowScreens::StopRunning() {
+    manager_->GetContext().SetRunning(false);
+}
+
+void ShellFlowScreens::ShowIntro() {
+    const auto intro = kol::MakeRef<kol::SlideShowScreen>(manager_->GetContextPtr(), kIntroPath);
+    // A click or a key goes on to the next slide; Escape skips the rest.
+    intro->SetOptions(kol::SlideShowScreen::kAdvanceOnPointer | kol::SlideShowScreen::kAdvanceOnKey);
+    manager_->ShowScreen(intro, true, 0.0);
+}
+
+kol::ModalResult ShellFlowScreens::ShowMainMenu() {
+    ThrowNotWired("The main menu");
+}
+
+kol::ModalResult ShellFlowScreens::ShowConstruction() {
+    manager_->ShowScreen(construction_.Hold(), true, 0.0);
+    return construction_->GetResult();
+}
+
+kol::ProgressInfo ShellFlowScreens::MakeLevelProgress() const {
+    return kol::MakeBlackScreenProgress(*manager_, "");
+}
+
+void ShellFlowScreens::PrepareAdventure(bool refreshToolImages) {
+    if (!adventure_) {
+        adventure_ = kol::MakeRef<AdventureScreen>(manager_, levelSettings_, state_, MakeLevelProgress());
+    } else if (refreshToolImages) {
+        adventure_->GetToolsPanel().UpdateToolImages();
+    }
+}
+
+void ShellFlowScreens::SetAdventureFreeplay(bool freeplay) {
+    if (adventure_) {
+        adventure_->SetFreeplay(freeplay);
+    }
+}
+
+int32_t ShellFlowScreens::ShowAdventure() {
+    PrepareAdventure(false);
+    manager_->ShowScreen(adventure_.Hold(), true, 0.0);
+    return adventure_->GetResultCode();
+}
+
+int32_t ShellFlowScreens::ShowTournament() {
+    if (!tournament_) {
+        tournament_ = kol::MakeRef<TournamentScreen>(manager_, levelSettings_, state_, MakeLevelProgress());
+    }
+    manager_->ShowScreen(tournament_.Hold(), true, 0.0);
+    return tournament_->GetResultCode();
+}
+
+void ShellFlowScreens::OpenFreeplayChooser() {
+    ThrowNotWired("The freeplay chooser");
+}
+
+FreeplayChoice ShellFlowScreens::ShowFreeplayChooser() {
+    ThrowNotWired("The freeplay chooser");
+}
+
+void ShellFlowScreens::CloseFreeplayChooser() {
+    ThrowNotWired("The freeplay chooser");
+}
+
+kol::ModalResult ShellFlowScreens::ShowSettings() {
+    ThrowNotWired("The settings");
+}
+
+TimedModeChoice ShellFlowScreens::ChooseTimedMode(bool /*forced*/) {
+    ThrowNotWired("The question of timed or zen play");
+}
+
+void ShellFlowScreens::ShowCredits() {
+    ThrowNotWired("The credits");
+}
+
+kol::ModalResult ShellFlowScreens::ShowInstructions() {
+    if (!HasLayout(kInstructionsPath)) {
+        kol::GetDebugLog(kol::LogSeverityWarning) << "The data hold no instructions.";
+        return {};
+    }
+    const auto instructions = kol::MakeRef<kol::InstructionsScreen>(manager_->GetContextPtr(), kInstructionsPath);
+    instructions->SetButtonMode(kInstructionsButtons);
+    // The slides move only by the buttons.
+    instructions->SetDisplayTime(0.0f);
+    manager_->ShowScreen(instructions, true, 0.0);
+    return instructions->GetResult();
+}
+
+void ShellFlowScreens::ShowRecords() {
+    const auto records = kol::MakeRef<OmbrionRecordsScreen>(manager_->GetContextPtr(),
+                                                            CreateHighscoresSource(state_), kol::ProgressInfo());
+    manager_->ShowModal(records, false, 0.0);
+}
+
+kol::ModalResult ShellFlowScreens::ShowRateGame() {
+    if (!HasLayout(kRateGamePath)) {
+        kol::GetDebugLog(kol::LogSeverityWarning) << "The data hold no rating screen.";
+        return {};
+    }
+    const auto screen = kol::MakeRef<kol::TModalScreen>(
+        manager_->GetContextPtr(), kol::ScreenDescription::Find(kRateGamePath, kol::ScreenKind::Screen, nullptr),
+        kol::ProgressInfo());
+    manager_->ShowScreen(screen, true, 0.0);
+    return screen->GetResult();
+}
+
+std::string ShellFlowScreens::RunCheatInput() {
+    return kol::RunCheatInputPopup(*manager_);
+}
+
+void ShellFlowScreens::ShowFrameRate() {
+    manager_->GetCursorLayer()->ShowFrameRate();
+}
+
+bool ShellFlowScreens::ChoosePlayer() {
+    kol::RefCounterPtr<kol::TModalScreen> popup;
+    if (!manager_->GetStandardScreens().CreatePlayerChoicePopup(popup)) {
+        return false;
+    }
+    manager_->ShowModal(popup, true, 0.0);
+    return popup->GetResult().kind == kol::ModalResult::kOk;
+}
+
+void ShellFlowScreens::ShowAttention(const std::string& textId) {
+    manager_->ShowAttention(kol::GetText(textId));
+}
+
+void ShellFlowScreens::OpenInfoPage(const std::string& name) {
+    if (kol::InfoPageProvider* pages = kol::InfoMailCenter::GetInstance()->GetPageProvider()) {
+        pages->OpenInfoPage(GetWindow(), name);
+    }
+}
+
+void ShellFlowScreens::OpenExternalPage(const std::string& name) {
+    if (kol::InfoPageProvider* pages = kol::InfoMailCenter::GetInstance()->GetPageProvider()) {
+        pages->OpenExternalPage(GetWindow(), name);
+    }
+}
+
+void ShellFlowScreens::OpenReviewPage() {
+    if (kol::InfoMailProvider* rating = kol::InfoMailCenter::GetInstance()->GetMailProvider()) {
+        rating->OpenReviewPage(GetWindow());
+    }
+}
+
+TellAFriendTexts ShellFlowScreens::ReadTellAFriendTexts() {
+    TellAFriendTexts texts;
+    texts.mailText = kol::GetText("TellAFriend/MailText");
+    texts.mailSubject = kol::GetText("TellAFriend/MailSubject");
+    texts.url = kol::GetFrameworkSettings()->GetString("URLs/TellAFriendURL{ff}", "");
+    texts.device = kol::SystemInfo::GetInstance()->GetPlatformName();
+    // The game's name is the engine settings' title, which names the window too.
+    texts.gameName = kol::GetFrameworkSettings()->GetString("GameTitle");
+    return texts;
+}
+
+kol::Mail& ShellFlowScreens::GetMail() {
+    return *kol::Mail::GetInstance();
+}
+
+kol::Window* ShellFlowScreens::GetWindow() {
+    return manager_->GetContext().GetWindow().Get();
+}
+
+void ShellFlowScreens::ReleaseScreens() {
+    adventure_ = nullptr;
+    tournament_ = nullptr;
+    construction_ = nullptr;
+}
+
+}  // namespace Ombrion

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/app/ProgressInfo.h"
+#include "engine/core/base/RefCounter.h"
+#include "engine/screens/Screen.h"
+#include "engine/stdscreens/ScreenManager.h"
+#include "game/construction/ConstructionUIScreen.h"
+#include "game/modes/AdventureScreen.h"
+#include "game/modes/TournamentScreen.h"
+#include "game/shell/FlowScreens.h"
+#include "game/shell/ShellLevelSettings.h"
+#include "game/state/GameState.h"
+
+namespace Ombrion {
+
+// The game's screens on the engine's screen manager, over the player's
+// progress. The construction screen is made while the game prepares, the
+// adventure and tournament screens on first use; all three are kept and
+// shown again for every visit. The intro, instructions, records and
+// rate-game screens are made for one showing.
+//
+// The main menu, the settings, the timed or zen question, the credits and
+// the freeplay chooser are the game's own screens that this class does not
+// show yet: each of their members throws kol::Exception "... is not wired.".
+class ShellFlowScreens final : public FlowScreens {
+public:
+    static constexpr const char* kIntroPath = "framework/Screens/Intro";
+    static constexpr const char* kInstructionsPath = "framework/Screens/Instructions";
+    static constexpr const char* kRateGamePath = "framework/Screens/RateGame";
+    // The instructions' buttons: "Menu" on the first slide, "Back" greyed on
+    // the first slide and "Forward" on the last one; no "Play".
+    static constexpr int kInstructionsButtons = 13;
+
+    // The manager and the progress outlive the screens.
+    ShellFlowScreens(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                     const kol::RefCounterPtr<GameState>& state);
+    ~ShellFlowScreens() override;
+
+    // Made while the game prepares, with the loading screen's progress.
+    void PrepareMenu(kol::ProgressInfo progress);
+    void PrepareConstruction(kol::ProgressInfo progress);
+
+    bool IsRunning() const override;
+    void StopRunning() override;
+    void ShowIntro() override;
+    kol::ModalResult ShowMainMenu() override;
+    kol::ModalResult ShowConstruction() override;
+    void PrepareAdventure(bool refreshToolImages) override;
+    void SetAdventureFreeplay(bool freeplay) override;
+    int32_t ShowAdventure() override;
+    int32_t ShowTournament() override;
+    void OpenFreeplayChooser() override;
+    FreeplayChoice ShowFreeplayChooser() override;
+    void CloseFreeplayChooser() override;
+    kol::ModalResult ShowSettings() override;
+    TimedModeChoice ChooseTimedMode(bool forced) override;
+    void ShowCredits() override;
+    // Without the layout in the data, the instructions answer nothing chosen.
+    kol::ModalResult ShowInstructions() override;
+    void ShowRecords() override;
+    // Without the layout in the data, the rating answers nothing chosen.
+    kol::ModalResult ShowRateGame() override;
+    std::string RunCheatInput() override;
+    void ShowFrameRate() override;
+    bool ChoosePlayer() override;
+    void ShowAttention(const std::string& textId) override;
+    // The information provider's pages; this platform has no provider.
+    void OpenInfoPage(const std::string& name) override;
+    void OpenExternalPage(const std::string& name) override;
+    void OpenReviewPage() override;
+    TellAFriendTexts ReadTellAFriendTexts() override;
+    kol::Mail& GetMail() override;
+    kol::Window* GetWindow() override;
+    void ReleaseScreens() override;
+
+private:
+    // The black screen's progress while a level screen is made.
+    kol::ProgressInfo MakeLevelProgress() const;
+
+    kol::RefCounterPtr<kol::ScreenManager> manager_;
+    kol::RefCounterPtr<GameState> state_;
+    // The settings of a level's pause menu.
+    ShellLevelSettings levelSettings_;
+    kol::ScreenRefCounterPtr<ConstructionUIScreen> construction_;
+    kol::ScreenRefCounterPtr<AdventureScreen> adventure_;
+    kol::ScreenRefCounterPtr<TournamentScreen> tournament_;
+};
+
+}  // namespace Ombrion
