@@ -45,15 +45,19 @@ struct CommandCode {
 
 // The main menu's commands that lead straight to a code.
 constexpr std::array kMainMenuCodes{
-    CommandCode{"Exit", kActionQuit},           CommandCode{"Adventure", kActionConstruction},
-    CommandCode{"Tournament", kActionTournament}, CommandCode{"Freeplay", kActionFreeplay},
-    CommandCode{"Settings", kActionSettings},   CommandCode{"Credits", kActionCredits},
-    CommandCode{"Instructions", kActionInstructions}, CommandCode{"TellAFriend", kActionTellAFriend},
+    CommandCode{"Exit", kActionQuit},
+    CommandCode{"Adventure", kActionConstruction},
+    CommandCode{"Tournament", kActionTournament},
+    CommandCode{"Freeplay", kActionFreeplay},
+    CommandCode{"Settings", kActionSettings},
+    CommandCode{"Credits", kActionCredits},
+    CommandCode{"Instructions", kActionInstructions},
+    CommandCode{"TellAFriend", kActionTellAFriend},
 };
 
 // The settings' commands that lead straight to a code.
 constexpr std::array kSettingsCodes{
-    CommandCode{"Support", kActionSupportPage}, CommandCode{"Credits", kActionCredits},
+    CommandCode{"Support", kActionSupportPage},     CommandCode{"Credits", kActionCredits},
     CommandCode{"TellAFriend", kActionTellAFriend}, CommandCode{"Privacy", kActionPrivacyPage},
     CommandCode{"TermsOfUse", kActionTermsPage},
 };
@@ -217,7 +221,8 @@ void OmbrionGame::LoadGameState(bool checkTutorial, bool chooseMode) {
         // The state has reset itself already; the reset here is the root's
         // own word that the run goes on afresh.
         screens_->ShowAttention(kLoadFailedText);
-        kol::GetDebugLog(kol::LogSeverityWarning) << "Game is restarted because of game state loading failed.";
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "Game is restarted because of game state loading failed.";
         state_->Reset();
     }
     if (checkTutorial) {
@@ -500,7 +505,8 @@ int32_t OmbrionGame::TellAFriend() {
         kol::SendMail(mail, screens_->GetWindow());
     } catch (const kol::Exception& error) {
         mailSubscription_.Reset();
-        kol::GetDebugLog(kol::LogSeverityWarning) << "The mail to a friend was not sent: " << error.GetMessage();
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "The mail to a friend was not sent: " << error.GetMessage();
         screens_->ShowAttention(kMailFailedText);
     }
     return kActionMainMenu;

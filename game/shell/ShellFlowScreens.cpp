@@ -134,7 +134,8 @@ kol::ModalResult ShellFlowScreens::ShowInstructions() {
         kol::GetDebugLog(kol::LogSeverityWarning) << "The data hold no instructions.";
         return {};
     }
-    const auto instructions = kol::MakeRef<kol::InstructionsScreen>(manager_->GetContextPtr(), kInstructionsPath);
+    const auto instructions =
+        kol::MakeRef<kol::InstructionsScreen>(manager_->GetContextPtr(), kInstructionsPath);
     instructions->SetButtonMode(kInstructionsButtons);
     // The slides move only by the buttons.
     instructions->SetDisplayTime(0.0f);
@@ -143,8 +144,8 @@ kol::ModalResult ShellFlowScreens::ShowInstructions() {
 }
 
 void ShellFlowScreens::ShowRecords() {
-    const auto records = kol::MakeRef<OmbrionRecordsScreen>(manager_->GetContextPtr(),
-                                                            CreateHighscoresSource(state_), kol::ProgressInfo());
+    const auto records = kol::MakeRef<OmbrionRecordsScreen>(
+        manager_->GetContextPtr(), CreateHighscoresSource(state_), kol::ProgressInfo());
     manager_->ShowModal(records, false, 0.0);
 }
 
@@ -154,8 +155,8 @@ kol::ModalResult ShellFlowScreens::ShowRateGame() {
         return {};
     }
     const auto screen = kol::MakeRef<kol::TModalScreen>(
-        manager_->GetContextPtr(), kol::ScreenDescription::Find(kRateGamePath, kol::ScreenKind::Screen, nullptr),
-        kol::ProgressInfo());
+        manager_->GetContextPtr(),
+        kol::ScreenDescription::Find(kRateGamePath, kol::ScreenKind::Screen, nullptr), kol::ProgressInfo());
     manager_->ShowScreen(screen, true, 0.0);
     return screen->GetResult();
 }

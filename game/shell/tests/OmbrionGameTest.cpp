@@ -185,12 +185,12 @@ TEST_F(OmbrionGameTest, EveryAdventureExitCodeLeadsToItsCodeAndSideTripsComeBack
         int32_t pending;
     };
     const std::vector<Case> cases = {
-        {0, kActionConstruction, kActionMainMenu},   {1, kActionMainMenu, kActionMainMenu},
-        {2, kActionMainMenu, kActionMainMenu},       {4, kActionInstructions, kActionAdventureLevel},
-        {5, kActionCredits, kActionAdventureLevel},  {6, kActionTellAFriend, kActionAdventureLevel},
+        {0, kActionConstruction, kActionMainMenu},      {1, kActionMainMenu, kActionMainMenu},
+        {2, kActionMainMenu, kActionMainMenu},          {4, kActionInstructions, kActionAdventureLevel},
+        {5, kActionCredits, kActionAdventureLevel},     {6, kActionTellAFriend, kActionAdventureLevel},
         {7, kActionSupportPage, kActionAdventureLevel}, {8, kActionPrivacyPage, kActionAdventureLevel},
-        {9, kActionTermsPage, kActionAdventureLevel}, {10, kActionMainMenu, kActionMainMenu},
-        {11, kActionMainMenu, kActionMainMenu},      {-3, kActionMainMenu, kActionMainMenu},
+        {9, kActionTermsPage, kActionAdventureLevel},   {10, kActionMainMenu, kActionMainMenu},
+        {11, kActionMainMenu, kActionMainMenu},         {-3, kActionMainMenu, kActionMainMenu},
     };
     for (const bool minigame : {false, true}) {
         for (const Case& entry : cases) {
@@ -260,7 +260,9 @@ TEST_F(OmbrionGameTest, EveryTournamentExitCodeLeadsToItsCodeAndSideTripsComeBac
 
 TEST_F(OmbrionGameTest, TheConstructionLeadsToTheLevelOrTheMinigame) {
     const std::vector<std::pair<std::string, int32_t>> cases = {
-        {"Play", kActionAdventureLevel}, {"GetBlueprint", kActionMinigame}, {"Menu", kActionMainMenu},
+        {"Play", kActionAdventureLevel},
+        {"GetBlueprint", kActionMinigame},
+        {"Menu", kActionMainMenu},
         {"play", kActionMainMenu},
     };
     for (const auto& [command, next] : cases) {
@@ -315,11 +317,10 @@ TEST_F(OmbrionGameTest, ASideTripFromALevelGoesBackToTheLevel) {
     screens.adventure = {kGameScreenCredits, kGameScreenInstructions, 0};
     screens.construction = {Command("Menu")};
     game->RunLoop(kActionAdventureLevel);
-    EXPECT_THAT(screens.calls,
-                ElementsAre("adventure prepared with tools", "adventure", "credits",
-                            "adventure prepared with tools", "adventure", "instructions",
-                            "adventure prepared with tools", "adventure", "mode question once", "construction",
-                            "menu"));
+    EXPECT_THAT(screens.calls, ElementsAre("adventure prepared with tools", "adventure", "credits",
+                                           "adventure prepared with tools", "adventure", "instructions",
+                                           "adventure prepared with tools", "adventure", "mode question once",
+                                           "construction", "menu"));
 }
 
 TEST_F(OmbrionGameTest, ATournamentPlayedAgainAndItsRecordsNeedNoMainMenu) {
@@ -343,7 +344,8 @@ TEST_F(OmbrionGameTest, TheInstructionsMayDropTheWayBackToTheLevel) {
     screens.adventure = {kGameScreenInstructions};
     screens.instructions = {Command(kDropPending)};
     game->RunLoop(kActionAdventureLevel);
-    EXPECT_THAT(screens.calls, ElementsAre("adventure prepared with tools", "adventure", "instructions", "menu"));
+    EXPECT_THAT(screens.calls,
+                ElementsAre("adventure prepared with tools", "adventure", "instructions", "menu"));
 }
 
 // ---------------------------------------------------------------------------
@@ -422,7 +424,8 @@ TEST_F(FreeplayTest, EveryWayOutOfAFreeplayLevelGivesTheAdventureBack) {
         root.RunLoop(kActionFreeplay);
         root.EndRun();
         ExpectAdventureBack();
-        EXPECT_EQ(LoadSaved()->GetAdventure().GetMainRecord().level, state->GetAdventure().GetMainRecord().level);
+        EXPECT_EQ(LoadSaved()->GetAdventure().GetMainRecord().level,
+                  state->GetAdventure().GetMainRecord().level);
     }
 }
 
@@ -434,8 +437,7 @@ TEST_F(FreeplayTest, TheInstructionsFromAFreeplayLevelReturnToTheSameLevel) {
     EXPECT_THAT(screens.calls,
                 ElementsAre("chooser opened", "chooser", "mode question", "adventure prepared", "freeplay on",
                             "adventure", "chooser closed", "instructions", "adventure", "freeplay off",
-                            "chooser opened", "chooser",
-                            "chooser closed", "menu"));
+                            "chooser opened", "chooser", "chooser closed", "menu"));
     EXPECT_THAT(shownLevels, ElementsAre(2, 2));
     ExpectAdventureBack();
 }
@@ -544,8 +546,8 @@ TEST_F(OmbrionGameTest, ChangePlayerLoadsTheNewPlayersProgressWithoutTheirChecks
     state->SetTutorialDisabled(true);
     game->RunConstruction();
     EXPECT_TRUE(state->IsTutorialDisabled());
-    EXPECT_THAT(screens.calls, ElementsAre("mode question once", "construction", "mode question once",
-                                           "construction"));
+    EXPECT_THAT(screens.calls,
+                ElementsAre("mode question once", "construction", "mode question once", "construction"));
 }
 
 TEST_F(OmbrionGameTest, TheTutorialIsSwitchedOnOncePerPlayer) {
@@ -648,15 +650,16 @@ TEST_F(OmbrionGameTest, ASuspendedWindowSavesAfterTenSecondsOfPlay) {
 // Mail, pages and cheats
 
 TEST(TellAFriendMailTest, ThePlaceholdersAreReplacedAnEmptyLinkByNothing) {
-    const TellAFriendTexts texts{"Play {GameName} on {device}: {url}. {url}", "{GameName} for {device} {url}", "",
-                                 "PC", "Ombrion"};
+    const TellAFriendTexts texts{"Play {GameName} on {device}: {url}. {url}", "{GameName} for {device} {url}",
+                                 "", "PC", "Ombrion"};
     const MailTexts mail = ComposeTellAFriendMail(texts);
     EXPECT_EQ(mail.body, "Play Ombrion on PC: . ");
     EXPECT_EQ(mail.subject, "Ombrion for PC {url}");
 
     TellAFriendTexts linked = texts;
     linked.url = "https://example.org/g";
-    EXPECT_EQ(ComposeTellAFriendMail(linked).body, "Play Ombrion on PC: https://example.org/g. https://example.org/g");
+    EXPECT_EQ(ComposeTellAFriendMail(linked).body,
+              "Play Ombrion on PC: https://example.org/g. https://example.org/g");
 }
 
 TEST_F(OmbrionGameTest, TellAFriendSendsTheMailOrReportsThatItCannot) {
@@ -700,12 +703,18 @@ TEST_F(OmbrionGameTest, PagesCreditsInstructionsAndTheRatingAreLoggedAsNavigatio
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"info page", [](OmbrionGame& g) { g.OpenInfoMailPage("NewsLetter"); }, {"info page NewsLetter"},
+        {"info page",
+         [](OmbrionGame& g) { g.OpenInfoMailPage("NewsLetter"); },
+         {"info page NewsLetter"},
          {"Menu navigate(iMolvex)"}},
-        {"external page", [](OmbrionGame& g) { g.OpenExternalPage("privacy"); }, {"external page privacy"},
+        {"external page",
+         [](OmbrionGame& g) { g.OpenExternalPage("privacy"); },
+         {"external page privacy"},
          {"Menu navigate(privacy)"}},
         {"credits", [](OmbrionGame& g) { g.RunCredits(); }, {"credits"}, {"Menu navigate(Credits)"}},
-        {"instructions", [](OmbrionGame& g) { g.RunInstructions(); }, {"instructions"},
+        {"instructions",
+         [](OmbrionGame& g) { g.RunInstructions(); },
+         {"instructions"},
          {"Menu navigate(Instructions)"}},
         {"rating declined", [](OmbrionGame& g) { g.RunRateGame(); }, {"rate game"}, {"Menu navigate(Rate)"}},
         {"rating given",

@@ -126,6 +126,25 @@ TEST_F(AdventureScreenTest, TheNextShowAfterASolvedLevelStartsTheNextLevel) {
     EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Appearing);
 }
 
+// The game root switches freeplay on before a freeplay level and off after
+// it, possibly for the level the screen showed last: a show keeps a running
+// board, but one after the switch starts a new board whose tutorial knows the mode.
+TEST_F(AdventureScreenTest, SwitchingFreeplayStartsANewBoardAtTheNextShow) {
+    ASSERT_TRUE(StepUntilPlaying());
+    RunInLoop([this] { screen->Show(0); });
+    EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Playing);
+
+    for (const bool freeplay : {true, false}) {
+        SCOPED_TRACE(freeplay);
+        ASSERT_TRUE(StepUntilPlaying());
+        screen->SetFreeplay(freeplay);
+        RunInLoop([this] { screen->Show(0); });
+        EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Appearing);
+        EXPECT_EQ(screen->GetLevelId(), 0);
+        EXPECT_EQ(screen->GetTutorialView().IsFreeplay(), freeplay);
+    }
+}
+
 TEST_F(AdventureScreenTest, AFreeplayLevelClosesAtOnceWhenSolved) {
     screen->SetFreeplay(true);
     ASSERT_TRUE(StepUntilPlaying());
