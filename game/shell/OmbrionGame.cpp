@@ -544,7 +544,9 @@ int32_t OmbrionGame::RunRecords() {
 }
 
 void OmbrionGame::OnMinimizeChanged(kol::Window* sender) {
-    if (sender == nullptr || state_ == nullptr || !sender->IsRenderingSuspended()) {
+    // A freeplay level is never saved as the adventure: the adventure waits
+    // in its snapshot, and the save at the end of the run holds it.
+    if (sender == nullptr || state_ == nullptr || !sender->IsRenderingSuspended() || IsInFreeplay()) {
         return;
     }
     if (state_->GetGameTime() - state_->GetLastSavedGameTime() > kSuspendSaveSeconds) {

@@ -108,7 +108,8 @@ public:
     // while the network cannot be reached is reported.
     void OnMailFinished(kol::Mail& mail, bool sent) override;
     // A window whose rendering is suspended saves the progress when more than
-    // kSuspendSaveSeconds of play passed since the last save.
+    // kSuspendSaveSeconds of play passed since the last save, unless a
+    // freeplay level is open.
     void OnMinimizeChanged(kol::Window* sender) override;
 
 private:

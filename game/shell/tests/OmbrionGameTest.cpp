@@ -462,6 +462,22 @@ TEST_F(FreeplayTest, ACancelledModeChoiceReturnsToTheChooserWithNothingTouched) 
     EXPECT_FALSE(game->IsInFreeplay());
 }
 
+TEST_F(FreeplayTest, ASuspendedWindowDoesNotSaveAFreeplayLevel) {
+    const auto window = kol::MakeRef<kol::testing::TestWindow>();
+    window->renderingSuspended = true;
+    state->AddGameTime(60.0f);
+    screens.adventure = {kGameScreenMainMenu};
+    screens.onCall = [&](const std::string& call) {
+        if (call == "adventure") {
+            game->OnMinimizeChanged(window.Get());
+        }
+    };
+    game->RunFreeplayLevel(2);
+    EXPECT_FALSE(HasSave());
+    game->OnMinimizeChanged(window.Get());
+    EXPECT_EQ(AdventureText(*LoadSaved()), before);
+}
+
 TEST_F(FreeplayTest, AFreeplayLevelStartsWithItsOwnAccount) {
     // The test tuning's freeplay account: 50 + 25 per level.
     const std::vector<std::pair<int32_t, int64_t>> cases = {{0, 50}, {1, 75}, {4, 150}};
