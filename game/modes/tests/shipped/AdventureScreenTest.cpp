@@ -130,13 +130,19 @@ TEST_F(AdventureScreenTest, TheNextShowAfterASolvedLevelStartsTheNextLevel) {
 // it, possibly for the level the screen showed last: a show keeps a running
 // board, but one after the switch starts a new board whose tutorial knows the mode.
 TEST_F(AdventureScreenTest, SwitchingFreeplayStartsANewBoardAtTheNextShow) {
+    const auto leave = [this] {
+        screen->CloseWithCode(kGameScreenInstructions);
+        ASSERT_TRUE(StepUntilClosed());
+    };
     ASSERT_TRUE(StepUntilPlaying());
+    leave();
     RunInLoop([this] { screen->Show(0); });
     EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Playing);
 
     for (const bool freeplay : {true, false}) {
         SCOPED_TRACE(freeplay);
         ASSERT_TRUE(StepUntilPlaying());
+        leave();
         screen->SetFreeplay(freeplay);
         RunInLoop([this] { screen->Show(0); });
         EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Appearing);
