@@ -12,8 +12,9 @@ void ScreenStylerRegistry::Register(const RefCounterPtr<ScreenStylerFactory>& fa
 }
 
 void ScreenStylerRegistry::Unregister(const std::string& name) {
-    std::erase_if(factories_,
-                  [&name](const RefCounterPtr<ScreenStylerFactory>& factory) { return factory->GetName() == name; });
+    std::erase_if(factories_, [&name](const RefCounterPtr<ScreenStylerFactory>& factory) {
+        return factory->GetName() == name;
+    });
 }
 
 RefCounterPtr<ScreenStylerFactory> ScreenStylerRegistry::Find(const std::string& name) const {

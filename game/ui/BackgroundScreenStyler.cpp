@@ -51,7 +51,8 @@ BackgroundScreenStyler::BackgroundScreenStyler(const std::string& decorationPath
         headerText_ = kol::QualifyTextId(properties->GetPath(), headerTextId);
     }
     kol::ProgressInfo progress;
-    decoration_ = kol::TObjectList::CreateFromNode(screen, kol::GetSettings(decorationPath), nullptr, progress);
+    decoration_ =
+        kol::TObjectList::CreateFromNode(screen, kol::GetSettings(decorationPath), nullptr, progress);
     screenSubscription_ = kol::EventSubscription(screen.GetEventSource(), this);
     Apply(screen);
 }

@@ -43,9 +43,9 @@ void CheckCornerAnimation(const char* decoration, GameDataFailures& failures) {
     try {
         const AnimationLibrary library(kPopupAnimations);
         if (!FindAnimationElement(library.GetEntry(), kCornerAnimation)) {
-            failures.push_back({GameDataRule::StylerAnimationMissing, where,
-                                std::string("no animation \"") + kCornerAnimation + "\" for the glints of " +
-                                    decoration});
+            failures.push_back(
+                {GameDataRule::StylerAnimationMissing, where,
+                 std::string("no animation \"") + kCornerAnimation + "\" for the glints of " + decoration});
         }
     } catch (const Exception& failure) {
         failures.push_back({GameDataRule::StylerAnimationMissing, where, failure.GetMessage()});

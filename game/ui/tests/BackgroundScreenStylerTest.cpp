@@ -43,7 +43,8 @@ constexpr const char* kDecorationObjects =
     "<Styler_Corner_Button><Source>gfx/small</Source></Styler_Corner_Button>"
     "<Styler_Corner_Button_Light><Source>gfx/small</Source></Styler_Corner_Button_Light>"
     "</TImage>"
-    "<TText><Styler_HeaderText><Text></Text><Source>Box</Source><Width>200</Width></Styler_HeaderText></TText>";
+    "<TText><Styler_HeaderText><Text></Text><Source>Box</Source><Width>200</Width></Styler_HeaderText></"
+    "TText>";
 constexpr const char* kCancelButton = "<TButton><Cancel><Source>gfx/cancel</Source></Cancel></TButton>";
 // The glint: a turn from 0 to 40 degrees over two seconds, then at rest.
 const std::string kCornerAnimation = testing::TurningAnimation(kStylerCornerAnimationName, 2, 40);
@@ -119,8 +120,8 @@ protected:
         data.WriteGameData("xml/text_test.xml",
                            "<Texts><Titles><Options><EN>Options</EN></Options></Titles></Texts>");
         data.WriteGameData("xml/animations.xml", std::string("<Animations><Popup><ScreenName>") +
-                                                     kPopupAnimationsName + "</ScreenName>" + kCornerAnimation +
-                                                     "</Popup></Animations>");
+                                                     kPopupAnimationsName + "</ScreenName>" +
+                                                     kCornerAnimation + "</Popup></Animations>");
     }
 
     testing::PanelBed bed{WriteData, kol::testing::TestRenderer::Recording};
@@ -135,16 +136,16 @@ TEST_F(BackgroundScreenStylerTest, BordersAreTiledAndOnlyAPieceThatPassesTheEdge
     struct Case {
         int width;
         int height;
-        int down;       // copies of the left and right borders
-        int across;     // copies of the top and bottom borders
-        int lastDown;   // the height the last left and right copy shows
-        int lastAcross; // the width the last top and bottom copy shows
+        int down;        // copies of the left and right borders
+        int across;      // copies of the top and bottom borders
+        int lastDown;    // the height the last left and right copy shows
+        int lastAcross;  // the width the last top and bottom copy shows
     };
     const Case cases[] = {
-        {120, 80, 2, 3, 40, 40},   // exact multiples: no cut copy
-        {100, 90, 3, 3, 10, 20},   // one cut copy at the bottom and the right
-        {30, 25, 1, 1, 25, 30},    // a screen smaller than a piece
-        {81, 41, 2, 3, 1, 1},      // one pixel past a multiple
+        {120, 80, 2, 3, 40, 40},  // exact multiples: no cut copy
+        {100, 90, 3, 3, 10, 20},  // one cut copy at the bottom and the right
+        {30, 25, 1, 1, 25, 30},   // a screen smaller than a piece
+        {81, 41, 2, 3, 1, 1},     // one pixel past a multiple
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -158,7 +159,8 @@ TEST_F(BackgroundScreenStylerTest, BordersAreTiledAndOnlyAPieceThatPassesTheEdge
             for (size_t i = 0; i < copies.size(); ++i) {
                 const bool last = i + 1 == copies.size();
                 const int shown = last ? (down ? c.lastDown : c.lastAcross) : static_cast<int>(kPieceLength);
-                const kol::IntRect expected = down ? kol::IntRect{0, 0, 10, shown} : kol::IntRect{0, 0, shown, 10};
+                const kol::IntRect expected =
+                    down ? kol::IntRect{0, 0, 10, shown} : kol::IntRect{0, 0, shown, 10};
                 EXPECT_EQ(copies[i]->GetSprite()->GetSourceRect(), expected) << i;
                 const kol::FloatRect bounds = copies[i]->GetBounds();
                 const float along = kPieceLength * static_cast<float>(i);
@@ -190,12 +192,25 @@ TEST_F(BackgroundScreenStylerTest, BordersAreTiledAndOnlyAPieceThatPassesTheEdge
 TEST_F(BackgroundScreenStylerTest, TheDecorationIsInsertedBeforeTheScreensOwnObjects) {
     WriteLayouts(80, 40, "<HeaderTextId>Titles/Options</HeaderTextId>");
     Style();
-    const std::vector<std::string> expected = {
-        "Styler_Background", "Styler_FrameL",   "Styler_FrameR",         "Styler_FrameT",
-        "Styler_FrameT",     "Styler_FrameB",   "Styler_FrameB",         "Styler_CornerTL",
-        "Styler_CornerTR",   "Styler_CornerBL", "Styler_CornerBR",       "Styler_CornerTR_Light",
-        "Styler_CornerBL_Light", "Styler_Header", "Styler_HeaderText",   "Styler_Corner_Button",
-        "Styler_Corner_Button_Light", "Cancel", "Own"};
+    const std::vector<std::string> expected = {"Styler_Background",
+                                               "Styler_FrameL",
+                                               "Styler_FrameR",
+                                               "Styler_FrameT",
+                                               "Styler_FrameT",
+                                               "Styler_FrameB",
+                                               "Styler_FrameB",
+                                               "Styler_CornerTL",
+                                               "Styler_CornerTR",
+                                               "Styler_CornerBL",
+                                               "Styler_CornerBR",
+                                               "Styler_CornerTR_Light",
+                                               "Styler_CornerBL_Light",
+                                               "Styler_Header",
+                                               "Styler_HeaderText",
+                                               "Styler_Corner_Button",
+                                               "Styler_Corner_Button_Light",
+                                               "Cancel",
+                                               "Own"};
     EXPECT_EQ(ScreenIds(), expected);
     EXPECT_EQ(styler->GetInsertedObjects().size(), expected.size() - 1);
 }
@@ -262,8 +277,9 @@ TEST_F(BackgroundScreenStylerTest, ALightWithoutItsAnimationIsNotShown) {
 }
 
 TEST_F(BackgroundScreenStylerTest, AMissingBackgroundIsAnErrorUnlessTheScreenHidesIt) {
-    const std::string withoutBackground = std::string("<TImage><Styler_FrameL><Source>gfx/frame_v</Source>"
-                                                      "</Styler_FrameL></TImage>") +
+    const std::string withoutBackground = std::string(
+                                              "<TImage><Styler_FrameL><Source>gfx/frame_v</Source>"
+                                              "</Styler_FrameL></TImage>") +
                                           kCancelButton;
     WriteLayouts(80, 40, "", withoutBackground);
     const RefCounterPtr<kol::TScreen> plain = bed.MakeScreen("Styled");
@@ -371,9 +387,10 @@ TEST_F(BackgroundScreenStylerTest, TheTwoFactoriesDecorateFromTheirOwnNodes) {
         "</TImage></BackgroundStyler><TutorialBackgroundStyler><TImage><Styler_Background>"
         "<Source>gfx/back</Source></Styler_Background><Styler_CornerTL><Source>gfx/small</Source>"
         "</Styler_CornerTL></TImage></TutorialBackgroundStyler></project>");
-    bed.WriteScreens("<Plain><Width>60</Width><Height>40</Height><Styler>BackgroundStyler</Styler></Plain>"
-                     "<Tutorial><Width>60</Width><Height>40</Height><Styler>TutorialBackgroundStyler</Styler>"
-                     "</Tutorial>");
+    bed.WriteScreens(
+        "<Plain><Width>60</Width><Height>40</Height><Styler>BackgroundStyler</Styler></Plain>"
+        "<Tutorial><Width>60</Width><Height>40</Height><Styler>TutorialBackgroundStyler</Styler>"
+        "</Tutorial>");
     kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
     registry.Register(kol::MakeRef<BackgroundScreenStylerFactory>());
     registry.Register(kol::MakeRef<TutorialBackgroundScreenStylerFactory>());
@@ -383,7 +400,8 @@ TEST_F(BackgroundScreenStylerTest, TheTwoFactoriesDecorateFromTheirOwnNodes) {
         const char* decorationPath;
         size_t objects;
     };
-    for (const Case& c : {Case{"Plain", kBackgroundStylerPath, 1}, Case{"Tutorial", kTutorialBackgroundStylerPath, 2}}) {
+    for (const Case& c :
+         {Case{"Plain", kBackgroundStylerPath, 1}, Case{"Tutorial", kTutorialBackgroundStylerPath, 2}}) {
         SCOPED_TRACE(c.screen);
         const RefCounterPtr<kol::TScreen> styled = bed.MakeScreen(c.screen);
         auto* made = dynamic_cast<BackgroundScreenStyler*>(styled->GetStyler().Get());

@@ -78,7 +78,8 @@ TEST_F(StylerPictureTest, AStyledScreenOverTheWholeWindow) {
 
 TEST_F(StylerPictureTest, AStyledHowToPlayScreenOnPaper) {
     const kol::RefCounterPtr<kol::TScreen> popup = MakeGlinting("Tutorial");
-    kol::testing::ExpectReferencePicture(Reference("styler_tutorial.png"), bed.Draw([&] { popup->Render(); }));
+    kol::testing::ExpectReferencePicture(Reference("styler_tutorial.png"),
+                                         bed.Draw([&] { popup->Render(); }));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace kol::impl {
 namespace {
 
 const std::string kAnimations = "xml/animations.xml: development/Screens/PopupTransition";
-constexpr const char* kBackground = "<TImage><Styler_Background><Source>gfx/back</Source></Styler_Background>";
+constexpr const char* kBackground =
+    "<TImage><Styler_Background><Source>gfx/back</Source></Styler_Background>";
 constexpr const char* kLight = "<Styler_CornerTR_Light><Source>gfx/glint</Source></Styler_CornerTR_Light>";
 
 struct StylerData {
@@ -28,8 +29,9 @@ struct StylerData {
 GameDataFailures Check(const StylerData& parts) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings("");
-    std::string project = "<project><Popups><Styled><Styler>TutorialBackgroundStyler</Styler></Styled>"
-                          "<Plain/></Popups>";
+    std::string project =
+        "<project><Popups><Styled><Styler>TutorialBackgroundStyler</Styler></Styled>"
+        "<Plain/></Popups>";
     if (!parts.plain.empty()) {
         project += "<BackgroundStyler>" + parts.plain + "</BackgroundStyler>";
     }
@@ -59,7 +61,8 @@ TEST(StylerDataCheck, EachDecorationNeedsItsBackgroundAndItsGlintsTheirAnimation
     const Case cases[] = {
         {"complete", {complete, complete}, {}},
         // Only the layout that names a styler needs its decoration.
-        {"no decorations", {"", ""},
+        {"no decorations",
+         {"", ""},
          {Summary(GameDataRule::StylerDecorationMissing, "project/Popups/Styled")}},
         {"a background that is no picture",
          {"<TText><Styler_Background><Text>x</Text></Styler_Background></TText>", complete},
@@ -69,11 +72,14 @@ TEST(StylerDataCheck, EachDecorationNeedsItsBackgroundAndItsGlintsTheirAnimation
           "</Styler_Background></TImage>",
           complete},
          {missing}},
-        {"no corner animation", {complete, complete, "<Animation><Name>ani_Other</Name></Animation>"},
+        {"no corner animation",
+         {complete, complete, "<Animation><Name>ani_Other</Name></Animation>"},
          {animationMissing, animationMissing}},
         {"no popup animations", {complete, complete, "", false}, {animationMissing, animationMissing}},
         // Without a glint the animation is not needed.
-        {"no glint", {std::string(kBackground) + "</TImage>", std::string(kBackground) + "</TImage>", ""}, {}},
+        {"no glint",
+         {std::string(kBackground) + "</TImage>", std::string(kBackground) + "</TImage>", ""},
+         {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Summarise(Check(c.data)), c.expected) << c.what;
