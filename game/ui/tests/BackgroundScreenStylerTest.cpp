@@ -84,6 +84,18 @@ protected:
         styler = kol::MakeRef<BackgroundScreenStyler>("test/Decoration", *screen);
     }
 
+    // The message of the error that styling the screen raises; empty, and a
+    // failure, when there is none.
+    static std::string StylingError(kol::TScreen& target) {
+        try {
+            const RefCounterPtr<BackgroundScreenStyler> made =
+                kol::MakeRef<BackgroundScreenStyler>("test/Decoration", target);
+        } catch (const kol::Exception& error) {
+            return error.GetMessage();
+        }
+        ADD_FAILURE() << "styling raised no error";
+        return std::string();
+    }
     // The ids of the screen's objects in drawing order.
     std::vector<std::string> ScreenIds() const {
         std::vector<std::string> ids;
@@ -283,14 +295,9 @@ TEST_F(BackgroundScreenStylerTest, AMissingBackgroundIsAnErrorUnlessTheScreenHid
                                           kCancelButton;
     WriteLayouts(80, 40, "", withoutBackground);
     const RefCounterPtr<kol::TScreen> plain = bed.MakeScreen("Styled");
-    try {
-        const RefCounterPtr<BackgroundScreenStyler> made =
-            kol::MakeRef<BackgroundScreenStyler>("test/Decoration", *plain);
-        ADD_FAILURE() << "no error without a background";
-    } catch (const kol::Exception& error) {
-        EXPECT_NE(error.GetMessage().find("Styler_Background"), std::string::npos) << error.GetMessage();
-        EXPECT_NE(error.GetMessage().find("not found"), std::string::npos) << error.GetMessage();
-    }
+    const std::string error = StylingError(*plain);
+    EXPECT_NE(error.find("Styler_Background"), std::string::npos) << error;
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
     // Nothing was inserted by the run that failed.
     EXPECT_EQ(plain->GetObjects().GetObjects().size(), 1u);
 
@@ -305,20 +312,14 @@ TEST_F(BackgroundScreenStylerTest, AMissingBackgroundIsAnErrorUnlessTheScreenHid
     EXPECT_FALSE(OnScreen("Styler_Background"));
 }
 
-// A background or border piece must be a picture, and a border piece must
-// have a size, or tiling it would never end.
+// A background or border piece must be a picture: the styler sets the part it shows.
 TEST_F(BackgroundScreenStylerTest, APieceThatIsNoPictureIsNamedInTheError) {
     WriteLayouts(80, 40, "",
                  "<TImage><Styler_Background><Source>gfx/back</Source></Styler_Background></TImage>"
                  "<TText><Styler_FrameL><Text>x</Text><Source>Box</Source></Styler_FrameL></TText>");
     const RefCounterPtr<kol::TScreen> plain = bed.MakeScreen("Styled");
-    try {
-        const RefCounterPtr<BackgroundScreenStyler> made =
-            kol::MakeRef<BackgroundScreenStyler>("test/Decoration", *plain);
-        ADD_FAILURE() << "no error for a border that is no picture";
-    } catch (const kol::Exception& error) {
-        EXPECT_NE(error.GetMessage().find("Styler_FrameL"), std::string::npos) << error.GetMessage();
-    }
+    const std::string error = StylingError(*plain);
+    EXPECT_NE(error.find("Styler_FrameL"), std::string::npos) << error;
 }
 
 // Each run first takes back what the last one inserted, so a screen whose
