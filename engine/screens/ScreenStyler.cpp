@@ -1,6 +1,7 @@
 #include "engine/screens/ScreenStyler.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kol {
 
@@ -8,6 +9,12 @@ void ScreenStylerRegistry::Register(const RefCounterPtr<ScreenStylerFactory>& fa
     if (factory && !Find(factory->GetName())) {
         factories_.push_back(factory);
     }
+}
+
+void ScreenStylerRegistry::Unregister(const std::string& name) {
+    std::erase_if(factories_, [&name](const RefCounterPtr<ScreenStylerFactory>& factory) {
+        return factory->GetName() == name;
+    });
 }
 
 RefCounterPtr<ScreenStylerFactory> ScreenStylerRegistry::Find(const std::string& name) const {

@@ -34,6 +34,10 @@ public:
     // Appends the factory unless one of the same name is registered already:
     // the first registration of a name stays. Null is ignored.
     void Register(const RefCounterPtr<ScreenStylerFactory>& factory);
+    // Drops the factory of the name (compared as Find compares), so that a
+    // game that ends takes back what it registered; nothing when there is none.
+    // Stylers already made keep working.
+    void Unregister(const std::string& name);
     // The factory whose name equals the name exactly; null when there is none.
     RefCounterPtr<ScreenStylerFactory> Find(const std::string& name) const;
 

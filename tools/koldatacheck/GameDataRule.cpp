@@ -83,6 +83,12 @@ std::string DescribeRule(GameDataRule rule) {
             return "the city's controls need the screen animations that their code starts and waits for";
         case GameDataRule::ConstructionScreenUnreadable:
             return "the engine cannot load the layout of the city's map or its controls";
+        case GameDataRule::StylerDecorationMissing:
+            return "a screen styler's decoration needs its background picture";
+        case GameDataRule::StylerAnimationMissing:
+            return "a screen styler's glints need their animation among the popup animations";
+        case GameDataRule::StylerDecorationUnreadable:
+            return "the engine cannot load a screen styler's decoration";
     }
     return "unknown rule";
 }

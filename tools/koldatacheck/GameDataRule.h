@@ -62,6 +62,11 @@ enum class GameDataRule {
     ConstructionPictureMissing,
     ConstructionAnimationMissing,
     ConstructionScreenUnreadable,
+    // A screen that names one of the game's stylers would throw while it is
+    // made, or show its decoration without the glints.
+    StylerDecorationMissing,
+    StylerAnimationMissing,
+    StylerDecorationUnreadable,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -10,6 +10,7 @@
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNodeEnumerator.h"
+#include "engine/core/resources/SettingsStore.h"
 #include "engine/graphics/BitmapFontLoading.h"
 #include "engine/ui/FontSetting.h"
 #include "engine/ui/TPackedImage.h"
@@ -152,11 +153,22 @@ std::vector<std::string> GetLayoutListPaths() {
     return {"framework/Screens", "framework/Popups", "project/Screens", "project/Panels", "project/Popups"};
 }
 
-LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths) {
+std::vector<std::string> GetSingleLayoutPaths() {
+    return {"project/BackgroundStyler", "project/TutorialBackgroundStyler"};
+}
+
+LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
+                               const std::vector<std::string>& singleLayoutPaths) {
     std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> layouts;
     for (const std::string& listPath : listPaths) {
         for (auto& layout : ListLayouts(listPath)) {
             layouts.push_back(std::move(layout));
+        }
+    }
+    for (const std::string& path : singleLayoutPaths) {
+        RefCounterPtr<SettingsNode> layout;
+        if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, layout)) {
+            layouts.emplace_back(path, layout);
         }
     }
     std::map<MissingKey, std::vector<std::string>> missing;
@@ -190,7 +202,7 @@ LayoutCheckReport CheckDataRoot(const std::string& dataRoot) {
     ResourceLoader::GetInstance()->SetDataDirectory(dataRoot);
     GameEdition::GetInstance()->Install();
     PlatformSingleton::GetInstance()->SelectGraphicsSet();
-    return CheckLayouts(GetLayoutListPaths());
+    return CheckLayouts(GetLayoutListPaths(), GetSingleLayoutPaths());
 }
 
 std::string DescribeMissing(const MissingResource& missing) {

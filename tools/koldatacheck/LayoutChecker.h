@@ -39,15 +39,21 @@ std::vector<std::string> ReadOfferedLanguages();
 // engine's text input popup lives beside the game's popups) is one layout.
 std::vector<std::string> GetLayoutListPaths();
 
-// Checks every layout of the lists over the resource loader's current data,
-// in each language the settings "framework/Locale" offer: every image, font
-// and text id that a T-object key names must resolve as the engine resolves
-// it. The game edition and the graphics set must be in place.
-LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths);
+// The layouts that stand alone: the decorations of the game's screen
+// stylers, whose objects a styler puts into the screens that name it.
+std::vector<std::string> GetSingleLayoutPaths();
+
+// Checks every layout of the lists, and each single layout the settings
+// hold, over the resource loader's current data, in each language the
+// settings "framework/Locale" offer: every image, font and text id that a
+// T-object key names must resolve as the engine resolves it. The game
+// edition and the graphics set must be in place.
+LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
+                               const std::vector<std::string>& singleLayoutPaths = {});
 
 // Reads the game data from the root (the folder holding GameData and the
 // packages) from now on, with its edition's graphics set, and checks the
-// layouts of the engine's layout lists.
+// layouts of the engine's layout lists and the single layouts.
 LayoutCheckReport CheckDataRoot(const std::string& dataRoot);
 
 // One line for a missing name: the layout, the object and key, what is

@@ -50,5 +50,33 @@ TEST(ScreenStylerRegistry, TheRegistryKeepsItsFactoriesAlive) {
     EXPECT_EQ(ScreenStylerRegistry::GetInstance()->Find("Kept").Get(), address);
 }
 
+// A game that ends takes its factories back; the next game's factory of the
+// same name then takes the place instead of being refused as a second one.
+TEST(ScreenStylerRegistry, UnregisteringDropsOnlyTheNamedFactoryAndFreesTheName) {
+    ScreenStylerRegistry& registry = *ScreenStylerRegistry::GetInstance();
+    const auto firstGame = MakeRef<NamedFactory>("GameFrame");
+    const auto other = MakeRef<NamedFactory>("GameHeader");
+    registry.Register(firstGame);
+    registry.Register(other);
+
+    registry.Unregister("gameframe");
+    registry.Unregister("Unknown");
+    registry.Unregister("");
+    EXPECT_EQ(registry.Find("GameFrame").Get(), firstGame.Get());
+
+    registry.Unregister("GameFrame");
+    EXPECT_FALSE(registry.Find("GameFrame"));
+    EXPECT_EQ(registry.Find("GameHeader").Get(), other.Get());
+    // Only one reference is left: the registry let go of the factory.
+    EXPECT_EQ(firstGame->GetRefCount(), 1);
+
+    const auto secondGame = MakeRef<NamedFactory>("GameFrame");
+    registry.Register(secondGame);
+    EXPECT_EQ(registry.Find("GameFrame").Get(), secondGame.Get());
+    registry.Unregister("GameFrame");
+    registry.Unregister("GameHeader");
+    EXPECT_FALSE(registry.Find("GameHeader"));
+}
+
 }  // namespace
 }  // namespace kol
