@@ -6,7 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/graphics/Graphic.h"
@@ -18,7 +17,6 @@
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenDescription.h"
 #include "engine/stdscreens/ScreenObjects.h"
-#include "engine/stdscreens/TextInputPopup.h"
 #include "engine/ui/ScreenAnimation.h"
 #include "game/modes/CheatChord.h"
 #include "game/state/GameStateAdventure.h"
@@ -111,7 +109,8 @@ FreeplayScreen::FreeplayScreen(const kol::RefCounterPtr<kol::ScreenManager>& man
     swipeSubscription_ = kol::EventSubscription(*swipe_, static_cast<kol::GestureEventSink*>(this));
     for (const kol::RefCounterPtr<kol::TObjectBase>& base : GetObjects().GetObjects()) {
         auto* button = dynamic_cast<kol::TButton*>(base.Get());
-        if (auto* graphic = button != nullptr ? dynamic_cast<kol::CapableGraphic*>(button->GetGraphic()) : nullptr) {
+        if (auto* graphic =
+                button != nullptr ? dynamic_cast<kol::CapableGraphic*>(button->GetGraphic()) : nullptr) {
             graphic->SetAlpha(0.0f, kAnimatedAlpha);
         }
     }
@@ -161,7 +160,8 @@ void FreeplayScreen::LoadEmitters() {
         return;
     }
     for (const char* name : {"Back", "Prev", "Next"}) {
-        if (kol::RefCounterPtr<kol::TButton> button = kol::FindOptionalObject<kol::TButton>(GetObjects(), name)) {
+        if (kol::RefCounterPtr<kol::TButton> button =
+                kol::FindOptionalObject<kol::TButton>(GetObjects(), name)) {
             twinkles_.push_back({button, kol::MakeRef<kol::TParticleEmitter>(*this, twinkle, nullptr)});
         }
     }
@@ -171,8 +171,8 @@ void FreeplayScreen::LoadEmitters() {
 // never show at their own place.
 void FreeplayScreen::LoadSamples() {
     kol::ProgressInfo progress;
-    samples_ = kol::TObjectList::CreateFromNode(*this, GetDescription().node->GetChildRequired("Samples", true),
-                                                nullptr, progress);
+    samples_ = kol::TObjectList::CreateFromNode(
+        *this, GetDescription().node->GetChildRequired("Samples", true), nullptr, progress);
     const kol::TObjectList& samples = *samples_;
     thumb_ = FindSample(samples, "Thumb");
     thumbLocked_ = FindSample(samples, "ThumbLocked");
@@ -226,13 +226,14 @@ void FreeplayScreen::PlaceMarker() {
 void FreeplayScreen::RebuildUnlocks() {
     unlocks_.clear();
     const GameStateAdventure& adventure = state_->GetAdventure();
-    for (const FreeplayUnlockPlan& plan :
-         PlanFreeplayUnlocks(adventure.GetFreeplayShownLevel(), availableLevel_, scroll_.GetGrid().GetLevelCount(),
-                             layout_.rowsPerColumn, scroll_.GetPosition(), layout_.unlockStartDelay)) {
+    for (const FreeplayUnlockPlan& plan : PlanFreeplayUnlocks(
+             adventure.GetFreeplayShownLevel(), availableLevel_, scroll_.GetGrid().GetLevelCount(),
+             layout_.rowsPerColumn, scroll_.GetPosition(), layout_.unlockStartDelay)) {
         FreeplayUnlockEntry entry{plan.level, plan.delay, 0.0f, nullptr};
         if (plan.withBurst && unlockEmitter_) {
             entry.emitter = kol::MakeRef<kol::TParticleEmitter>(*unlockEmitter_);
-            entry.emitter->GetGraphic()->GetPlacement().translations[kSlotTranslation] = GetSlotOffset(plan.level);
+            entry.emitter->GetGraphic()->GetPlacement().translations[kSlotTranslation] =
+                GetSlotOffset(plan.level);
         }
         unlocks_.push_back(std::move(entry));
     }
@@ -254,7 +255,8 @@ uint8_t FreeplayScreen::GetSlotGrey(int32_t level) const {
     const kol::FloatRect thumb = thumb_->GetImageSprite().GetBounds(true);
     const float x = GetSlotOffset(level).x;
     const float width = WidthOf(thumb);
-    const float inside = std::min(thumb.right + x, visibleArea_.right) - std::max(thumb.left + x, visibleArea_.left);
+    const float inside =
+        std::min(thumb.right + x, visibleArea_.right) - std::max(thumb.left + x, visibleArea_.left);
     const float share = width > 0.0f ? std::clamp(inside / width, 0.0f, 1.0f) : 1.0f;
     const float grey = 255.0f * (1.0f - (1.0f - layout_.modulateColor) * (1.0f - share));
     return static_cast<uint8_t>(std::lround(grey));
@@ -284,7 +286,8 @@ void FreeplayScreen::UpdateVisibleArea() {
     const kol::FloatRect thumb = thumb_->GetImageSprite().GetBounds(true);
     const float step = layout_.thumbOffset.x;
     visibleArea_ = {thumb.left, bounds.top,
-                    thumb.left + static_cast<float>(layout_.columnsShown - 1) * step + WidthOf(thumb), bounds.bottom};
+                    thumb.left + static_cast<float>(layout_.columnsShown - 1) * step + WidthOf(thumb),
+                    bounds.bottom};
     const float before = std::floor((bounds.left - thumb.left - scroll_.GetPageOffset()) / step);
     firstColumn_ = std::max(static_cast<int32_t>(before) + scroll_.GetPosition(), 0);
     lastColumn_ = firstColumn_ + static_cast<int32_t>(std::ceil(WidthOf(bounds) / step));
@@ -302,7 +305,8 @@ void FreeplayScreen::UpdateUnlocks(float seconds) {
             continue;
         }
         if (entry.emitter) {
-            entry.emitter->GetGraphic()->GetPlacement().translations[kSlotTranslation] = GetSlotOffset(entry.level);
+            entry.emitter->GetGraphic()->GetPlacement().translations[kSlotTranslation] =
+                GetSlotOffset(entry.level);
             if (!entry.emitter->GetEmitter().IsStarted()) {
                 entry.emitter->Reset();
             }
@@ -454,13 +458,8 @@ void FreeplayScreen::OnButtonLongPress(kol::TControl& button) {
     }
 }
 
-// Cheats are a developer's tool: only the "debug" switch opens the input,
-// as on the level screens.
 void FreeplayScreen::RunCheatInput() {
-    if (!kol::IsDebugSwitchOn()) {
-        return;
-    }
-    const std::string command = kol::RunCheatInputPopup(*manager_);
+    const std::string command = RunDebugCheatInput(*manager_);
     if (!command.empty()) {
         HandleCheatCommand(command);
     }
@@ -538,7 +537,8 @@ void FreeplayScreen::OnTouchEnd(kol::TouchInputEventSource* sender, const kol::T
     TModalScreen::OnTouchEnd(sender, touches);
 }
 
-void FreeplayScreen::OnTouchCancel(kol::TouchInputEventSource* /*sender*/, const kol::TouchList& /*touches*/) {
+void FreeplayScreen::OnTouchCancel(kol::TouchInputEventSource* /*sender*/,
+                                   const kol::TouchList& /*touches*/) {
     EndDrag();
 }
 

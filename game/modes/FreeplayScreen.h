@@ -69,8 +69,8 @@ public:
     // "ThumbLocked", "BulletAvailable" and "BulletBlocked", and an error
     // naming the key for a page size below 1 or a thumbnail or bullet step
     // of 0 or less.
-    FreeplayScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager, const kol::RefCounterPtr<GameState>& state,
-                   kol::ProgressInfo progress);
+    FreeplayScreen(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                   const kol::RefCounterPtr<GameState>& state, kol::ProgressInfo progress);
     ~FreeplayScreen() override;
 
     void Reload(kol::ProgressInfo progress) override;

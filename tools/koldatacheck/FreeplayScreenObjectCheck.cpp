@@ -15,7 +15,8 @@ namespace {
 void CheckSamples(GameDataFailures& failures) {
     RefCounterPtr<SettingsNode> layout;
     if (!ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(kFreeplayScreenLayout, layout)) {
-        failures.push_back({GameDataRule::FreeplayScreenObjectMissing, kFreeplayScreenLayout, "no such layout"});
+        failures.push_back(
+            {GameDataRule::FreeplayScreenObjectMissing, kFreeplayScreenLayout, "no such layout"});
         return;
     }
     const std::string samplesPath = std::string(kFreeplayScreenLayout) + "/Samples";
@@ -35,7 +36,8 @@ void CheckFreeplayScreenObjects(GameDataFailures& failures) {
     try {
         CheckSamples(failures);
     } catch (const Exception& failure) {
-        failures.push_back({GameDataRule::FreeplayScreenUnreadable, kFreeplayScreenLayout, failure.GetMessage()});
+        failures.push_back(
+            {GameDataRule::FreeplayScreenUnreadable, kFreeplayScreenLayout, failure.GetMessage()});
     }
 }
 

@@ -32,12 +32,16 @@ protected:
     static std::string Samples(const std::string& leftOut = "") {
         const std::vector<std::pair<std::string, std::string>> samples = {
             {"Thumb", "<Source>gfx/thumb</Source><Position>left+10,top+10</Position>"},
-            {"ThumbLocked", "<Source>gfx/locked</Source><Frames>4</Frames><Position>left+10,top+10</Position>"},
-            {"BulletAvailable", "<Source>gfx/bullet</Source><Position>center,top+250</Position>"
-                                "<Center>0.5,0.5</Center>"},
-            {"BulletBlocked", "<Source>gfx/bullet</Source><Position>center,top+250</Position>"
-                              "<Center>0.5,0.5</Center>"},
-            {"Marker", "<Source>gfx/bullet</Source><Position>center,top+270</Position><Center>0.5,0.5</Center>"},
+            {"ThumbLocked",
+             "<Source>gfx/locked</Source><Frames>4</Frames><Position>left+10,top+10</Position>"},
+            {"BulletAvailable",
+             "<Source>gfx/bullet</Source><Position>center,top+250</Position>"
+             "<Center>0.5,0.5</Center>"},
+            {"BulletBlocked",
+             "<Source>gfx/bullet</Source><Position>center,top+250</Position>"
+             "<Center>0.5,0.5</Center>"},
+            {"Marker",
+             "<Source>gfx/bullet</Source><Position>center,top+270</Position><Center>0.5,0.5</Center>"},
             {"Tile0", "<Source>gfx/tile</Source><Position>left+10,top+10</Position>"},
             {"Tile1", "<Source>gfx/tile</Source><Position>left+10,top+10</Position>"},
         };
@@ -55,12 +59,14 @@ protected:
                "<Properties><PageSize>" +
                pageSize +
                "</PageSize><ThumbOffset>110,70</ThumbOffset><BulletOffset>20,12</BulletOffset>"
-               "<TileSize>10,10</TileSize><ThumbsSlideTime>0</ThumbsSlideTime><PageSlideTime>0.5</PageSlideTime>"
+               "<TileSize>10,10</TileSize><ThumbsSlideTime>0</ThumbsSlideTime><PageSlideTime>0.5</"
+               "PageSlideTime>"
                "<UnlockFrameRate>8</UnlockFrameRate><UnlockStartDelay>0.2</UnlockStartDelay></Properties>" +
                samples +
                "<TButton><Prev><Source>gfx/button</Source><Position>center-20,top+250</Position>"
                "<Center>1,0.5</Center></Prev>"
-               "<Next><Source>gfx/button</Source><Position>center+20,top+250</Position><Center>0,0.5</Center></Next>"
+               "<Next><Source>gfx/button</Source><Position>center+20,top+250</Position><Center>0,0.5</"
+               "Center></Next>"
                "<Back><Source>gfx/button</Source><Position>left+10,top+280</Position></Back></TButton>"
                "</Freeplay></Screens></project>";
     }
@@ -103,7 +109,8 @@ protected:
 
     // The window point under the screen's world point.
     kol::MouseInputEvent At(const FreeplayScreen& screen, int x, int y) const {
-        const kol::WorldMapping mapping = screen.GetWorldProjection()->GetMapping(*bed.GetContext().GetWindow());
+        const kol::WorldMapping mapping =
+            screen.GetWorldProjection()->GetMapping(*bed.GetContext().GetWindow());
         const kol::WindowPoint point =
             kol::MapWorldToWindow({static_cast<float>(x), static_cast<float>(y)}, mapping);
         kol::MouseInputEvent event;
@@ -156,8 +163,7 @@ private:
 TEST_F(FreeplayScreenTest, NeedsItsSampleImages) {
     for (const char* missing : {"Thumb", "ThumbLocked", "BulletAvailable", "BulletBlocked"}) {
         WriteLayout(Layout(Samples(missing)));
-        const std::string message =
-            kol::testing::ThrownMessage([&] { MakeScreen(0, 0); });
+        const std::string message = kol::testing::ThrownMessage([&] { MakeScreen(0, 0); });
         EXPECT_NE(message.find(missing), std::string::npos) << missing << ": " << message;
     }
 }
@@ -187,7 +193,7 @@ TEST_F(FreeplayScreenTest, GreysTheButtonThatLeadsNowhere) {
         bool prevGrayed;
         bool nextGrayed;
     } steps[] = {
-        {0, "Prev", 0, true, false},  {0, "Next", 3, false, false},  {9, "Next", 12, false, true},
+        {0, "Prev", 0, true, false},   {0, "Next", 3, false, false},  {9, "Next", 12, false, true},
         {11, "Next", 12, false, true}, {12, "Prev", 9, false, false}, {1, "Prev", 0, true, false},
     };
     for (const auto& step : steps) {
@@ -221,12 +227,9 @@ TEST_F(FreeplayScreenTest, ChoosesOnlyAnOpenLevelAtRest) {
         int32_t clicked;
         int32_t chosen;
     } cases[] = {
-        {"the first level", 0, 0, true, 0, 0},
-        {"a level in the middle", 10, 0, true, 4, 4},
-        {"the last open level", 10, 0, true, 8, 8},
-        {"a level on a later page", 44, 9, true, 31, 31},
-        {"a locked level", 3, 0, true, 4, -1},
-        {"a new player", -1, 0, true, 0, -1},
+        {"the first level", 0, 0, true, 0, 0},      {"a level in the middle", 10, 0, true, 4, 4},
+        {"the last open level", 10, 0, true, 8, 8}, {"a level on a later page", 44, 9, true, 31, 31},
+        {"a locked level", 3, 0, true, 4, -1},      {"a new player", -1, 0, true, 0, -1},
         {"during a slide", 44, 3, false, 10, -1},
     };
     for (const auto& c : cases) {

@@ -104,13 +104,8 @@ TEST(FreeplayScroll, DraggingTheMarkerStopsAtEitherEnd) {
         float markerX;
         int32_t dropped;
     } cases[] = {
-        {0, 24.0f, 24.0f, 2},
-        {0, 26.0f, 26.0f, 3},
-        {0, -50.0f, 0.0f, 0},
-        {5, -1000.0f, 0.0f, 0},
-        {10, 500.0f, 120.0f, 12},
-        {12, 4.9f, 120.0f, 12},
-        {6, -14.0f, 46.0f, 5},
+        {0, 24.0f, 24.0f, 2},     {0, 26.0f, 26.0f, 3},   {0, -50.0f, 0.0f, 0},  {5, -1000.0f, 0.0f, 0},
+        {10, 500.0f, 120.0f, 12}, {12, 4.9f, 120.0f, 12}, {6, -14.0f, 46.0f, 5},
     };
     for (const auto& c : cases) {
         FreeplayScroll scroll = MakeScroll();

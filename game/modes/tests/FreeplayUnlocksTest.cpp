@@ -13,8 +13,8 @@ namespace {
 std::vector<std::string> Describe(const std::vector<FreeplayUnlockPlan>& plans) {
     std::vector<std::string> lines;
     for (const FreeplayUnlockPlan& plan : plans) {
-        lines.push_back(std::to_string(plan.level) + ":" + std::to_string(static_cast<int>(plan.delay * 10.0f)) +
-                        (plan.withBurst ? "*" : ""));
+        lines.push_back(std::to_string(plan.level) + ":" +
+                        std::to_string(static_cast<int>(plan.delay * 10.0f)) + (plan.withBurst ? "*" : ""));
     }
     return lines;
 }

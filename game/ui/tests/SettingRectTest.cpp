@@ -51,10 +51,11 @@ TEST(ReadSettingPair, ReadsTwoNumbersOrNone) {
         data.WriteGameData("xml/project.xml",
                            std::string("<project><Pair>") + entry.text + "</Pair></project>");
         kol::ResourceLoader::GetInstance()->ClearCache();
-        const kol::SettingsNode& settings = *kol::GetProjectSettings();
-        EXPECT_EQ(ReadSettingPair(settings, "Pair"), entry.pair) << entry.text;
+        const auto settings = kol::GetProjectSettings();
+        EXPECT_EQ(ReadSettingPair(*settings, "Pair"), entry.pair) << entry.text;
         // The test's graphics set has the scale 1.
-        EXPECT_EQ(ReadSettingPointScaled(settings, "Pair", fallback), entry.pair.value_or(fallback)) << entry.text;
+        EXPECT_EQ(ReadSettingPointScaled(*settings, "Pair", fallback), entry.pair.value_or(fallback))
+            << entry.text;
     }
 }
 

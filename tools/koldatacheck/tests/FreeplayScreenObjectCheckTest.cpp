@@ -37,14 +37,15 @@ GameDataFailures Check(const std::string& project) {
 }
 
 TEST(FreeplayScreenObjectCheck, PassesEverySample) {
-    const GameDataFailures failures =
-        Check(Layout(Samples({"Thumb", "ThumbLocked", "BulletAvailable", "BulletBlocked", "Tile0", "Tile1"})));
+    const GameDataFailures failures = Check(
+        Layout(Samples({"Thumb", "ThumbLocked", "BulletAvailable", "BulletBlocked", "Tile0", "Tile1"})));
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(Summarise(failures));
 }
 
 // Each sample the chooser cannot do without, left out in turn, is named.
 TEST(FreeplayScreenObjectCheck, NamesEachMissingSample) {
-    const std::vector<std::string> all = {"Thumb", "ThumbLocked", "BulletAvailable", "BulletBlocked", "Tile0"};
+    const std::vector<std::string> all = {"Thumb", "ThumbLocked", "BulletAvailable", "BulletBlocked",
+                                          "Tile0"};
     for (const std::string& missing : all) {
         std::vector<std::string> images;
         for (const std::string& image : all) {
@@ -68,7 +69,8 @@ TEST(FreeplayScreenObjectCheck, NamesAMissingLayoutOrSampleList) {
         std::string detail;
     } cases[] = {
         {"no layout", "<project><Screens/></project>", kFreeplayScreenLayout, "no such layout"},
-        {"no samples", Layout("<TImage><Thumb><Source>gfx/x</Source></Thumb></TImage>"), kSamples, "no samples"},
+        {"no samples", Layout("<TImage><Thumb><Source>gfx/x</Source></Thumb></TImage>"), kSamples,
+         "no samples"},
     };
     for (const auto& c : cases) {
         const GameDataFailures failures = Check(c.project);

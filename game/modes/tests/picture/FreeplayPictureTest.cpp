@@ -38,7 +38,8 @@ TEST(FreeplayPictureTest, TheSecondPage) {
     const auto screen = kol::MakeRef<FreeplayScreen>(manager, bed.GetStatePtr(), kol::ProgressInfo());
     screen->SetActive(true);
     screen->Show(0);
-    const auto opening = kol::MakeRef<kol::ScreenTransition>(kol::RefCounterPtr<kol::Screen>(screen.Get()), true);
+    const auto opening =
+        kol::MakeRef<kol::ScreenTransition>(kol::RefCounterPtr<kol::Screen>(screen.Get()), true);
     screen->BeforeTransitionStart(*opening);
     screen->ScrollBy(3);
     for (int frame = 0; frame < 90; ++frame) {
