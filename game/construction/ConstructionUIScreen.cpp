@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenDescription.h"
 #include "engine/stdscreens/ScreenObjects.h"
-#include "engine/stdscreens/TextInputPopup.h"
 #include "engine/ui/ScreenAnimation.h"
 #include "engine/ui/TButtonAnimation.h"
 #include "engine/ui/TParticleEmitter.h"
@@ -265,12 +263,8 @@ bool ConstructionUIScreen::HandleCheatCommand(const std::string& command) {
     return true;
 }
 
-// Cheats are a developer's tool: only the "debug" switch opens the input.
 void ConstructionUIScreen::RunCheatInput() {
-    if (!kol::IsDebugSwitchOn()) {
-        return;
-    }
-    const std::string command = kol::RunCheatInputPopup(*manager_);
+    const std::string command = RunDebugCheatInput(*manager_);
     if (!command.empty()) {
         HandleCheatCommand(command);
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/KeyboardInputEventSource.h"
+#include "engine/stdscreens/ScreenManager.h"
 
 namespace Ombrion {
 
@@ -14,5 +17,11 @@ inline constexpr kol::EngineKeyCode kCheatChordKeys[] = {kol::kKeyControl, kChea
 
 // Whether every key of the cheat chord is held on the keyboard; false without one.
 bool IsCheatChordHeld(const kol::KeyboardInputEventSource* keyboard);
+
+// The command typed into the engine's cheat input, run modally over the
+// manager's screens, in lower case. Cheats are a developer's tool: without
+// the "debug" switch nothing opens, whatever else the engine would accept,
+// and the answer is empty, as it is for a cancelled input.
+std::string RunDebugCheatInput(kol::ScreenManager& manager);
 
 }  // namespace Ombrion

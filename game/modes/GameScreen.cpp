@@ -5,14 +5,12 @@
 #include <limits>
 #include <utility>
 
-#include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/Clock.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/CursorScreen.h"
 #include "engine/stdscreens/ScreenDescription.h"
 #include "engine/stdscreens/TModalScreen.h"
-#include "engine/stdscreens/TextInputPopup.h"
 #include "engine/ui/MessageDescription.h"
 #include "game/modes/CheatChord.h"
 #include "game/state/BonusAccountState.h"
@@ -185,13 +183,8 @@ bool GameScreen::ConfirmRestart() {
     return manager_->ShowMessage(question, 0.0) == kol::ModalResult::kYes;
 }
 
-// Cheats are a developer's tool: only the "debug" switch opens the input,
-// whatever else the engine would accept.
 void GameScreen::RunCheatInput() {
-    if (!kol::IsDebugSwitchOn()) {
-        return;
-    }
-    const std::string command = kol::RunCheatInputPopup(*manager_);
+    const std::string command = RunDebugCheatInput(*manager_);
     if (!command.empty()) {
         HandleCheatCommand(command);
     }

@@ -57,6 +57,10 @@ std::string DescribeRule(GameDataRule rule) {
         case GameDataRule::TournamentScreenUnreadable:
             return "the engine cannot load the layout of the tournament screen, its end popup or the records "
                    "screen";
+        case GameDataRule::FreeplayScreenObjectMissing:
+            return "the freeplay chooser needs the sample images it draws at every slot";
+        case GameDataRule::FreeplayScreenUnreadable:
+            return "the engine cannot load the freeplay chooser's layout";
         case GameDataRule::ToolSoundMissing:
             return "the tools need their sound events";
         case GameDataRule::ToolAnimationMissing:

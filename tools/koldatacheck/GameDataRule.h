@@ -43,6 +43,9 @@ enum class GameDataRule {
     TournamentFieldAnimationMissing,
     TournamentBackdropMissing,
     TournamentScreenUnreadable,
+    // The freeplay chooser would throw while it is made, or draw no board.
+    FreeplayScreenObjectMissing,
+    FreeplayScreenUnreadable,
     // A tool would play no sound, shake nothing or show no text where the
     // tools panel, the launcher or a tool's drawer asks for it by name.
     ToolSoundMissing,

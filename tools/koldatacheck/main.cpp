@@ -6,6 +6,7 @@
 #include "tools/koldatacheck/AdventureScreenObjectCheck.h"
 #include "tools/koldatacheck/ConstructionDataCheck.h"
 #include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
+#include "tools/koldatacheck/FreeplayScreenObjectCheck.h"
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/StylerDataCheck.h"
@@ -20,9 +21,9 @@ constexpr const char* kUsage =
     "root (the folder holding GameData and the packages), in every offered language, and that\n"
     "the game's tuning and level files read as the game reads them and keep the rules that make\n"
     "every level winnable and the city complete, that the adventure screen holds the objects\n"
-    "and backdrops it looks up, that the city's screens hold what they look up, and that the\n"
-    "tools' and the city's sounds, animations and texts are there, and that the screen stylers'\n"
-    "decorations hold their background and the glints' animation.\n";
+    "and backdrops it looks up, that the city's screens and the freeplay chooser hold what they\n"
+    "look up, that the tools' and the city's sounds, animations and texts are there, and that the\n"
+    "screen stylers' decorations hold their background and the glints' animation.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -36,6 +37,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckAdventureScreenObjects(dataFailures);
     kol::impl::CheckTournamentScreenObjects(dataFailures);
     kol::impl::CheckConstructionScreenObjects(dataFailures);
+    kol::impl::CheckFreeplayScreenObjects(dataFailures);
     kol::impl::CheckToolData(dataFailures);
     kol::impl::CheckConstructionData(dataFailures);
     kol::impl::CheckStylerData(dataFailures);

@@ -32,5 +32,32 @@ TEST(ReadSettingRect, ReadsFourNumbersAsLeftRightTopBottomOrGivesTheDefault) {
     EXPECT_EQ(ReadSettingRect(*kol::GetProjectSettings(), "Missing", fallback), fallback);
 }
 
+TEST(ReadSettingPair, ReadsTwoNumbersOrNone) {
+    const kol::testing::LoaderDataFolder data;
+    const kol::FloatPoint fallback{7.0f, 8.0f};
+    const struct {
+        const char* text;
+        std::optional<kol::FloatPoint> pair;
+    } cases[] = {
+        {"325,210", kol::FloatPoint{325.0f, 210.0f}},
+        {" 3 , -1.5", kol::FloatPoint{3.0f, -1.5f}},
+        {"3", std::nullopt},
+        {"3,3,3", std::nullopt},
+        {"3,", std::nullopt},
+        {"a,3", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        data.WriteGameData("xml/project.xml",
+                           std::string("<project><Pair>") + entry.text + "</Pair></project>");
+        kol::ResourceLoader::GetInstance()->ClearCache();
+        const auto settings = kol::GetProjectSettings();
+        EXPECT_EQ(ReadSettingPair(*settings, "Pair"), entry.pair) << entry.text;
+        // The test's graphics set has the scale 1.
+        EXPECT_EQ(ReadSettingPointScaled(*settings, "Pair", fallback), entry.pair.value_or(fallback))
+            << entry.text;
+    }
+}
+
 }  // namespace
 }  // namespace Ombrion

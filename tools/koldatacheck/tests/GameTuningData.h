@@ -195,13 +195,19 @@ inline const std::string kCheckedCityAnimations = [] {
     return animations + "</City>";
 }();
 
+// The freeplay chooser with the sample images it draws at every slot.
+inline const std::string kCheckedFreeplayScreen =
+    "<Freeplay><Samples><TImage><Thumb/><ThumbLocked/><BulletAvailable/><BulletBlocked/><Tile0/></TImage>"
+    "</Samples></Freeplay>";
+
 // The screens of "project" that the checked game data holds: the match
 // screen with the objects that boards under one tile layer look up when it
-// is built, a complete adventure and tournament screen and the city.
+// is built, a complete adventure and tournament screen, the city and the
+// freeplay chooser.
 inline const std::string kCheckedScreens =
     "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
     kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout() +
-    TournamentScreenParts().records + kCheckedCityScreens;
+    TournamentScreenParts().records + kCheckedCityScreens + kCheckedFreeplayScreen;
 
 // A text document's elements written from paths: each path's last name
 // holds the languages, so that texts of one section share one element.

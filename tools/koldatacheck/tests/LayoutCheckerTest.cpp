@@ -297,14 +297,14 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     WriteLayouts(kCompleteScreen, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 0\n");
 
     WriteLayouts(
         kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                       "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
         kCompletePopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
@@ -315,14 +315,14 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, and without "project/Screens" the adventure, tournament and
-    // records screens, and the tournament's end popup.
+    // records screens, the freeplay chooser and the tournament's end popup.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 7\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 8\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
@@ -334,10 +334,10 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
         "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
             testing::kMatchScreenParts + "</Match>" + testing::AdventureScreenParts().Layout() +
             testing::TournamentScreenParts().Layout() + testing::TournamentScreenParts().records +
-            testing::kCheckedCityScreens);
+            testing::kCheckedCityScreens + testing::kCheckedFreeplayScreen);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 2\n");
 }
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
@@ -349,7 +349,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
     testing::WriteToolAndCityData(data, parts, testing::ConstructionDataParts::ForCheckedCity());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {
