@@ -15,6 +15,7 @@
 #include "engine/stdscreens/StandardScreenFactory.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "engine/stdscreens/TextInputPopup.h"
+#include "game/modes/FreeplayScreen.h"
 #include "game/modes/HighscoresSource.h"
 #include "game/modes/OmbrionRecordsScreen.h"
 #include "game/modes/ToolsPanelController.h"
@@ -106,15 +107,16 @@ int32_t ShellFlowScreens::ShowTournament() {
 }
 
 void ShellFlowScreens::OpenFreeplayChooser() {
-    ThrowNotWired("The freeplay chooser");
+    freeplayChooser_ = kol::MakeRef<FreeplayScreen>(manager_, state_, MakeLevelProgress());
 }
 
 FreeplayChoice ShellFlowScreens::ShowFreeplayChooser() {
-    ThrowNotWired("The freeplay chooser");
+    manager_->ShowScreen(freeplayChooser_.Hold(), true, 0.0);
+    return {freeplayChooser_->GetResult(), freeplayChooser_->GetSelectedLevel()};
 }
 
 void ShellFlowScreens::CloseFreeplayChooser() {
-    ThrowNotWired("The freeplay chooser");
+    freeplayChooser_ = nullptr;
 }
 
 kol::ModalResult ShellFlowScreens::ShowSettings() {
@@ -220,6 +222,7 @@ kol::Window* ShellFlowScreens::GetWindow() {
 }
 
 void ShellFlowScreens::ReleaseScreens() {
+    freeplayChooser_ = nullptr;
     adventure_ = nullptr;
     tournament_ = nullptr;
     construction_ = nullptr;

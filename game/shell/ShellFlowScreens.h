@@ -8,6 +8,7 @@
 #include "engine/stdscreens/ScreenManager.h"
 #include "game/construction/ConstructionUIScreen.h"
 #include "game/modes/AdventureScreen.h"
+#include "game/modes/FreeplayScreen.h"
 #include "game/modes/TournamentScreen.h"
 #include "game/shell/FlowScreens.h"
 #include "game/shell/ShellLevelSettings.h"
@@ -21,9 +22,9 @@ namespace Ombrion {
 // shown again for every visit. The intro, instructions, records and
 // rate-game screens are made for one showing.
 //
-// The main menu, the settings, the timed or zen question, the credits and
-// the freeplay chooser are the game's own screens that this class does not
-// show yet: each of their members throws kol::Exception "... is not wired.".
+// The main menu, the settings, the timed or zen question and the credits are
+// the game's own screens that this class does not show yet: each of their
+// members throws kol::Exception "... is not wired.".
 class ShellFlowScreens final : public FlowScreens {
 public:
     static constexpr const char* kIntroPath = "framework/Screens/Intro";
@@ -86,6 +87,8 @@ private:
     kol::ScreenRefCounterPtr<ConstructionUIScreen> construction_;
     kol::ScreenRefCounterPtr<AdventureScreen> adventure_;
     kol::ScreenRefCounterPtr<TournamentScreen> tournament_;
+    // Made anew for every visit of freeplay.
+    kol::ScreenRefCounterPtr<FreeplayScreen> freeplayChooser_;
 };
 
 }  // namespace Ombrion

@@ -14,6 +14,7 @@
 #include "engine/core/io/ApplicationDataStorage.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/platform/testing/TestWindow.h"
+#include "engine/screens/ScreenStyler.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "game/modes/AdventureScreen.h"
 #include "game/modes/GameScreen.h"
@@ -24,6 +25,7 @@
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateStatistics.h"
 #include "game/state/testing/TestGameState.h"
+#include "game/ui/BackgroundScreenStyler.h"
 
 namespace Ombrion::testing {
 namespace {
@@ -749,6 +751,30 @@ TEST_F(OmbrionGameTest, PagesCreditsInstructionsAndTheRatingAreLoggedAsNavigatio
         EXPECT_EQ(screens.calls, entry.calls);
         EXPECT_EQ(logger->events, entry.events);
     }
+}
+
+}  // namespace
+}  // namespace Ombrion::testing
+
+namespace Ombrion::testing {
+namespace {
+
+// The game's stylers serve the screens while a game lives; a second game in
+// the same process registers its own, not the first one's.
+TEST_F(OmbrionGameTest, TheScreenStylersAreRegisteredWhileTheGameLives) {
+    kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
+    const kol::RefCounterPtr<kol::ScreenStylerFactory> first = registry.Find(kBackgroundStylerName);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(registry.Find(kTutorialBackgroundStylerName), nullptr);
+
+    game.reset();
+    EXPECT_EQ(registry.Find(kBackgroundStylerName), nullptr);
+    EXPECT_EQ(registry.Find(kTutorialBackgroundStylerName), nullptr);
+
+    NewGame();
+    const kol::RefCounterPtr<kol::ScreenStylerFactory> second = registry.Find(kBackgroundStylerName);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second.Get(), first.Get());
 }
 
 }  // namespace
