@@ -83,6 +83,16 @@ std::string DescribeRule(GameDataRule rule) {
             return "the city's controls need the screen animations that their code starts and waits for";
         case GameDataRule::ConstructionScreenUnreadable:
             return "the engine cannot load the layout of the city's map or its controls";
+        case GameDataRule::MenuScreenObjectMissing:
+            return "the main menu needs its mode buttons, and its tooltip its text and pieces";
+        case GameDataRule::MenuAnimationMissing:
+            return "the main menu needs the screen animations whose ends open it, take its walls away and "
+                   "show "
+                   "its effect";
+        case GameDataRule::MenuTextMissing:
+            return "the main menu needs the tooltips of its mode buttons in every offered language";
+        case GameDataRule::MenuScreenUnreadable:
+            return "the engine cannot load the layout of the main menu or its tooltip";
     }
     return "unknown rule";
 }
