@@ -87,24 +87,27 @@ TEST_F(OmbrionCreditsScreenTest, VersionTextsAreShownAgainOnlyWhenTheirTextChang
     ASSERT_EQ(screen->GetVersionTexts().size(), 2u);
     const auto version = Find(*screen, "Version");
     const auto build = Find(*screen, "Version1");
-    EXPECT_EQ(screen->GetVersionTexts()[0], version);
-    EXPECT_EQ(screen->GetVersionTexts()[1], build);
+    EXPECT_EQ(screen->GetVersionTexts()[0].Get(), version.Get());
+    EXPECT_EQ(screen->GetVersionTexts()[1].Get(), build.Get());
 
     kol::MenuScreen::SetGameVersion(1, 2, 3);
     screen->Update();
     EXPECT_EQ(Shown(version), "v1.2");
     EXPECT_EQ(Shown(build), "build 3");
-    const auto versionDrawer = version->GetTextGraphic().GetDrawer();
-    const auto buildDrawer = build->GetTextGraphic().GetDrawer();
+    // Held, so that a new drawer cannot take the old one's address.
+    const auto heldVersionDrawer = version->GetTextGraphic().GetDrawer();
+    const auto heldBuildDrawer = build->GetTextGraphic().GetDrawer();
+    const kol::BitmapFontDrawer* versionDrawer = heldVersionDrawer.Get();
+    const kol::BitmapFontDrawer* buildDrawer = heldBuildDrawer.Get();
     screen->Update();
-    EXPECT_EQ(version->GetTextGraphic().GetDrawer(), versionDrawer);
-    EXPECT_EQ(build->GetTextGraphic().GetDrawer(), buildDrawer);
+    EXPECT_EQ(version->GetTextGraphic().GetDrawer().Get(), versionDrawer);
+    EXPECT_EQ(build->GetTextGraphic().GetDrawer().Get(), buildDrawer);
 
     kol::MenuScreen::SetGameVersion(1, 4, 3);
     screen->Update();
     EXPECT_EQ(Shown(version), "v1.4");
-    EXPECT_NE(version->GetTextGraphic().GetDrawer(), versionDrawer);
-    EXPECT_EQ(build->GetTextGraphic().GetDrawer(), buildDrawer);
+    EXPECT_NE(version->GetTextGraphic().GetDrawer().Get(), versionDrawer);
+    EXPECT_EQ(build->GetTextGraphic().GetDrawer().Get(), buildDrawer);
 }
 
 TEST_F(OmbrionCreditsScreenTest, OnlyTheVersionTextsTheLayoutHoldsAreKept) {
