@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "engine/ui/AnimationLibrary.h"
 #include "tools/koldatacheck/tests/FailureSummary.h"
 
 namespace kol::impl {

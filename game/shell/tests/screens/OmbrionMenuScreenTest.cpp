@@ -9,7 +9,7 @@
 #include "engine/core/app/PlayerManager.h"
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/platform/TouchInputEvent.h"
+#include "engine/platform/TouchInputEventSource.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TText.h"
