@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "engine/core/base/Exception.h"
-#include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/SettingsStore.h"
 #include "engine/ui/AnimationLibrary.h"
 #include "tools/koldatacheck/DataPresence.h"
 #include "tools/koldatacheck/LayoutObjectIndex.h"
@@ -18,14 +16,6 @@ namespace {
 const std::vector<std::string> kModeButtons = {"Adventure", "Tournament", "Freeplay"};
 const std::vector<std::string> kWalls = {"WallLeftBack", "WallLeftFront", "WallRightBack", "WallRightFront"};
 const std::vector<std::string> kTooltipPieces = {"Body", "Right", "Bottom", "Corner"};
-
-bool FindLayout(const char* path, RefCounterPtr<SettingsNode>& layout, GameDataFailures& failures) {
-    if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, layout)) {
-        return true;
-    }
-    failures.push_back({GameDataRule::MenuScreenObjectMissing, path, "no such layout"});
-    return false;
-}
 
 // A sprite of the layout, of either image type the menu and the tooltip take.
 bool HasSprite(const LayoutObjectIndex& index, const std::string& id) {
@@ -60,7 +50,7 @@ void CheckAnimations(const LayoutObjectIndex& index, GameDataFailures& failures)
 
 void CheckMenu(GameDataFailures& failures) {
     RefCounterPtr<SettingsNode> layout;
-    if (!FindLayout(kMainMenuLayout, layout, failures)) {
+    if (!FindLayout(kMainMenuLayout, GameDataRule::MenuScreenObjectMissing, layout, failures)) {
         return;
     }
     std::vector<NeededObject> needed;
@@ -71,7 +61,7 @@ void CheckMenu(GameDataFailures& failures) {
 
 void CheckTooltip(GameDataFailures& failures) {
     RefCounterPtr<SettingsNode> layout;
-    if (!FindLayout(kMainMenuTooltipLayout, layout, failures)) {
+    if (!FindLayout(kMainMenuTooltipLayout, GameDataRule::MenuScreenObjectMissing, layout, failures)) {
         return;
     }
     CheckNeededObjects(*layout, kMainMenuTooltipLayout, {{"TText", "Text"}},
@@ -85,21 +75,11 @@ void CheckTooltip(GameDataFailures& failures) {
     }
 }
 
-// A layout the engine cannot load is named once, and the other is still checked.
-template <typename Check>
-void CheckReadable(const char* path, Check check, GameDataFailures& failures) {
-    try {
-        check(failures);
-    } catch (const Exception& failure) {
-        failures.push_back({GameDataRule::MenuScreenUnreadable, path, failure.GetMessage()});
-    }
-}
-
 }  // namespace
 
 void CheckMenuScreenObjects(GameDataFailures& failures) {
-    CheckReadable(kMainMenuLayout, CheckMenu, failures);
-    CheckReadable(kMainMenuTooltipLayout, CheckTooltip, failures);
+    CheckReadable(kMainMenuLayout, GameDataRule::MenuScreenUnreadable, CheckMenu, failures);
+    CheckReadable(kMainMenuTooltipLayout, GameDataRule::MenuScreenUnreadable, CheckTooltip, failures);
     std::vector<std::string> texts;
     for (const std::string& mode : kModeButtons) {
         texts.push_back("OtherTooltips/Menu/" + mode);

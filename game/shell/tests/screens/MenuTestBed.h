@@ -23,6 +23,7 @@
 #include "engine/ui/ScreenAnimation.h"
 #include "engine/ui/testing/TestArt.h"
 #include "game/shell/OmbrionMenuScreen.h"
+#include "game/ui/testing/ModalLoopSupport.h"
 #include "game/ui/testing/PanelBed.h"
 
 namespace Ombrion::testing {
@@ -72,17 +73,6 @@ public:
     std::deque<int32_t> answers;
 };
 
-// Moves the fake clock on by a twentieth of a second at every present, so
-// that the popups' transitions run and finish.
-class PresentClock : public kol::RendererEventSink {
-public:
-    explicit PresentClock(kol::testing::FakeClock& clock) : clock_(clock) {}
-    void OnPresent(kol::Renderer* /*renderer*/) override { clock_.time += 0.05; }
-
-private:
-    kol::testing::FakeClock& clock_;
-};
-
 // The menu "test/Screens/MainMenu" of an 800 x 600 world as the main screen
 // of a screen manager on a context without a display, over the test game
 // state. Its four walls (or, in "test/Screens/MainMenuWithoutWall", all but
@@ -100,7 +90,7 @@ protected:
 
     MenuTestBed() {
         bed.WriteScreens(Layout("MainMenu", true) + Layout("MainMenuWithoutWall", false));
-        presentSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &presentClock);
+        frameSubscription_ = kol::EventSubscription(*Context().GetRenderer(), &frameClock);
         manager = kol::MakeRef<kol::ScreenManager>(bed.GetContextPtr());
         answerSubscription_ = kol::EventSubscription(manager->GetScreenEvents(), &answerer);
     }
@@ -155,7 +145,7 @@ protected:
     // Declared first: the clock serves everything below it.
     kol::testing::FakeClock clock;
     PanelBed bed{WriteData, kol::testing::TestRenderer::Recording};
-    PresentClock presentClock{clock};
+    FrameClock frameClock{clock};
     MessageAnswerer answerer;
     kol::RefCounterPtr<kol::ScreenManager> manager;
     kol::RefCounterPtr<TestMenu> menu;
@@ -199,15 +189,7 @@ private:
     }
     static void WriteData(const kol::testing::LoaderDataFolder& data) {
         using kol::testing::EnglishText;
-        data.WriteFrameworkSettings(
-            "<GameContext><Window><Fullscreen>false</Fullscreen>"
-            "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-            "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>"
-            "<Popups><Message><Width>600</Width><Position>center,center</Position><Center>0.5,0.5</Center>"
-            "<TText><Header><Source>Box</Source><Width>500</Width></Header>"
-            "<Message><Source>Box</Source><Width>400</Width></Message></TText>"
-            "<TButton><Yes><Source>gfx/button</Source></Yes><No><Source>gfx/button</Source></No></TButton>"
-            "</Message></Popups>");
+        data.WriteFrameworkSettings(MessageBoxFrameworkSettings());
         data.WriteFrameworkTexts(EnglishText("Common/Question", "Question") +
                                  EnglishText("Messages/GameExit", "Leave the game?"));
         data.WriteGameData("xml/text_project.xml",
@@ -230,7 +212,7 @@ private:
         kol::ResourceLoader::GetInstance()->ClearCache();
     }
 
-    kol::EventSubscription presentSubscription_;
+    kol::EventSubscription frameSubscription_;
     kol::EventSubscription answerSubscription_;
 };
 
