@@ -41,25 +41,6 @@
 
 namespace Ombrion::testing {
 
-// A screen of a test: at each update it first runs the next of the test's
-// queued actions. The updates go on while popups run over it.
-template <typename ScreenOfTest>
-class QueuedActionsScreen : public ScreenOfTest {
-public:
-    using ScreenOfTest::ScreenOfTest;
-
-    void Update() override {
-        if (!actions.empty()) {
-            const std::function<void()> action = std::move(actions.front());
-            actions.pop_front();
-            action();
-        }
-        ScreenOfTest::Update();
-    }
-
-    std::deque<std::function<void()>> actions;
-};
-
 // A game screen of a test that counts its restarts and runs the test's queued actions.
 class TestGameScreen : public QueuedActionsScreen<GameScreen> {
 public:

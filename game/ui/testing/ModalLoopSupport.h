@@ -1,12 +1,34 @@
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/base/testing/FakeClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererEventSink.h"
 
 namespace Ombrion::testing {
+
+// A screen of a test: at each update it first runs the next of the test's
+// queued actions. The updates go on while popups run over it.
+template <typename ScreenOfTest>
+class QueuedActionsScreen : public ScreenOfTest {
+public:
+    using ScreenOfTest::ScreenOfTest;
+
+    void Update() override {
+        if (!actions.empty()) {
+            const std::function<void()> action = std::move(actions.front());
+            actions.pop_front();
+            action();
+        }
+        ScreenOfTest::Update();
+    }
+
+    std::deque<std::function<void()>> actions;
+};
 
 // Moves the fake clock on by a twentieth of a second at every present, so
 // that the popups' transitions run and finish.

@@ -28,23 +28,8 @@
 
 namespace Ombrion::testing {
 
-// The menu of a test: at each update it first runs the next of the test's
-// queued actions, also while a popup runs over it.
-class TestMenu : public OmbrionMenuScreen {
-public:
-    using OmbrionMenuScreen::OmbrionMenuScreen;
-
-    void Update() override {
-        if (!actions.empty()) {
-            const std::function<void()> action = std::move(actions.front());
-            actions.pop_front();
-            action();
-        }
-        OmbrionMenuScreen::Update();
-    }
-
-    std::deque<std::function<void()>> actions;
-};
+// The menu of a test, which runs the test's queued actions at its updates.
+using TestMenu = QueuedActionsScreen<OmbrionMenuScreen>;
 
 // Writes down the text of every message box the manager shows and answers
 // it at the menu's next update with the next answer (Yes or No). A box
