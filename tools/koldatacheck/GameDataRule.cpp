@@ -93,6 +93,15 @@ std::string DescribeRule(GameDataRule rule) {
             return "a screen styler's glints need their animation among the popup animations";
         case GameDataRule::StylerDecorationUnreadable:
             return "the engine cannot load a screen styler's decoration";
+        case GameDataRule::MenuScreenObjectMissing:
+            return "the main menu needs its mode buttons, and its tooltip its text and pieces";
+        case GameDataRule::MenuAnimationMissing:
+            return "the main menu needs the screen animations whose ends open it, take its walls away and "
+                   "show its effect";
+        case GameDataRule::MenuTextMissing:
+            return "the main menu needs the tooltips of its mode buttons in every offered language";
+        case GameDataRule::MenuScreenUnreadable:
+            return "the engine cannot load the layout of the main menu or its tooltip";
     }
     return "unknown rule";
 }

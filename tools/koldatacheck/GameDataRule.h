@@ -70,6 +70,13 @@ enum class GameDataRule {
     StylerDecorationMissing,
     StylerAnimationMissing,
     StylerDecorationUnreadable,
+    // The main menu would never end its opening (no tooltip, no start-up
+    // notice), keep its walls or its effect hidden, lack a way into a mode,
+    // or show no tooltip over a mode button.
+    MenuScreenObjectMissing,
+    MenuAnimationMissing,
+    MenuTextMissing,
+    MenuScreenUnreadable,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

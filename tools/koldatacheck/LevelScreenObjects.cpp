@@ -3,6 +3,7 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/io/Stream.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsStore.h"
 #include "engine/ui/TPackedImage.h"
 #include "game/state/ToolRecord.h"
 #include "tools/koldatacheck/LayoutObjectIndex.h"
@@ -45,6 +46,15 @@ void AddAccountAndTimeObjects(std::vector<NeededObject>& needed) {
     AddAll(needed, "TImage", {"Coin", "TimeLock", "TimeProgress", "ExtraTimeProgress"});
     // The time tool's trails to the time bar and the account's effects.
     AddAll(needed, "TParticleEmitter", {"BonusTime", "BonusTimeUp", "CoinG", "NotEnoughMoney"});
+}
+
+bool FindLayout(const char* path, GameDataRule rule, RefCounterPtr<SettingsNode>& layout,
+                GameDataFailures& failures) {
+    if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, layout)) {
+        return true;
+    }
+    failures.push_back({rule, path, "no such layout"});
+    return false;
 }
 
 void CheckNeededObjects(SettingsNode& layout, const std::string& layoutPath,

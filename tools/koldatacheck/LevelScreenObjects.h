@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Exception.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "tools/koldatacheck/GameDataRule.h"
 
@@ -41,5 +42,21 @@ void CheckPropertySections(SettingsNode& layout, const std::string& layoutPath,
 // "Source" followed by 1 to count names.
 void CheckBackdrops(SettingsNode& layout, const std::string& layoutPath, int count, GameDataRule rule,
                     GameDataFailures& failures);
+
+// The layout at the path; false, with a failure of the rule naming the path,
+// when the settings hold no such layout.
+bool FindLayout(const char* path, GameDataRule rule, RefCounterPtr<SettingsNode>& layout,
+                GameDataFailures& failures);
+
+// Runs the check of one layout: a layout the engine cannot load is named
+// once, as a failure of the rule, so that the caller goes on with the others.
+template <typename Check>
+void CheckReadable(const char* path, GameDataRule rule, Check check, GameDataFailures& failures) {
+    try {
+        check(failures);
+    } catch (const Exception& failure) {
+        failures.push_back({rule, path, failure.GetMessage()});
+    }
+}
 
 }  // namespace kol::impl

@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/base/Exception.h"
-#include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/SettingsStore.h"
 #include "tools/koldatacheck/LevelScreenObjects.h"
 
 namespace kol::impl {
@@ -40,18 +37,9 @@ std::vector<NeededObject> ListEndPopupObjects() {
     return needed;
 }
 
-// False, with a failure, when the settings hold no such layout.
-bool FindLayout(const char* path, RefCounterPtr<SettingsNode>& layout, GameDataFailures& failures) {
-    if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, layout)) {
-        return true;
-    }
-    failures.push_back({GameDataRule::TournamentScreenObjectMissing, path, "no such layout"});
-    return false;
-}
-
 void CheckScreen(GameDataFailures& failures) {
     RefCounterPtr<SettingsNode> layout;
-    if (!FindLayout(kTournamentScreenLayout, layout, failures)) {
+    if (!FindLayout(kTournamentScreenLayout, GameDataRule::TournamentScreenObjectMissing, layout, failures)) {
         return;
     }
     CheckNeededObjects(*layout, kTournamentScreenLayout, ListScreenObjects(),
@@ -65,7 +53,8 @@ void CheckScreen(GameDataFailures& failures) {
 
 void CheckEndPopup(GameDataFailures& failures) {
     RefCounterPtr<SettingsNode> layout;
-    if (!FindLayout(kTournamentEndPopupLayout, layout, failures)) {
+    if (!FindLayout(kTournamentEndPopupLayout, GameDataRule::TournamentScreenObjectMissing, layout,
+                    failures)) {
         return;
     }
     CheckNeededObjects(*layout, kTournamentEndPopupLayout, ListEndPopupObjects(),
@@ -75,7 +64,7 @@ void CheckEndPopup(GameDataFailures& failures) {
 // What the records screen looks up: the rows' backs and texts.
 void CheckRecordsScreen(GameDataFailures& failures) {
     RefCounterPtr<SettingsNode> layout;
-    if (!FindLayout(kRecordsScreenLayout, layout, failures)) {
+    if (!FindLayout(kRecordsScreenLayout, GameDataRule::TournamentScreenObjectMissing, layout, failures)) {
         return;
     }
     std::vector<NeededObject> needed;
@@ -85,22 +74,14 @@ void CheckRecordsScreen(GameDataFailures& failures) {
                        failures);
 }
 
-// A layout the engine cannot load is named once, and the others are still checked.
-template <typename Check>
-void CheckReadable(const char* path, Check check, GameDataFailures& failures) {
-    try {
-        check(failures);
-    } catch (const Exception& failure) {
-        failures.push_back({GameDataRule::TournamentScreenUnreadable, path, failure.GetMessage()});
-    }
-}
-
 }  // namespace
 
 void CheckTournamentScreenObjects(GameDataFailures& failures) {
-    CheckReadable(kTournamentScreenLayout, CheckScreen, failures);
-    CheckReadable(kTournamentEndPopupLayout, CheckEndPopup, failures);
-    CheckReadable(kRecordsScreenLayout, CheckRecordsScreen, failures);
+    CheckReadable(kTournamentScreenLayout, GameDataRule::TournamentScreenUnreadable, CheckScreen, failures);
+    CheckReadable(kTournamentEndPopupLayout, GameDataRule::TournamentScreenUnreadable, CheckEndPopup,
+                  failures);
+    CheckReadable(kRecordsScreenLayout, GameDataRule::TournamentScreenUnreadable, CheckRecordsScreen,
+                  failures);
 }
 
 }  // namespace kol::impl

@@ -10,6 +10,7 @@
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/StylerDataCheck.h"
+#include "tools/koldatacheck/MenuScreenObjectCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
 
@@ -22,8 +23,9 @@ constexpr const char* kUsage =
     "the game's tuning and level files read as the game reads them and keep the rules that make\n"
     "every level winnable and the city complete, that the adventure screen holds the objects\n"
     "and backdrops it looks up, that the city's screens and the freeplay chooser hold what they\n"
-    "look up, that the tools' and the city's sounds, animations and texts are there, and that the\n"
-    "screen stylers' decorations hold their background and the glints' animation.\n";
+    "look up, that the tools' and the city's sounds, animations and texts are there, that the\n"
+    "screen stylers' decorations hold their background and the glints' animation, and that the\n"
+    "main menu holds what it needs to open.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -41,6 +43,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckToolData(dataFailures);
     kol::impl::CheckConstructionData(dataFailures);
     kol::impl::CheckStylerData(dataFailures);
+    kol::impl::CheckMenuScreenObjects(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

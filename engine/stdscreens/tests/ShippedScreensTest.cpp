@@ -50,8 +50,13 @@ TEST_F(ShippedScreensTest, TheCreditsShowTheLogoTheirTextsAndAButtonBack) {
         EXPECT_TRUE(credits.GetObjects().FindObject("Logo", logo));
         RefCounterPtr<TButton> back;
         ASSERT_TRUE(credits.GetObjects().FindObject("Back", back));
-        for (const TText* text : {Find<TText>(credits.GetObjects(), "Title").Get(),
-                                  Find<TText>(credits.GetObjects(), "Names").Get(), back->GetCaption()}) {
+        // The names roll through the scroll panel.
+        RefCounterPtr<TText> names;
+        ASSERT_TRUE(credits.GetObjects().FindObjectRecursive("Names", names));
+        RefCounterPtr<TText> thanks;
+        ASSERT_TRUE(credits.GetObjects().FindObjectRecursive("Thanks", thanks));
+        for (const TText* text : {Find<TText>(credits.GetObjects(), "Title").Get(), names.Get(), thanks.Get(),
+                                  back->GetCaption()}) {
             ExpectTextFound(text);
         }
 

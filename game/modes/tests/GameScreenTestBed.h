@@ -36,28 +36,10 @@
 #include "game/modes/GameScreen.h"
 #include "game/modes/GameScreenShell.h"
 #include "game/state/GameState.h"
+#include "game/ui/testing/ModalLoopSupport.h"
 #include "game/ui/testing/PanelBed.h"
 
 namespace Ombrion::testing {
-
-// A screen of a test: at each update it first runs the next of the test's
-// queued actions. The updates go on while popups run over it.
-template <typename ScreenOfTest>
-class QueuedActionsScreen : public ScreenOfTest {
-public:
-    using ScreenOfTest::ScreenOfTest;
-
-    void Update() override {
-        if (!actions.empty()) {
-            const std::function<void()> action = std::move(actions.front());
-            actions.pop_front();
-            action();
-        }
-        ScreenOfTest::Update();
-    }
-
-    std::deque<std::function<void()>> actions;
-};
 
 // A game screen of a test that counts its restarts and runs the test's queued actions.
 class TestGameScreen : public QueuedActionsScreen<GameScreen> {
@@ -168,17 +150,6 @@ private:
     }
 };
 
-// Moves the fake clock on by a twentieth of a second at every present, so
-// that the popups' transitions run and finish.
-class FrameClock : public kol::RendererEventSink {
-public:
-    explicit FrameClock(kol::testing::FakeClock& clock) : clock_(clock) {}
-    void OnPresent(kol::Renderer* /*renderer*/) override { clock_.time += 0.05; }
-
-private:
-    kol::testing::FakeClock& clock_;
-};
-
 // A game screen "test/Screens/Game" with a "Menu" button as the main screen
 // of a screen manager on a context without a display, over the test game
 // state: the pause menu and exit popups, the message box, the cheat input
@@ -271,15 +242,7 @@ private:
     }
     static void WriteData(const kol::testing::LoaderDataFolder& data) {
         using kol::testing::EnglishText;
-        data.WriteFrameworkSettings(
-            "<GameContext><Window><Fullscreen>false</Fullscreen>"
-            "<Resolutions><FixedModes>800x600</FixedModes></Resolutions></Window>"
-            "<GameWorld><Width>800</Width><Height>600</Height></GameWorld></GameContext>"
-            "<Popups><Message><Width>600</Width><Position>center,center</Position><Center>0.5,0.5</Center>"
-            "<TText><Header><Source>Box</Source><Width>500</Width></Header>"
-            "<Message><Source>Box</Source><Width>400</Width></Message></TText>"
-            "<TButton><Yes><Source>gfx/button</Source></Yes><No><Source>gfx/button</Source></No></TButton>"
-            "</Message></Popups>");
+        data.WriteFrameworkSettings(MessageBoxFrameworkSettings());
         data.WriteFrameworkTexts(EnglishText("Common/Question", "Question") +
                                  EnglishText("Common/CheatInputCaption", "Cheat"));
         data.WriteGameData(

@@ -128,6 +128,10 @@ std::set<std::string> TextIds(const kol::TextSection& section) {
     return ids;
 }
 
+// The credits' voice block shows in the languages whose stories are spoken:
+// its text is left out of the others on purpose.
+const std::string kVoiceText = "Screens/Credits/TScrollPanel/ScrollPanel/TText/Voice";
+
 TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
     kol::PersistLocaleImpl persistence("framework/Locale");
     std::vector<std::string> languages;
@@ -142,11 +146,14 @@ TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
         kol::ResourceLoader::GetInstance()->GetXmlResourceCache();
     kol::TextResources standardTexts(standard, cache);
     for (const std::string section : {"framework", "project"}) {
-        const std::set<std::string> expected = TextIds(standardTexts.LoadSection(section));
+        std::set<std::string> expected = TextIds(standardTexts.LoadSection(section));
         EXPECT_FALSE(expected.empty()) << section;
+        expected.erase(kVoiceText);
         for (const std::string& language : languages) {
             kol::TextResources texts(language, cache);
-            EXPECT_EQ(TextIds(texts.LoadSection(section)), expected) << section << " " << language;
+            std::set<std::string> ids = TextIds(texts.LoadSection(section));
+            ids.erase(kVoiceText);
+            EXPECT_EQ(ids, expected) << section << " " << language;
         }
     }
     kol::TextResources english("EN", cache);
@@ -154,6 +161,8 @@ TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
     EXPECT_EQ(english.GetText("framework", "Date/March"), "March");
     EXPECT_EQ(kol::TextResources("DE", cache).GetText("framework", "Date/March"), "M\xC3\xA4rz");
     EXPECT_EQ(kol::TextResources("DE", cache).GetText("project", "Menu/Play"), "Spielen");
+    EXPECT_TRUE(TextIds(english.LoadSection("framework")).contains(kVoiceText));
+    EXPECT_FALSE(TextIds(kol::TextResources("DE", cache).LoadSection("framework")).contains(kVoiceText));
 }
 
 TEST_F(ShippedDataTest, TheShippedFontsLoadIntoGlyphs) {

@@ -209,6 +209,21 @@ inline const std::string kCheckedScreens =
     kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout() +
     TournamentScreenParts().records + kCheckedCityScreens + kCheckedFreeplayScreen;
 
+// The main menu that the checked game data holds, for "framework/Screens": its
+// mode buttons; with the animation that ends its opening (in the tools'
+// animations), its tooltip (in "project/Tooltips") and the tooltips' texts.
+inline const std::string kCheckedMenuLayout =
+    "<MainMenu><TButton><Adventure/><Tournament/><Freeplay/></TButton></MainMenu>";
+inline const std::string kCheckedMenuAnimations =
+    "<MainMenu><ScreenName>framework/Screens/MainMenu</ScreenName><Animation><Name>open_BottomLeftPanel</"
+    "Name>"
+    "<Object>Adventure</Object></Animation></MainMenu>";
+inline const std::string kCheckedMenuTooltip =
+    "<Tooltips><TooltipGame><TImage><Body/><Right/><Bottom/><Corner/></TImage><TText><Text/></TText>"
+    "</TooltipGame></Tooltips>";
+inline const std::vector<std::string> kCheckedMenuTexts = {
+    "OtherTooltips/Menu/Adventure", "OtherTooltips/Menu/Tournament", "OtherTooltips/Menu/Freeplay"};
+
 // A text document's elements written from paths: each path's last name
 // holds the languages, so that texts of one section share one element.
 struct TextTree {
@@ -261,7 +276,7 @@ struct ToolDataParts {
         "<Name>bonus_1_blastwave</Name><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"
         "<ObjectId>TimelineSprite</ObjectId><KeyFrame><Type>scale</Type><Frame>0</Frame><Scale>1,1</Scale>"
         "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation></Match>" +
-        kCheckedCityAnimations + "</Animations>";
+        kCheckedCityAnimations + kCheckedMenuAnimations + "</Animations>";
     std::vector<std::string> tooltips = {"Tool1", "Tool2_timed", "Tool2_zen", "Tool3", "Tool4",
                                          "Tool5", "Tool6",       "Tool7",     "Tool8"};
     std::vector<std::string> tutorials = {"howtoplay_laterboni",          "howtoplay_tool1_normal",
@@ -375,7 +390,7 @@ struct ConstructionDataParts {
 };
 
 // The tools' and the city's sound events and texts in one sound and one text
-// document, and the tools' animations.
+// document with the main menu's texts, and the tools' animations.
 inline void WriteToolAndCityData(const DataFolder& data, const ToolDataParts& tools,
                                  const ConstructionDataParts& city) {
     tools.Write(data);
@@ -383,6 +398,9 @@ inline void WriteToolAndCityData(const DataFolder& data, const ToolDataParts& to
     TextTree tree;
     tools.AddTexts(tree);
     city.AddTexts(tree);
+    for (const std::string& id : kCheckedMenuTexts) {
+        tree.Add(id, tools.languages);
+    }
     data.WriteGameData("xml/text_project.xml", "<Texts>" + tree.Write() + "</Texts>");
 }
 
@@ -419,7 +437,7 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
             screens + "</Screens><Popups>" + TournamentScreenParts().popup + "</Popups>" +
-            ConstructionDataParts::ForCheckedCity().StoryData() + "</project>");
+            kCheckedMenuTooltip + ConstructionDataParts::ForCheckedCity().StoryData() + "</project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 

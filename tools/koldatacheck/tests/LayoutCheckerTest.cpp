@@ -291,18 +291,18 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 
 // The checked game data adds the match screen, the adventure and tournament
 // screens, the tournament's end popup, the records screen and the city's map
-// and controls to the layouts.
+// and controls to the layouts, and the tests the game's main menu.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 0\n");
 
-    WriteLayouts(
-        kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
-                                      "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
-        kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout +
+                     std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
+                                 "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
+                 kCompletePopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 2\n");
 
@@ -311,7 +311,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
 
 // The game would stop loading on this tuning: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
@@ -319,16 +319,16 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
 
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, and without "project/Screens" the adventure, tournament and
-    // records screens, the freeplay chooser and the tournament's end popup.
+    // records screens, the freeplay chooser, the tournament's end popup and the main menu's tooltip.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 8\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 9\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
 // game in play: the program counts each such board as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
     testing::WriteCheckedGameData(
         data, "",
         "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
@@ -342,7 +342,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
     testing::WriteCheckedGameData(data);
     testing::ToolDataParts parts;
     parts.sounds.pop_back();
