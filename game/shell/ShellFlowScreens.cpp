@@ -19,6 +19,7 @@
 #include "game/modes/HighscoresSource.h"
 #include "game/modes/OmbrionRecordsScreen.h"
 #include "game/modes/ToolsPanelController.h"
+#include "game/shell/OmbrionCreditsScreen.h"
 
 namespace Ombrion {
 
@@ -42,8 +43,8 @@ ShellFlowScreens::ShellFlowScreens(const kol::RefCounterPtr<kol::ScreenManager>&
 
 ShellFlowScreens::~ShellFlowScreens() = default;
 
-void ShellFlowScreens::PrepareMenu(kol::ProgressInfo /*progress*/) {
-    ThrowNotWired("The main menu");
+void ShellFlowScreens::PrepareMenu(kol::ProgressInfo progress) {
+    menu_ = kol::MakeRef<OmbrionMenuScreen>(*manager_, state_, std::move(progress));
 }
 
 void ShellFlowScreens::PrepareConstruction(kol::ProgressInfo progress) {
@@ -66,7 +67,8 @@ void ShellFlowScreens::ShowIntro() {
 }
 
 kol::ModalResult ShellFlowScreens::ShowMainMenu() {
-    ThrowNotWired("The main menu");
+    manager_->ShowScreen(menu_.Hold(), true, 0.0);
+    return menu_->GetResult();
 }
 
 kol::ModalResult ShellFlowScreens::ShowConstruction() {
@@ -128,7 +130,9 @@ TimedModeChoice ShellFlowScreens::ChooseTimedMode(bool /*forced*/) {
 }
 
 void ShellFlowScreens::ShowCredits() {
-    ThrowNotWired("The credits");
+    const auto credits = kol::MakeRef<OmbrionCreditsScreen>(manager_->GetContextPtr(),
+                                                           OmbrionCreditsScreen::kLayoutPath, kol::ProgressInfo());
+    manager_->ShowScreen(credits, true, 0.0);
 }
 
 kol::ModalResult ShellFlowScreens::ShowInstructions() {
@@ -222,6 +226,7 @@ kol::Window* ShellFlowScreens::GetWindow() {
 }
 
 void ShellFlowScreens::ReleaseScreens() {
+    menu_ = nullptr;
     freeplayChooser_ = nullptr;
     adventure_ = nullptr;
     tournament_ = nullptr;

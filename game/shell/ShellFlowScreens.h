@@ -11,20 +11,22 @@
 #include "game/modes/FreeplayScreen.h"
 #include "game/modes/TournamentScreen.h"
 #include "game/shell/FlowScreens.h"
+#include "game/shell/OmbrionMenuScreen.h"
 #include "game/shell/ShellLevelSettings.h"
 #include "game/state/GameState.h"
 
 namespace Ombrion {
 
 // The game's screens on the engine's screen manager, over the player's
-// progress. The construction screen is made while the game prepares, the
-// adventure and tournament screens on first use; all three are kept and
-// shown again for every visit. The intro, instructions, records and
+// progress. The main menu and the construction screen are made while the
+// game prepares, the adventure and tournament screens on first use; all four
+// are kept and shown again for every visit. The freeplay chooser lives for
+// one visit of freeplay; the intro, credits, instructions, records and
 // rate-game screens are made for one showing.
 //
-// The main menu, the settings, the timed or zen question and the credits are
-// the game's own screens that this class does not show yet: each of their
-// members throws kol::Exception "... is not wired.".
+// The settings and the timed or zen question are the game's own screens that
+// this class does not show yet: each of their members throws kol::Exception
+// "... is not wired.".
 class ShellFlowScreens final : public FlowScreens {
 public:
     static constexpr const char* kIntroPath = "framework/Screens/Intro";
@@ -84,6 +86,7 @@ private:
     kol::RefCounterPtr<GameState> state_;
     // The settings of a level's pause menu.
     ShellLevelSettings levelSettings_;
+    kol::ScreenRefCounterPtr<OmbrionMenuScreen> menu_;
     kol::ScreenRefCounterPtr<ConstructionUIScreen> construction_;
     kol::ScreenRefCounterPtr<AdventureScreen> adventure_;
     kol::ScreenRefCounterPtr<TournamentScreen> tournament_;

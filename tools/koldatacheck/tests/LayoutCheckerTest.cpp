@@ -290,21 +290,22 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 }
 
 // The checked game data adds the match screen, the adventure and tournament
-// screens, the tournament's end popup, the records screen and the city's map
-// and controls to the layouts, and the tests the game's main menu.
+// screens, the tournament's end popup, the records screen, the freeplay
+// chooser and the city's map and controls to the layouts, and the tests the
+// game's main menu.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
     WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 0\n");
 
     WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout +
                      std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                  "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
                  kCompletePopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 12, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
@@ -315,7 +316,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, and without "project/Screens" the adventure, tournament and
@@ -337,7 +338,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
             testing::kCheckedCityScreens + testing::kCheckedFreeplayScreen);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 2\n");
 }
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
@@ -349,7 +350,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
     testing::WriteToolAndCityData(data, parts, testing::ConstructionDataParts::ForCheckedCity());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {
