@@ -83,6 +83,13 @@ std::string DescribeRule(GameDataRule rule) {
             return "the city's controls need the screen animations that their code starts and waits for";
         case GameDataRule::ConstructionScreenUnreadable:
             return "the engine cannot load the layout of the city's map or its controls";
+        case GameDataRule::PlayModeObjectMissing:
+            return "the settings popup needs its play-mode panel with both buttons and backgrounds, and the "
+                   "play-mode question its two buttons";
+        case GameDataRule::PlayModeButtonClosesSettings:
+            return "the settings popup must list the play-mode buttons among its known buttons";
+        case GameDataRule::PlayModeLayoutUnreadable:
+            return "the engine cannot load the layout of the settings popup or the play-mode question";
     }
     return "unknown rule";
 }

@@ -8,6 +8,7 @@
 #include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
+#include "tools/koldatacheck/PlayModeObjectCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
 
@@ -20,7 +21,8 @@ constexpr const char* kUsage =
     "the game's tuning and level files read as the game reads them and keep the rules that make\n"
     "every level winnable and the city complete, that the adventure screen holds the objects\n"
     "and backdrops it looks up, that the city's screens hold what they look up, and that the\n"
-    "tools' and the city's sounds, animations and texts are there.\n";
+    "tools' and the city's sounds, animations and texts are there, and that the settings popup\n"
+    "and the play-mode question hold the play-mode objects the game looks up.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -36,6 +38,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckConstructionScreenObjects(dataFailures);
     kol::impl::CheckToolData(dataFailures);
     kol::impl::CheckConstructionData(dataFailures);
+    kol::impl::CheckPlayModeObjects(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }
