@@ -317,10 +317,10 @@ protected:
     void SetUp() override { serverReady_ = server_.Start("1280x1024"); }
 
     static constexpr Point kSettingsButtonUnshrunk{512, 318};
-    static constexpr Point kFullScreenBoxUnshrunk{527, 224};
+    static constexpr Point kFullScreenBoxUnshrunk{527, 159};
     static constexpr Point kFullScreenYesBetweenBars{501, 591};
     static constexpr Point kFullScreenYesFaceBetweenBars{406, 591};
-    static constexpr Point kSettingsOkBetweenBars{503, 781};
+    static constexpr Point kSettingsOkBetweenBars{503, 862};
     static constexpr int kBar = 32;
 };
 

@@ -290,45 +290,47 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 }
 
 // The checked game data adds the match screen, the adventure and tournament
-// screens, the tournament's end popup, the records screen and the city's map
-// and controls to the layouts.
+// screens, the tournament's end popup, the records screen, the city's map and
+// controls and the play-mode question to the layouts, and the tests the
+// settings popup with its mode panel.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen, kCompletePopup + testing::kCheckedSettingsPopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 0\n");
 
     WriteLayouts(
         kCompleteScreen + std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                       "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
-        kCompletePopup);
+        kCompletePopup + testing::kCheckedSettingsPopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 10, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 12, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
 
 // The game would stop loading on this tuning: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen, kCompletePopup + testing::kCheckedSettingsPopup);
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
-    // missing too, and without "project/Screens" the adventure, tournament and
-    // records screens, and the tournament's end popup.
+    // missing too, without "project/Screens" the adventure, tournament and
+    // records screens, and without "project/Popups" the tournament's end popup
+    // and the play-mode question.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 2, problems found: 7\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 8\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
 // game in play: the program counts each such board as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen, kCompletePopup + testing::kCheckedSettingsPopup);
     testing::WriteCheckedGameData(
         data, "",
         "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
@@ -337,19 +339,19 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
             testing::kCheckedCityScreens);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 2\n");
 }
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
-    WriteLayouts(kCompleteScreen, kCompletePopup);
+    WriteLayouts(kCompleteScreen, kCompletePopup + testing::kCheckedSettingsPopup);
     testing::WriteCheckedGameData(data);
     testing::ToolDataParts parts;
     parts.sounds.pop_back();
     testing::WriteToolAndCityData(data, parts, testing::ConstructionDataParts::ForCheckedCity());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {
