@@ -6,34 +6,10 @@
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "engine/stdscreens/StandardScreenRegistry.h"
+#include "engine/stdscreens/WaitIndication.h"
 #include "engine/ui/TControl.h"
 
 namespace kol {
-namespace {
-
-// Shows the window's wait indication while it lives; the window's messages
-// are pumped once as it starts, so that the window shows it at once.
-class WaitIndication {
-public:
-    explicit WaitIndication(GameContext& context) : window_(context.GetWindow()) {
-        if (window_) {
-            window_->SetWaitIndicator(true);
-        }
-        context.Fire(&GameContextEventSink::OnPumpRequested, context);
-    }
-    ~WaitIndication() {
-        if (window_) {
-            window_->SetWaitIndicator(false);
-        }
-    }
-    WaitIndication(const WaitIndication&) = delete;
-    WaitIndication& operator=(const WaitIndication&) = delete;
-
-private:
-    RefCounterPtr<Window> window_;
-};
-
-}  // namespace
 
 LanguageScreen::LanguageScreen(const RefCounterPtr<GameContext>& context, const std::string& layoutPath,
                                bool popup, ProgressInfo progress)

@@ -49,6 +49,13 @@ int64_t AddWithinRange(int64_t value, int64_t amount) {
 
 }  // namespace
 
+bool AskToRestartLevel(kol::ScreenManager& manager) {
+    const kol::MessageDescription question(
+        kol::GetText("Common/Question"), kol::GetProjectText("Popups/ConfirmRestart/ConfirmationText"),
+        {kol::kMessageButtonYes, kol::kMessageButtonNo}, kol::kMessageButtonNo, std::string());
+    return manager.ShowMessage(question, 0.0) == kol::ModalResult::kYes;
+}
+
 GameScreen::GameScreen(const std::string& settingsPath, const kol::RefCounterPtr<kol::ScreenManager>& manager,
                        GameScreenShell& shell, const kol::RefCounterPtr<GameState>& state, int32_t modeIndex,
                        kol::ProgressInfo progress)
@@ -138,7 +145,7 @@ void GameScreen::RunPauseMenu() {
     } else if (result.text == "Instructions") {
         CloseWithCode(kGameScreenInstructions);
     } else if (result.text == "Restart") {
-        if (ConfirmRestart()) {
+        if (AskToRestartLevel(*manager_)) {
             RestartLevel();
         }
     } else if (result.text == "Exit") {
@@ -174,13 +181,6 @@ void GameScreen::ConfirmExit() {
         // Every loop ends, and with them the program.
         GetContext().SetRunning(false);
     }
-}
-
-bool GameScreen::ConfirmRestart() {
-    const kol::MessageDescription question(
-        kol::GetText("Common/Question"), kol::GetProjectText("Popups/ConfirmRestart/ConfirmationText"),
-        {kol::kMessageButtonYes, kol::kMessageButtonNo}, kol::kMessageButtonNo, std::string());
-    return manager_->ShowMessage(question, 0.0) == kol::ModalResult::kYes;
 }
 
 void GameScreen::RunCheatInput() {

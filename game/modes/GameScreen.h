@@ -23,6 +23,11 @@ namespace Ombrion {
 
 class ToolAccountPanelController;
 
+// Asks whether to start the level in play again, defaulting to No; true on
+// Yes. Asked before a restart from the pause menu and before a change between
+// timed and zen play inside a level.
+bool AskToRestartLevel(kol::ScreenManager& manager);
+
 // How a game screen was left, as the game root reads it after the screen's
 // loop; the mode screens add codes of their own.
 enum GameScreenResult : int32_t {
@@ -107,7 +112,6 @@ private:
     void RunPauseMenu();
     void RunSettings();
     void ConfirmExit();
-    bool ConfirmRestart();
     void RunCheatInput();
     // Runs the popup of the layout modally over the pause shade and answers its result.
     kol::ModalResult RunPopup(const std::string& layoutPath);

@@ -1,6 +1,5 @@
 #include "game/shell/ShellFlowScreens.h"
 
-#include "engine/core/base/Exception.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/SystemInfo.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -20,16 +19,12 @@
 #include "game/modes/OmbrionRecordsScreen.h"
 #include "game/modes/ToolsPanelController.h"
 #include "game/shell/OmbrionCreditsScreen.h"
+#include "game/shell/SelectTimedModeScreen.h"
+#include "game/shell/SettingsScreenController.h"
 
 namespace Ombrion {
 
 namespace {
-
-// The screens of the game that other parts of the shell bring: until they
-// are wired here, asking for one ends the run with this error.
-[[noreturn]] void ThrowNotWired(const char* screen) {
-    throw kol::Exception(std::string(screen) + " is not wired.");
-}
 
 bool HasLayout(const std::string& path) {
     return !kol::GetSettings(path)->GetPath().empty();
@@ -122,16 +117,19 @@ void ShellFlowScreens::CloseFreeplayChooser() {
 }
 
 kol::ModalResult ShellFlowScreens::ShowSettings() {
-    ThrowNotWired("The settings");
+    SettingsScreenController settings(manager_, state_);
+    return settings.Run(false);
 }
 
-TimedModeChoice ShellFlowScreens::ChooseTimedMode(bool /*forced*/) {
-    ThrowNotWired("The question of timed or zen play");
+TimedModeChoice ShellFlowScreens::ChooseTimedMode(bool forced) {
+    TimedModeChoice choice;
+    Ombrion::ChooseTimedMode(*manager_, *state_, &choice.timed, &choice.cancelled, forced);
+    return choice;
 }
 
 void ShellFlowScreens::ShowCredits() {
-    const auto credits = kol::MakeRef<OmbrionCreditsScreen>(manager_->GetContextPtr(),
-                                                           OmbrionCreditsScreen::kLayoutPath, kol::ProgressInfo());
+    const auto credits = kol::MakeRef<OmbrionCreditsScreen>(
+        manager_->GetContextPtr(), OmbrionCreditsScreen::kLayoutPath, kol::ProgressInfo());
     manager_->ShowScreen(credits, true, 0.0);
 }
 

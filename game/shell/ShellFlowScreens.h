@@ -23,10 +23,6 @@ namespace Ombrion {
 // are kept and shown again for every visit. The freeplay chooser lives for
 // one visit of freeplay; the intro, credits, instructions, records and
 // rate-game screens are made for one showing.
-//
-// The settings and the timed or zen question are the game's own screens that
-// this class does not show yet: each of their members throws kol::Exception
-// "... is not wired.".
 class ShellFlowScreens final : public FlowScreens {
 public:
     static constexpr const char* kIntroPath = "framework/Screens/Intro";

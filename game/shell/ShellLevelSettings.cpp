@@ -1,17 +1,14 @@
 #include "game/shell/ShellLevelSettings.h"
 
-#include "engine/stdscreens/SettingsScreen.h"
-#include "engine/stdscreens/StandardScreenFactory.h"
+#include "engine/core/base/RefCounter.h"
+#include "game/shell/SettingsScreenController.h"
 
 namespace Ombrion {
 
-kol::ModalResult ShellLevelSettings::RunSettingsInLevel(GameState& /*state*/) {
-    kol::RefCounterPtr<kol::SettingsScreen> settings;
-    if (!manager_.GetStandardScreens().CreateSettingsScreen(settings)) {
-        return {};
-    }
-    manager_.ShowModal(settings, true, 0.0);
-    return settings->GetResult();
+kol::ModalResult ShellLevelSettings::RunSettingsInLevel(GameState& state) {
+    SettingsScreenController controller{kol::RefCounterPtr<kol::ScreenManager>(&manager_),
+                                        kol::RefCounterPtr<GameState>(&state)};
+    return controller.Run(true);
 }
 
 }  // namespace Ombrion

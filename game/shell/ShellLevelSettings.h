@@ -5,15 +5,16 @@
 
 namespace Ombrion {
 
-// The shell's answers to a level screen: its settings are the engine's
-// options popup, run over the level.
+// The shell's answers to a level screen: its settings are the game's settings
+// popup (SettingsScreenController), run over the level, where a change between
+// timed and zen play asks whether to restart the level.
 class ShellLevelSettings : public GameScreenShell {
 public:
     // The manager outlives the answers.
     explicit ShellLevelSettings(kol::ScreenManager& manager) : manager_(manager) {}
 
-    // Runs the options popup modally over the pause shade; answers nothing
-    // chosen when the data hold no options popup.
+    // Runs the settings popup modally over the pause shade; answers the
+    // command with an empty name when the data hold no settings popup.
     kol::ModalResult RunSettingsInLevel(GameState& state) override;
 
 private:

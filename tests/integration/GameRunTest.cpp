@@ -36,8 +36,8 @@ constexpr Point kChangePlayerButton{483, 367};
 constexpr Point kHighScoresButton{483, 435};
 constexpr Point kCreditsButton{483, 503};
 constexpr Point kExitButton{483, 571};
-constexpr Point kSettingsOkButton{379, 565};
-constexpr Point kMusicKnob{634, 333};
+constexpr Point kSettingsOkButton{379, 627};
+constexpr Point kMusicKnob{634, 272};
 constexpr Point kNewPlayerOkButton{379, 443};
 constexpr Point kHighScoresBackButton{483, 665};
 constexpr Point kCreditsBackButton{483, 659};
@@ -46,14 +46,14 @@ constexpr Point kExitYesButton{379, 410};
 constexpr Point kExitYesFace{310, 410};
 // Full screen covers the desktop with the 1024x768 mode, where the layouts'
 // points are the window's own.
-constexpr Point kFullScreenBox{497, 211};
+constexpr Point kFullScreenBox{497, 150};
 constexpr Point kFullScreenYesFace{325, 447};
-constexpr Point kFullScreenSettingsOk{402, 599};
+constexpr Point kFullScreenSettingsOk{402, 664};
 constexpr Point kFullScreenExit{512, 606};
 constexpr Point kFullScreenExitYes{402, 435};
 constexpr Point kFullScreenExitYesFace{330, 435};
 // The settings and the display mode's question in full screen.
-constexpr Point kFullScreenBoxInFullScreen{527, 224};
+constexpr Point kFullScreenBoxInFullScreen{527, 159};
 constexpr Point kFullScreenYes{401, 447};
 
 std::string Describe(Point point) {
@@ -317,10 +317,10 @@ protected:
     void SetUp() override { serverReady_ = server_.Start("1280x1024"); }
 
     static constexpr Point kSettingsButtonUnshrunk{512, 318};
-    static constexpr Point kFullScreenBoxUnshrunk{527, 224};
+    static constexpr Point kFullScreenBoxUnshrunk{527, 159};
     static constexpr Point kFullScreenYesBetweenBars{501, 591};
     static constexpr Point kFullScreenYesFaceBetweenBars{406, 591};
-    static constexpr Point kSettingsOkBetweenBars{503, 781};
+    static constexpr Point kSettingsOkBetweenBars{503, 862};
     static constexpr int kBar = 32;
 };
 

@@ -62,24 +62,6 @@ void CheckPictures(const CheckedLayout& layout, const std::string& where,
     }
 }
 
-// The settings of the T-object of the type and id that the loader makes from
-// the layout, panels searched; null when there is none.
-RefCounterPtr<SettingsNode> FindObjectSettings(SettingsNode& list, const std::string& typeName,
-                                               const std::string& id) {
-    RefCounterPtr<SettingsNode> found;
-    WalkLayoutObjects(list, [&](const std::string& type, SettingsNode& object) {
-        if (found) {
-            return;
-        }
-        if (type == typeName && object.GetName() == id) {
-            found = RefCounterPtr<SettingsNode>(&object);
-        } else if (HoldsTObjectList(type)) {
-            found = FindObjectSettings(object, typeName, id);
-        }
-    });
-    return found;
-}
-
 // --- The map ---
 
 void CheckMapObjects(const CheckedLayout& map) {

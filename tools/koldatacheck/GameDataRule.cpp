@@ -102,6 +102,13 @@ std::string DescribeRule(GameDataRule rule) {
             return "the main menu needs the tooltips of its mode buttons in every offered language";
         case GameDataRule::MenuScreenUnreadable:
             return "the engine cannot load the layout of the main menu or its tooltip";
+        case GameDataRule::PlayModeObjectMissing:
+            return "the settings popup needs its play-mode panel with both buttons and backgrounds, and the "
+                   "play-mode question its two buttons";
+        case GameDataRule::PlayModeButtonClosesSettings:
+            return "the settings popup must list the play-mode buttons among its known buttons";
+        case GameDataRule::PlayModeLayoutUnreadable:
+            return "the engine cannot load the layout of the settings popup or the play-mode question";
     }
     return "unknown rule";
 }

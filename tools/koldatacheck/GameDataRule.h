@@ -77,6 +77,12 @@ enum class GameDataRule {
     MenuAnimationMissing,
     MenuTextMissing,
     MenuScreenUnreadable,
+    // The settings popup would throw when the game runs it for lack of its
+    // play-mode panel, or close on a play-mode button; the play-mode question
+    // would offer no way to answer.
+    PlayModeObjectMissing,
+    PlayModeButtonClosesSettings,
+    PlayModeLayoutUnreadable,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -2,6 +2,7 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/ui/TObjectLoader.h"
+#include "engine/ui/TObjectResourceKeys.h"
 
 namespace kol::impl {
 
@@ -16,6 +17,22 @@ void WalkLayoutObjects(SettingsNode& list, const LayoutObjectVisitor& visit) {
                 visit(factory.GetTypeName(), *object);
             }
         });
+}
+
+RefCounterPtr<SettingsNode> FindObjectSettings(SettingsNode& list, const std::string& typeName,
+                                               const std::string& id) {
+    RefCounterPtr<SettingsNode> found;
+    WalkLayoutObjects(list, [&](const std::string& type, SettingsNode& object) {
+        if (found) {
+            return;
+        }
+        if (type == typeName && object.GetName() == id) {
+            found = RefCounterPtr<SettingsNode>(&object);
+        } else if (HoldsTObjectList(type)) {
+            found = FindObjectSettings(object, typeName, id);
+        }
+    });
+    return found;
 }
 
 }  // namespace kol::impl

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/SettingsNode.h"
 
 namespace kol::impl {
@@ -15,5 +16,10 @@ namespace kol::impl {
 // object whose type holds a list (HoldsTObjectList) in turn.
 using LayoutObjectVisitor = std::function<void(const std::string& typeName, SettingsNode& object)>;
 void WalkLayoutObjects(SettingsNode& list, const LayoutObjectVisitor& visit);
+
+// The settings of the first T-object of the type and id that the loader makes
+// from the list, panels searched; null when there is none.
+RefCounterPtr<SettingsNode> FindObjectSettings(SettingsNode& list, const std::string& typeName,
+                                               const std::string& id);
 
 }  // namespace kol::impl

@@ -9,8 +9,9 @@
 #include "tools/koldatacheck/FreeplayScreenObjectCheck.h"
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
-#include "tools/koldatacheck/StylerDataCheck.h"
 #include "tools/koldatacheck/MenuScreenObjectCheck.h"
+#include "tools/koldatacheck/PlayModeObjectCheck.h"
+#include "tools/koldatacheck/StylerDataCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
 
@@ -24,8 +25,9 @@ constexpr const char* kUsage =
     "every level winnable and the city complete, that the adventure screen holds the objects\n"
     "and backdrops it looks up, that the city's screens and the freeplay chooser hold what they\n"
     "look up, that the tools' and the city's sounds, animations and texts are there, that the\n"
-    "screen stylers' decorations hold their background and the glints' animation, and that the\n"
-    "main menu holds what it needs to open.\n";
+    "screen stylers' decorations hold their background and the glints' animation, that the\n"
+    "main menu holds what it needs to open, and that the settings popup and the play-mode\n"
+    "question hold the play-mode objects the game looks up.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -44,6 +46,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckConstructionData(dataFailures);
     kol::impl::CheckStylerData(dataFailures);
     kol::impl::CheckMenuScreenObjects(dataFailures);
+    kol::impl::CheckPlayModeObjects(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

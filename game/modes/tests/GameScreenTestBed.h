@@ -35,6 +35,7 @@
 #include "engine/ui/testing/TestArt.h"
 #include "game/modes/GameScreen.h"
 #include "game/modes/GameScreenShell.h"
+#include "game/modes/testing/PopupScript.h"
 #include "game/state/GameState.h"
 #include "game/ui/testing/ModalLoopSupport.h"
 #include "game/ui/testing/PanelBed.h"
@@ -83,71 +84,6 @@ public:
 
     std::deque<Run> answers;
     int runs = 0;
-};
-
-// Hears every popup the screen manager shows, writes it down ("popup " and
-// its layout path, "message: " and its text, "cheat input") and answers it
-// at the game screen's next update with the next of the test's answers. A
-// popup with no answer left fails the test and closes unanswered.
-class PopupAnswerer : public kol::ScreenEventSink {
-public:
-    using Answer = std::function<void(kol::TModalScreen&)>;
-
-    void OnScreenShown(kol::Screen* screen) override {
-        auto* popup = dynamic_cast<kol::TModalScreen*>(screen);
-        if (popup == nullptr || actions == nullptr) {
-            return;
-        }
-        shown.push_back(Describe(*popup));
-        shades.push_back(CountShades());
-        actions->emplace_back([this, popup] { AnswerPopup(*popup); });
-    }
-
-    static std::string Describe(kol::TModalScreen& popup) {
-        if (auto* box = dynamic_cast<kol::MessageScreen*>(&popup)) {
-            return "message: " + box->GetMessage().message;
-        }
-        if (dynamic_cast<kol::TextInputPopup*>(&popup) != nullptr) {
-            return "cheat input";
-        }
-        return "popup " + popup.GetSettingsPath();
-    }
-
-    // The queue of the screen's actions at its next updates.
-    std::deque<std::function<void()>>* actions = nullptr;
-    kol::ScreenManager* manager = nullptr;
-    std::vector<std::string> shown;
-    // The pause shades in the popup layer when each popup showed.
-    std::vector<int> shades;
-    std::deque<Answer> answers;
-
-private:
-    int CountShades() const {
-        if (manager == nullptr || manager->GetPopupLayer() == nullptr) {
-            return 0;
-        }
-        int count = 0;
-        const kol::ScreenList& layer = manager->GetPopupLayer()->GetScreenList();
-        for (const int32_t id : layer.GetIds()) {
-            const auto* sequence = dynamic_cast<const kol::impl::TransitionSequence*>(layer.Find(id));
-            if (sequence != nullptr && sequence->GetNewestNode() &&
-                dynamic_cast<const kol::impl::ScreenShade*>(
-                    &sequence->GetNewestNode()->GetTransition()->GetScreen()) != nullptr) {
-                ++count;
-            }
-        }
-        return count;
-    }
-    void AnswerPopup(kol::TModalScreen& popup) {
-        if (answers.empty()) {
-            ADD_FAILURE() << "No answer left for " << Describe(popup);
-            popup.CloseWithResult({});
-            return;
-        }
-        const Answer answer = std::move(answers.front());
-        answers.pop_front();
-        answer(popup);
-    }
 };
 
 // A game screen "test/Screens/Game" with a "Menu" button as the main screen

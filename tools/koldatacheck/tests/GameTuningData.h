@@ -224,6 +224,15 @@ inline const std::string kCheckedMenuTooltip =
 inline const std::vector<std::string> kCheckedMenuTexts = {
     "OtherTooltips/Menu/Adventure", "OtherTooltips/Menu/Tournament", "OtherTooltips/Menu/Freeplay"};
 
+// The play-mode objects the game looks up: the settings popup's mode panel
+// (a framework popup) and the play-mode question (a popup of "project").
+inline const std::string kCheckedSettingsPopup =
+    "<Settings><Properties><KnownButtons>TimedMode,ZenMode</KnownButtons></Properties><TPanel><ModePanel>"
+    "<TImage><ModeBackgroundTimed/><ModeBackgroundZen/></TImage><TButton><TimedMode/><ZenMode/></TButton>"
+    "</ModePanel></TPanel></Settings>";
+inline const std::string kCheckedPlayModeQuestion =
+    "<TimedMode><TButton><Timed/><Zen/></TButton></TimedMode>";
+
 // A text document's elements written from paths: each path's last name
 // holds the languages, so that texts of one section share one element.
 struct TextTree {
@@ -436,8 +445,9 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             tools +
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
-            screens + "</Screens><Popups>" + TournamentScreenParts().popup + "</Popups>" +
-            kCheckedMenuTooltip + ConstructionDataParts::ForCheckedCity().StoryData() + "</project>");
+            screens + "</Screens><Popups>" + TournamentScreenParts().popup + kCheckedPlayModeQuestion +
+            "</Popups>" + kCheckedMenuTooltip + ConstructionDataParts::ForCheckedCity().StoryData() +
+            "</project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 

@@ -291,11 +291,13 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 
 // The checked game data adds the match screen, the adventure and tournament
 // screens, the tournament's end popup, the records screen, the freeplay
-// chooser and the city's map and controls to the layouts, and the tests the
-// game's main menu.
+// chooser, the city's map and controls and the play-mode question to the
+// layouts, and the tests the game's main menu and the settings popup with its
+// mode panel.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
+                 kCompletePopup + testing::kCheckedSettingsPopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 0\n");
@@ -303,7 +305,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout +
                      std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                  "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
-                 kCompletePopup);
+                 kCompletePopup + testing::kCheckedSettingsPopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 12, problems found: 2\n");
 
@@ -312,24 +314,28 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
 
 // The game would stop loading on this tuning: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
+                 kCompletePopup + testing::kCheckedSettingsPopup);
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
-    // missing too, and without "project/Screens" the adventure, tournament and
-    // records screens, the freeplay chooser, the tournament's end popup and the main menu's tooltip.
+    // missing too, without "project/Screens" the adventure, tournament and
+    // records screens, the freeplay chooser and the main menu's tooltip, and
+    // without "project/Popups" the tournament's end popup and the play-mode
+    // question.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 9\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 10\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
 // game in play: the program counts each such board as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
+                 kCompletePopup + testing::kCheckedSettingsPopup);
     testing::WriteCheckedGameData(
         data, "",
         "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
@@ -343,7 +349,8 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout, kCompletePopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
+                 kCompletePopup + testing::kCheckedSettingsPopup);
     testing::WriteCheckedGameData(data);
     testing::ToolDataParts parts;
     parts.sounds.pop_back();
