@@ -225,8 +225,12 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
 
         ClickTo(window, kHighScoresButton, "highscores.png");
         ClickTo(window, kHighScoresBackButton, "menu_second_start.png");
-        ClickTo(window, kCreditsButton, "credits.png");
-        ClickTo(window, kCreditsBackButton, "menu_second_start.png");
+        // The credits roll their names and never come to rest: their Back
+        // button tells that they show.
+        Click(window, kCreditsButton);
+        WaitForButton(window, kCreditsBackButton);
+        window.Click(kCreditsBackButton.x, kCreditsBackButton.y);
+        ExpectScreen(window, "menu_second_start.png");
 
         ExitThroughMenu(window, game);
     }

@@ -300,14 +300,14 @@ TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
                  kCompletePopup + testing::kCheckedSettingsPopup);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 0\n");
 
     WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout +
                      std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                  "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
                  kCompletePopup + testing::kCheckedSettingsPopup);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 12, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 14, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
@@ -319,7 +319,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, without "project/Screens" the adventure, tournament and
@@ -328,7 +328,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     // question.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 3, problems found: 10\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 10\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
@@ -344,7 +344,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
             testing::kCheckedCityScreens + testing::kCheckedFreeplayScreen);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 2\n");
 }
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
@@ -357,7 +357,7 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
     testing::WriteToolAndCityData(data, parts, testing::ConstructionDataParts::ForCheckedCity());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 11, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {
