@@ -7,6 +7,7 @@
 #include "engine/stdscreens/LoadingScreen.h"
 #include "engine/stdscreens/SlideShowScreen.h"
 #include "engine/stdscreens/StandardScreenRegistry.h"
+#include "game/shell/OmbrionCreditsScreen.h"
 #include "game/shell/ShellMenuScreen.h"
 
 namespace Ombrion {
@@ -38,8 +39,10 @@ void ShellGame::LoadScreens() {
     intro->SetOptions(kol::SlideShowScreen::kAdvanceOnPointer | kol::SlideShowScreen::kAdvanceOnKey);
     intro_ = intro;
     progress.SetProgress(0.25f);
-    kol::StandardScreenRegistry::GetInstance()->SetMaker(kol::StandardScreenKind::Menu,
-                                                         &kol::MakeStandardScreen<ShellMenuScreen>);
+    kol::StandardScreenRegistry* registry = kol::StandardScreenRegistry::GetInstance();
+    registry->SetMaker(kol::StandardScreenKind::Menu, &kol::MakeStandardScreen<ShellMenuScreen>);
+    // The game's credits show the versions their texts name.
+    registry->SetMaker(kol::StandardScreenKind::Credits, &kol::MakeStandardScreen<OmbrionCreditsScreen>);
     menu_ = MakeShippedStandardScreen(*manager_, kol::StandardScreenKind::Menu,
                                       progress.CreateSubProgress("Menu", 0.25f, 1.0f));
 }
