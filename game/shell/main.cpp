@@ -4,7 +4,8 @@
 #include "engine/platform/Desktop.h"
 #include "engine/run/GameEngine.h"
 #include "game/shell/EngineServices.h"
-#include "game/shell/ShellGame.h"
+#include "game/shell/GameVersion.h"
+#include "game/shell/OmbrionGame.h"
 
 int main(int argc, char** argv) {
     kol::CommandLineOptionList options;
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Ombrion::StartEngineServices(debug.IsPresent(), lowPerformance.IsPresent());
-    Ombrion::ShellGameFactory factory;
+    Ombrion::OmbrionGameFactory factory;
     const int result = kol::GameEngine::RunGame(factory, Ombrion::kGameVersion);
     kol::ShutdownRuntimeEnvironmentGuarded();
     kol::StopDisplayDriver();

@@ -3,7 +3,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
-#include "game/shell/ShellGame.h"
+#include "game/shell/GameVersion.h"
 #include "game/state/GameStateAdventure.h"
 #include "tools/kolboard/AdventureEventLog.h"
 #include "tools/kolboard/BoardAdventureScreen.h"

@@ -4,7 +4,7 @@
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "game/construction/ConstructionUIScreen.h"
-#include "game/shell/ShellGame.h"
+#include "game/shell/GameVersion.h"
 #include "game/state/BuildingsState.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/ToolRecord.h"

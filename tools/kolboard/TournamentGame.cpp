@@ -5,7 +5,7 @@
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "game/modes/HighscoresSource.h"
-#include "game/shell/ShellGame.h"
+#include "game/shell/GameVersion.h"
 #include "tools/kolboard/BoardRecordsScreen.h"
 #include "tools/kolboard/BoardTournamentScreen.h"
 #include "tools/kolboard/TournamentEventLog.h"

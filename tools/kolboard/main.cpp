@@ -11,7 +11,7 @@
 #include "engine/platform/Desktop.h"
 #include "engine/run/GameEngine.h"
 #include "game/shell/EngineServices.h"
-#include "game/shell/ShellGame.h"
+#include "game/shell/GameVersion.h"
 #include "game/state/GameStateTuning.h"
 #include "tools/kolboard/AdventureGame.h"
 #include "tools/kolboard/AdventureProgress.h"
