@@ -147,8 +147,9 @@ kol::testing::Picture LeaveOut(kol::testing::Picture picture, const std::vector<
         const int bottom = std::min(area.top + area.height, picture.height);
         for (int y = std::max(area.top, 0); y < bottom; ++y) {
             for (int x = std::max(area.left, 0); x < right; ++x) {
-                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
-                                   static_cast<size_t>(x)) * channels;
+                const size_t at =
+                    (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) *
+                    channels;
                 std::fill_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(at), channels, uint8_t{0});
             }
         }
