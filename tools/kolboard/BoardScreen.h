@@ -7,7 +7,7 @@
 #include "game/board/MatchScreen.h"
 #include "game/board/PlainBoardStyler.h"
 #include "game/rules/MatchLogic.h"
-#include "tools/kolboard/BoardStateLog.h"
+#include "game/playlog/BoardStateLog.h"
 
 namespace Ombrion {
 

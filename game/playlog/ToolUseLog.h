@@ -10,7 +10,7 @@
 #include "game/modes/ToolsPanelController.h"
 #include "game/modes/ToolsPanelControllerEventSink.h"
 #include "game/state/GameState.h"
-#include "tools/kolboard/BoardStateLog.h"
+#include "game/playlog/BoardStateLog.h"
 
 namespace Ombrion {
 

@@ -6,7 +6,7 @@
 #include "game/board/FieldDrawContext.h"
 #include "game/board/MatchScreen.h"
 #include "game/rules/MatchLogic.h"
-#include "tools/kolboard/BoardStateLog.h"
+#include "game/playlog/BoardStateLog.h"
 
 namespace Ombrion {
 
