@@ -10,7 +10,7 @@
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "game/rules/CellPosition.h"
 #include "tools/kolboard/tests/BoardProgram.h"
-#include "tools/kolboard/tests/LoggedBoard.h"
+#include "game/shell/testing/LoggedBoard.h"
 #include "tools/kolboard/tests/ModeProgramTest.h"
 #include "tools/kolboard/tests/TestBoard.h"
 

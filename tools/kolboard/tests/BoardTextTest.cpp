@@ -8,7 +8,7 @@
 
 #include "game/rules/testing/BoardFixture.h"
 #include "tools/kolboard/BoardLevel.h"
-#include "tools/kolboard/tests/LoggedBoard.h"
+#include "game/shell/testing/LoggedBoard.h"
 
 namespace Ombrion {
 namespace {
