@@ -31,7 +31,8 @@ void ModeScreenLog::OnScreenUpdate(kol::Screen* /*screen*/, float /*seconds*/) {
     MatchScreen& board = board_();
     boardLog_.Follow(board);
     if (toolLog_) {
-        toolLog_->AfterUpdate(&boardLog_.GetStateLog(), board.GetFieldDrawer().GetLayer(ToolLauncher::kToolLayer));
+        toolLog_->AfterUpdate(&boardLog_.GetStateLog(),
+                              board.GetFieldDrawer().GetLayer(ToolLauncher::kToolLayer));
     }
     boardLog_.AfterUpdate();
 }

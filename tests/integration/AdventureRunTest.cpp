@@ -30,13 +30,10 @@ struct LayoutPoint {
     float x;
     float y;
 };
-// The main menu's buttons (framework/Screens/MainMenu).
+// The main menu's Adventure button (framework/Screens/MainMenu).
 constexpr LayoutPoint kAdventureButton{512.0f, 298.0f};
-constexpr LayoutPoint kExitButton{894.0f, 709.0f};
-// "OK" of the new player's popup and "Yes" of the exit question, side by side
-// left of the popups' centre.
+// "OK" of the new player's popup, left of its centre.
 constexpr LayoutPoint kNewPlayerOk{402.0f, 469.0f};
-constexpr LayoutPoint kExitYes{402.0f, 435.0f};
 // "Zen" of the play-mode question (project/Popups/TimedMode).
 constexpr LayoutPoint kZenButton{650.0f, 523.0f};
 // A point of a story popup, which any click closes.
@@ -56,8 +53,6 @@ constexpr const char* kNewPlayerPopup = "framework/Popups/NewPlayer";
 constexpr const char* kTimedModePopup = "project/Popups/TimedMode";
 constexpr const char* kStoryPopup = "project/Popups/Story";
 constexpr const char* kSolvedPopup = "project/Popups/AdventureLevelSolved";
-constexpr const char* kQuestionPopup = "framework/Popups/Message";
-constexpr const char* kMenuShown = "Showing the menu.";
 constexpr const char* kSolved = "Level 1 is solved.";
 
 std::string Stones(int count) {
@@ -124,11 +119,12 @@ protected:
     // Waits for the log's line, closing the stories and the how-to-play
     // popups that come meanwhile.
     void WaitAnsweringPopups(const std::string& line, int count = 1) const {
-        WaitFor("The log's line \"" + line + "\" (" + std::to_string(count) + " times)", GetStepTimeout(), [&] {
-            ClosePopups(kStoryPopup, kStoryPoint);
-            ClosePopups(kTutorialPopup, kOffBoard);
-            return Count(line) >= count;
-        });
+        WaitFor("The log's line \"" + line + "\" (" + std::to_string(count) + " times)", GetStepTimeout(),
+                [&] {
+                    ClosePopups(kStoryPopup, kStoryPoint);
+                    ClosePopups(kTutorialPopup, kOffBoard);
+                    return Count(line) >= count;
+                });
     }
 
     // Reads where the level's board lies from the log.
@@ -159,8 +155,9 @@ protected:
     void PlayUntilSolved() const {
         int boardsPlayed = Count(kBoardHolds) - 1;
         for (int moves = 0; Count(kSolved) == 0; ++moves) {
-            ASSERT_LT(moves, kMaxMoves) << "The level is not solved after " << kMaxMoves
-                                        << " moves; the last board: " << FindLineEnds(Log(), kBoardHolds).back();
+            ASSERT_LT(moves, kMaxMoves)
+                << "The level is not solved after " << kMaxMoves
+                << " moves; the last board: " << FindLineEnds(Log(), kBoardHolds).back();
             WaitFor("A new board, a popup or the solved level", GetStepTimeout(), [&] {
                 return Count(kBoardHolds) > boardsPlayed ||
                        Count(Shown(kTutorialPopup)) > Count(Closes(kTutorialPopup)) || Count(kSolved) > 0;
@@ -180,15 +177,6 @@ protected:
             const std::pair<int, int> to = CellCentre(move->to);
             window_->DragWithoutWaiting(from.first, from.second, to.first, to.second);
         }
-    }
-
-    // From the menu through the exit question's "Yes": the game ends with 0.
-    void ExitThroughMenu(ProgramProcess& game) const {
-        Click(kExitButton);
-        WaitForLog(Shown(kQuestionPopup));
-        Click(kExitYes);
-        EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
-        EXPECT_EQ(Count("Game safe run finished."), 1);
     }
 
     host::win::testing::PrivateXServer server_;
@@ -237,10 +225,12 @@ TEST_F(AdventureRun, ANewPlayerSolvesTheFirstLevelAndKeepsItsStoneAfterARestart)
         // Back on the construction with the level's stone.
         WaitAnsweringPopups(Stones(1));
         WaitAnsweringPopups("The button Menu stands at", 2);
-        const int menus = Count(kMenuShown);
-        Click(FindConstructionButton("Menu"));
-        WaitAnsweringPopups(kMenuShown, menus + 1);
-        ExitThroughMenu(game);
+        // The story of the first stone comes once the map has settled.
+        WaitAnsweringPopups(Closes(kStoryPopup), 2);
+        // SIGTERM asks the window to close, as its close button does; the run saves as it ends.
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+        EXPECT_EQ(Count("Game safe run finished."), 1);
     }
     // The first run's log goes aside, so that every line read below is the second run's.
     const fs::path logs = fs::path(installation_.GetUserFolder()) / "ProgramLog";

@@ -177,9 +177,9 @@ std::optional<CellPositionPair> LoggedBoard::ChooseMove() const {
                     continue;
                 }
                 const int32_t lowest =
-                    std::max_element(lines.begin(), lines.end(), [](const CellPosition& l, const CellPosition& r) {
-                        return l.y < r.y;
-                    })->y;
+                    std::max_element(lines.begin(), lines.end(),
+                                     [](const CellPosition& l, const CellPosition& r) { return l.y < r.y; })
+                        ->y;
                 const std::pair<int32_t, int32_t> score{Score(a, b, lines), lowest};
                 if (score > bestScore) {
                     best = CellPositionPair{a, b};

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/rules/testing/BoardFixture.h"
-#include "tools/kolboard/BoardLevel.h"
 #include "game/shell/testing/LoggedBoard.h"
+#include "tools/kolboard/BoardLevel.h"
 
 namespace Ombrion {
 namespace {
