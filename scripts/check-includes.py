@@ -59,6 +59,7 @@ LAYERS = [
     Layer("game/board"),
     Layer("game/modes"),
     Layer("game/construction"),
+    Layer("game/playlog"),
     Layer("game/shell"),
     Layer("tools/*"),
 ]

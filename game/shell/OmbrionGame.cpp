@@ -108,7 +108,8 @@ MailTexts ComposeTellAFriendMail(const TellAFriendTexts& texts) {
     return mail;
 }
 
-OmbrionGame::OmbrionGame(const kol::RefCounterPtr<kol::ScreenManager>& manager) : manager_(manager) {
+OmbrionGame::OmbrionGame(const kol::RefCounterPtr<kol::ScreenManager>& manager, PlayLogging playLogging)
+    : manager_(manager), playLogging_(playLogging) {
     RegisterScreenStylers();
 }
 
@@ -159,6 +160,9 @@ void OmbrionGame::Prepare() {
     }
     ownedScreens_ = std::make_unique<ShellFlowScreens>(manager_, state_);
     screens_ = ownedScreens_.get();
+    if (playLogging_ == PlayLogging::On) {
+        ownedScreens_->StartPlayLog();
+    }
     LoadGameState(false, false);
     ownedScreens_->PrepareMenu(progress.CreateSubProgress("MenuScreen", 0.15f, 0.6f));
     ownedScreens_->PrepareConstruction(progress.CreateSubProgress("ConstructionScreen", 0.6f, 1.0f));
@@ -577,7 +581,7 @@ void OmbrionGame::OnMinimizeChanged(kol::Window* sender) {
 
 std::unique_ptr<kol::Game> OmbrionGameFactory::CreateGame(
     const kol::RefCounterPtr<kol::ScreenManager>& manager) {
-    return std::make_unique<OmbrionGame>(manager);
+    return std::make_unique<OmbrionGame>(manager, playLogging_);
 }
 
 }  // namespace Ombrion

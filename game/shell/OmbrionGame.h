@@ -19,6 +19,10 @@ namespace Ombrion {
 
 class ShellFlowScreens;
 
+// Whether the run's log tells its play (PlayLog), for whoever drives the
+// game from outside; the "debug" switch turns it on.
+enum class PlayLogging { Off, On };
+
 struct MailTexts {
     std::string subject;
     std::string body;
@@ -53,7 +57,8 @@ public:
     static constexpr float kSuspendSaveSeconds = 10.0f;
 
     // The game on the engine's screens: the progress is made while preparing.
-    explicit OmbrionGame(const kol::RefCounterPtr<kol::ScreenManager>& manager);
+    explicit OmbrionGame(const kol::RefCounterPtr<kol::ScreenManager>& manager,
+                         PlayLogging playLogging = PlayLogging::Off);
     // The flow over other screens and a progress made before: for running the
     // loop and the end of the run on their own. The screens outlive the game.
     OmbrionGame(FlowScreens& screens, const kol::RefCounterPtr<GameState>& state);
@@ -125,6 +130,7 @@ private:
     static void LogMenuNavigate(const std::string& what);
 
     kol::RefCounterPtr<kol::ScreenManager> manager_;
+    PlayLogging playLogging_ = PlayLogging::Off;
     std::unique_ptr<ShellFlowScreens> ownedScreens_;
     FlowScreens* screens_ = nullptr;
     int32_t result_ = 0;
@@ -139,7 +145,12 @@ private:
 // Makes the game's root for the engine run.
 class OmbrionGameFactory : public kol::GameFactory {
 public:
+    explicit OmbrionGameFactory(PlayLogging playLogging = PlayLogging::Off) : playLogging_(playLogging) {}
+
     std::unique_ptr<kol::Game> CreateGame(const kol::RefCounterPtr<kol::ScreenManager>& manager) override;
+
+private:
+    PlayLogging playLogging_;
 };
 
 }  // namespace Ombrion

@@ -18,6 +18,7 @@
 #include "game/modes/HighscoresSource.h"
 #include "game/modes/OmbrionRecordsScreen.h"
 #include "game/modes/ToolsPanelController.h"
+#include "game/playlog/PlayLog.h"
 #include "game/shell/OmbrionCreditsScreen.h"
 #include "game/shell/SelectTimedModeScreen.h"
 #include "game/shell/SettingsScreenController.h"
@@ -38,12 +39,31 @@ ShellFlowScreens::ShellFlowScreens(const kol::RefCounterPtr<kol::ScreenManager>&
 
 ShellFlowScreens::~ShellFlowScreens() = default;
 
+void ShellFlowScreens::StartPlayLog() {
+    if (playLog_) {
+        return;
+    }
+    playLog_ = std::make_unique<PlayLog>(*manager_, *state_);
+    if (construction_) {
+        playLog_->FollowConstruction(*construction_);
+    }
+    if (adventure_) {
+        playLog_->FollowAdventure(*adventure_);
+    }
+    if (tournament_) {
+        playLog_->FollowTournament(*tournament_);
+    }
+}
+
 void ShellFlowScreens::PrepareMenu(kol::ProgressInfo progress) {
     menu_ = kol::MakeRef<OmbrionMenuScreen>(*manager_, state_, std::move(progress));
 }
 
 void ShellFlowScreens::PrepareConstruction(kol::ProgressInfo progress) {
     construction_ = kol::MakeRef<ConstructionUIScreen>(manager_, state_, std::move(progress));
+    if (playLog_) {
+        playLog_->FollowConstruction(*construction_);
+    }
 }
 
 bool ShellFlowScreens::IsRunning() const {
@@ -78,6 +98,9 @@ kol::ProgressInfo ShellFlowScreens::MakeLevelProgress() const {
 void ShellFlowScreens::PrepareAdventure(bool refreshToolImages) {
     if (!adventure_) {
         adventure_ = kol::MakeRef<AdventureScreen>(manager_, levelSettings_, state_, MakeLevelProgress());
+        if (playLog_) {
+            playLog_->FollowAdventure(*adventure_);
+        }
     } else if (refreshToolImages) {
         adventure_->GetToolsPanel().UpdateToolImages();
     }
@@ -98,6 +121,9 @@ int32_t ShellFlowScreens::ShowAdventure() {
 int32_t ShellFlowScreens::ShowTournament() {
     if (!tournament_) {
         tournament_ = kol::MakeRef<TournamentScreen>(manager_, levelSettings_, state_, MakeLevelProgress());
+        if (playLog_) {
+            playLog_->FollowTournament(*tournament_);
+        }
     }
     manager_->ShowScreen(tournament_.Hold(), true, 0.0);
     return tournament_->GetResultCode();
@@ -224,6 +250,9 @@ kol::Window* ShellFlowScreens::GetWindow() {
 }
 
 void ShellFlowScreens::ReleaseScreens() {
+    if (playLog_) {
+        playLog_->ForgetScreens();
+    }
     menu_ = nullptr;
     freeplayChooser_ = nullptr;
     adventure_ = nullptr;

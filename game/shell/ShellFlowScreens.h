@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/app/ProgressInfo.h"
@@ -16,6 +17,8 @@
 #include "game/state/GameState.h"
 
 namespace Ombrion {
+
+class PlayLog;
 
 // The game's screens on the engine's screen manager, over the player's
 // progress. The main menu and the construction screen are made while the
@@ -36,6 +39,10 @@ public:
     ShellFlowScreens(const kol::RefCounterPtr<kol::ScreenManager>& manager,
                      const kol::RefCounterPtr<GameState>& state);
     ~ShellFlowScreens() override;
+
+    // From now on the log tells the run's play (PlayLog): the popups, the
+    // levels, and the boards and the construction of the screens kept here.
+    void StartPlayLog();
 
     // Made while the game prepares, with the loading screen's progress.
     void PrepareMenu(kol::ProgressInfo progress);
@@ -88,6 +95,9 @@ private:
     kol::ScreenRefCounterPtr<TournamentScreen> tournament_;
     // Made anew for every visit of freeplay.
     kol::ScreenRefCounterPtr<FreeplayScreen> freeplayChooser_;
+    // Declared after the screens it follows, so that it goes first; none
+    // unless started.
+    std::unique_ptr<PlayLog> playLog_;
 };
 
 }  // namespace Ombrion

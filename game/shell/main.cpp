@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Ombrion::StartEngineServices(debug.IsPresent(), lowPerformance.IsPresent());
-    Ombrion::OmbrionGameFactory factory;
+    // The debug switch has the log tell the run's play, for whoever drives the game from outside.
+    Ombrion::OmbrionGameFactory factory(debug.IsPresent() ? Ombrion::PlayLogging::On
+                                                          : Ombrion::PlayLogging::Off);
     const int result = kol::GameEngine::RunGame(factory, Ombrion::kGameVersion);
     kol::ShutdownRuntimeEnvironmentGuarded();
     kol::StopDisplayDriver();

@@ -3,10 +3,10 @@
 #include "engine/core/base/Log.h"
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
+#include "game/modes/AdventureScreen.h"
+#include "game/playlog/PlayLog.h"
 #include "game/shell/GameVersion.h"
 #include "game/state/GameStateAdventure.h"
-#include "tools/kolboard/AdventureEventLog.h"
-#include "tools/kolboard/BoardAdventureScreen.h"
 
 namespace Ombrion {
 
@@ -23,12 +23,14 @@ int32_t AdventureGame::Run() {
     kol::GetDebugLog(kol::LogSeverityInfo)
         << "Showing level 1 of the adventure from " << names_.levelName << " with the seed " << names_.seed
         << ", " << (timed ? "timed" : "zen") << " play.";
-    const AdventureEventLog eventLog(*progress_, *manager_);
-    kol::RefCounterPtr<BoardAdventureScreen> screen;
+    // Declared before the log, which follows it as long as the log lives.
+    kol::RefCounterPtr<AdventureScreen> screen;
+    PlayLog playLog(*manager_, *progress_);
     {
         kol::ProgressInfo progress = kol::MakeLoadingScreenProgress(*manager_, "Adventure");
-        screen = kol::MakeRef<BoardAdventureScreen>(manager_, shell_, progress_, progress);
+        screen = kol::MakeRef<AdventureScreen>(manager_, shell_, progress_, progress);
     }
+    playLog.FollowAdventure(*screen);
     manager_->ShowScreen(screen, true, 0.0);
     // A loop that ended with the game's run is no answer of the screen.
     if (manager_->GetContext().IsRunning()) {

@@ -6,8 +6,8 @@
 #include "engine/screens/GameContext.h"
 #include "game/board/MatchScreen.h"
 #include "game/board/PlainBoardStyler.h"
+#include "game/playlog/BoardStateLog.h"
 #include "game/rules/MatchLogic.h"
-#include "tools/kolboard/BoardStateLog.h"
 
 namespace Ombrion {
 

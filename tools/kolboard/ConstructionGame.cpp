@@ -4,11 +4,11 @@
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "game/construction/ConstructionUIScreen.h"
+#include "game/playlog/PlayLog.h"
 #include "game/shell/GameVersion.h"
 #include "game/state/BuildingsState.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/ToolRecord.h"
-#include "tools/kolboard/ConstructionEventLog.h"
 
 namespace Ombrion {
 
@@ -27,12 +27,14 @@ int32_t ConstructionGame::Run() {
     kol::GetDebugLog(kol::LogSeverityInfo)
         << "Showing the construction with " << progress_->GetAdventure().GetStonesCount()
         << " building stones and the tools at the levels " << DescribeToolLevels() << ".";
+    // Declared before the log, which follows it as long as the log lives.
     kol::RefCounterPtr<ConstructionUIScreen> screen;
+    PlayLog playLog(*manager_, *progress_);
     {
         kol::ProgressInfo progress = kol::MakeLoadingScreenProgress(*manager_, "Construction");
         screen = kol::MakeRef<ConstructionUIScreen>(manager_, progress_, progress);
     }
-    const ConstructionEventLog eventLog(*screen, *progress_, *manager_);
+    playLog.FollowConstruction(*screen);
     manager_->ShowScreen(screen, true, 0.0);
     progress_->SaveToProfile();
     if (manager_->GetContext().IsRunning()) {

@@ -5,10 +5,9 @@
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "game/modes/HighscoresSource.h"
+#include "game/playlog/PlayLog.h"
 #include "game/shell/GameVersion.h"
 #include "tools/kolboard/BoardRecordsScreen.h"
-#include "tools/kolboard/BoardTournamentScreen.h"
-#include "tools/kolboard/TournamentEventLog.h"
 
 namespace Ombrion {
 
@@ -25,12 +24,14 @@ int32_t TournamentGame::Run() {
     kol::GetDebugLog(kol::LogSeverityInfo)
         << "Showing the tournament from " << levelName_ << " with the seed " << seed_ << ".";
     LoadPlayerProgress();
-    const TournamentEventLog eventLog(*progress_, *manager_);
-    kol::RefCounterPtr<BoardTournamentScreen> screen;
+    // Declared before the log, which follows it as long as the log lives.
+    kol::RefCounterPtr<TournamentScreen> screen;
+    PlayLog playLog(*manager_, *progress_);
     {
         kol::ProgressInfo progress = kol::MakeLoadingScreenProgress(*manager_, "Tournament");
-        screen = kol::MakeRef<BoardTournamentScreen>(manager_, shell_, progress_, progress);
+        screen = kol::MakeRef<TournamentScreen>(manager_, shell_, progress_, progress);
     }
+    playLog.FollowTournament(*screen);
     if (PlayTournament(screen) == kTournamentRecords) {
         ShowRecords();
     }

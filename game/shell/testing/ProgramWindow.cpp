@@ -20,6 +20,9 @@ namespace {
 // as settled, and how many such earlier pictures are kept for comparison.
 constexpr std::chrono::milliseconds kSettleInterval{400};
 constexpr size_t kSettleHistory = 4;
+// The game's window title, which the debug switch follows with the renderer's
+// name: "Ombrion (Debug, Direct3D 8)".
+constexpr const char* kTitlePattern = "^Ombrion( \\(Debug, .*\\))?$";
 
 // How many pixels differ beyond the tolerance; nothing when the pictures
 // differ in size or the window's could not be read.
@@ -76,7 +79,7 @@ void RunXdotool(const std::vector<std::string>& arguments) {
 ProgramWindow::ProgramWindow() {
     std::string found;
     if (kol::testing::RunProgram({"timeout", std::to_string(GetStepTimeout().count()), "xdotool", "search",
-                                  "--sync", "--name", "^Ombrion$"},
+                                  "--sync", "--name", kTitlePattern},
                                  &found) == 0) {
         id_ = found.substr(0, found.find('\n'));
     }
@@ -238,7 +241,7 @@ void ProgramWindow::PressKey(const std::string& key, int times) const {
 
 int ProgramWindow::CountGameWindows() {
     std::string found;
-    kol::testing::RunProgram({"timeout", "20", "xdotool", "search", "--name", "^Ombrion$"}, &found);
+    kol::testing::RunProgram({"timeout", "20", "xdotool", "search", "--name", kTitlePattern}, &found);
     int count = 0;
     for (const char character : found) {
         count += character == '\n' ? 1 : 0;

@@ -21,11 +21,12 @@ struct WindowArea {
 // rather than on the program's state.
 kol::testing::Picture LeaveOut(kol::testing::Picture picture, const std::vector<WindowArea>& areas);
 
-// The window titled "Ombrion" that a program of the game shows on the X
-// server DISPLAY names, and what a player does to it, through xdotool. Each
-// input is sent once the X server has taken the one before, so the program
-// receives them in order; a failed xdotool throws std::runtime_error, a wait
-// that runs out WaitTimeout.
+// The window titled "Ombrion" (with the debug switch "Ombrion (Debug,
+// <renderer>)") that a program of the game shows on the X server DISPLAY
+// names, and what a player does to it, through xdotool. Each input is sent
+// once the X server has taken the one before, so the program receives them in
+// order; a failed xdotool throws std::runtime_error, a wait that runs out
+// WaitTimeout.
 class ProgramWindow {
 public:
     // Waits up to the step timeout for the window; IsFound tells whether it came.

@@ -9,8 +9,8 @@
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "game/rules/CellPosition.h"
+#include "game/shell/testing/LoggedBoard.h"
 #include "tools/kolboard/tests/BoardProgram.h"
-#include "tools/kolboard/tests/LoggedBoard.h"
 #include "tools/kolboard/tests/ModeProgramTest.h"
 #include "tools/kolboard/tests/TestBoard.h"
 

@@ -1,4 +1,4 @@
-#include "tools/kolboard/BoardStateLog.h"
+#include "game/playlog/BoardStateLog.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "engine/core/base/Random.h"
 #include "engine/core/base/testing/CapturingLogBackend.h"
+#include "game/playlog/BoardText.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "tools/kolboard/BoardLevel.h"
-#include "tools/kolboard/BoardText.h"
 #include "tools/kolboard/tests/TestBoard.h"
 
 namespace Ombrion {

@@ -1,4 +1,4 @@
-#include "tools/kolboard/BoardText.h"
+#include "game/playlog/BoardText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/rules/testing/BoardFixture.h"
+#include "game/shell/testing/LoggedBoard.h"
 #include "tools/kolboard/BoardLevel.h"
-#include "tools/kolboard/tests/LoggedBoard.h"
 
 namespace Ombrion {
 namespace {

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "engine/core/base/testing/ReferencePicture.h"
-#include "tools/kolboard/tests/LoggedBoard.h"
+#include "game/shell/testing/LoggedBoard.h"
 
 namespace Ombrion::testing {
 
@@ -21,31 +21,6 @@ constexpr float kOffBoardY = 60.0f;
 constexpr int kMaxMoves = 60;
 
 }  // namespace
-
-int CountOccurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-std::vector<std::string> FindLineEnds(const std::string& log, const std::string& lead) {
-    std::vector<std::string> ends;
-    for (size_t at = log.find(lead); at != std::string::npos; at = log.find(lead, at + lead.size())) {
-        const size_t start = at + lead.size();
-        ends.push_back(log.substr(start, log.find('\n', start) - start));
-    }
-    return ends;
-}
-
-std::string Shown(const std::string& popup) {
-    return "The popup " + popup + " is shown.";
-}
-
-std::string Closes(const std::string& popup) {
-    return "The popup " + popup + " closes.";
-}
 
 void ModeProgramTest::WaitForLog(const std::string& line, int count) const {
     WaitFor("The log's line \"" + line + "\" (" + std::to_string(count) + " times)", GetStepTimeout(),

@@ -7,20 +7,11 @@
 #include <vector>
 
 #include "game/rules/CellPosition.h"
+#include "game/shell/testing/LoggedBoard.h"
 #include "host/win/testing/ChildProcess.h"
 #include "tools/kolboard/tests/BoardProgram.h"
 
 namespace Ombrion::testing {
-
-inline constexpr const char* kTutorialPopup = "project/Popups/Tutorial";
-inline constexpr const char* kBoardHolds = "The board holds: ";
-
-int CountOccurrences(const std::string& text, const std::string& part);
-// What follows the first occurrence of the lead in each line of the log that holds it.
-std::vector<std::string> FindLineEnds(const std::string& log, const std::string& lead);
-// "The popup <layout> is shown." and "The popup <layout> closes."
-std::string Shown(const std::string& popup);
-std::string Closes(const std::string& popup);
 
 // Where the board lies on the screen, as the log tells it.
 struct BoardPlacement {

@@ -10,7 +10,17 @@
 
 namespace Ombrion::testing {
 
-// One slot of a board as kolboard's log tells it.
+inline constexpr const char* kTutorialPopup = "project/Popups/Tutorial";
+inline constexpr const char* kBoardHolds = "The board holds: ";
+
+int CountOccurrences(const std::string& text, const std::string& part);
+// What follows the first occurrence of the lead in each line of the log that holds it.
+std::vector<std::string> FindLineEnds(const std::string& log, const std::string& lead);
+// The play log's "The popup <layout> is shown." and "The popup <layout> closes."
+std::string Shown(const std::string& popup);
+std::string Closes(const std::string& popup);
+
+// One slot of a board as the play log tells it.
 struct LoggedCell {
     // False for a slot without a cell to play on.
     bool real = false;
@@ -21,9 +31,9 @@ struct LoggedCell {
     friend bool operator==(const LoggedCell&, const LoggedCell&) = default;
 };
 
-// A board read back from the text after "The board holds: " in kolboard's
-// log, as the whole-program tests of the adventure read it to choose their
-// moves the way a player would: from what the board shows.
+// A board read back from the text after "The board holds: " in the play log
+// of the game or of kolboard, as the whole-program tests of the adventure read
+// it to choose their moves the way a player would: from what the board shows.
 class LoggedBoard {
 public:
     // Throws std::runtime_error, naming the text, for text of another form.
@@ -46,7 +56,8 @@ public:
     // The swap that brings the level nearest its end: while tile layers are
     // left, one whose lines cover the most of them; once the stone is on the
     // board, one that moves it down or takes the most cells from under it.
-    // Among equals, any swap that makes a line. None when no swap makes one.
+    // Among equals, the swap whose lines reach lowest on the board. None when
+    // no swap makes a line.
     std::optional<CellPositionPair> ChooseMove() const;
 
 private:

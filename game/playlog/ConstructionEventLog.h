@@ -1,30 +1,30 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
 #include "engine/screens/ScreenEventSink.h"
-#include "engine/stdscreens/ScreenManager.h"
 #include "game/construction/ConstructionUIScreen.h"
 #include "game/state/GameState.h"
-#include "tools/kolboard/PopupLog.h"
 
 namespace Ombrion {
 
-// Tells the log what the construction screen shows, so that whoever drives
-// kolboard can wait for it and find where to click. When the screen is shown:
-// "The construction's buildings: 1 0 0 ..." (each building's state code by
-// index) and "Building <N> stands at (x, y) of the window."; once the buttons
-// that lead somewhere stand still inside the screen, "The button <Menu> stands
-// at (x, y) of the screen's layout."; after every change of a state, the
-// buildings again; once a side
-// panel has slid in, "The side panel <name> shows its button <Build> at (x, y)
-// of the screen's layout." for each of its buttons. The popups over it go to
-// the log as PopupLog tells them.
+// Tells the log what the construction screen shows, so that whoever drives a
+// program of the game can wait for it and find where to click. When the
+// screen is shown: "The construction's buildings: 1 0 0 ..." (each building's
+// state code by index), "The player holds 3 building stones." and "Building
+// <N> stands at (x, y) of the window."; once the buttons that lead somewhere
+// stand still inside the screen, "The button <Menu> stands at (x, y) of the
+// screen's layout."; after every change of a state or of the stones, the
+// buildings or the stones again; once a side panel has slid in, "The side
+// panel <name> shows its button <Build> at (x, y) of the screen's layout."
+// for each of its buttons. The popups over it are PopupLog's.
 class ConstructionEventLog : public kol::ScreenEventSink {
 public:
-    ConstructionEventLog(ConstructionUIScreen& screen, const GameState& state, kol::ScreenManager& manager);
+    // The screen and the progress outlive the log.
+    ConstructionEventLog(ConstructionUIScreen& screen, const GameState& state);
 
     void OnScreenShown(kol::Screen* screen) override;
     void OnScreenUpdate(kol::Screen* screen, float seconds) override;
@@ -32,14 +32,16 @@ public:
 private:
     std::string DescribeStates() const;
     void LogStates();
+    void LogStones();
     void LogBuildingPositions() const;
     void LogButtonPositions();
     void LogSidePanel();
 
     ConstructionUIScreen& screen_;
     const GameState& state_;
-    PopupLog popups_;
     std::string loggedStates_;
+    // The stones told last; -1 before the screen is shown.
+    int32_t loggedStones_ = -1;
     bool buttonsLogged_ = false;
     // The buttons' centres of the frame before, to tell them once they stand still.
     std::vector<kol::FloatPoint> lastButtonPoints_;

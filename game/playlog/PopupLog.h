@@ -6,8 +6,8 @@
 
 namespace Ombrion {
 
-// Tells the log which popups come over the mode's screen, so that whoever
-// drives kolboard can wait for them: "The popup <layout> is shown." once a
+// Tells the log which popups come over the screens, so that whoever drives a
+// program of the game can wait for them: "The popup <layout> is shown." once a
 // popup has opened and "The popup <layout> closes." when it is asked to close.
 class PopupLog : public kol::ScreenEventSink {
 public:

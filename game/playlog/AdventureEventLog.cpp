@@ -1,9 +1,10 @@
-#include "tools/kolboard/AdventureEventLog.h"
+#include "game/playlog/AdventureEventLog.h"
 
 #include <string>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
+#include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
 
 namespace Ombrion {
@@ -17,10 +18,13 @@ int32_t LevelNumber(const GameState& state) {
 
 }  // namespace
 
-AdventureEventLog::AdventureEventLog(GameState& state, kol::ScreenManager& manager)
-    : popups_(manager), stateSubscription_(state, static_cast<GameStateEventSink*>(this)) {}
+AdventureEventLog::AdventureEventLog(GameState& state)
+    : stateSubscription_(state, static_cast<GameStateEventSink*>(this)) {}
 
-void AdventureEventLog::OnLevelStarted(GameState& state, int32_t /*mode*/) {
+void AdventureEventLog::OnLevelStarted(GameState& state, int32_t mode) {
+    if (mode != GameMode::Adventure) {
+        return;
+    }
     const GameStateAdventure& adventure = state.GetAdventure();
     const std::string limit =
         adventure.IsTimedMode()
@@ -29,11 +33,17 @@ void AdventureEventLog::OnLevelStarted(GameState& state, int32_t /*mode*/) {
     kol::GetDebugLog(kol::LogSeverityInfo) << "Level " << LevelNumber(state) << " starts " << limit << ".";
 }
 
-void AdventureEventLog::OnLevelSolved(GameState& state, int32_t /*mode*/) {
+void AdventureEventLog::OnLevelSolved(GameState& state, int32_t mode) {
+    if (mode != GameMode::Adventure) {
+        return;
+    }
     kol::GetDebugLog(kol::LogSeverityInfo) << "Level " << LevelNumber(state) << " is solved.";
 }
 
-void AdventureEventLog::OnTimeUp(GameState& state, int32_t /*mode*/) {
+void AdventureEventLog::OnTimeUp(GameState& state, int32_t mode) {
+    if (mode != GameMode::Adventure) {
+        return;
+    }
     kol::GetDebugLog(kol::LogSeverityInfo) << "The time of level " << LevelNumber(state) << " is up.";
 }
 

@@ -1,4 +1,4 @@
-#include "tools/kolboard/BoardText.h"
+#include "game/playlog/BoardText.h"
 
 namespace Ombrion {
 

@@ -1,4 +1,4 @@
-#include "tools/kolboard/PopupLog.h"
+#include "game/playlog/PopupLog.h"
 
 #include "engine/core/base/Log.h"
 #include "engine/stdscreens/TModalScreen.h"

@@ -1,4 +1,4 @@
-#include "tools/kolboard/ModeBoardLog.h"
+#include "game/playlog/ModeBoardLog.h"
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"

@@ -1,4 +1,4 @@
-#include "tools/kolboard/tests/LoggedBoard.h"
+#include "game/shell/testing/LoggedBoard.h"
 
 #include <algorithm>
 #include <regex>
@@ -46,6 +46,31 @@ bool IsMovable(const LoggedCell& cell) {
 }
 
 }  // namespace
+
+int CountOccurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> FindLineEnds(const std::string& log, const std::string& lead) {
+    std::vector<std::string> ends;
+    for (size_t at = log.find(lead); at != std::string::npos; at = log.find(lead, at + lead.size())) {
+        const size_t start = at + lead.size();
+        ends.push_back(log.substr(start, log.find('\n', start) - start));
+    }
+    return ends;
+}
+
+std::string Shown(const std::string& popup) {
+    return "The popup " + popup + " is shown.";
+}
+
+std::string Closes(const std::string& popup) {
+    return "The popup " + popup + " closes.";
+}
 
 LoggedBoard LoggedBoard::Parse(const std::string& text) {
     LoggedBoard board;
@@ -139,7 +164,9 @@ std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a,
 
 std::optional<CellPositionPair> LoggedBoard::ChooseMove() const {
     std::optional<CellPositionPair> best;
-    int32_t bestScore = -1;
+    // The score, then the lowest row the lines reach: lines low on the board
+    // stir the cells near the bottom, where the stone has to go.
+    std::pair<int32_t, int32_t> bestScore{-1, -1};
     for (int32_t y = 0; y < GetHeight(); ++y) {
         for (int32_t x = 0; x < width_; ++x) {
             for (const CellPosition step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
@@ -149,7 +176,11 @@ std::optional<CellPositionPair> LoggedBoard::ChooseMove() const {
                 if (lines.empty()) {
                     continue;
                 }
-                const int32_t score = Score(a, b, lines);
+                const int32_t lowest =
+                    std::max_element(lines.begin(), lines.end(),
+                                     [](const CellPosition& l, const CellPosition& r) { return l.y < r.y; })
+                        ->y;
+                const std::pair<int32_t, int32_t> score{Score(a, b, lines), lowest};
                 if (score > bestScore) {
                     best = CellPositionPair{a, b};
                     bestScore = score;

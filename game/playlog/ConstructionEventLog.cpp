@@ -1,4 +1,4 @@
-#include "tools/kolboard/ConstructionEventLog.h"
+#include "game/playlog/ConstructionEventLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/TButton.h"
 #include "game/state/BuildingsState.h"
+#include "game/state/GameStateAdventure.h"
 
 namespace Ombrion {
 
@@ -30,23 +31,24 @@ std::string ShowPoint(const kol::FloatPoint& point) {
 
 }  // namespace
 
-ConstructionEventLog::ConstructionEventLog(ConstructionUIScreen& screen, const GameState& state,
-                                           kol::ScreenManager& manager)
+ConstructionEventLog::ConstructionEventLog(ConstructionUIScreen& screen, const GameState& state)
     : screen_(screen),
       state_(state),
-      popups_(manager),
       subscription_(screen.GetEventSource(), static_cast<kol::ScreenEventSink*>(this)) {}
 
 void ConstructionEventLog::OnScreenShown(kol::Screen* /*screen*/) {
     loggedStates_.clear();
+    loggedStones_ = -1;
     buttonsLogged_ = false;
     lastButtonPoints_.clear();
     LogStates();
+    LogStones();
     LogBuildingPositions();
 }
 
 void ConstructionEventLog::OnScreenUpdate(kol::Screen* /*screen*/, float /*seconds*/) {
     LogStates();
+    LogStones();
     LogButtonPositions();
     LogSidePanel();
 }
@@ -67,6 +69,15 @@ void ConstructionEventLog::LogStates() {
     }
     loggedStates_ = states;
     kol::GetDebugLog(kol::LogSeverityInfo) << "The construction's buildings: " << states;
+}
+
+void ConstructionEventLog::LogStones() {
+    const int32_t stones = state_.GetAdventure().GetStonesCount();
+    if (stones == loggedStones_) {
+        return;
+    }
+    loggedStones_ = stones;
+    kol::GetDebugLog(kol::LogSeverityInfo) << "The player holds " << stones << " building stones.";
 }
 
 void ConstructionEventLog::LogBuildingPositions() const {

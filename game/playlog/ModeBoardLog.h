@@ -5,8 +5,8 @@
 #include "engine/core/base/RefCounter.h"
 #include "game/board/FieldDrawContext.h"
 #include "game/board/MatchScreen.h"
+#include "game/playlog/BoardStateLog.h"
 #include "game/rules/MatchLogic.h"
-#include "tools/kolboard/BoardStateLog.h"
 
 namespace Ombrion {
 

@@ -9,8 +9,8 @@
 #include "game/board/FieldDrawer.h"
 #include "game/modes/ToolsPanelController.h"
 #include "game/modes/ToolsPanelControllerEventSink.h"
+#include "game/playlog/BoardStateLog.h"
 #include "game/state/GameState.h"
-#include "tools/kolboard/BoardStateLog.h"
 
 namespace Ombrion {
 

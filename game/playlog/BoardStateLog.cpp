@@ -1,7 +1,7 @@
-#include "tools/kolboard/BoardStateLog.h"
+#include "game/playlog/BoardStateLog.h"
 
 #include "engine/core/base/Log.h"
-#include "tools/kolboard/BoardText.h"
+#include "game/playlog/BoardText.h"
 
 namespace Ombrion {
 

@@ -1,4 +1,4 @@
-#include "tools/kolboard/TournamentEventLog.h"
+#include "game/playlog/TournamentEventLog.h"
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
@@ -18,8 +18,7 @@ int32_t LevelNumber(const GameState& state) {
 }  // namespace
 
 TournamentEventLog::TournamentEventLog(GameState& state, kol::ScreenManager& manager)
-    : popups_(manager),
-      stateSubscription_(state, static_cast<GameStateEventSink*>(this)),
+    : stateSubscription_(state, static_cast<GameStateEventSink*>(this)),
       screenSubscription_(manager.GetScreenEvents(), static_cast<kol::ScreenEventSink*>(this)) {}
 
 void TournamentEventLog::OnLevelStarted(GameState& state, int32_t mode) {

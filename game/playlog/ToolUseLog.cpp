@@ -1,4 +1,4 @@
-#include "tools/kolboard/ToolUseLog.h"
+#include "game/playlog/ToolUseLog.h"
 
 #include <algorithm>
 #include <string>
