@@ -18,6 +18,9 @@ namespace kol {
 class TimelineAnimation : public RefCounter {
 public:
     static constexpr float kDefaultFrameCount = 10.0f;
+    // The transform and transparency component of a graphic that an animation
+    // writes unless told another (SetIndex).
+    static constexpr int kDefaultComponent = 1;
 
     TimelineAnimation();
     TimelineAnimation(const TimelineAnimation&) = delete;
@@ -105,7 +108,7 @@ private:
     float speedFactor_ = 1.0f;
     RefCounterPtr<TimelineSpeed> speed_;
     std::vector<RefCounterPtr<TimelineObjectAnimation>> objectAnimations_;
-    int index_ = 1;
+    int index_ = kDefaultComponent;
 };
 
 }  // namespace kol

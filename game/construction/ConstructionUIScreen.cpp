@@ -12,6 +12,7 @@
 #include "engine/ui/ScreenAnimation.h"
 #include "engine/ui/TButtonAnimation.h"
 #include "engine/ui/TParticleEmitter.h"
+#include "engine/ui/TimelineAnimation.h"
 #include "game/modes/CheatChord.h"
 #include "game/state/BuildingsState.h"
 #include "game/state/GameStateAdventure.h"
@@ -460,10 +461,12 @@ void ConstructionUIScreen::OnHidden() {
 // A closed screen comes back with its buttons popping up and the map zoomed out.
 void ConstructionUIScreen::OnTransitionFinished(kol::ScreenTransition& transition) {
     if (!transition.IsOpening()) {
+        // Hidden in the component the screen animations write, so that
+        // "popupbuttons" brings them back.
         for (const auto& button : popupButtons_) {
             kol::impl::TButtonAnimation& look = button->GetCore().GetAnimation();
-            look.SetScale(0.0f, 0.0f, 0);
-            look.SetAlpha(0.0f, 0);
+            look.SetScale(0.0f, 0.0f, kol::TimelineAnimation::kDefaultComponent);
+            look.SetAlpha(0.0f, kol::TimelineAnimation::kDefaultComponent);
         }
         const int32_t mapSelected = map_->GetSelectedBuilding();
         if (mapSelected != -1) {

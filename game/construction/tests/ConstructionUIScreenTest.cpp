@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Graphic.h"
+#include "engine/screens/ScreenTransition.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/stdscreens/ScreenObjects.h"
+#include "engine/ui/TButtonAnimation.h"
 #include "game/construction/tests/BuildingViewTestBed.h"
 #include "game/construction/tests/ConstructionUIScreenTestBed.h"
 #include "game/state/BuildingsState.h"
@@ -89,6 +92,25 @@ TEST_F(ConstructionUIScreenTest, TheScreenClosesWithTheNameOfTheButtonThatLeftIt
         EXPECT_FALSE(screen->IsShown());
         EXPECT_TRUE(kol::ModalResult::IsCommand(screen->GetResult(), name));
         EXPECT_EQ(State().GetBuildings().GetBlueprintBuilding(), -1);
+    }
+}
+
+// The screen is shown again after every level: its buttons hide as it
+// closes and pop up again as it opens.
+TEST_F(ConstructionUIScreenTest, TheButtonsPopUpAgainEachTimeTheScreenComesBack) {
+    MakeScreen("1,0,0,0", 0);
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        OpenScreen();
+        StepFor(1.0f);
+        for (const char* name : {"Down", "Play"}) {
+            const kol::impl::TButtonAnimation& look = Button(name)->GetCore().GetAnimation();
+            EXPECT_NEAR(look.GetAlpha(kol::kCombinedComponent), 1.0f, 1e-3f) << name;
+            EXPECT_NEAR(look.GetScale(kol::kCombinedComponent).x, 1.0f, 1e-3f) << name;
+        }
+        Click("Play");
+        screen->OnTransitionFinished(*kol::MakeRef<kol::ScreenTransition>(screen, false));
+        EXPECT_FLOAT_EQ(Button("Play")->GetCore().GetAnimation().GetAlpha(kol::kCombinedComponent), 0.0f);
     }
 }
 

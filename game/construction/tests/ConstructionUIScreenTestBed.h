@@ -63,7 +63,7 @@ struct SidePanelsLayout : SidePanelsTestBed {
 // covers (250, 200) to (370, 300), over building 2; the balance and the
 // menu buttons stand clear of every building (the buttons "Menu", "Zoom" and "Play" at (450, 540), (550, 540)
 // and (650, 540)). The screen animations "open_DownButton" and "open_PlayButton" of the condition
-// "popupbuttons" last 0.2 s. Every sound event plays a long tone.
+// "popupbuttons" last 0.2 s and pop their buttons up from nothing. Every sound event plays a long tone.
 class ConstructionUIScreenTestBed : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.1f;
@@ -189,10 +189,10 @@ private:
                "</StartConditionParam><TimelineAnimation><FrameCount>2</FrameCount><ObjectAnimation>"
                "<ObjectId>TimelineSpeed</ObjectId><KeyFrame><Type>speed</Type><Frame>0</Frame><FrameTime>0.1"
                "</FrameTime></KeyFrame></ObjectAnimation><ObjectAnimation><ObjectId>TimelineSprite</ObjectId>"
-               "<KeyFrame><Type>rotation</Type><Frame>0</Frame><RotationAngle>0</RotationAngle></"
-               "KeyFrame><KeyFrame>"
-               "<Type>rotation</Type><Frame>2</Frame><RotationAngle>0</RotationAngle></KeyFrame></"
-               "ObjectAnimation>"
+               "<KeyFrame><Type>scale</Type><Frame>0</Frame><Scale>0,0</Scale></KeyFrame>"
+               "<KeyFrame><Type>scale</Type><Frame>2</Frame><Scale>1,1</Scale></KeyFrame>"
+               "<KeyFrame><Type>alpha</Type><Frame>0</Frame><Alpha>0</Alpha></KeyFrame>"
+               "<KeyFrame><Type>alpha</Type><Frame>2</Frame><Alpha>1</Alpha></KeyFrame></ObjectAnimation>"
                "</TimelineAnimation>"
                "</Animation>";
     }
