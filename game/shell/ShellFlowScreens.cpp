@@ -146,7 +146,8 @@ kol::ModalResult ShellFlowScreens::ShowInstructions() {
         kol::GetDebugLog(kol::LogSeverityWarning) << "The data hold no instructions.";
         return {};
     }
-    const kol::RefCounterPtr<kol::InstructionsScreen> instructions = MakeInstructions(manager_->GetContextPtr());
+    const kol::RefCounterPtr<kol::InstructionsScreen> instructions =
+        MakeInstructions(manager_->GetContextPtr());
     manager_->ShowScreen(instructions, true, 0.0);
     return instructions->GetResult();
 }

@@ -19,10 +19,6 @@
 namespace Ombrion::testing {
 namespace {
 
-struct Point {
-    int x;
-    int y;
-};
 // The menu's "How to play" (layout point 345,646).
 constexpr Point kHowToPlayButton{325, 609};
 // The pages' buttons: "Menu" on the first page and "Back" on the others share

@@ -301,8 +301,9 @@ TEST_F(LayoutCheckerTest, TheSlideShowsPagesAreCheckedWithTheirShow) {
         "<Named><Source>Sans</Source><TextId>Common/Ok</TextId></Named></TText></One>"
         "<Two><TImage><Picture><Source>gfx/gone</Source></Picture></TImage>"
         "<TText><Title><Source>Serif</Source></Title></TText></Two>"
-        "<Pictures><SlideSource>gfx/slide</SlideSource><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
-        "</Pictures></SlideScreens></Show>");
+        "<Pictures><SlideSource>gfx/slide</SlideSource>"
+        "<TImage><Logo><Source>gfx/gone</Source></Logo></TImage></Pictures>"
+        "</SlideScreens></Show>");
 
     const LayoutCheckReport report = Check();
 
@@ -326,9 +327,10 @@ TEST_F(LayoutCheckerTest, TheSlideShowsPagesAreCheckedWithTheirShow) {
 // Outside a slide show's pages a text without an id of its own is left
 // alone: the screens that show such texts fill them in.
 TEST_F(LayoutCheckerTest, TextsOutsideTheSlidesNeedNoTextOfTheirOwn) {
-    WriteLayouts("<Show><TText><Version><Source>Sans</Source></Version></TText>"
-                 "<SlideScreens><One><TImage><Picture><Source>gfx/logo</Source></Picture></TImage></One>"
-                 "</SlideScreens></Show>");
+    WriteLayouts(
+        "<Show><TText><Version><Source>Sans</Source></Version></TText>"
+        "<SlideScreens><One><TImage><Picture><Source>gfx/logo</Source></Picture></TImage></One>"
+        "</SlideScreens></Show>");
 
     const LayoutCheckReport report = Check();
 

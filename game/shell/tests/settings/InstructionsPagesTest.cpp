@@ -16,8 +16,8 @@
 #include "engine/core/base/testing/FakeClock.h"
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/platform/EngineKeyCode.h"
 #include "engine/graphics/TextLayout.h"
+#include "engine/platform/EngineKeyCode.h"
 #include "engine/render/Renderer.h"
 #include "engine/stdscreens/InstructionsScreen.h"
 #include "engine/stdscreens/ModalResult.h"
@@ -80,12 +80,15 @@ protected:
         for (const char* name : {"Menu", "Back", "Forward"}) {
             const kol::TButton& button = Find(pages, name);
             if (button.IsEnabled()) {
-                shown += std::string(shown.empty() ? "" : " ") + (button.GetCore().IsGrayed() ? "~" : "") + name;
+                shown +=
+                    std::string(shown.empty() ? "" : " ") + (button.GetCore().IsGrayed() ? "~" : "") + name;
             }
         }
         return shown;
     }
-    static std::string Reference(const std::string& name) { return std::string(KOL_TEST_DATA_DIR) + "/" + name; }
+    static std::string Reference(const std::string& name) {
+        return std::string(KOL_TEST_DATA_DIR) + "/" + name;
+    }
 
     // Declared first: the clock serves everything below it.
     kol::testing::FakeClock clock;
