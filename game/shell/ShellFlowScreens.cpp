@@ -159,16 +159,21 @@ void ShellFlowScreens::ShowCredits() {
     manager_->ShowScreen(credits, true, 0.0);
 }
 
+kol::RefCounterPtr<kol::InstructionsScreen> ShellFlowScreens::MakeInstructions(
+    const kol::RefCounterPtr<kol::GameContext>& context) {
+    const auto instructions = kol::MakeRef<kol::InstructionsScreen>(context, kInstructionsPath);
+    instructions->SetButtonMode(kInstructionsButtons);
+    instructions->SetDisplayTime(0.0f);
+    return instructions;
+}
+
 kol::ModalResult ShellFlowScreens::ShowInstructions() {
     if (!HasLayout(kInstructionsPath)) {
         kol::GetDebugLog(kol::LogSeverityWarning) << "The data hold no instructions.";
         return {};
     }
-    const auto instructions =
-        kol::MakeRef<kol::InstructionsScreen>(manager_->GetContextPtr(), kInstructionsPath);
-    instructions->SetButtonMode(kInstructionsButtons);
-    // The slides move only by the buttons.
-    instructions->SetDisplayTime(0.0f);
+    const kol::RefCounterPtr<kol::InstructionsScreen> instructions =
+        MakeInstructions(manager_->GetContextPtr());
     manager_->ShowScreen(instructions, true, 0.0);
     return instructions->GetResult();
 }

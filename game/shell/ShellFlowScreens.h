@@ -6,6 +6,7 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/Screen.h"
+#include "engine/stdscreens/InstructionsScreen.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "game/construction/ConstructionUIScreen.h"
 #include "game/modes/AdventureScreen.h"
@@ -34,6 +35,11 @@ public:
     // The instructions' buttons: "Menu" on the first slide, "Back" greyed on
     // the first slide and "Forward" on the last one; no "Play".
     static constexpr int kInstructionsButtons = 13;
+
+    // The how-to-play pages as the game shows them: paged only by their
+    // buttons, never by time.
+    static kol::RefCounterPtr<kol::InstructionsScreen> MakeInstructions(
+        const kol::RefCounterPtr<kol::GameContext>& context);
 
     // The manager and the progress outlive the screens.
     ShellFlowScreens(const kol::RefCounterPtr<kol::ScreenManager>& manager,

@@ -52,6 +52,12 @@ public:
 // menu takes none. Fails the test when a step does not come within a minute.
 void StartToMenu(const GameInstallation& installation, const ProgramProcess& game, GameWindow& window);
 
+// A point of the game's window, as the tests click it.
+struct Point {
+    int x;
+    int y;
+};
+
 // Where the references of the tests' pictures lie.
 std::string GetReferencePath(const std::string& name);
 

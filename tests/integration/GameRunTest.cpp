@@ -27,10 +27,6 @@ using kol::testing::ExpectReferencePicture;
 using kol::testing::Picture;
 
 // The menu's buttons and the popups' buttons, in window points.
-struct Point {
-    int x;
-    int y;
-};
 constexpr Point kSettingsButton{122, 609};
 constexpr Point kChangePlayerButton{842, 609};
 constexpr Point kRecordsButton{122, 668};

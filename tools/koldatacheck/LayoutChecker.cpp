@@ -24,6 +24,14 @@ namespace {
 
 using MissingKey = std::tuple<std::string, std::string, std::string, NamedResourceKind, std::string>;
 
+// A slide show's pages, and the keys of its pages that are pictures and of its transitions.
+constexpr const char* kSlideScreens = "SlideScreens";
+constexpr const char* kSlideSource = "SlideSource";
+
+bool IsSlideTransition(const std::string& name) {
+    return name == "Transition" || name == "OpenTransition" || name == "CloseTransition";
+}
+
 bool ImageExists(const std::string& name) {
     RefCounterPtr<InputStream> stream;
     return ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(ResourceLocator(name),
@@ -88,6 +96,7 @@ public:
     void CheckLayout(const std::string& layoutPath, SettingsNode& layout) {
         layoutPath_ = layoutPath;
         CheckObjectsOf(layout);
+        CheckSlides(layout);
     }
 
 private:
@@ -95,6 +104,28 @@ private:
         WalkLayoutObjects(list, [this](const std::string& typeName, SettingsNode& object) {
             CheckObject(typeName, object);
         });
+    }
+
+    // The pages of a slide show that are screen layouts of their own (those
+    // without "SlideSource"), checked as part of the show's layout. Nothing
+    // fills in a page's texts, so a text that names none by "Text" or
+    // "TextId" must have one under its own path.
+    void CheckSlides(SettingsNode& layout) {
+        RefCounterPtr<SettingsNode> slides;
+        if (!layout.GetChild(kSlideScreens, true, slides)) {
+            return;
+        }
+        const RefCounterPtr<SettingsNodeEnumerator> children = slides->GetEnumerator();
+        RefCounterPtr<SettingsNode> slide;
+        while (children->Next(slide)) {
+            bool noSource = false;
+            slide->GetString(kSlideSource, std::string(), &noSource);
+            if (noSource && !IsSlideTransition(slide->GetName())) {
+                inSlide_ = true;
+                CheckObjectsOf(*slide);
+                inSlide_ = false;
+            }
+        }
     }
 
     void CheckObject(const std::string& typeName, SettingsNode& object) {
@@ -111,8 +142,22 @@ private:
                 missing_[{layoutPath_, object.GetPath(), key.key, key.kind, name}].push_back(language_);
             }
         }
+        if (inSlide_ && typeName == "TText") {
+            CheckOwnText(object);
+        }
         if (HoldsTObjectList(typeName)) {
             CheckObjectsOf(object);
+        }
+    }
+
+    void CheckOwnText(const SettingsNode& text) {
+        bool noText = false;
+        bool noId = false;
+        text.GetString("Text{ff}", std::string(), &noText);
+        text.GetString("TextId{ff}", std::string(), &noId);
+        if (noText && noId && !TextExists(text.GetPath())) {
+            missing_[{layoutPath_, text.GetPath(), "TextId{ff}", NamedResourceKind::TextId, text.GetPath()}]
+                .push_back(language_);
         }
     }
 
@@ -125,6 +170,7 @@ private:
     const std::string language_;
     std::map<MissingKey, std::vector<std::string>>& missing_;
     std::string layoutPath_;
+    bool inSlide_ = false;
 };
 
 // Each layout of the list, by its settings path.

@@ -46,8 +46,10 @@ std::vector<std::string> GetSingleLayoutPaths();
 // Checks every layout of the lists, and each single layout the settings
 // hold, over the resource loader's current data, in each language the
 // settings "framework/Locale" offer: every image, font and text id that a
-// T-object key names must resolve as the engine resolves it. The game
-// edition and the graphics set must be in place.
+// T-object key names must resolve as the engine resolves it. The pages of a
+// slide show ("SlideScreens") that are layouts of their own are checked with
+// their show, and each of their texts that names none must have its own. The
+// game edition and the graphics set must be in place.
 LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
                                const std::vector<std::string>& singleLayoutPaths = {});
 

@@ -283,6 +283,63 @@ TEST_F(LayoutCheckerTest, ALayoutThatCannotBeWalkedIsReportedAndTheOthersStillCh
     EXPECT_EQ(report.missing.front().layoutPath, "framework/Screens/Broken");
 }
 
+// The pages of a slide show are screens of their own, made only when shown:
+// each page's objects are checked with the show, and as nothing fills in a
+// page's texts, a text without "Text" or "TextId" needs its own.
+TEST_F(LayoutCheckerTest, TheSlideShowsPagesAreCheckedWithTheirShow) {
+    data.WriteFrameworkTexts(
+        "<Screens><Menu><Title><EN>Ombrion</EN><DE>Ombrion</DE></Title></Menu>"
+        "<Show><SlideScreens><One><TText><Title><EN>One</EN><DE>Eins</DE></Title>"
+        "<Line><EN>Only in English</EN></Line></TText></One></SlideScreens></Show></Screens>"
+        "<Common><Ok><EN>OK</EN><DE>OK</DE></Ok></Common>");
+    WriteLayouts(
+        "<Show><TPackedImage><Background><Source>gfx/sky</Source></Background></TPackedImage><SlideScreens>"
+        "<Transition><Type>Fade</Type><Source>gfx/gone</Source></Transition>"
+        "<One><TImage><Picture><Source>gfx/logo</Source></Picture></TImage>"
+        "<TText><Title><Source>Sans</Source></Title><Line><Source>Sans</Source></Line>"
+        "<Written><Source>Sans</Source><Text>Written out</Text></Written>"
+        "<Named><Source>Sans</Source><TextId>Common/Ok</TextId></Named></TText></One>"
+        "<Two><TImage><Picture><Source>gfx/gone</Source></Picture></TImage>"
+        "<TText><Title><Source>Serif</Source></Title></TText></Two>"
+        "<Pictures><SlideSource>gfx/slide</SlideSource>"
+        "<TImage><Logo><Source>gfx/gone</Source></Logo></TImage></Pictures>"
+        "</SlideScreens></Show>");
+
+    const LayoutCheckReport report = Check();
+
+    EXPECT_EQ(report.layoutPaths, (std::vector<std::string>{"framework/Screens/Show"}));
+    std::vector<std::string> found;
+    for (const MissingResource& missing : report.missing) {
+        EXPECT_EQ(missing.layoutPath, "framework/Screens/Show");
+        found.push_back(DescribeMissing(missing));
+    }
+    const std::string pages = "framework/Screens/Show: framework/Screens/Show/SlideScreens/";
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         pages + "One/TText/Line TextId{ff}: missing text id "
+                                 "\"framework/Screens/Show/SlideScreens/One/TText/Line\" (DE)",
+                         pages + "Two/TImage/Picture Source{ff}: missing image \"gfx/gone\" (EN, DE)",
+                         pages + "Two/TText/Title Source{ff}: missing font \"Serif\" (EN, DE)",
+                         pages + "Two/TText/Title TextId{ff}: missing text id "
+                                 "\"framework/Screens/Show/SlideScreens/Two/TText/Title\" (EN, DE)",
+                     }));
+}
+
+// Outside a slide show's pages a text without an id of its own is left
+// alone: the screens that show such texts fill them in.
+TEST_F(LayoutCheckerTest, TextsOutsideTheSlidesNeedNoTextOfTheirOwn) {
+    WriteLayouts(
+        "<Show><TText><Version><Source>Sans</Source></Version></TText>"
+        "<SlideScreens><One><TImage><Picture><Source>gfx/logo</Source></Picture></TImage></One>"
+        "</SlideScreens></Show>");
+
+    const LayoutCheckReport report = Check();
+
+    for (const MissingResource& missing : report.missing) {
+        ADD_FAILURE() << DescribeMissing(missing);
+    }
+    EXPECT_TRUE(report.Passed());
+}
+
 int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* output) {
     std::vector<std::string> command = {KOLDATACHECK_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
