@@ -2,10 +2,10 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Exception.h"
-#include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/SettingsNode.h"
 #include "engine/core/base/FrameworkSingleton.h"
 #include "engine/core/base/PathUtils.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNode.h"
 #include "engine/graphics/Graphic.h"
 #include "engine/graphics/SpriteBase.h"
 #include "engine/ui/TButton.h"
@@ -212,7 +212,8 @@ void TutorialBackgroundScreenStylerFactory::CreateStyler(kol::Screen& screen,
 }
 
 GameScreenStylers::GameScreenStylers()
-    : factories_{kol::MakeRef<BackgroundScreenStylerFactory>(), kol::MakeRef<TutorialBackgroundScreenStylerFactory>()} {
+    : factories_{kol::MakeRef<BackgroundScreenStylerFactory>(),
+                 kol::MakeRef<TutorialBackgroundScreenStylerFactory>()} {
     kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
     for (const kol::RefCounterPtr<kol::ScreenStylerFactory>& factory : factories_) {
         registry.Register(factory);

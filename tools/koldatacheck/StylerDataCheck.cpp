@@ -84,13 +84,13 @@ std::vector<std::string> FindStyledLayouts(const std::string& stylerName) {
     return styled;
 }
 
-// The engine leaves a screen whose styler nobody registered undecorated, so
-// that such a screen would show its content on nothing.
+// The engine leaves a screen whose styler nobody registered undecorated:
+// its content would stand on nothing.
 void CheckStylerNames(const std::vector<Decoration>& decorations, GameDataFailures& failures) {
     for (const StyledLayout& layout : FindStyledLayouts()) {
-        const bool known = std::any_of(decorations.begin(), decorations.end(), [&](const Decoration& decoration) {
-            return layout.stylerName == decoration.stylerName;
-        });
+        const bool known = std::any_of(
+            decorations.begin(), decorations.end(),
+            [&](const Decoration& decoration) { return layout.stylerName == decoration.stylerName; });
         if (!known) {
             failures.push_back({GameDataRule::StylerNotRegistered, layout.path,
                                 "the styler \"" + layout.stylerName + "\" is none of the game's"});
@@ -125,8 +125,9 @@ void CheckDecoration(const Decoration& decoration, GameDataFailures& failures) {
 }  // namespace
 
 void CheckStylerData(GameDataFailures& failures) {
-    const std::vector<Decoration> decorations{{"BackgroundStyler", kBackgroundStylerDecoration},
-                                              {"TutorialBackgroundStyler", kTutorialBackgroundStylerDecoration}};
+    const std::vector<Decoration> decorations{
+        {"BackgroundStyler", kBackgroundStylerDecoration},
+        {"TutorialBackgroundStyler", kTutorialBackgroundStylerDecoration}};
     for (const Decoration& decoration : decorations) {
         try {
             CheckDecoration(decoration, failures);

@@ -97,9 +97,10 @@ TEST(StylerDataCheck, ALayoutMayNameOnlyTheGamesStylers) {
         "<OtherCase><Styler>backgroundStyler</Styler></OtherCase>"
         "<Unknown><Styler>FancyStyler</Styler></Unknown>"
         "<Empty><Styler></Styler></Empty>";
-    EXPECT_EQ(Summarise(Check({complete, complete, ""}, popups)),
-              (std::vector<std::string>{Summary(GameDataRule::StylerNotRegistered, "project/Popups/OtherCase"),
-                                        Summary(GameDataRule::StylerNotRegistered, "project/Popups/Unknown")}));
+    EXPECT_EQ(
+        Summarise(Check({complete, complete, ""}, popups)),
+        (std::vector<std::string>{Summary(GameDataRule::StylerNotRegistered, "project/Popups/OtherCase"),
+                                  Summary(GameDataRule::StylerNotRegistered, "project/Popups/Unknown")}));
 }
 
 // The decorations' pictures are checked as every layout's are.

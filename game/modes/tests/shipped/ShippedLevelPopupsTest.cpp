@@ -213,7 +213,8 @@ TEST_F(ShippedLevelPopupsTest, EveryTitleStandsOnOneLineOnTheHeaderPlate) {
             SCOPED_TRACE(std::string(language) + " " + path);
             const kol::RefCounterPtr<kol::TModalScreen> popup = MakePlainPopup(path);
             kol::TText& title = Find<kol::TText>(*popup, "Styler_HeaderText");
-            const kol::FloatRect plate = Find<kol::TObject>(*popup, "Styler_Header").GetGraphic()->GetBounds(true);
+            const kol::FloatRect plate =
+                Find<kol::TObject>(*popup, "Styler_Header").GetGraphic()->GetBounds(true);
             std::string text = title.GetDisplayText();
             ASSERT_FALSE(text.empty());
             kol::ReplaceAll(text, "{n}", "99/99");

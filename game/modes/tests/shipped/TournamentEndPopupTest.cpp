@@ -154,7 +154,8 @@ TEST_F(TournamentEndPopupTest, ItsButtonsAnswerTheirCommandsInEveryLanguage) {
         kol::RefCounterPtr<kol::TText> header;
         ASSERT_TRUE(shown->GetObjects().FindObject("Styler_HeaderText", header));
         bool found = false;
-        const std::string title = kol::GetTextByQualifiedId("project/Popups/TournamentEnd/TText/Header", &found);
+        const std::string title =
+            kol::GetTextByQualifiedId("project/Popups/TournamentEnd/TText/Header", &found);
         EXPECT_TRUE(found);
         EXPECT_EQ(header->GetTextGraphic().GetText(), title);
     }
