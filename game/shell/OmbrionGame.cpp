@@ -15,7 +15,6 @@
 #include "engine/run/CrashMonitor.h"
 #include "engine/screens/CustomTransitionRegistry.h"
 #include "engine/screens/GameContext.h"
-#include "engine/screens/ScreenStyler.h"
 #include "engine/stdscreens/CreditsScreen.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "game/modes/AdventureScreen.h"
@@ -82,20 +81,6 @@ bool IsCommand(const kol::ModalResult& result, const char* command) {
     return kol::ModalResult::IsCommand(result, command);
 }
 
-// The stylers of the game's screens and popups live as long as the game.
-void RegisterScreenStylers() {
-    kol::ScreenStylerRegistry* registry = kol::ScreenStylerRegistry::GetInstance();
-    registry->Register(kol::MakeRef<BackgroundScreenStylerFactory>());
-    registry->Register(kol::MakeRef<TutorialBackgroundScreenStylerFactory>());
-}
-
-void UnregisterScreenStylers() {
-    if (auto* registry = kol::FindFrameworkSingleton<kol::ScreenStylerRegistry>()) {
-        registry->Unregister(kBackgroundStylerName);
-        registry->Unregister(kTutorialBackgroundStylerName);
-    }
-}
-
 }  // namespace
 
 MailTexts ComposeTellAFriendMail(const TellAFriendTexts& texts) {
@@ -109,17 +94,12 @@ MailTexts ComposeTellAFriendMail(const TellAFriendTexts& texts) {
 }
 
 OmbrionGame::OmbrionGame(const kol::RefCounterPtr<kol::ScreenManager>& manager, PlayLogging playLogging)
-    : manager_(manager), playLogging_(playLogging) {
-    RegisterScreenStylers();
-}
+    : manager_(manager), playLogging_(playLogging) {}
 
 OmbrionGame::OmbrionGame(FlowScreens& screens, const kol::RefCounterPtr<GameState>& state)
-    : screens_(&screens), state_(state) {
-    RegisterScreenStylers();
-}
+    : screens_(&screens), state_(state) {}
 
 OmbrionGame::~OmbrionGame() {
-    UnregisterScreenStylers();
     mailSubscription_.Reset();
     windowSubscription_.Reset();
     kol::GetDebugLog(kol::LogSeverityInfo) << "OmbrionGame destroyed";

@@ -14,6 +14,7 @@
 #include "game/shell/FlowScreens.h"
 #include "game/shell/GameAction.h"
 #include "game/state/GameState.h"
+#include "game/ui/BackgroundScreenStyler.h"
 
 namespace Ombrion {
 
@@ -129,6 +130,8 @@ private:
     int32_t MapSideTrip(int32_t exitCode, int32_t returnAction);
     static void LogMenuNavigate(const std::string& what);
 
+    // The game's stylers serve the screens from the game's start to its end.
+    GameScreenStylers stylers_;
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     PlayLogging playLogging_ = PlayLogging::Off;
     std::unique_ptr<ShellFlowScreens> ownedScreens_;

@@ -2,6 +2,8 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/FrameworkSingleton.h"
+#include "engine/core/base/PathUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/graphics/Graphic.h"
@@ -48,7 +50,12 @@ BackgroundScreenStyler::BackgroundScreenStyler(const std::string& decorationPath
     hideCancel_ = properties->GetBool("HideStylerCancel", false);
     const std::string headerTextId = properties->GetString("HeaderTextId");
     if (!headerTextId.empty()) {
-        headerText_ = kol::QualifyTextId(properties->GetPath(), headerTextId);
+        // The popups that set their header themselves read the id as it
+        // stands, their document's name first: such an id is kept.
+        const std::string document = kol::GetPathHead(properties->GetPath());
+        headerText_ = headerTextId.starts_with(document + "/")
+                          ? headerTextId
+                          : kol::QualifyTextId(properties->GetPath(), headerTextId);
     }
     kol::ProgressInfo progress;
     decoration_ =
@@ -202,6 +209,30 @@ void BackgroundScreenStylerFactory::CreateStyler(kol::Screen& screen,
 void TutorialBackgroundScreenStylerFactory::CreateStyler(kol::Screen& screen,
                                                          kol::RefCounterPtr<kol::ScreenStyler>& out) {
     out = kol::MakeRef<BackgroundScreenStyler>(kTutorialBackgroundStylerPath, GetLayoutScreen(screen));
+}
+
+GameScreenStylers::GameScreenStylers()
+    : factories_{kol::MakeRef<BackgroundScreenStylerFactory>(),
+                 kol::MakeRef<TutorialBackgroundScreenStylerFactory>()} {
+    kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
+    for (const kol::RefCounterPtr<kol::ScreenStylerFactory>& factory : factories_) {
+        registry.Register(factory);
+    }
+}
+
+// Only the names that still lead to these factories are taken back; after the
+// engine's services are gone there is nothing to take back.
+GameScreenStylers::~GameScreenStylers() {
+    auto* registry = kol::FindFrameworkSingleton<kol::ScreenStylerRegistry>();
+    if (registry == nullptr) {
+        return;
+    }
+    for (const kol::RefCounterPtr<kol::ScreenStylerFactory>& factory : factories_) {
+        const std::string name = factory->GetName();
+        if (registry->Find(name) == factory) {
+            registry->Unregister(name);
+        }
+    }
 }
 
 }  // namespace Ombrion

@@ -40,7 +40,8 @@ inline constexpr const char* kStylerCornerAnimationName = "ani_Corner";
 //
 // The screen's "Properties" choose: "HideStylerBackground" (false),
 // "HideStylerCancel" (false) and "HeaderTextId" (a text id as a layout's
-// "TextId" names it, within the layout's document; empty: no header).
+// "TextId" names it, within the layout's document, or the id already led by
+// the document's name, as the level-solved popup reads it; empty: no header).
 class BackgroundScreenStyler final : public kol::ScreenStyler, public kol::ScreenEventSink {
 public:
     // Reads the screen's choices and the popup animations' library, creates
@@ -107,6 +108,22 @@ public:
     std::string GetName() const override { return kTutorialBackgroundStylerName; }
     // Throws for a screen that is not built from a layout, and what the styler throws.
     void CreateStyler(kol::Screen& screen, kol::RefCounterPtr<kol::ScreenStyler>& out) override;
+};
+
+// Registers the game's two styler factories for as long as it lives, so that
+// the layouts that name "BackgroundStyler" or "TutorialBackgroundStyler" are
+// decorated: the game's root holds one, and so does every program and test
+// that shows the game's screens and popups without the root. A name that was
+// registered before keeps its first factory and is left registered at the end.
+class GameScreenStylers final {
+public:
+    GameScreenStylers();
+    ~GameScreenStylers();
+    GameScreenStylers(const GameScreenStylers&) = delete;
+    GameScreenStylers& operator=(const GameScreenStylers&) = delete;
+
+private:
+    std::vector<kol::RefCounterPtr<kol::ScreenStylerFactory>> factories_;
 };
 
 }  // namespace Ombrion

@@ -8,6 +8,7 @@
 #include "engine/stdscreens/ScreenManager.h"
 #include "game/shell/ShellLevelSettings.h"
 #include "game/state/GameState.h"
+#include "game/ui/BackgroundScreenStyler.h"
 
 namespace Ombrion {
 
@@ -31,6 +32,8 @@ public:
     int32_t Run() override;
 
 private:
+    // The game's popups and screens are decorated as the game decorates them.
+    GameScreenStylers stylers_;
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     kol::RefCounterPtr<GameState> progress_;
     AdventureLevelNames names_;

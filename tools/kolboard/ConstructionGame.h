@@ -8,6 +8,7 @@
 #include "engine/run/Game.h"
 #include "engine/stdscreens/ScreenManager.h"
 #include "game/state/GameState.h"
+#include "game/ui/BackgroundScreenStyler.h"
 
 namespace Ombrion {
 
@@ -32,6 +33,8 @@ private:
     // The nine tools' levels, by kind.
     std::string DescribeToolLevels() const;
 
+    // The game's popups and screens are decorated as the game decorates them.
+    GameScreenStylers stylers_;
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     kol::RefCounterPtr<GameState> progress_;
     std::optional<int32_t> stones_;

@@ -10,6 +10,7 @@
 #include "game/modes/TournamentScreen.h"
 #include "game/shell/ShellLevelSettings.h"
 #include "game/state/GameState.h"
+#include "game/ui/BackgroundScreenStyler.h"
 
 namespace Ombrion {
 
@@ -37,6 +38,8 @@ private:
     std::optional<int32_t> PlayTournament(const kol::RefCounterPtr<TournamentScreen>& screen) const;
     void ShowRecords() const;
 
+    // The game's popups and screens are decorated as the game decorates them.
+    GameScreenStylers stylers_;
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     kol::RefCounterPtr<GameState> progress_;
     std::string levelName_;

@@ -93,6 +93,9 @@ std::string DescribeRule(GameDataRule rule) {
             return "a screen styler's glints need their animation among the popup animations";
         case GameDataRule::StylerDecorationUnreadable:
             return "the engine cannot load a screen styler's decoration";
+        case GameDataRule::StylerNotRegistered:
+            return "a screen's styler must be one the game registers, \"BackgroundStyler\" or "
+                   "\"TutorialBackgroundStyler\"";
         case GameDataRule::MenuScreenObjectMissing:
             return "the main menu needs its mode buttons, and its tooltip its text and pieces";
         case GameDataRule::MenuAnimationMissing:

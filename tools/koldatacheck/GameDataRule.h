@@ -66,10 +66,12 @@ enum class GameDataRule {
     ConstructionAnimationMissing,
     ConstructionScreenUnreadable,
     // A screen that names one of the game's stylers would throw while it is
-    // made, or show its decoration without the glints.
+    // made, or show its decoration without the glints; a screen that names
+    // another styler would be shown without decoration.
     StylerDecorationMissing,
     StylerAnimationMissing,
     StylerDecorationUnreadable,
+    StylerNotRegistered,
     // The main menu would never end its opening (no tooltip, no start-up
     // notice), keep its walls or its effect hidden, lack a way into a mode,
     // or show no tooltip over a mode button.

@@ -1,5 +1,6 @@
 #include "tools/koldatacheck/StylerDataCheck.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,19 +53,49 @@ void CheckCornerAnimation(const char* decoration, GameDataFailures& failures) {
     }
 }
 
-// The layouts of the engine's layout lists that name the styler.
-std::vector<std::string> FindStyledLayouts(const std::string& stylerName) {
-    std::vector<std::string> styled;
+// A layout of the engine's layout lists that names a styler, and the name.
+struct StyledLayout {
+    std::string path;
+    std::string stylerName;
+};
+
+std::vector<StyledLayout> FindStyledLayouts() {
+    std::vector<StyledLayout> styled;
     for (const std::string& listPath : GetLayoutListPaths()) {
         const RefCounterPtr<SettingsNodeEnumerator> layouts = GetSettings(listPath)->GetEnumerator();
         RefCounterPtr<SettingsNode> layout;
         while (layouts->Next(layout)) {
-            if (layout->GetString("Styler") == stylerName) {
-                styled.push_back(listPath + "/" + layout->GetName());
+            std::string stylerName = layout->GetString("Styler");
+            if (!stylerName.empty()) {
+                styled.push_back({listPath + "/" + layout->GetName(), std::move(stylerName)});
             }
         }
     }
     return styled;
+}
+
+std::vector<std::string> FindStyledLayouts(const std::string& stylerName) {
+    std::vector<std::string> styled;
+    for (const StyledLayout& layout : FindStyledLayouts()) {
+        if (layout.stylerName == stylerName) {
+            styled.push_back(layout.path);
+        }
+    }
+    return styled;
+}
+
+// The engine leaves a screen whose styler nobody registered undecorated:
+// its content would stand on nothing.
+void CheckStylerNames(const std::vector<Decoration>& decorations, GameDataFailures& failures) {
+    for (const StyledLayout& layout : FindStyledLayouts()) {
+        const bool known = std::any_of(
+            decorations.begin(), decorations.end(),
+            [&](const Decoration& decoration) { return layout.stylerName == decoration.stylerName; });
+        if (!known) {
+            failures.push_back({GameDataRule::StylerNotRegistered, layout.path,
+                                "the styler \"" + layout.stylerName + "\" is none of the game's"});
+        }
+    }
 }
 
 // A decoration that is not there matters only to the layouts that name its styler.
@@ -94,8 +125,9 @@ void CheckDecoration(const Decoration& decoration, GameDataFailures& failures) {
 }  // namespace
 
 void CheckStylerData(GameDataFailures& failures) {
-    const Decoration decorations[] = {{"BackgroundStyler", kBackgroundStylerDecoration},
-                                      {"TutorialBackgroundStyler", kTutorialBackgroundStylerDecoration}};
+    const std::vector<Decoration> decorations{
+        {"BackgroundStyler", kBackgroundStylerDecoration},
+        {"TutorialBackgroundStyler", kTutorialBackgroundStylerDecoration}};
     for (const Decoration& decoration : decorations) {
         try {
             CheckDecoration(decoration, failures);
@@ -104,6 +136,7 @@ void CheckStylerData(GameDataFailures& failures) {
                 {GameDataRule::StylerDecorationUnreadable, decoration.path, failure.GetMessage()});
         }
     }
+    CheckStylerNames(decorations, failures);
 }
 
 }  // namespace kol::impl

@@ -227,13 +227,17 @@ TEST_F(BackgroundScreenStylerTest, TheDecorationIsInsertedBeforeTheScreensOwnObj
     EXPECT_EQ(styler->GetInsertedObjects().size(), expected.size() - 1);
 }
 
-// The header text id is read as a layout's text ids are: within the screen's document.
+// The header text id is read as a layout's text ids are: within the screen's
+// document, unless it names that document already.
 TEST_F(BackgroundScreenStylerTest, TheHeaderShowsTheScreensTextAndIsLeftOutWithoutOne) {
-    WriteLayouts(80, 40, "<HeaderTextId>Titles/Options</HeaderTextId>");
-    Style();
-    kol::RefCounterPtr<kol::TText> text;
-    ASSERT_TRUE(screen->GetObjects().FindObject("Styler_HeaderText", text));
-    EXPECT_EQ(text->GetDisplayText(), "Options");
+    for (const char* id : {"Titles/Options", "test/Titles/Options"}) {
+        SCOPED_TRACE(id);
+        WriteLayouts(80, 40, std::string("<HeaderTextId>") + id + "</HeaderTextId>");
+        Style();
+        kol::RefCounterPtr<kol::TText> text;
+        ASSERT_TRUE(screen->GetObjects().FindObject("Styler_HeaderText", text));
+        EXPECT_EQ(text->GetDisplayText(), "Options");
+    }
 
     WriteLayouts(80, 40);
     Style();
@@ -392,31 +396,45 @@ TEST_F(BackgroundScreenStylerTest, TheTwoFactoriesDecorateFromTheirOwnNodes) {
         "<Plain><Width>60</Width><Height>40</Height><Styler>BackgroundStyler</Styler></Plain>"
         "<Tutorial><Width>60</Width><Height>40</Height><Styler>TutorialBackgroundStyler</Styler>"
         "</Tutorial>");
-    kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
-    registry.Register(kol::MakeRef<BackgroundScreenStylerFactory>());
-    registry.Register(kol::MakeRef<TutorialBackgroundScreenStylerFactory>());
+    {
+        const GameScreenStylers stylers;
 
-    struct Case {
-        const char* screen;
-        const char* decorationPath;
-        size_t objects;
-    };
-    for (const Case& c :
-         {Case{"Plain", kBackgroundStylerPath, 1}, Case{"Tutorial", kTutorialBackgroundStylerPath, 2}}) {
-        SCOPED_TRACE(c.screen);
-        const RefCounterPtr<kol::TScreen> styled = bed.MakeScreen(c.screen);
-        auto* made = dynamic_cast<BackgroundScreenStyler*>(styled->GetStyler().Get());
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->GetDecorationObjects().GetSettingsPath(), c.decorationPath);
-        EXPECT_EQ(styled->GetObjects().GetObjects().size(), c.objects);
-        EXPECT_EQ(styled->GetObjects().GetObjects().front()->GetSettingsPath(),
-                  std::string(c.decorationPath) + "/TImage/Styler_Background");
+        struct Case {
+            const char* screen;
+            const char* decorationPath;
+            size_t objects;
+        };
+        for (const Case& c :
+             {Case{"Plain", kBackgroundStylerPath, 1}, Case{"Tutorial", kTutorialBackgroundStylerPath, 2}}) {
+            SCOPED_TRACE(c.screen);
+            const RefCounterPtr<kol::TScreen> styled = bed.MakeScreen(c.screen);
+            auto* made = dynamic_cast<BackgroundScreenStyler*>(styled->GetStyler().Get());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetDecorationObjects().GetSettingsPath(), c.decorationPath);
+            EXPECT_EQ(styled->GetObjects().GetObjects().size(), c.objects);
+            EXPECT_EQ(styled->GetObjects().GetObjects().front()->GetSettingsPath(),
+                      std::string(c.decorationPath) + "/TImage/Styler_Background");
+        }
     }
 
-    registry.Unregister(kBackgroundStylerName);
-    registry.Unregister(kTutorialBackgroundStylerName);
     EXPECT_FALSE(bed.MakeScreen("Plain")->GetStyler());
     EXPECT_FALSE(bed.MakeScreen("Tutorial")->GetStyler());
+}
+
+// A program that registered a styler of the same name first keeps it, while
+// the game's stylers live and after they are gone.
+TEST_F(BackgroundScreenStylerTest, TheGameStylersLeaveAnEarlierFactoryOfTheirNameInPlace) {
+    kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
+    const RefCounterPtr<kol::ScreenStylerFactory> earlier = kol::MakeRef<BackgroundScreenStylerFactory>();
+    registry.Register(earlier);
+    {
+        const GameScreenStylers stylers;
+        EXPECT_EQ(registry.Find(kBackgroundStylerName), earlier);
+        EXPECT_NE(registry.Find(kTutorialBackgroundStylerName), nullptr);
+    }
+    EXPECT_EQ(registry.Find(kBackgroundStylerName), earlier);
+    EXPECT_EQ(registry.Find(kTutorialBackgroundStylerName), nullptr);
+    registry.Unregister(kBackgroundStylerName);
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include <string>
 
 #include "engine/core/base/testing/ReferencePicture.h"
-#include "engine/screens/ScreenStyler.h"
 #include "engine/stdscreens/TScreen.h"
-#include "game/ui/BackgroundScreenStyler.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
 namespace Ombrion {
@@ -35,17 +33,8 @@ constexpr const char* kScreens =
 
 class StylerPictureTest : public ::testing::Test {
 protected:
-    StylerPictureTest() {
-        kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
-        registry.Register(kol::MakeRef<BackgroundScreenStylerFactory>());
-        registry.Register(kol::MakeRef<TutorialBackgroundScreenStylerFactory>());
-        bed.WriteScreens(kScreens);
-    }
-    ~StylerPictureTest() override {
-        kol::ScreenStylerRegistry& registry = *kol::ScreenStylerRegistry::GetInstance();
-        registry.Unregister(kBackgroundStylerName);
-        registry.Unregister(kTutorialBackgroundStylerName);
-    }
+    // The bed registers the game's stylers.
+    StylerPictureTest() { bed.WriteScreens(kScreens); }
 
     static std::string Reference(const std::string& name) {
         return std::string(KOL_TEST_DATA_DIR) + "/" + name;

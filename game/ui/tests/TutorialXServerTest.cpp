@@ -16,6 +16,7 @@
 #include "engine/ui/TCheckBox.h"
 #include "engine/ui/TText.h"
 #include "game/state/testing/TestGameState.h"
+#include "game/ui/BackgroundScreenStyler.h"
 #include "game/ui/PopupTransitionFactory.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/WindowPixelMapping.h"
@@ -63,6 +64,7 @@ protected:
         ASSERT_EQ(RunProgram({"xdotool", "mousemove", "0", "0"}), 0);
         environment_ = std::make_unique<kol::testing::GameContextTestEnvironment>(false);
         testing::InstallShippedData(environment_->GetData(), KOL_SHIPPED_DATA_ROOT);
+        stylers_ = std::make_unique<GameScreenStylers>();
         context_ = kol::MakeRef<kol::GameContext>();
         manager_ = kol::MakeRef<kol::ScreenManager>(context_);
         kol::CustomTransitionRegistry::GetInstance()->Register(kol::MakeRef<PopupTransitionFactory>());
@@ -79,6 +81,7 @@ protected:
         manager_.Reset();
         context_.Reset();
         state_.Reset();
+        stylers_.reset();
         environment_.reset();
         SdlXServerTest::TearDown();
     }
@@ -98,6 +101,8 @@ protected:
     }
 
     std::unique_ptr<kol::testing::GameContextTestEnvironment> environment_;
+    // The popup's frame, as the game draws it.
+    std::unique_ptr<GameScreenStylers> stylers_;
     kol::RefCounterPtr<kol::GameContext> context_;
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     kol::RefCounterPtr<StartingScreen> main_;

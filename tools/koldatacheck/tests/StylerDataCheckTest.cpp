@@ -26,12 +26,14 @@ struct StylerData {
     bool withAnimationsEntry = true;
 };
 
-GameDataFailures Check(const StylerData& parts) {
+// The popups: more layouts of "project/Popups".
+GameDataFailures Check(const StylerData& parts, const std::string& popups = std::string()) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings("");
     std::string project =
         "<project><Popups><Styled><Styler>TutorialBackgroundStyler</Styler></Styled>"
-        "<Plain/></Popups>";
+        "<Plain/>" +
+        popups + "</Popups>";
     if (!parts.plain.empty()) {
         project += "<BackgroundStyler>" + parts.plain + "</BackgroundStyler>";
     }
@@ -84,6 +86,21 @@ TEST(StylerDataCheck, EachDecorationNeedsItsBackgroundAndItsGlintsTheirAnimation
     for (const Case& c : cases) {
         EXPECT_EQ(Summarise(Check(c.data)), c.expected) << c.what;
     }
+}
+
+// The engine shows a screen whose styler is not registered without decoration:
+// only the game's two names, letter case included, pass.
+TEST(StylerDataCheck, ALayoutMayNameOnlyTheGamesStylers) {
+    const std::string complete = std::string(kBackground) + "</TImage>";
+    const std::string popups =
+        "<Known><Styler>BackgroundStyler</Styler></Known>"
+        "<OtherCase><Styler>backgroundStyler</Styler></OtherCase>"
+        "<Unknown><Styler>FancyStyler</Styler></Unknown>"
+        "<Empty><Styler></Styler></Empty>";
+    EXPECT_EQ(
+        Summarise(Check({complete, complete, ""}, popups)),
+        (std::vector<std::string>{Summary(GameDataRule::StylerNotRegistered, "project/Popups/OtherCase"),
+                                  Summary(GameDataRule::StylerNotRegistered, "project/Popups/Unknown")}));
 }
 
 // The decorations' pictures are checked as every layout's are.

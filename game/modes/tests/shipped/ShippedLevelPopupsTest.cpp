@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/base/Hook.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/io/KeyVariantSuffixes.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -40,8 +41,8 @@ namespace {
 constexpr const char* kLanguages[] = {"EN", "DE"};
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameLimit = 5000;
-// The rim of the popups' panels, inside which their texts stay.
-constexpr float kRim = 14.0f;
+// The background styler's frame around the popups, inside which their texts stay.
+constexpr float kRim = 20.0f;
 // The texts that the solved popup writes itself.
 const std::set<std::string> kFilledByCode = {"Styler_HeaderText", "BonusMoney"};
 
@@ -197,6 +198,35 @@ TEST_F(ShippedLevelPopupsTest, EveryPopupsTextsAreThereAndStayOnItsPanel) {
         bool found = false;
         kol::GetProjectText("Popups/ConfirmRestart/ConfirmationText", &found);
         EXPECT_TRUE(found) << language << " restart question";
+    }
+}
+
+// The title of every styled popup stands on one line on the styler's plate in
+// every language, the solved level's with the widest level numbers.
+TEST_F(ShippedLevelPopupsTest, EveryTitleStandsOnOneLineOnTheHeaderPlate) {
+    const char* const styled[] = {GameScreen::kPauseMenuPath, GameScreen::kExitPopupPath,
+                                  "project/Popups/AdventureLevelSolved", "project/Popups/AdventureLevelLost",
+                                  "project/Popups/TournamentEnd"};
+    for (const char* language : kLanguages) {
+        kol::ResourceLoader::GetInstance()->SetLanguageId(language);
+        for (const char* path : styled) {
+            SCOPED_TRACE(std::string(language) + " " + path);
+            const kol::RefCounterPtr<kol::TModalScreen> popup = MakePlainPopup(path);
+            kol::TText& title = Find<kol::TText>(*popup, "Styler_HeaderText");
+            const kol::FloatRect plate =
+                Find<kol::TObject>(*popup, "Styler_Header").GetGraphic()->GetBounds(true);
+            std::string text = title.GetDisplayText();
+            ASSERT_FALSE(text.empty());
+            kol::ReplaceAll(text, "{n}", "99/99");
+            title.ShowText("Level");
+            const float lineHeight = title.GetTextGraphic().GetLayout().GetHeight();
+            title.ShowText(text);
+            const kol::TextLayout& lines = title.GetTextGraphic().GetLayout();
+            const kol::FloatRect box = title.GetTextGraphic().GetBounds(true);
+            EXPECT_EQ(lines.GetHeight(), lineHeight) << text;
+            EXPECT_LE(lines.GetWidth(), box.right - box.left) << text;
+            EXPECT_TRUE(Contains(plate, box)) << Describe(box) << " outside " << Describe(plate);
+        }
     }
 }
 

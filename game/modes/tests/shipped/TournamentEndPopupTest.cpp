@@ -141,14 +141,23 @@ TEST_F(TournamentEndPopupTest, ItsButtonsAnswerTheirCommandsInEveryLanguage) {
             shown->OnButtonClick(*button);
             EXPECT_TRUE(kol::ModalResult::IsCommand(shown->GetResult(), command));
         }
-        for (const char* name : {"Header", "ScoreCaption"}) {
-            SCOPED_TRACE(std::string(language) + " " + name);
+        {
+            SCOPED_TRACE(std::string(language) + " ScoreCaption");
             kol::RefCounterPtr<kol::TText> text;
-            ASSERT_TRUE(shown->GetObjects().FindObject(name, text));
+            ASSERT_TRUE(shown->GetObjects().FindObject("ScoreCaption", text));
             bool found = false;
             kol::GetTextByQualifiedId(text->GetTextId(), &found);
             EXPECT_TRUE(found);
         }
+        // The header stands on the background styler's plate.
+        SCOPED_TRACE(std::string(language) + " header");
+        kol::RefCounterPtr<kol::TText> header;
+        ASSERT_TRUE(shown->GetObjects().FindObject("Styler_HeaderText", header));
+        bool found = false;
+        const std::string title =
+            kol::GetTextByQualifiedId("project/Popups/TournamentEnd/TText/Header", &found);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(header->GetTextGraphic().GetText(), title);
     }
 }
 
