@@ -16,9 +16,6 @@ GameInstallation::GameInstallation(Renderer renderer) : ProgramInstallation(OMBR
                       renderer == Renderer::Software
                           ? "<UseGL>false</UseGL>"
                           : "<UseGL>true</UseGL><AllowSoftwareGL>true</AllowSoftwareGL>");
-    // The menu's glitter at the Adventure button plays once instead of forever, so that the menu's
-    // picture comes to rest.
-    ReplaceInDataFile("GameData/xml/framework.xml", "<LoopMode>forever</LoopMode>", "<LoopMode>once</LoopMode>");
 }
 
 std::vector<LogEntry> ParseLogEntries(const std::string& log) {

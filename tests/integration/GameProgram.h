@@ -18,8 +18,7 @@ enum class Renderer {
 };
 
 // A copy of the built game in a folder of the test, with the renderer
-// switched in the engine's settings, the menu's glitter played once, and a
-// fresh home folder.
+// switched in the engine's settings, and a fresh home folder.
 class GameInstallation : public ProgramInstallation {
 public:
     explicit GameInstallation(Renderer renderer);

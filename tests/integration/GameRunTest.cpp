@@ -31,25 +31,31 @@ struct Point {
     int x;
     int y;
 };
-constexpr Point kSettingsButton{483, 300};
-constexpr Point kChangePlayerButton{483, 367};
-constexpr Point kHighScoresButton{483, 435};
-constexpr Point kCreditsButton{483, 503};
-constexpr Point kExitButton{483, 571};
+constexpr Point kSettingsButton{122, 609};
+constexpr Point kChangePlayerButton{842, 609};
+constexpr Point kRecordsButton{122, 668};
+constexpr Point kCreditsButton{325, 668};
+constexpr Point kExitButton{842, 668};
 constexpr Point kSettingsOkButton{379, 627};
 constexpr Point kMusicKnob{634, 272};
 constexpr Point kNewPlayerOkButton{379, 443};
-constexpr Point kHighScoresBackButton{483, 665};
+constexpr Point kRecordsMenuButton{482, 690};
 constexpr Point kCreditsBackButton{483, 659};
 constexpr Point kExitYesButton{379, 410};
 // A point of the Yes button's face beside its caption, blue once the question shows.
 constexpr Point kExitYesFace{310, 410};
+// The menu's Settings button shows beside the settings popup in the state the
+// click that opened the popup left it: hovered, pressed or between the two.
+const std::vector<WindowArea> kSettingsButtonBehind{{.left = 24, .top = 580, .width = 186, .height = 54}};
+const std::vector<WindowArea> kSettingsButtonBehindInFullScreen{
+    {.left = 26, .top = 615, .width = 198, .height = 58}};
 // Full screen covers the desktop with the 1024x768 mode, where the layouts'
 // points are the window's own.
 constexpr Point kFullScreenBox{497, 150};
 constexpr Point kFullScreenYesFace{325, 447};
 constexpr Point kFullScreenSettingsOk{402, 664};
-constexpr Point kFullScreenExit{512, 606};
+constexpr Point kFullScreenSettingsCancel{621, 664};
+constexpr Point kFullScreenExit{894, 709};
 constexpr Point kFullScreenExitYes{402, 435};
 constexpr Point kFullScreenExitYesFace{330, 435};
 // The settings and the display mode's question in full screen.
@@ -116,20 +122,23 @@ protected:
     // The window comes to show the reference picture, the pointer at rest.
     // With KOL_UPDATE_GOLDEN=1 an exact comparison (the software device's)
     // rewrites the reference with the settled picture instead.
+    // The areas left out are black in the reference.
     void ExpectScreen(const GameWindow& window, const std::string& name,
-                      const kol::testing::PictureTolerance& tolerance = {}) const {
+                      const kol::testing::PictureTolerance& tolerance = {},
+                      std::vector<WindowArea> leftOut = {}) const {
+        leftOut.insert(leftOut.end(), leftOutOfEveryPicture_.begin(), leftOutOfEveryPicture_.end());
         const std::string path = GetReferencePath(name);
         const char* update = std::getenv("KOL_UPDATE_GOLDEN");
         const bool exact = tolerance.channelDistance == 0 && tolerance.differingPixels == 0;
         if (exact && update != nullptr && std::string(update) == "1") {
-            ExpectReferencePicture(path, Settle(window));
+            ExpectReferencePicture(path, LeaveOut(Settle(window), leftOut));
             return;
         }
         window.ParkPointer();
         const Picture reference = kol::testing::ReadPng(path, 3);
         ASSERT_FALSE(reference.pixels.empty()) << "no reference picture " << path;
         // Fails the test when the window does not come to show it.
-        window.WaitForPicture(reference, tolerance, GetStepTimeout(), name);
+        window.WaitForPicture(reference, tolerance, GetStepTimeout(), name, leftOut);
         // The screen that drew it takes input once its opening has ended.
         window.CaptureSettled();
     }
@@ -170,29 +179,33 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png", tolerance);
         Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_first_start.png", tolerance);
+        ExpectScreen(window, "settings_first_start.png", tolerance, kSettingsButtonBehind);
 
         Click(window, kFullScreenBox);
         WaitForWidth(window, 1024);
         WaitForButton(window, kFullScreenYesFace);
         window.Click(kFullScreenYes.x, kFullScreenYes.y);
         WaitForButton(window, kFullScreenYesFace, false);
-        ExpectScreen(window, "settings_full_screen.png", tolerance);
+        ExpectScreen(window, "settings_full_screen.png", tolerance, kSettingsButtonBehindInFullScreen);
 
         Click(window, kFullScreenBoxInFullScreen);
         WaitForWidth(window, 965);
-        ExpectScreen(window, "settings_first_start.png", tolerance);
+        ExpectScreen(window, "settings_first_start.png", tolerance, kSettingsButtonBehind);
 
         Click(window, kFullScreenBox);
         WaitForWidth(window, 1024);
         WaitForButton(window, kFullScreenYesFace);
         WaitForWidth(window, 965);
-        ExpectScreen(window, "settings_first_start.png", tolerance);
+        ExpectScreen(window, "settings_first_start.png", tolerance, kSettingsButtonBehind);
     }
 
     host::win::testing::PrivateXServer server_;
     bool serverReady_ = false;
     GameInstallation installation_;
+    // The cursor at the parked pointer: a machine that the game finds too slow
+    // for its drawn cursor (a loaded one, or Mesa's rasteriser) gets the
+    // system's, which the X server's pictures leave out.
+    const std::vector<WindowArea> leftOutOfEveryPicture_{{.left = 894, .top = 94, .width = 32, .height = 40}};
 };
 
 class GameRun : public GameRunFixture {
@@ -212,9 +225,10 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png");
 
-        ClickTo(window, kSettingsButton, "settings_first_start.png");
+        Click(window, kSettingsButton);
+        ExpectScreen(window, "settings_first_start.png", {}, kSettingsButtonBehind);
         window.Drag(kMusicKnob.x, kMusicKnob.y, kMusicKnob.x - 100, kMusicKnob.y);
-        ExpectScreen(window, "settings_music_lowered.png");
+        ExpectScreen(window, "settings_music_lowered.png", {}, kSettingsButtonBehind);
         ClickTo(window, kSettingsOkButton, "menu_first_start.png");
 
         // Without a profile the player change asks for a new player's name.
@@ -223,8 +237,8 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         window.Type("Alice");
         ClickTo(window, kNewPlayerOkButton, "menu_second_start.png");
 
-        ClickTo(window, kHighScoresButton, "highscores.png");
-        ClickTo(window, kHighScoresBackButton, "menu_second_start.png");
+        ClickTo(window, kRecordsButton, "records.png");
+        ClickTo(window, kRecordsMenuButton, "menu_second_start.png");
         // The credits roll their names and never come to rest: their Back
         // button tells that they show.
         Click(window, kCreditsButton);
@@ -239,7 +253,8 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_second_start.png");
-        ClickTo(window, kSettingsButton, "settings_second_start.png");
+        Click(window, kSettingsButton);
+        ExpectScreen(window, "settings_second_start.png", {}, kSettingsButtonBehind);
         ClickTo(window, kSettingsOkButton, "menu_second_start.png");
         ExitThroughMenu(window, game);
     }
@@ -254,7 +269,8 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
         GameWindow window;
         ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
         ExpectScreen(window, "menu_first_start.png");
-        ClickTo(window, kSettingsButton, "settings_first_start.png");
+        Click(window, kSettingsButton);
+        ExpectScreen(window, "settings_first_start.png", {}, kSettingsButtonBehind);
         Click(window, kFullScreenBox);
         WaitForWidth(window, 1024);
         // Yes, the default answer, to keeping the new mode once its question
@@ -263,9 +279,9 @@ TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
         window.PressKey("Return");
         WaitForButton(window, kFullScreenYesFace, false);
         EXPECT_EQ(Settle(window).width, 1024);
-        // OK closes the settings: its button's place shows the menu's dark panel.
+        // OK closes the settings: their Cancel button's place shows the menu's background.
         Click(window, kFullScreenSettingsOk);
-        WaitForButton(window, kFullScreenSettingsOk, false);
+        WaitForButton(window, kFullScreenSettingsCancel, false);
         window.CaptureSettled();
         ExitThroughMenu(window, game, kFullScreenExit, kFullScreenExitYes, kFullScreenExitYesFace);
     }
@@ -320,7 +336,7 @@ class GameRunOnASingleModeDesktop : public GameRun {
 protected:
     void SetUp() override { serverReady_ = server_.Start("1280x1024"); }
 
-    static constexpr Point kSettingsButtonUnshrunk{512, 318};
+    static constexpr Point kSettingsButtonUnshrunk{129, 646};
     static constexpr Point kFullScreenBoxUnshrunk{527, 159};
     static constexpr Point kFullScreenYesBetweenBars{501, 591};
     static constexpr Point kFullScreenYesFaceBetweenBars{406, 591};

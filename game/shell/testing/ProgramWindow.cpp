@@ -1,5 +1,7 @@
 #include "game/shell/testing/ProgramWindow.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -138,19 +140,37 @@ kol::testing::Picture ProgramWindow::CaptureSettled() const {
     return settled;
 }
 
+kol::testing::Picture LeaveOut(kol::testing::Picture picture, const std::vector<WindowArea>& areas) {
+    const auto channels = static_cast<size_t>(picture.channels);
+    for (const WindowArea& area : areas) {
+        const int right = std::min(area.left + area.width, picture.width);
+        const int bottom = std::min(area.top + area.height, picture.height);
+        for (int y = std::max(area.top, 0); y < bottom; ++y) {
+            for (int x = std::max(area.left, 0); x < right; ++x) {
+                const size_t at =
+                    (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) *
+                    channels;
+                std::fill_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(at), channels, uint8_t{0});
+            }
+        }
+    }
+    return picture;
+}
+
 kol::testing::Picture ProgramWindow::WaitForPicture(const kol::testing::Picture& expected,
                                                     const kol::testing::PictureTolerance& tolerance,
-                                                    std::chrono::seconds timeout,
-                                                    const std::string& name) const {
+                                                    std::chrono::seconds timeout, const std::string& name,
+                                                    const std::vector<WindowArea>& leftOut) const {
+    const kol::testing::Picture reference = LeaveOut(expected, leftOut);
     kol::testing::Picture last;
     const bool shown = WaitUntil(timeout, [&] {
-        last = Capture();
-        const std::optional<int> differing = CountDifferingPixels(last, expected, tolerance);
+        last = LeaveOut(Capture(), leftOut);
+        const std::optional<int> differing = CountDifferingPixels(last, reference, tolerance);
         return differing && *differing <= tolerance.differingPixels;
     });
     if (!shown) {
         throw WaitTimeout(DescribeTimeout(name, timeout) + ": " +
-                          DescribeMismatch(last, expected, tolerance));
+                          DescribeMismatch(last, reference, tolerance));
     }
     return last;
 }

@@ -2,10 +2,24 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/testing/ReferencePicture.h"
 
 namespace Ombrion::testing {
+
+// A rectangle of a window's client area, in window points.
+struct WindowArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The picture with the areas painted black (the parts inside the picture):
+// for the parts of a screen whose look depends on the moment of an input
+// rather than on the program's state.
+kol::testing::Picture LeaveOut(kol::testing::Picture picture, const std::vector<WindowArea>& areas);
 
 // The window titled "Ombrion" that a program of the game shows on the X
 // server DISPLAY names, and what a player does to it, through xdotool. Each
@@ -24,11 +38,13 @@ public:
     // (unchanged, or back in a short cycle such as a caret's blink), and answers it.
     kol::testing::Picture CaptureSettled() const;
     // Waits until the window shows a picture within the tolerance of the
-    // expected one, named in the message when it does not come, and answers it.
+    // expected one, named in the message when it does not come, and answers
+    // it. The areas left out are compared painted black in both pictures.
     kol::testing::Picture WaitForPicture(const kol::testing::Picture& expected,
                                          const kol::testing::PictureTolerance& tolerance,
                                          std::chrono::seconds timeout,
-                                         const std::string& name = "the expected picture") const;
+                                         const std::string& name = "the expected picture",
+                                         const std::vector<WindowArea>& leftOut = {}) const;
     // Moves the pointer to the point of the window's client area, then clicks.
     void Click(int x, int y) const;
     // Moves the pointer to the point and waits for the picture under it to

@@ -26,7 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The menu over the data the build lays out beside the game, for the player
 // "Ann" at version 1.2.3, once its opening has played to its end and the
-// glitter has sparkled on the Adventure button for a second.
+// glitter has sparkled on the Adventure button for a quarter of a second.
 TEST(ShippedMenuPictureTest, TheOpenedMenu) {
     if (!testing::DrawsInThisProcess()) {
         return;
@@ -45,7 +45,7 @@ TEST(ShippedMenuPictureTest, TheOpenedMenu) {
         menu->Update();
     }
     ASSERT_TRUE(menu->IsOpened());
-    for (float glitter = 0.0f; glitter < 1.0f; glitter += kFrame) {
+    for (float glitter = 0.0f; glitter < 0.25f; glitter += kFrame) {
         menu->GetClock().delta = kFrame;
         menu->Update();
     }
