@@ -18,10 +18,20 @@ fast as the server answers, and reads the game's debug log for the screens it st
   rss        VmRSS (/proc/<pid>/status) in MiB at the end of those 10 s;
   caret      CPU seconds over 10 s in the new player's name popup, whose edit field's caret blinks: the menu's
              "change player" button clicked (a fresh profile has no player, so the popup asks for a name), the
-             10 s taken from one second after the popup's first frame.
+             10 s taken from one second after the popup's first frame;
+  board cpu  CPU seconds over 10 s at the first adventure level at rest, reached by clicks as a player would:
+             the offered name cleared, a name typed and Return (the menu shows again), "Adventure", "Timed" on
+             the play-mode question, a click into the story's page that the construction screen opens for a
+             new player, "Play". Each click waits for the debug log's "TScreen activate. Id: <layout>" of the
+             screen it leads to (and clicks again when none comes within a few seconds), then for the screen's
+             opening. The 10 s start 2.5 s after the level's first how-to-play popup has opened over the built
+             board; the popup is left open (it stands where each run's newly dealt board puts it, and Return does
+             not close it; the level's clock stands still while it is open), the pointer rests on the background
+             right of the board, no input;
+  board rss  VmRSS in MiB at the end of those 10 s.
 
 Then the game is ended in order with SIGTERM and must exit with 0. A first run warms the file cache and is not
-counted; each figure printed is the median of the counted runs.
+counted; each figure printed is the median of the counted runs. The board's figures have no goal.
 """
 
 import argparse
@@ -44,6 +54,12 @@ MENU_SETTLE_SECONDS = 1.0
 STEP_TIMEOUT_SECONDS = 60.0
 EXIT_TIMEOUT_SECONDS = 30.0
 ESCAPE_RETRY_SECONDS = 3.0
+# A click or key whose screen has not answered in the log by then was given before the screen listened.
+CLICK_RETRY_SECONDS = 3.0
+# The seconds a screen is given to finish its opening (transitions, panels sliding in) before it is clicked.
+OPENING_SECONDS = 1.5
+# The seconds the level is given after its first how-to-play popup has opened before its CPU is measured.
+BOARD_SETTLE_SECONDS = 1.0
 
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -52,8 +68,30 @@ ALL_PLANES = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
 REVERT_TO_PARENT = 2
 CURRENT_TIME = 0
 LSB_FIRST = 0
-# The menu's "change player" button as a share of the window's width and height (the layout scales as a whole).
-CHANGE_PLAYER_BUTTON = (483 / 965, 367 / 724)
+# Points of the screens' layouts (1024x768), which the window scales as a whole.
+LAYOUT_SIZE = (1024, 768)
+# The main menu's "Adventure" and "Change player" buttons.
+ADVENTURE_BUTTON = (512, 298)
+CHANGE_PLAYER_BUTTON = (894, 646)
+# The play-mode question's "Timed" button.
+TIMED_BUTTON = (372, 524)
+# Inside the story's page, which a click closes.
+STORY_POINT = (512, 440)
+# The construction screen's "Play" button, once its panel has slid in.
+PLAY_BUTTON = (908, 658)
+# Over the menu's background, clear of its buttons.
+MENU_REST_POINT = (952, 108)
+# Over the level's background right of the board, clear of the board, the panels and the popup.
+BOARD_REST_POINT = (955, 380)
+# The new player's popup offers a name; BackSpace pressed this many times clears it before the name is typed.
+NAME_FIELD_LENGTH = 16
+PLAYER_NAME = "measure"
+
+TIMED_MODE_LOG_TEXT = b"TScreen activate. Id: project/Popups/TimedMode"
+CONSTRUCTION_LOG_TEXT = b"TScreen activate. Id: project/Screens/ConstructionUI"
+STORY_LOG_TEXT = b"TScreen activate. Id: project/Popups/Story"
+TUTORIAL_LOG_TEXT = b"TScreen activate. Id: project/Popups/Tutorial"
+ADVENTURE_LOG_TEXT = b"TScreen activate. Id: project/Screens/Adventure"
 
 
 class XMapEvent(ctypes.Structure):
@@ -230,15 +268,16 @@ class Display:
         xlib.XGetWindowAttributes(self.handle, window, ctypes.byref(attributes))
         return attributes.width, attributes.height
 
-    def park_pointer(self, window):
+    def move_pointer(self, window, point):
+        """Puts the pointer on the window's pixel of the layout's point."""
         width, height = self.size(window)
-        # Top right, over the menu's background and clear of its buttons.
-        xlib.XWarpPointer(self.handle, 0, window, 0, 0, 0, 0, width * 93 // 100, height * 14 // 100)
+        x = point[0] * width // LAYOUT_SIZE[0]
+        y = point[1] * height // LAYOUT_SIZE[1]
+        xlib.XWarpPointer(self.handle, 0, window, 0, 0, 0, 0, x, y)
         xlib.XSync(self.handle, 0)
 
-    def click(self, window, share):
-        width, height = self.size(window)
-        xlib.XWarpPointer(self.handle, 0, window, 0, 0, 0, 0, int(width * share[0]), int(height * share[1]))
+    def click(self, window, point):
+        self.move_pointer(window, point)
         xtest.XTestFakeButtonEvent(self.handle, 1, 1, CURRENT_TIME)
         xtest.XTestFakeButtonEvent(self.handle, 1, 0, CURRENT_TIME)
         xlib.XSync(self.handle, 0)
@@ -293,22 +332,54 @@ class Run:
         self.environment.pop("XDG_DATA_HOME", None)
         self.process = None
         self.started = 0.0
+        self.step_started = 0.0
 
     def elapsed(self):
         return time.monotonic() - self.started
 
-    def log_has(self, text):
+    def log_count(self, text):
+        """How many times the game's debug log holds the text so far."""
         try:
             with open(os.path.join(self.home, LOG_PATH), "rb") as log:
-                return text in log.read()
+                return log.read().count(text)
         except FileNotFoundError:
-            return False
+            return 0
+
+    def log_has(self, text):
+        return self.log_count(text) > 0
 
     def check_alive(self, waiting_for):
         if self.process.poll() is not None:
             raise MeasureError(f"the game exited with {self.process.returncode} while waiting for {waiting_for}")
-        if self.elapsed() > STEP_TIMEOUT_SECONDS:
+        if time.monotonic() - self.step_started > STEP_TIMEOUT_SECONDS:
             raise MeasureError(f"no {waiting_for} within {STEP_TIMEOUT_SECONDS:.0f} s")
+
+    def wait_for_log(self, text, count, waiting_for):
+        """Waits until the log holds the text more than count times, then OPENING_SECONDS more."""
+        self.step_started = time.monotonic()
+        while self.log_count(text) <= count:
+            self.check_alive(waiting_for)
+            time.sleep(0.02)
+        time.sleep(OPENING_SECONDS)
+
+    def act_until_logged(self, act, text, waiting_for):
+        """Acts (a click or a key) until the log holds the text once more than before, acting again when the
+        log has not answered within CLICK_RETRY_SECONDS; then waits OPENING_SECONDS for the screen's opening."""
+        count = self.log_count(text)
+        self.step_started = time.monotonic()
+        act()
+        acted = time.monotonic()
+        while self.log_count(text) <= count:
+            self.check_alive(waiting_for)
+            if time.monotonic() - acted > CLICK_RETRY_SECONDS:
+                print(f"note: acted again for {waiting_for} after {CLICK_RETRY_SECONDS:.0f} s", file=sys.stderr)
+                act()
+                acted = time.monotonic()
+            time.sleep(0.02)
+        time.sleep(OPENING_SECONDS)
+
+    def click_until_logged(self, window, point, text, waiting_for):
+        self.act_until_logged(lambda: self.display.click(window, point), text, waiting_for)
 
     def wait_for_window(self):
         while True:
@@ -325,6 +396,7 @@ class Run:
     def measure(self):
         self.display.drain_events()
         self.started = time.monotonic()
+        self.step_started = self.started
         try:
             self.process = subprocess.Popen([self.program], env=self.environment, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
@@ -343,7 +415,7 @@ class Run:
 
     def measure_started(self):
         window, window_seconds = self.wait_for_window()
-        self.display.park_pointer(window)
+        self.display.move_pointer(window, MENU_REST_POINT)
 
         frame = None
         while frame is None or is_black(frame):
@@ -378,6 +450,7 @@ class Run:
         self.check_alive("the idle menu")
 
         menu = self.capture(window, "the menu") or frame
+        self.step_started = time.monotonic()
         self.display.click(window, CHANGE_PLAYER_BUTTON)
         frame = menu
         while frame is None or frame == menu:
@@ -385,8 +458,41 @@ class Run:
         time.sleep(MENU_SETTLE_SECONDS)
         caret_cpu = self.cpu_over_idle_seconds()
         self.check_alive("the new player's popup")
+
+        board_cpu, board_rss = self.measure_board(window)
         return {"window": window_seconds, "non-black": non_black_seconds, "menu": menu_seconds,
-                "cpu": idle_cpu, "rss": rss, "caret": caret_cpu}
+                "cpu": idle_cpu, "rss": rss, "caret": caret_cpu, "board cpu": board_cpu, "board rss": board_rss}
+
+    def measure_board(self, window):
+        """From the new player's popup to the first adventure level, as a player clicks there; then the CPU
+        seconds over IDLE_SECONDS and the VmRSS of the level at rest, its first how-to-play popup open."""
+        def type_name_and_return():
+            for _ in range(NAME_FIELD_LENGTH):
+                self.display.press_key(window, "BackSpace")
+            for letter in PLAYER_NAME:
+                self.display.press_key(window, letter)
+            self.display.press_key(window, "Return")
+
+        # The name taken, the menu shows again with the new player.
+        self.act_until_logged(type_name_and_return, MENU_LOG_TEXT, "the menu after the new player's name")
+        self.display.move_pointer(window, MENU_REST_POINT)
+        self.click_until_logged(window, ADVENTURE_BUTTON, TIMED_MODE_LOG_TEXT, "the play-mode question")
+        # The construction screen opens the story's first page for a new player by itself.
+        stories = self.log_count(STORY_LOG_TEXT)
+        self.click_until_logged(window, TIMED_BUTTON, CONSTRUCTION_LOG_TEXT, "the construction screen")
+        self.wait_for_log(STORY_LOG_TEXT, stories, "the story's first page")
+        self.click_until_logged(window, STORY_POINT, CONSTRUCTION_LOG_TEXT,
+                                "the construction screen after the story")
+        tutorials = self.log_count(TUTORIAL_LOG_TEXT)
+        self.click_until_logged(window, PLAY_BUTTON, ADVENTURE_LOG_TEXT, "the first adventure level")
+        self.display.move_pointer(window, BOARD_REST_POINT)
+        # The board builds itself up, then the first how-to-play popup opens over it.
+        self.wait_for_log(TUTORIAL_LOG_TEXT, tutorials, "the level's first how-to-play popup")
+        time.sleep(BOARD_SETTLE_SECONDS)
+        cpu = self.cpu_over_idle_seconds()
+        rss = resident_mib(self.process.pid)
+        self.check_alive("the first adventure level")
+        return cpu, rss
 
     def cpu_over_idle_seconds(self):
         cpu_before = cpu_seconds(self.process.pid)
@@ -403,7 +509,7 @@ class Run:
             raise MeasureError(f"the game ended on SIGTERM with {code}, not 0")
 
 
-# Name, unit, goal and format of each figure, in the order printed.
+# Name, unit, goal (None for a figure printed without one) and format of each figure, in the order printed.
 FIGURES = [
     ("window", "s", 0.10, "{:.3f}"),
     ("non-black", "s", 0.20, "{:.3f}"),
@@ -411,26 +517,32 @@ FIGURES = [
     ("cpu", "s/10 s", 0.3, "{:.2f}"),
     ("rss", "MiB", 100.0, "{:.1f}"),
     ("caret", "s/10 s", 1.0, "{:.2f}"),
+    ("board cpu", "s/10 s", None, "{:.2f}"),
+    ("board rss", "MiB", None, "{:.1f}"),
 ]
 
 
 def summarize(runs):
-    """Per figure: its name, unit, goal, number format, median over the runs, each run's value, goal met."""
+    """Per figure: its name, unit, goal, number format, median over the runs, each run's value, goal met (None
+    without a goal)."""
     rows = []
     for name, unit, goal, number in FIGURES:
         values = [run[name] for run in runs]
         median = statistics.median(values)
-        rows.append((name, unit, goal, number, median, values, median <= goal))
+        met = None if goal is None else median <= goal
+        rows.append((name, unit, goal, number, median, values, met))
     return rows
 
 
 def print_runs(label, runs):
     print(f"{label}: {len(runs)} runs")
     for name, unit, goal, number, median, values, met in summarize(runs):
-        verdict = "ok" if met else "MISSED"
+        if goal is None:
+            verdict = f"{'no goal':<21}"
+        else:
+            verdict = f"goal <= {number.format(goal):<6} {'ok' if met else 'MISSED':<6}"
         each = " ".join(number.format(value) for value in values)
-        print(f"  {name:<10} {number.format(median):>8} {unit:<7} goal <= {number.format(goal):<6} {verdict:<6}"
-              f"  runs: {each}")
+        print(f"  {name:<10} {number.format(median):>8} {unit:<7} {verdict}  runs: {each}")
 
 
 def main():

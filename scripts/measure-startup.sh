@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures how fast the release game starts and how little it asks of the machine while its menu waits.
+# Measures how fast the release game starts and how little it asks of the machine while its menu waits and while
+# the first adventure level is at rest.
 #
 #   bash scripts/measure-startup.sh [--runs N]
 #
@@ -26,8 +27,17 @@
 #              (from one second after the menu's first frame, pointer parked in the window, no input)
 #   rss        resident memory (VmRSS) in MiB at the end of those 10 s        (goal <= 100 MiB)
 #   caret      CPU seconds over 10 s in the new player's popup, whose edit field's caret blinks (goal <= 1.0 s)
+#              (the menu's "Change player" clicked: a fresh profile has no player, so the popup asks for a name)
+#   board cpu  CPU seconds over 10 s at the first adventure level at rest      (no goal)
+#   board rss  resident memory (VmRSS) in MiB at the end of those 10 s        (no goal)
+#              (reached by clicks as a player would: a name typed into the popup and Return, "Adventure", "Timed"
+#              on the play-mode question, a click into the story's page the construction screen opens, "Play";
+#              the 10 s from 2.5 s after the level's first how-to-play popup has opened; the popup is left open
+#              (the level's clock stands still meanwhile) over the built board, the pointer rests on the
+#              background right of the board, no input)
 # with each run's value beside it; then ends the game with SIGTERM and fails unless it exits with 0. A missed
-# goal is printed as MISSED; the script exits non-zero only when a run fails.
+# goal is printed as MISSED; the board's figures have no goal and are printed beside the menu's. The script exits
+# non-zero only when a run fails (a screen that does not come within 60 s of its click fails the run).
 # The frames are read from the X server with XGetImage as fast as it answers (a few milliseconds each).
 set -euo pipefail
 
