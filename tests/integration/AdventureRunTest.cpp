@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,9 @@ constexpr LayoutPoint kAdventureButton{512.0f, 298.0f};
 constexpr LayoutPoint kNewPlayerOk{402.0f, 469.0f};
 // "Zen" of the play-mode question (project/Popups/TimedMode).
 constexpr LayoutPoint kZenButton{650.0f, 523.0f};
+// The main menu's Exit button and the Yes of its question.
+constexpr LayoutPoint kExitButton{894.0f, 709.0f};
+constexpr LayoutPoint kExitYes{402.0f, 435.0f};
 // A point of a story popup, which any click closes.
 constexpr LayoutPoint kStoryPoint{512.0f, 384.0f};
 // "Continue" of project/Popups/AdventureLevelSolved (560 x 460, centred; the
@@ -227,8 +232,21 @@ TEST_F(AdventureRun, ANewPlayerSolvesTheFirstLevelAndKeepsItsStoneAfterARestart)
         WaitAnsweringPopups("The button Menu stands at", 2);
         // The story of the first stone comes once the map has settled.
         WaitAnsweringPopups(Closes(kStoryPopup), 2);
-        // SIGTERM asks the window to close, as its close button does; the run saves as it ends.
-        game.Signal(SIGTERM);
+        // Menu, then Exit and Yes: the run saves as it ends.
+        Click(FindConstructionButton("Menu"));
+        WaitForLog("Showing the menu.", 2);
+        // A press while the menu opens only hurries its opening: Exit is
+        // pressed until its question shows.
+        const std::string question = Shown("framework/Popups/Message");
+        WaitFor("The log's line \"" + question + "\"", GetStepTimeout(), [&] {
+            if (Count(question) > 0) {
+                return true;
+            }
+            Click(kExitButton);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return false;
+        });
+        Click(kExitYes);
         EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
         EXPECT_EQ(Count("Game safe run finished."), 1);
     }
