@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "tests/integration/PlayRun.h"
+
+// The tournament from the main menu to its end popup, a termination in the
+// middle of an adventure level and a free play of a solved level, each played
+// in the shipped game as a player plays it.
+namespace Ombrion::testing {
+namespace {
+
+// The main menu's Tournament button.
+constexpr LayoutPoint kTournamentButton{512.0f, 374.0f};
+// "Menu" of project/Popups/TournamentEnd (560 x 540, centred; the button at
+// center-110, bottom-50).
+constexpr LayoutPoint kTournamentEndMenu{402.0f, 604.0f};
+constexpr const char* kTournamentEndPopup = "project/Popups/TournamentEnd";
+
+// The main menu's Free play button, the chooser's first level, the level's
+// menu button on its side panel, the pause menu's Exit (460 x 470, centred;
+// center, top+388) and the exit question's MainMenu (560 x 320, centred;
+// center-110, bottom-108).
+constexpr LayoutPoint kFreeplayButton{512.0f, 449.0f};
+constexpr LayoutPoint kFirstThumb{187.0f, 187.0f};
+constexpr LayoutPoint kLevelMenu{176.0f, 620.0f};
+constexpr LayoutPoint kPauseExit{512.0f, 537.0f};
+constexpr LayoutPoint kExitToMainMenu{402.0f, 436.0f};
+
+using ModesRun = PlayRun;
+
+// A new player's first tournament level runs out of time while its
+// how-to-play popups are clicked away; the end popup tells the score and its
+// Menu leads back to the main menu.
+TEST_F(ModesRun, ATournamentRunsFromTheMenuToItsEndPopup) {
+    if (!serverReady_) {
+        return;
+    }
+    ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
+    StartToMenu(game);
+    ChooseInMenu(kTournamentButton);
+    NameNewPlayer("Tom");
+    WaitAnsweringPopups("Tournament level 1 starts with a time limit of");
+    // The clock runs only while no popup stands over the board.
+    WaitFor("The log's line \"The time of tournament level 1 is up.\"", std::chrono::seconds(240), [&] {
+        ClosePopups(kTutorialPopup, kOffBoard);
+        return Count("The time of tournament level 1 is up.") > 0;
+    });
+    WaitForLog(Shown(kTournamentEndPopup));
+    EXPECT_EQ(FindLineEnds(Log(), "The end popup shows the score ").size(), 1u);
+    Click(kTournamentEndMenu);
+    WaitForLog("Showing the menu.", 2);
+    ExitThroughMenu(game);
+}
+
+// SIGTERM in the middle of a level ends the game in order, and the next
+// start loads what the run saved: the player and the play mode are known,
+// and the level is still to be solved.
+TEST_F(ModesRun, ATerminationInTheMiddleOfALevelEndsInOrderAndTheSaveLoads) {
+    if (!serverReady_) {
+        return;
+    }
+    {
+        ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
+        StartToMenu(game);
+        ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Sam"));
+        ASSERT_NO_FATAL_FAILURE(PlayMoves(2));
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+        EXPECT_EQ(Count("Game safe run finished."), 1);
+    }
+    SetLogAside("FirstRun");
+    ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
+    StartToMenu(game);
+    ChooseInMenu(kAdventureButton);
+    WaitAnsweringPopups("The button Play stands at");
+    EXPECT_EQ(Count(Shown(kNewPlayerPopup)), 0);
+    EXPECT_EQ(Count(Shown(kTimedModePopup)), 0);
+    EXPECT_EQ(Count(Stones(0)), 1);
+    Click(FindConstructionButton("Play"));
+    WaitAnsweringPopups("Level 1 starts without a time limit.");
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+}
+
+// The solved first level played again in free play and left through its
+// pause menu: the adventure goes on where it stood, with the level's stone
+// and the second level next.
+TEST_F(ModesRun, AFreeplayOfASolvedLevelLeavesTheAdventureAsItWas) {
+    if (!serverReady_) {
+        return;
+    }
+    ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
+    StartToMenu(game);
+    ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Fay"));
+    ASSERT_NO_FATAL_FAILURE(PlayUntilSolved());
+    WaitForLog(Shown(kSolvedPopup));
+    Click(kSolvedContinue);
+    WaitAnsweringPopups(Stones(1));
+    WaitAnsweringPopups("The button Menu stands at", 2);
+    WaitAnsweringPopups(Closes(kStoryPopup), 2);
+    Click(FindConstructionButton("Menu"));
+    WaitForLog("Showing the menu.", 2);
+
+    ChooseInMenu(kFreeplayButton);
+    WaitForLog("TScreen show. Id: project/Screens/Freeplay");
+    // A level of free play asks for timed or zen play each time.
+    PressUntil(kFirstThumb, Shown(kTimedModePopup), 2);
+    Click(kZenButton);
+    WaitAnsweringPopups("Level 1 starts without a time limit.", 2);
+    PressUntil(kLevelMenu, Shown("project/Popups/PauseMenu"));
+    Click(kPauseExit);
+    WaitForLog(Shown("project/Popups/GameExit"));
+    Click(kExitToMainMenu);
+    WaitForLog("Showing the menu.", 3);
+
+    const int stonesTold = Count(Stones(1));
+    ChooseInMenu(kAdventureButton);
+    WaitAnsweringPopups("The button Play stands at", 3);
+    EXPECT_EQ(Count(Stones(1)), stonesTold + 1);
+    Click(FindConstructionButton("Play"));
+    WaitAnsweringPopups("Level 2 starts without a time limit.");
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+}
+
+}  // namespace
+}  // namespace Ombrion::testing
