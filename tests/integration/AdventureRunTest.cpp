@@ -42,16 +42,9 @@ TEST_F(AdventureRun, ANewPlayerSolvesTheFirstLevelAndKeepsItsStoneAfterARestart)
         const std::vector<std::string> boards = FindLineEnds(Log(), kBoardHolds);
         const LoggedBoard solved = LoggedBoard::Parse(boards.back());
         EXPECT_EQ(solved.CountTileLayers(), 0) << boards.back();
-        Click(kSolvedContinue);
-
-        // Back on the construction with the level's stone.
-        WaitAnsweringPopups(Stones(1));
-        WaitAnsweringPopups("The button Menu stands at", 2);
-        // The story of the first stone comes once the map has settled.
-        WaitAnsweringPopups(Closes(kStoryPopup), 2);
-        // Menu, then Exit and Yes: the run saves as it ends.
-        Click(FindConstructionButton("Menu"));
-        WaitForLog("Showing the menu.", 2);
+        // Back on the construction with the level's stone, then to the menu,
+        // Exit and Yes: the run saves as it ends.
+        ContinueToTheMenuWithTheFirstStone();
         ExitThroughMenu(game);
     }
     SetLogAside("FirstRun");

@@ -97,12 +97,7 @@ TEST_F(ModesRun, AFreeplayOfASolvedLevelLeavesTheAdventureAsItWas) {
     ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Fay"));
     ASSERT_NO_FATAL_FAILURE(PlayUntilSolved());
     WaitForLog(Shown(kSolvedPopup));
-    Click(kSolvedContinue);
-    WaitAnsweringPopups(Stones(1));
-    WaitAnsweringPopups("The button Menu stands at", 2);
-    WaitAnsweringPopups(Closes(kStoryPopup), 2);
-    Click(FindConstructionButton("Menu"));
-    WaitForLog("Showing the menu.", 2);
+    ContinueToTheMenuWithTheFirstStone();
 
     ChooseInMenu(kFreeplayButton);
     WaitForLog("TScreen show. Id: project/Screens/Freeplay");

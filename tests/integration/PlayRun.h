@@ -215,6 +215,18 @@ protected:
         ReadPlacement();
     }
 
+    // From the solved popup of the first level: Continue, the construction
+    // with the level's stone and its story, then the construction's Menu.
+    void ContinueToTheMenuWithTheFirstStone() const {
+        Click(kSolvedContinue);
+        WaitAnsweringPopups(Stones(1));
+        WaitAnsweringPopups("The button Menu stands at", 2);
+        // The story of the first stone comes once the map has settled.
+        WaitAnsweringPopups(Closes(kStoryPopup), 2);
+        Click(FindConstructionButton("Menu"));
+        WaitForLog("Showing the menu.", 2);
+    }
+
     // The first run's log goes aside, so that every line read after it is the next run's.
     void SetLogAside(const std::string& name) const {
         const fs::path logs = fs::path(installation_.GetUserFolder()) / "ProgramLog";
