@@ -12,9 +12,10 @@ fast as the server answers, and reads the game's debug log for the screens it st
              "Showing the menu." that differs from the last frame captured before the log said so (the intro's
              last frame). The intro is skipped with one Escape as soon as its first frame is on screen, that is
              at the first frame after the log's "Showing the intro." that differs from the loading screen;
-  cpu        CPU seconds (utime + stime of every thread, /proc/<pid>/stat) over 10 s of idle menu, starting one
-             second after the menu's first frame (its fade-in is not idle), the pointer parked inside the window
-             away from the buttons, no input and no capture meanwhile;
+  cpu        CPU seconds (utime + stime of every thread, /proc/<pid>/stat) over 10 s of idle menu, starting four
+             seconds after the menu's first frame (its opening, 1.6 s of walls, emblem, buttons and bars, and
+             the glitter that follows it are not idle), the pointer parked inside the window away from the
+             buttons, no input and no capture meanwhile;
   rss        VmRSS (/proc/<pid>/status) in MiB at the end of those 10 s;
   caret      CPU seconds over 10 s in the new player's name popup, whose edit field's caret blinks: the menu's
              "change player" button clicked (a fresh profile has no player, so the popup asks for a name), the
@@ -51,6 +52,8 @@ INTRO_LOG_TEXT = b"Showing the intro."
 MENU_LOG_TEXT = b"Showing the menu."
 IDLE_SECONDS = 10.0
 MENU_SETTLE_SECONDS = 1.0
+# The menu's opening and the glitter after it, which the idle figure leaves out.
+MENU_OPENING_SECONDS = 4.0
 STEP_TIMEOUT_SECONDS = 60.0
 EXIT_TIMEOUT_SECONDS = 30.0
 ESCAPE_RETRY_SECONDS = 3.0
@@ -444,7 +447,7 @@ class Run:
             frame = self.capture(window, "the menu's first frame")
         menu_seconds = self.elapsed()
 
-        time.sleep(MENU_SETTLE_SECONDS)
+        time.sleep(MENU_OPENING_SECONDS)
         idle_cpu = self.cpu_over_idle_seconds()
         rss = resident_mib(self.process.pid)
         self.check_alive("the idle menu")

@@ -24,7 +24,8 @@
 #              = the first frame after the debug log's "Showing the menu." that differs from the intro's last
 #              frame; the intro is skipped with Escape at its first frame on screen
 #   cpu        CPU seconds (utime + stime) over 10 s of idle menu             (goal <= 0.3 s)
-#              (from one second after the menu's first frame, pointer parked in the window, no input)
+#              (from four seconds after the menu's first frame, when its opening and glitter are over, pointer
+#              parked in the window, no input)
 #   rss        resident memory (VmRSS) in MiB at the end of those 10 s        (goal <= 100 MiB)
 #   caret      CPU seconds over 10 s in the new player's popup, whose edit field's caret blinks (goal <= 1.0 s)
 #              (the menu's "Change player" clicked: a fresh profile has no player, so the popup asks for a name)
