@@ -167,16 +167,18 @@ protected:
     }
 
     // Presses the point until the log's line comes the count of times: a
-    // press while the main menu opens only hurries its opening.
+    // press while the main menu opens only hurries its opening. Each press is
+    // given a few seconds to answer, so that a loaded machine's slow answer
+    // does not bring a second press onto the next screen.
     void PressUntil(LayoutPoint point, const std::string& line, int count = 1) const {
+        const auto arrived = [&] { return Count(line) >= count; };
         WaitFor("The log's line \"" + line + "\" (" + std::to_string(count) + " times)", GetStepTimeout(),
                 [&] {
-                    if (Count(line) >= count) {
+                    if (arrived()) {
                         return true;
                     }
                     Click(point);
-                    std::this_thread::sleep_for(std::chrono::seconds(1));
-                    return false;
+                    return WaitUntil(std::chrono::seconds(3), arrived);
                 });
     }
     // The main menu's button, pressed until the menu closes.
