@@ -32,10 +32,7 @@ TEST_F(AdventureRun, ANewPlayerSolvesTheFirstLevelAndKeepsItsStoneAfterARestart)
         WaitAnsweringPopups("The button Play stands at");
         EXPECT_EQ(Count(Stones(0)), 1);
         WaitAnsweringPopups(Closes(kStoryPopup));
-        const LayoutPoint play = FindConstructionButton("Play");
-        Click(play);
-
-        WaitAnsweringPopups("Level 1 starts without a time limit.");
+        PlayFromConstruction("Level 1 starts without a time limit.");
         ASSERT_NO_FATAL_FAILURE(ReadPlacement());
         ASSERT_NO_FATAL_FAILURE(PlayUntilSolved());
         WaitForLog(Shown(kSolvedPopup));
@@ -58,9 +55,8 @@ TEST_F(AdventureRun, ANewPlayerSolvesTheFirstLevelAndKeepsItsStoneAfterARestart)
         EXPECT_EQ(Count(Shown(kTimedModePopup)), 0);
         EXPECT_EQ(Count(Stones(1)), 1);
         EXPECT_EQ(Count(Stones(0)), 0);
-        Click(FindConstructionButton("Play"));
         // The next level is the second.
-        WaitAnsweringPopups("Level 2 starts without a time limit.");
+        PlayFromConstruction("Level 2 starts without a time limit.");
         EXPECT_EQ(Count("Level 1 starts"), 0);
         // SIGTERM asks the window to close, as its close button does.
         game.Signal(SIGTERM);

@@ -66,7 +66,9 @@ TEST_F(ModesRun, ATerminationInTheMiddleOfALevelEndsInOrderAndTheSaveLoads) {
         ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
         StartToMenu(game);
         ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Sam"));
-        ASSERT_NO_FATAL_FAILURE(PlayMoves(2));
+        // The level's board stands; the first level is small enough that a
+        // single move may solve it, so none is made.
+        WaitForLog("The board has appeared.");
         game.Signal(SIGTERM);
         EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
         EXPECT_EQ(Count("Game safe run finished."), 1);
@@ -79,8 +81,7 @@ TEST_F(ModesRun, ATerminationInTheMiddleOfALevelEndsInOrderAndTheSaveLoads) {
     EXPECT_EQ(Count(Shown(kNewPlayerPopup)), 0);
     EXPECT_EQ(Count(Shown(kTimedModePopup)), 0);
     EXPECT_EQ(Count(Stones(0)), 1);
-    Click(FindConstructionButton("Play"));
-    WaitAnsweringPopups("Level 1 starts without a time limit.");
+    PlayFromConstruction("Level 1 starts without a time limit.");
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
 }
@@ -115,8 +116,7 @@ TEST_F(ModesRun, AFreeplayOfASolvedLevelLeavesTheAdventureAsItWas) {
     ChooseInMenu(kAdventureButton);
     WaitAnsweringPopups("The button Play stands at", 3);
     EXPECT_EQ(Count(Stones(1)), stonesTold + 1);
-    Click(FindConstructionButton("Play"));
-    WaitAnsweringPopups("Level 2 starts without a time limit.");
+    PlayFromConstruction("Level 2 starts without a time limit.");
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
 }

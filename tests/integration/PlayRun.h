@@ -161,10 +161,6 @@ protected:
             return Count(kSolved) > 0 || moves >= kMaxMoves;
         });
     }
-    // Plays the moves, then waits until the board rests after the last.
-    void PlayMoves(int count) const {
-        Play([&](int moves) { return moves >= count && Count(kBoardHolds) > CountBoardsBeforeLastMove(); });
-    }
 
     // Presses the point until the log's line comes the count of times: a
     // press while the main menu opens only hurries its opening. Each press is
@@ -181,6 +177,21 @@ protected:
                     return WaitUntil(std::chrono::seconds(3), arrived);
                 });
     }
+    // The construction's Play, pressed until the log says the level starts:
+    // a story or a how-to-play popup that opens as the map settles takes a
+    // press, and is clicked away meanwhile.
+    void PlayFromConstruction(const std::string& starts) const {
+        WaitFor("The log's line \"" + starts + "\"", GetStepTimeout(), [&] {
+            ClosePopups(kStoryPopup, kStoryPoint);
+            ClosePopups(kTutorialPopup, kOffBoard);
+            if (Count(starts) > 0) {
+                return true;
+            }
+            Click(FindConstructionButton("Play"));
+            return WaitUntil(std::chrono::seconds(3), [&] { return Count(starts) > 0; });
+        });
+    }
+
     // The main menu's button, pressed until the menu closes.
     void ChooseInMenu(LayoutPoint button) const {
         const std::string closes = Closes("framework/Screens/MainMenu");
@@ -212,8 +223,7 @@ protected:
         Click(kZenButton);
         WaitAnsweringPopups("The button Play stands at");
         WaitAnsweringPopups(Closes(kStoryPopup));
-        Click(FindConstructionButton("Play"));
-        WaitAnsweringPopups("Level 1 starts without a time limit.");
+        PlayFromConstruction("Level 1 starts without a time limit.");
         ReadPlacement();
     }
 
@@ -256,7 +266,6 @@ protected:
                 continue;
             }
             boardsPlayed = static_cast<int>(boards.size());
-            boardsBeforeLastMove_ = boardsPlayed;
             const std::optional<CellPositionPair> move = LoggedBoard::Parse(boards.back()).ChooseMove();
             ASSERT_TRUE(move) << "No move on the board " << boards.back();
             const std::pair<int, int> from = CellCentre(move->from);
@@ -265,7 +274,6 @@ protected:
             ++moves;
         }
     }
-    int CountBoardsBeforeLastMove() const { return boardsBeforeLastMove_; }
 
     host::win::testing::PrivateXServer server_;
     bool serverReady_ = false;
@@ -277,7 +285,6 @@ protected:
     float top_ = 0.0f;
     float cellWidth_ = 0.0f;
     float cellHeight_ = 0.0f;
-    mutable int boardsBeforeLastMove_ = 0;
 };
 
 }  // namespace Ombrion::testing
