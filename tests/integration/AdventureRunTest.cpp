@@ -23,17 +23,9 @@ TEST_F(AdventureRun, ANewPlayerSolvesTheFirstLevelAndKeepsItsStoneAfterARestart)
     {
         ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
         StartToMenu(game);
-        ChooseInMenu(kAdventureButton);
-        NameNewPlayer("Tess");
-        WaitForLog(Shown(kTimedModePopup));
-        Click(kZenButton);
-
         // The construction of a new player: no stones, and the story of the valley.
-        WaitAnsweringPopups("The button Play stands at");
+        ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Tess"));
         EXPECT_EQ(Count(Stones(0)), 1);
-        WaitAnsweringPopups(Closes(kStoryPopup));
-        PlayFromConstruction("Level 1 starts without a time limit.");
-        ASSERT_NO_FATAL_FAILURE(ReadPlacement());
         ASSERT_NO_FATAL_FAILURE(PlayUntilSolved());
         WaitForLog(Shown(kSolvedPopup));
         const std::vector<std::string> boards = FindLineEnds(Log(), kBoardHolds);
