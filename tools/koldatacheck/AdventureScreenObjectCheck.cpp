@@ -14,18 +14,14 @@ namespace {
 
 std::vector<NeededObject> ListNeededObjects() {
     std::vector<NeededObject> needed;
-    AddAll(needed, "TPanel", {"UI", "Time", "Resources", "BonusAccount", "Tools", "TileAwards"});
+    AddAll(needed, "TPanel", {"UI", "TileAwards"});
     needed.push_back({"TText", "LevelIndex"});
     needed.push_back({"TButton", "Menu"});
-    // The stone drawer's image and the resource targets' bars and marks.
-    AddAll(needed, "TImage",
-           {"Stone", "ResourceProgress1", "ResourceProgress2", "ResourceProgress3", "ResourceDone1",
-            "ResourceDone2", "ResourceDone3", "MinigameProgress"});
-    // The patterns of the trails (to the resource targets and the bonus
-    // account) and the first move's hint.
-    AddAll(needed, "TParticleEmitter", {"SymbolTrail", "BonusTrail", "MatchHelp"});
-    AddAccountAndTimeObjects(needed);
-    AddToolObjects(needed);
+    // The stone drawer's image.
+    needed.push_back({"TImage", "Stone"});
+    // The patterns of the trails (to the resource targets, the bonus account
+    // and, for the time tool, the time bar) and the first move's hint.
+    AddAll(needed, "TParticleEmitter", {"SymbolTrail", "BonusTrail", "MatchHelp", "BonusTime", "BonusTimeUp"});
     return needed;
 }
 
@@ -38,6 +34,7 @@ void CheckLayout(GameDataFailures& failures) {
     }
     CheckNeededObjects(*layout, kAdventureScreenLayout, ListNeededObjects(),
                        GameDataRule::AdventureScreenObjectMissing, failures);
+    CheckLevelPanels(*layout, kAdventureScreenLayout, true, GameDataRule::AdventureScreenObjectMissing, failures);
     // The sections from which the screen's board times its build-up (a
     // level's, a minigame's) and its take-down (solved, lost).
     CheckPropertySections(

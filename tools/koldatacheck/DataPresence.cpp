@@ -12,6 +12,9 @@ namespace {
 
 constexpr const char kSoundDocument[] = "xml/sfx";
 constexpr const char kProjectTexts[] = "xml/text_project";
+constexpr const char kFrameworkTexts[] = "xml/text_framework";
+
+using TextLookup = std::string (*)(const std::string& id, bool* found);
 
 // Asked only which events are defined: it makes no player.
 class SilentAudioFactory : public AudioFactory {
@@ -26,6 +29,29 @@ std::string JoinLanguages(const std::vector<std::string>& languages) {
         joined += (joined.empty() ? "" : ", ") + language;
     }
     return joined;
+}
+
+// Each id that the lookup does not find in one of the offered languages, as
+// a failure naming the text document and those languages.
+void CheckTexts(TextLookup lookup, const char* document, const std::vector<std::string>& ids, GameDataRule rule,
+                GameDataFailures& failures) {
+    std::vector<std::vector<std::string>> missingIn(ids.size());
+    for (const std::string& language : ReadOfferedLanguages()) {
+        ResourceLoader::GetInstance()->SetLanguageId(language);
+        for (size_t index = 0; index < ids.size(); ++index) {
+            bool found = false;
+            lookup(ids[index], &found);
+            if (!found) {
+                missingIn[index].push_back(language);
+            }
+        }
+    }
+    for (size_t index = 0; index < ids.size(); ++index) {
+        if (!missingIn[index].empty()) {
+            failures.push_back({rule, document,
+                                "no text \"" + ids[index] + "\" (" + JoinLanguages(missingIn[index]) + ")"});
+        }
+    }
 }
 
 }  // namespace
@@ -44,23 +70,11 @@ void CheckSoundEvents(const std::vector<std::string>& events, GameDataRule rule,
 }
 
 void CheckProjectTexts(const std::vector<std::string>& ids, GameDataRule rule, GameDataFailures& failures) {
-    std::vector<std::vector<std::string>> missingIn(ids.size());
-    for (const std::string& language : ReadOfferedLanguages()) {
-        ResourceLoader::GetInstance()->SetLanguageId(language);
-        for (size_t index = 0; index < ids.size(); ++index) {
-            bool found = false;
-            GetProjectText(ids[index], &found);
-            if (!found) {
-                missingIn[index].push_back(language);
-            }
-        }
-    }
-    for (size_t index = 0; index < ids.size(); ++index) {
-        if (!missingIn[index].empty()) {
-            failures.push_back({rule, kProjectTexts,
-                                "no text \"" + ids[index] + "\" (" + JoinLanguages(missingIn[index]) + ")"});
-        }
-    }
+    CheckTexts(GetProjectText, kProjectTexts, ids, rule, failures);
+}
+
+void CheckFrameworkTexts(const std::vector<std::string>& ids, GameDataRule rule, GameDataFailures& failures) {
+    CheckTexts(GetText, kFrameworkTexts, ids, rule, failures);
 }
 
 }  // namespace kol::impl

@@ -17,4 +17,7 @@ void CheckSoundEvents(const std::vector<std::string>& events, GameDataRule rule,
 // Leaves the resource loader in the last language checked.
 void CheckProjectTexts(const std::vector<std::string>& ids, GameDataRule rule, GameDataFailures& failures);
 
+// The same for the engine's (framework) text ids.
+void CheckFrameworkTexts(const std::vector<std::string>& ids, GameDataRule rule, GameDataFailures& failures);
+
 }  // namespace kol::impl

@@ -68,7 +68,8 @@ std::string DescribeRule(GameDataRule rule) {
         case GameDataRule::ToolTextMissing:
             return "the tools need their tooltips and how-to-play texts in every offered language";
         case GameDataRule::ToolWaveSettingMissing:
-            return "the Wave tool needs its path and each wave's emitter offsets";
+            return "the Wave tool needs its path, each wave's emitter offsets and the match screen's wave "
+                   "template";
         case GameDataRule::ConstructionSoundMissing:
             return "the city needs its sound events";
         case GameDataRule::ConstructionTextMissing:
@@ -112,6 +113,13 @@ std::string DescribeRule(GameDataRule rule) {
             return "the settings popup must list the play-mode buttons among its known buttons";
         case GameDataRule::PlayModeLayoutUnreadable:
             return "the engine cannot load the layout of the settings popup or the play-mode question";
+        case GameDataRule::PopupObjectMissing:
+            return "a popup or page the game opens needs an object or section that its code looks up";
+        case GameDataRule::PopupLayoutUnreadable:
+            return "the engine cannot load the layout of a popup or page the game opens";
+        case GameDataRule::GameTextMissing:
+            return "the game's screens, popups and tutorials need the texts their code shows in every offered "
+                   "language";
     }
     return "unknown rule";
 }

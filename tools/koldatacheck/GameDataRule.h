@@ -85,6 +85,14 @@ enum class GameDataRule {
     PlayModeObjectMissing,
     PlayModeButtonClosesSettings,
     PlayModeLayoutUnreadable,
+    // A popup or page opened over a level or from the menu would throw while
+    // it is made, show nothing, or leave the player no way on, for lack of
+    // an object or section its code looks up.
+    PopupObjectMissing,
+    PopupLayoutUnreadable,
+    // The game's code would show an empty tooltip, popup or caption for lack
+    // of a text it looks up by name.
+    GameTextMissing,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -3,6 +3,7 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/ui/TObjectLoader.h"
 #include "engine/ui/TObjectResourceKeys.h"
+#include "tools/koldatacheck/LayoutObjectIndex.h"
 
 namespace kol::impl {
 
@@ -26,7 +27,7 @@ RefCounterPtr<SettingsNode> FindObjectSettings(SettingsNode& list, const std::st
         if (found) {
             return;
         }
-        if (type == typeName && object.GetName() == id) {
+        if (IsOfType(type, typeName) && object.GetName() == id) {
             found = RefCounterPtr<SettingsNode>(&object);
         } else if (HoldsTObjectList(type)) {
             found = FindObjectSettings(object, typeName, id);

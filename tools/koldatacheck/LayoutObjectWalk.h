@@ -17,8 +17,9 @@ namespace kol::impl {
 using LayoutObjectVisitor = std::function<void(const std::string& typeName, SettingsNode& object)>;
 void WalkLayoutObjects(SettingsNode& list, const LayoutObjectVisitor& visit);
 
-// The settings of the first T-object of the type and id that the loader makes
-// from the list, panels searched; null when there is none.
+// The settings of the first T-object of the type (or one derived from it,
+// IsOfType) and id that the loader makes from the list, panels searched;
+// null when there is none.
 RefCounterPtr<SettingsNode> FindObjectSettings(SettingsNode& list, const std::string& typeName,
                                                const std::string& id);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/TPackedImage.h"
 #include "game/state/ToolRecord.h"
 #include "tools/koldatacheck/LayoutObjectIndex.h"
+#include "tools/koldatacheck/LayoutObjectWalk.h"
 
 namespace kol::impl {
 
@@ -29,24 +30,52 @@ void AddAll(std::vector<NeededObject>& needed, const std::string& typeName,
     }
 }
 
-void AddToolObjects(std::vector<NeededObject>& needed) {
-    needed.push_back({"TPanel", "MainPart"});
+namespace {
+
+// Each tool's ready, waiting and carried images, plain and upgraded, its
+// light and idle emitters, its price and the price's background; and what
+// the tools share: the greyed time tool and the price's effect.
+NeededPanel ListToolsMainPart() {
+    NeededPanel mainPart{{"TPanel", "MainPart"}, {}, {}, {}};
     for (int32_t kind = 0; kind < Ombrion::kToolCount; ++kind) {
         const std::string name = Ombrion::GetToolName(kind);
-        AddAll(needed, "TImage", {name + "A", name + "I", name + "UpgradeA", name + "UpgradeI"});
-        AddAll(needed, "TParticleEmitter", {name + "L", name + "F"});
-        needed.push_back({"TText", name + "C"});
+        AddAll(mainPart.objects, "TImage",
+               {name + "A", name + "I", name + "G", name + "UpgradeA", name + "UpgradeI", name + "UpgradeG",
+                name + "BC"});
+        AddAll(mainPart.objects, "TParticleEmitter", {name + "L", name + "F"});
+        mainPart.objects.push_back({"TText", name + "C"});
     }
-    needed.push_back({"TImage", "TimeDisabled"});
-    needed.push_back({"TParticleEmitter", "CostP"});
+    mainPart.objects.push_back({"TImage", "TimeDisabled"});
+    mainPart.objects.push_back({"TParticleEmitter", "CostP"});
+    return mainPart;
 }
 
-void AddAccountAndTimeObjects(std::vector<NeededObject>& needed) {
-    needed.push_back({"TText", "BonusMoney"});
-    AddAll(needed, "TImage", {"Coin", "TimeLock", "TimeProgress", "ExtraTimeProgress"});
-    // The time tool's trails to the time bar and the account's effects.
-    AddAll(needed, "TParticleEmitter", {"BonusTime", "BonusTimeUp", "CoinG", "NotEnoughMoney"});
+std::vector<NeededPanel> ListLevelPanels(bool withResources) {
+    std::vector<NeededPanel> panels = {
+        {{"TPanel", "Time"}, {{"TSpriteBase", "TimeProgress"}, {"TSpriteBase", "ExtraTimeProgress"}}, {}, {}},
+        // The coin is replaced in the panel's own list as the crystals change.
+        {{"TPanel", "BonusAccount"},
+         {{"TText", "BonusMoney"},
+          {"TParticleEmitter", "CoinG"},
+          {"TParticleEmitter", "NotEnoughMoney"},
+          {"TObject", "TimeLock"}},
+         {{"TObject", "Coin"}},
+         {}},
+    };
+    if (withResources) {
+        NeededPanel resources{{"TPanel", "Resources"}, {{"TSpriteBase", "MinigameProgress"}}, {}, {}};
+        for (int n = 1; n <= 3; ++n) {
+            resources.objects.push_back({"TSpriteBase", AppendNumber("ResourceProgress", n)});
+            resources.objects.push_back({"TObject", AppendNumber("ResourceDone", n)});
+        }
+        // Without the sample the targets get no bars; the minigame's icon is required.
+        resources.sections = {"ResourceIconSample", "MinigameResourceIcon"};
+        panels.push_back(resources);
+    }
+    return panels;
 }
+
+}  // namespace
 
 bool FindLayout(const char* path, GameDataRule rule, RefCounterPtr<SettingsNode>& layout,
                 GameDataFailures& failures) {
@@ -58,15 +87,60 @@ bool FindLayout(const char* path, GameDataRule rule, RefCounterPtr<SettingsNode>
 }
 
 void CheckNeededObjects(SettingsNode& layout, const std::string& layoutPath,
-                        const std::vector<NeededObject>& needed, GameDataRule rule,
-                        GameDataFailures& failures) {
-    const LayoutObjectIndex index(layout);
+                        const std::vector<NeededObject>& needed, GameDataRule rule, GameDataFailures& failures,
+                        LayoutObjectScope scope) {
+    const LayoutObjectIndex index(layout, scope);
     for (const NeededObject& object : needed) {
         const LayoutObjectPresence presence = index.Find(object.typeName, object.id);
         if (presence != LayoutObjectPresence::Found) {
             failures.push_back(
                 {rule, layoutPath, DescribeAbsence(object.typeName, object.id, presence, layoutPath)});
         }
+    }
+}
+
+RefCounterPtr<SettingsNode> CheckNeededPanel(SettingsNode& list, const std::string& layoutPath,
+                                             const NeededPanel& panel, GameDataRule rule,
+                                             GameDataFailures& failures) {
+    const size_t before = failures.size();
+    CheckNeededObjects(list, layoutPath, {panel.panel}, rule, failures);
+    if (failures.size() != before) {
+        return nullptr;
+    }
+    const RefCounterPtr<SettingsNode> node = FindObjectSettings(list, panel.panel.typeName, panel.panel.id);
+    const std::string panelPath = node->GetPath();
+    const auto refuse = [&](const std::string& detail) {
+        failures.push_back({rule, layoutPath, detail + " (panel " + panelPath + ")"});
+    };
+    const auto check = [&](const std::vector<NeededObject>& objects, LayoutObjectScope scope) {
+        const LayoutObjectIndex index(*node, scope);
+        for (const NeededObject& object : objects) {
+            const LayoutObjectPresence presence = index.Find(object.typeName, object.id);
+            if (presence != LayoutObjectPresence::Found) {
+                refuse(DescribeAbsence(object.typeName, object.id, presence, "\"" + panel.panel.id + "\""));
+            }
+        }
+    };
+    check(panel.objects, LayoutObjectScope::WithPanels);
+    check(panel.ownObjects, LayoutObjectScope::OwnList);
+    for (const std::string& name : panel.sections) {
+        RefCounterPtr<SettingsNode> section;
+        if (!node->GetChild(name, false, section)) {
+            refuse("no section \"" + name + "\" in \"" + panel.panel.id + "\"");
+        }
+    }
+    return node;
+}
+
+void CheckLevelPanels(SettingsNode& layout, const std::string& layoutPath, bool withResources, GameDataRule rule,
+                      GameDataFailures& failures) {
+    for (const NeededPanel& panel : ListLevelPanels(withResources)) {
+        CheckNeededPanel(layout, layoutPath, panel, rule, failures);
+    }
+    // The tools panel's parts are looked up inside "MainPart", itself looked up inside "Tools".
+    if (const RefCounterPtr<SettingsNode> tools =
+            CheckNeededPanel(layout, layoutPath, {{"TPanel", "Tools"}, {}, {}, {}}, rule, failures)) {
+        CheckNeededPanel(*tools, layoutPath, ListToolsMainPart(), rule, failures);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/resources/SettingsNode.h"
 #include "tools/koldatacheck/GameDataRule.h"
+#include "tools/koldatacheck/LayoutObjectIndex.h"
 
 namespace kol::impl {
 
@@ -18,19 +19,40 @@ struct NeededObject {
 void AddAll(std::vector<NeededObject>& needed, const std::string& typeName,
             const std::vector<std::string>& ids);
 
-// What the tools panel looks up: each tool's ready and waiting images, plain
-// and upgraded, its two emitters and its price, and what the tools share.
-void AddToolObjects(std::vector<NeededObject>& needed);
+// A panel that a screen's code looks up, and what it looks up inside it.
+struct NeededPanel {
+    NeededObject panel;
+    // Looked up in the panel's list and the panels below it.
+    std::vector<NeededObject> objects;
+    // Looked up in the panel's own list only.
+    std::vector<NeededObject> ownObjects;
+    // The sections of the panel's settings that its code reads.
+    std::vector<std::string> sections;
+};
 
-// What the bonus account and the time bar look up, as the level screens
-// place them.
-void AddAccountAndTimeObjects(std::vector<NeededObject>& needed);
-
-// Each needed object that a screen made from the layout would not find, as a
-// failure of the rule naming the layout and the object.
+// Each needed object that a screen made from the layout would not find in
+// the scope of its lookup, as a failure of the rule naming the layout and
+// the object.
 void CheckNeededObjects(SettingsNode& layout, const std::string& layoutPath,
-                        const std::vector<NeededObject>& needed, GameDataRule rule,
-                        GameDataFailures& failures);
+                        const std::vector<NeededObject>& needed, GameDataRule rule, GameDataFailures& failures,
+                        LayoutObjectScope scope = LayoutObjectScope::WithPanels);
+
+// Checks that the list (panels searched) holds the panel, and the panel what
+// its code looks up in it; each failure names the layout and, for what the
+// panel lacks, the panel's settings. The panel's settings; null, with a
+// failure, when the list has no such panel.
+RefCounterPtr<SettingsNode> CheckNeededPanel(SettingsNode& list, const std::string& layoutPath,
+                                             const NeededPanel& panel, GameDataRule rule,
+                                             GameDataFailures& failures);
+
+// What a level screen's panels look up, each in its panel: the time bar
+// ("Time"), the bonus account ("BonusAccount"), the tools panel ("Tools",
+// inside it "MainPart" with each tool's ten objects: the ready, waiting and
+// carried images plain and upgraded, the two emitters, the price and its
+// background) and, with resource targets, the resource panel ("Resources",
+// its bars, marks and icon samples).
+void CheckLevelPanels(SettingsNode& layout, const std::string& layoutPath, bool withResources, GameDataRule rule,
+                      GameDataFailures& failures);
 
 // Each of the named sections missing below the layout's "Properties".
 void CheckPropertySections(SettingsNode& layout, const std::string& layoutPath,

@@ -19,6 +19,8 @@ namespace kol::impl {
 namespace {
 
 constexpr const char kWaveSettings[] = "project/Game/Tools/Wave";
+// The match screen's template of the wave's picture.
+constexpr const char kWaveTemplate[] = "project/Screens/Match/Wave";
 
 // The panel's sounds (a tool picked up, too dear, refused), each tool's at
 // its strike, plain and upgraded, and the burst's rings.
@@ -112,9 +114,14 @@ bool HasKey(const SettingsNode& node, const std::string& key) {
     return !missing;
 }
 
-// The keys the Wave's drawer requires: its path, and each of its waves (the
-// upgraded tool's too) with the offsets of its two emitters.
+// The keys the Wave's drawer requires: its path, each of its waves (the
+// upgraded tool's too) with the offsets of its two emitters, and the match
+// screen's template of the wave's picture.
 void CheckWaveSettings(GameDataFailures& failures) {
+    RefCounterPtr<SettingsNode> picture;
+    if (!ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(kWaveTemplate, picture)) {
+        failures.push_back({GameDataRule::ToolWaveSettingMissing, kWaveTemplate, "no template"});
+    }
     RefCounterPtr<SettingsNode> wave;
     if (!ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(kWaveSettings, wave)) {
         failures.push_back({GameDataRule::ToolWaveSettingMissing, kWaveSettings, "no settings"});

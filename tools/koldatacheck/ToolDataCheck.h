@@ -11,7 +11,9 @@ inline constexpr const char kBoardAnimations[] = "development/Screens/MatchAnima
 // name only when a tool is pressed, carried or dropped, read as the engine
 // reads it: their sound events in "xml/sfx", the hammer's blast wave in the
 // board's animation library, and the tools' tooltips (plain and carried) and
-// how-to-play texts among the project texts in every offered language. A
+// how-to-play texts among the project texts in every offered language; and
+// the keys the Wave's drawer requires (its path, its waves' emitter offsets,
+// the match screen's "Wave" template). A
 // missing one would play silently, shake nothing or show an empty popup in
 // the middle of a level. Each failure names the document and what is missing.
 void CheckToolData(GameDataFailures& failures);

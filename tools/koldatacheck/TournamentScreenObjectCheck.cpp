@@ -21,20 +21,20 @@ void AddHighscoresLineObjects(std::vector<NeededObject>& needed) {
 
 std::vector<NeededObject> ListScreenObjects() {
     std::vector<NeededObject> needed;
-    AddAll(needed, "TPanel", {"UI", "Time", "BonusAccount", "Tools", "Highscores"});
+    AddAll(needed, "TPanel", {"UI", "Highscores"});
     needed.push_back({"TButton", "Menu"});
-    // The patterns of the trails to the highscores panel and the bonus account.
-    AddAll(needed, "TParticleEmitter", {"SymbolTrail", "BonusTrail"});
-    AddAccountAndTimeObjects(needed);
-    AddToolObjects(needed);
+    // The patterns of the trails to the highscores panel, the bonus account
+    // and, for the time tool, the time bar.
+    AddAll(needed, "TParticleEmitter", {"SymbolTrail", "BonusTrail", "BonusTime", "BonusTimeUp"});
     AddHighscoresLineObjects(needed);
     return needed;
 }
 
-std::vector<NeededObject> ListEndPopupObjects() {
-    std::vector<NeededObject> needed = {{"TPanel", "Highscores"}, {"TText", "Score"}};
-    AddHighscoresLineObjects(needed);
-    return needed;
+// The popup looks its panel and score up in its own list, the lines' templates in the panel.
+NeededPanel ListEndPopupPanel() {
+    NeededPanel highscores{{"TPanel", "Highscores"}, {}, {}, {}};
+    AddHighscoresLineObjects(highscores.objects);
+    return highscores;
 }
 
 void CheckScreen(GameDataFailures& failures) {
@@ -44,6 +44,8 @@ void CheckScreen(GameDataFailures& failures) {
     }
     CheckNeededObjects(*layout, kTournamentScreenLayout, ListScreenObjects(),
                        GameDataRule::TournamentScreenObjectMissing, failures);
+    CheckLevelPanels(*layout, kTournamentScreenLayout, false, GameDataRule::TournamentScreenObjectMissing,
+                     failures);
     CheckPropertySections(*layout, kTournamentScreenLayout,
                           {"FieldAppears", "FieldSolvedDisappears", "FieldLostDisappears"},
                           GameDataRule::TournamentFieldAnimationMissing, failures);
@@ -57,11 +59,13 @@ void CheckEndPopup(GameDataFailures& failures) {
                     failures)) {
         return;
     }
-    CheckNeededObjects(*layout, kTournamentEndPopupLayout, ListEndPopupObjects(),
-                       GameDataRule::TournamentScreenObjectMissing, failures);
+    CheckNeededObjects(*layout, kTournamentEndPopupLayout, {{"TPanel", "Highscores"}, {"TText", "Score"}},
+                       GameDataRule::TournamentScreenObjectMissing, failures, LayoutObjectScope::OwnList);
+    CheckNeededPanel(*layout, kTournamentEndPopupLayout, ListEndPopupPanel(),
+                     GameDataRule::TournamentScreenObjectMissing, failures);
 }
 
-// What the records screen looks up: the rows' backs and texts.
+// What the records screen looks up in its own list: the rows' backs and texts.
 void CheckRecordsScreen(GameDataFailures& failures) {
     RefCounterPtr<SettingsNode> layout;
     if (!FindLayout(kRecordsScreenLayout, GameDataRule::TournamentScreenObjectMissing, layout, failures)) {
@@ -71,7 +75,7 @@ void CheckRecordsScreen(GameDataFailures& failures) {
     AddAll(needed, "TPackedImage", {"Item", "ItemActive", "ItemBefore"});
     AddAll(needed, "TText", {"Rank", "Name", "Score"});
     CheckNeededObjects(*layout, kRecordsScreenLayout, needed, GameDataRule::TournamentScreenObjectMissing,
-                       failures);
+                       failures, LayoutObjectScope::OwnList);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
 #include "tools/koldatacheck/FreeplayScreenObjectCheck.h"
 #include "tools/koldatacheck/GameDataCheck.h"
+#include "tools/koldatacheck/GameTextCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/MenuScreenObjectCheck.h"
 #include "tools/koldatacheck/PlayModeObjectCheck.h"
+#include "tools/koldatacheck/PopupObjectCheck.h"
 #include "tools/koldatacheck/StylerDataCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
@@ -27,7 +29,9 @@ constexpr const char* kUsage =
     "look up, that the tools' and the city's sounds, animations and texts are there, that the\n"
     "screen stylers' decorations hold their background and the glints' animation, that the\n"
     "main menu holds what it needs to open, and that the settings popup and the play-mode\n"
-    "question hold the play-mode objects the game looks up.\n";
+    "question hold the play-mode objects the game looks up, that the popups and pages the game\n"
+    "opens hold the objects their code looks up, and that the texts the game's code shows by\n"
+    "name are there in every offered language.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -47,6 +51,8 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckStylerData(dataFailures);
     kol::impl::CheckMenuScreenObjects(dataFailures);
     kol::impl::CheckPlayModeObjects(dataFailures);
+    kol::impl::CheckPopupObjects(dataFailures);
+    kol::impl::CheckGameTexts(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

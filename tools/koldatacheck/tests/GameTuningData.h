@@ -19,14 +19,14 @@ inline std::string Elements(const std::vector<std::string>& names) {
 }
 
 // The adventure screen's tools panel as the shipped one holds it: every
-// tool's images, emitters and price inside "MainPart".
+// tool's images, emitters, price and price background inside "MainPart".
 inline std::string AdventureToolsPanel() {
     std::vector<std::string> images = {"TimeDisabled"};
     std::vector<std::string> emitters = {"CostP"};
     std::vector<std::string> prices;
     for (int32_t kind = 0; kind < Ombrion::kToolCount; ++kind) {
         const std::string name = Ombrion::GetToolName(kind);
-        for (const char* look : {"A", "I", "UpgradeA", "UpgradeI", "G"}) {
+        for (const char* look : {"A", "I", "G", "UpgradeA", "UpgradeI", "UpgradeG", "BC"}) {
             images.push_back(name + look);
         }
         emitters.push_back(name + "L");
@@ -49,7 +49,8 @@ struct AdventureScreenParts {
         "<TObjects><BackgroundSample><Source>gfx/backdrop_</Source></BackgroundSample></TObjects>";
     std::string resources =
         "<Resources><TImage><ResourceProgress1/><ResourceProgress2/><ResourceProgress3/><ResourceDone1/>"
-        "<ResourceDone2/><ResourceDone3/><MinigameProgress/></TImage></Resources>";
+        "<ResourceDone2/><ResourceDone3/><MinigameProgress/></TImage><ResourceIconSample/>"
+        "<MinigameResourceIcon/></Resources>";
     std::string time =
         "<Time><TImage><TimeProgress/><ExtraTimeProgress/></TImage>"
         "<TParticleEmitter><BonusTime/><BonusTimeUp/></TParticleEmitter></Time>";
