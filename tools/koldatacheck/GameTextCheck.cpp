@@ -34,7 +34,9 @@ std::vector<std::string> ListTutorialTexts() {
     return ids;
 }
 
-std::vector<std::string> ListProjectTexts() {
+}  // namespace
+
+std::vector<std::string> ListGameProjectTexts() {
     std::vector<std::string> ids;
     // The tooltips of the board's cells and of the level screens' panels.
     for (const char* id : {"chain", "doublechain", "buildingstone", "joker1", "joker2", "timebar", "credits",
@@ -49,20 +51,17 @@ std::vector<std::string> ListProjectTexts() {
     return ids;
 }
 
-const std::vector<std::string> kFrameworkTexts = {"Common/Attention",
-                                                  "Common/Question",
-                                                  "Common/Level",
-                                                  "Errors/GameStateLoad",
-                                                  "Errors/Mail",
-                                                  "Errors/MailWhenNoConnection",
-                                                  "TellAFriend/MailText",
-                                                  "TellAFriend/MailSubject"};
-
-}  // namespace
+// The headers of the notice and the question, the tournament's level
+// caption, the root's error notices and the mail to a friend.
+std::vector<std::string> ListGameFrameworkTexts() {
+    return {"Common/Attention", "Common/Question",      "Common/Level",
+            "Errors/GameStateLoad", "Errors/Mail", "Errors/MailWhenNoConnection",
+            "TellAFriend/MailText", "TellAFriend/MailSubject"};
+}
 
 void CheckGameTexts(GameDataFailures& failures) {
-    CheckProjectTexts(ListProjectTexts(), GameDataRule::GameTextMissing, failures);
-    CheckFrameworkTexts(kFrameworkTexts, GameDataRule::GameTextMissing, failures);
+    CheckProjectTexts(ListGameProjectTexts(), GameDataRule::GameTextMissing, failures);
+    CheckFrameworkTexts(ListGameFrameworkTexts(), GameDataRule::GameTextMissing, failures);
 }
 
 }  // namespace kol::impl

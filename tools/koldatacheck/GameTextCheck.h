@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "tools/koldatacheck/GameDataRule.h"
 
 namespace kol::impl {
@@ -16,5 +19,10 @@ namespace kol::impl {
 // caption in the middle of play. Each failure names the text document, the
 // id and the languages that lack it.
 void CheckGameTexts(GameDataFailures& failures);
+
+// The ids that the check asks for among the project texts and among the
+// engine's texts.
+std::vector<std::string> ListGameProjectTexts();
+std::vector<std::string> ListGameFrameworkTexts();
 
 }  // namespace kol::impl

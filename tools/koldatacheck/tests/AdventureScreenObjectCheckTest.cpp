@@ -22,6 +22,11 @@ const std::string kSample = kLayout + "/Properties/TObjects/BackgroundSample";
 
 using testing::AdventureScreenParts;
 
+// The text with the part taken out once.
+std::string Without(std::string text, const std::string& part) {
+    return text.erase(text.find(part), part.size());
+}
+
 void WriteData(const testing::LoaderDataFolder& data, const std::string& adventure,
                int backdrops = kAdventureBackdropCount) {
     data.WriteFrameworkSettings("");
@@ -89,14 +94,55 @@ std::vector<ScreenFault> ScreenFaults() {
          }),
          10,
          {objectMissing},
-         "TImage \"Coin\" is optional"},
+         "TObject \"Coin\" is optional"},
+        {"the bonus account's coin inside a panel of the account, not in its own list",
+         With([](AdventureScreenParts& p) {
+             p.bonusAccount =
+                 "<BonusAccount><TPanel><Inner><TImage><Coin/></TImage></Inner></TPanel><TImage><TimeLock/>"
+                 "</TImage><TText><BonusMoney/></TText><TParticleEmitter><CoinG/><NotEnoughMoney/>"
+                 "</TParticleEmitter></BonusAccount>";
+         }),
+         10,
+         {objectMissing},
+         "no TObject \"Coin\" in \"BonusAccount\""},
+        {"a tool's price without its background",
+         With([](AdventureScreenParts& p) { p.tools = Without(p.tools, "<BoltBC/>"); }),
+         10,
+         {objectMissing},
+         "no TImage \"BoltBC\" in \"MainPart\""},
+        {"an upgraded tool without its carried image",
+         With([](AdventureScreenParts& p) { p.tools = Without(p.tools, "<MeteorUpgradeG/>"); }),
+         10,
+         {objectMissing},
+         "no TImage \"MeteorUpgradeG\" in \"MainPart\""},
+        {"a tool's image beside the main part instead of in it",
+         With([](AdventureScreenParts& p) {
+             p.tools = Without(p.tools, "<WaveI/>");
+             p.tools.insert(p.tools.find("<TPanel>"), "<TImage><WaveI/></TImage>");
+         }),
+         10,
+         {objectMissing},
+         "no TImage \"WaveI\" in \"MainPart\""},
+        {"the time bar's progress outside the time panel",
+         With([](AdventureScreenParts& p) {
+             p.time = Without(p.time, "<TimeProgress/>");
+             p.screenObjects += "<TImage><TimeProgress/></TImage>";
+         }),
+         10,
+         {objectMissing},
+         "no TSpriteBase \"TimeProgress\" in \"Time\""},
+        {"no sample of the resource targets' icons",
+         With([](AdventureScreenParts& p) { p.resources = Without(p.resources, "<ResourceIconSample/>"); }),
+         10,
+         {objectMissing},
+         "no section \"ResourceIconSample\" in \"Resources\""},
         {"the resource targets in a panel that loads on demand", With([](AdventureScreenParts& p) {
              p.resources =
                  "<Resources><LoadOnDemand>true</LoadOnDemand><TImage><ResourceProgress1/>"
                  "<ResourceProgress2/><ResourceProgress3/><ResourceDone1/><ResourceDone2/>"
                  "<ResourceDone3/><MinigameProgress/></TImage></Resources>";
          }),
-         10, std::vector<std::string>(8, objectMissing), "TPanel \"Resources\" loads on demand"},
+         10, {objectMissing}, "TPanel \"Resources\" loads on demand"},
         {"the tenth backdrop missing", AdventureScreenParts(), 9, {backdropMissing}, "\"gfx/backdrop_10\""},
         {"no backdrop sample",
          With([](AdventureScreenParts& p) { p.backdrop.clear(); }),
@@ -148,7 +194,8 @@ TEST(AdventureScreenObjectCheck, NamesAMissingLayoutOnce) {
     EXPECT_EQ(failures.front().detail, "no such layout");
 }
 
-// An empty layout misses every object, each named once, and the backdrop sample.
+// An empty layout misses every object, each named once (a missing panel
+// hides what its code would look up inside it), and the backdrop sample.
 TEST(AdventureScreenObjectCheck, NamesEveryObjectOfAnEmptyLayoutOnce) {
     testing::LoaderDataFolder data;
     WriteData(data, "<Adventure/>");
@@ -160,8 +207,8 @@ TEST(AdventureScreenObjectCheck, NamesEveryObjectOfAnEmptyLayoutOnce) {
         details.push_back(failure.detail);
     }
     for (const char* part :
-         {"TPanel \"UI\"", "TPanel \"Tools\"", "TImage \"MeteorUpgradeI\"", "TText \"BreaktileC\"",
-          "TParticleEmitter \"SymbolTrail\"", "TButton \"Menu\""}) {
+         {"TPanel \"UI\"", "TPanel \"Tools\"", "TPanel \"Time\"", "TPanel \"BonusAccount\"",
+          "TPanel \"Resources\"", "TParticleEmitter \"SymbolTrail\"", "TButton \"Menu\""}) {
         EXPECT_EQ(
             std::count_if(details.begin(), details.end(),
                           [&](const std::string& detail) { return detail.find(part) != std::string::npos; }),

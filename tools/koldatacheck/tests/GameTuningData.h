@@ -7,6 +7,7 @@
 #include "engine/core/io/testing/DataFolder.h"
 #include "game/state/ToolRecord.h"
 #include "game/state/testing/TestGameState.h"
+#include "tools/koldatacheck/GameTextCheck.h"
 
 namespace kol::testing {
 
@@ -57,6 +58,7 @@ struct AdventureScreenParts {
     std::string bonusAccount =
         "<BonusAccount><TImage><Coin/><TimeLock/></TImage><TText><BonusMoney/></TText>"
         "<TParticleEmitter><CoinG/><NotEnoughMoney/></TParticleEmitter></BonusAccount>";
+    std::string tools = AdventureToolsPanel();
     std::string tileAwards = "<TileAwards><TImage><Stone/></TImage></TileAwards>";
     std::string screenObjects =
         "<TButton><Menu/></TButton><TText><LevelIndex/></TText>"
@@ -64,7 +66,7 @@ struct AdventureScreenParts {
 
     std::string Layout() const {
         return "<Adventure><Properties>" + fieldAnimations + backdrop + "</Properties><TPanel><UI><TPanel>" +
-               resources + "</TPanel></UI>" + time + bonusAccount + AdventureToolsPanel() + tileAwards +
+               resources + "</TPanel></UI>" + time + bonusAccount + tools + tileAwards +
                "</TPanel>" + screenObjects + "</Adventure>";
     }
 };
@@ -206,7 +208,7 @@ inline const std::string kCheckedFreeplayScreen =
 // is built, a complete adventure and tournament screen, the city and the
 // freeplay chooser.
 inline const std::string kCheckedScreens =
-    "<Match><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
+    "<Match><Wave/><TImage><Tile0/><Tile1/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
     kMatchScreenParts + "</Match>" + AdventureScreenParts().Layout() + TournamentScreenParts().Layout() +
     TournamentScreenParts().records + kCheckedCityScreens + kCheckedFreeplayScreen;
 
@@ -230,7 +232,36 @@ inline const std::vector<std::string> kCheckedMenuTexts = {
 inline const std::string kCheckedSettingsPopup =
     "<Settings><Properties><KnownButtons>TimedMode,ZenMode</KnownButtons></Properties><TPanel><ModePanel>"
     "<TImage><ModeBackgroundTimed/><ModeBackgroundZen/></TImage><TButton><TimedMode/><ZenMode/></TButton>"
-    "</ModePanel></TPanel></Settings>";
+    "</ModePanel></TPanel><ResolutionDropdown><Properties><UseScroll>true</UseScroll></Properties><TPanel>"
+    "<Resolution><TText><Dropdown/></TText><TCheckBox><Dropdown/></TCheckBox><TButton><ScrollUp/>"
+    "<ScrollDown/></TButton><TSlider><Slider/></TSlider></Resolution></TPanel></ResolutionDropdown>"
+    "</Settings>";
+
+// The popups of "project" whose objects the game's code looks up, each with
+// them in the list the code searches.
+inline const std::string kCheckedProjectPopups =
+    "<AdventureLevelSolved><Properties><ResourceIconSample/></Properties><TImage><Star1/><Star2/><Star3/>"
+    "<TimeProgress/></TImage><TPackedImage><ExtraTimeProgress/></TPackedImage><TParticleEmitter><Bonusstar1/>"
+    "<Bonusstar2/><Bonusstar3/></TParticleEmitter><TText><BonusMoney/></TText></AdventureLevelSolved>"
+    "<AdventureLevelLost><TCheckBox><MoreTime/></TCheckBox></AdventureLevelLost>"
+    "<Story><TText><Message/></TText></Story>"
+    "<Tutorial><TText><Message/></TText><TImage>" +
+    Elements({"ArrowMM", "ArrowM0", "ArrowMP", "Arrow0M", "Arrow0P", "ArrowPM", "ArrowP0", "ArrowPP"}) +
+    "</TImage></Tutorial>"
+    "<PauseMenu><TPanel><Buttons><TButton><Settings/><Instructions/><Restart/><Exit/></TButton></Buttons>"
+    "</TPanel></PauseMenu>"
+    "<GameExit><TButton><MainMenu/><CloseProgram/></TButton></GameExit>"
+    "<TextInputPopup><TText><Caption/></TText><TEdit><Edit/></TEdit></TextInputPopup>";
+
+// The popups and pages of "framework" whose objects the game's code looks up
+// (the resolution list is part of kCheckedSettingsPopup).
+inline const std::string kCheckedFrameworkPopups =
+    "<Message><TText><Message/></TText><TButton><OK/><Yes/><No/></TButton></Message>"
+    "<NewPlayer><TEdit><Edit/></TEdit><TButton><OK/></TButton></NewPlayer>"
+    "<SelectPlayer><TCheckBox><Entry/></TCheckBox><TText><Entry/></TText></SelectPlayer>";
+inline const std::string kCheckedFrameworkScreens =
+    "<Instructions><SlideScreens><OpenTransition/><First/></SlideScreens><TButton><Menu/><Back/><Forward/>"
+    "</TButton></Instructions><Credits/>";
 inline const std::string kCheckedPlayModeQuestion =
     "<TimedMode><TButton><Timed/><Zen/></TButton></TimedMode>";
 
@@ -411,7 +442,24 @@ inline void WriteToolAndCityData(const DataFolder& data, const ToolDataParts& to
     for (const std::string& id : kCheckedMenuTexts) {
         tree.Add(id, tools.languages);
     }
+    for (const std::string& id : kol::impl::ListGameProjectTexts()) {
+        tree.Add(id, tools.languages);
+    }
     data.WriteGameData("xml/text_project.xml", "<Texts>" + tree.Write() + "</Texts>");
+}
+
+// The engine's texts that the game's code shows, in both languages, and
+// the further ones given with their languages, as elements of the engine's
+// text document.
+inline std::string CheckedFrameworkTextElements(const std::map<std::string, std::string>& more = {}) {
+    TextTree tree;
+    for (const auto& [id, languages] : more) {
+        tree.Add(id, languages);
+    }
+    for (const std::string& id : kol::impl::ListGameFrameworkTexts()) {
+        tree.Add(id, "<EN>text</EN><DE>Text</DE>");
+    }
+    return tree.Write();
 }
 
 // The keys the Wave's drawer requires: its path and its four waves' emitter offsets.
@@ -447,7 +495,7 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
             screens + "</Screens><Popups>" + TournamentScreenParts().popup + kCheckedPlayModeQuestion +
-            "</Popups>" + kCheckedMenuTooltip + ConstructionDataParts::ForCheckedCity().StoryData() +
+            kCheckedProjectPopups + "</Popups>" + kCheckedMenuTooltip + ConstructionDataParts::ForCheckedCity().StoryData() +
             "</project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }

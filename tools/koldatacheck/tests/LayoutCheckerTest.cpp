@@ -47,8 +47,8 @@ protected:
         std::filesystem::rename(plain / "fonts", plain / "desktop/fonts");
         data.WriteFrameworkTexts(
             "<Screens><Menu><Title><EN>Ombrion</EN><DE>Ombrion</DE></Title>"
-            "<Hint><EN>Only in English</EN></Hint></Menu></Screens>"
-            "<Common><Ok><EN>OK</EN><DE>OK</DE></Ok></Common>");
+            "<Hint><EN>Only in English</EN></Hint></Menu></Screens>" +
+            testing::CheckedFrameworkTextElements({{"Common/Ok", "<EN>OK</EN><DE>OK</DE>"}}));
     }
 
     // The framework settings with the languages, the given layouts and any further elements.
@@ -348,73 +348,74 @@ int RunKoldatacheck(const std::vector<std::string>& arguments, std::string* outp
 
 // The checked game data adds the match screen, the adventure and tournament
 // screens, the tournament's end popup, the records screen, the freeplay
-// chooser, the city's map and controls and the play-mode question to the
-// layouts, and the tests the game's main menu and the settings popup with its
-// mode panel.
+// chooser, the city's map and controls, the play-mode question and the
+// game's popups to the layouts, and the tests the game's main menu, the
+// settings popup with its mode panel and resolution list, and the engine's
+// popups and pages that the game opens.
 TEST_F(LayoutCheckerTest, TheProgramFailsExactlyWhenANameIsMissing) {
     testing::WriteCheckedGameData(data);
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
-                 kCompletePopup + testing::kCheckedSettingsPopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout + testing::kCheckedFrameworkScreens,
+                 kCompletePopup + testing::kCheckedSettingsPopup + testing::kCheckedFrameworkPopups);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 0);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 0\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 25, problems found: 0\n");
 
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout +
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout + testing::kCheckedFrameworkScreens +
                      std::string("<Broken><TImage><Logo><Source>gfx/gone</Source></Logo></TImage>"
                                  "<TText><Title><Source>Serif</Source></Title></TText></Broken>"),
-                 kCompletePopup + testing::kCheckedSettingsPopup);
+                 kCompletePopup + testing::kCheckedSettingsPopup + testing::kCheckedFrameworkPopups);
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 14, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 26, problems found: 2\n");
 
     EXPECT_EQ(RunKoldatacheck({}, &output), 2);
 }
 
 // The game would stop loading on this tuning: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
-                 kCompletePopup + testing::kCheckedSettingsPopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout + testing::kCheckedFrameworkScreens,
+                 kCompletePopup + testing::kCheckedSettingsPopup + testing::kCheckedFrameworkPopups);
     testing::WriteCheckedGameData(data, "<ResourceSymbolCount>0</ResourceSymbolCount>");
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 25, problems found: 1\n");
 
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, without "project/Screens" the adventure, tournament and
-    // records screens, the freeplay chooser and the main menu's tooltip, and
-    // without "project/Popups" the tournament's end popup and the play-mode
-    // question.
+    // records screens, the freeplay chooser, the main menu's tooltip and the
+    // Wave's template, and without "project/Popups" the tournament's end
+    // popup, the play-mode question and the game's seven other popups.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 4, problems found: 10\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 18\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
 // game in play: the program counts each such board as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnABoardWithoutItsTileImage) {
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
-                 kCompletePopup + testing::kCheckedSettingsPopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout + testing::kCheckedFrameworkScreens,
+                 kCompletePopup + testing::kCheckedSettingsPopup + testing::kCheckedFrameworkPopups);
     testing::WriteCheckedGameData(
         data, "",
-        "<Match><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
+        "<Match><Wave/><TImage><Tile0/></TImage><TParticleEmitter><Help/></TParticleEmitter>" +
             testing::kMatchScreenParts + "</Match>" + testing::AdventureScreenParts().Layout() +
             testing::TournamentScreenParts().Layout() + testing::TournamentScreenParts().records +
             testing::kCheckedCityScreens + testing::kCheckedFreeplayScreen);
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 2\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 25, problems found: 2\n");
 }
 
 // A tool's sound missing would leave it silent in play: the program counts it as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout,
-                 kCompletePopup + testing::kCheckedSettingsPopup);
+    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout + testing::kCheckedFrameworkScreens,
+                 kCompletePopup + testing::kCheckedSettingsPopup + testing::kCheckedFrameworkPopups);
     testing::WriteCheckedGameData(data);
     testing::ToolDataParts parts;
     parts.sounds.pop_back();
     testing::WriteToolAndCityData(data, parts, testing::ConstructionDataParts::ForCheckedCity());
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 13, problems found: 1\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 25, problems found: 1\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

@@ -23,20 +23,23 @@ const std::string kTexts = "xml/text_project";
 
 const std::string kWave = "project/Game/Tools/Wave";
 
-// The tools' data beside the Wave's tuning.
+// The match screen with the template of the Wave's picture.
+const std::string kMatchWithWave = "<Match><Wave/></Match>";
+
+// The tools' data beside the Wave's tuning and the match screen.
 void WriteToolData(const testing::LoaderDataFolder& data, const ToolDataParts& parts,
-                   const std::string& waveTuning) {
+                   const std::string& waveTuning, const std::string& match = kMatchWithWave) {
     parts.Write(data);
-    data.WriteGameData("xml/project.xml",
-                       "<project><Game><Tools><Wave>" + waveTuning + "</Wave></Tools></Game></project>");
+    data.WriteGameData("xml/project.xml", "<project><Game><Tools><Wave>" + waveTuning +
+                                              "</Wave></Tools></Game><Screens>" + match + "</Screens></project>");
 }
 
-GameDataFailures Check(const ToolDataParts& parts,
-                       const std::string& waveTuning = testing::kCheckedWaveTuning) {
+GameDataFailures Check(const ToolDataParts& parts, const std::string& waveTuning = testing::kCheckedWaveTuning,
+                       const std::string& match = kMatchWithWave) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings(
         "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage></Locale>");
-    WriteToolData(data, parts, waveTuning);
+    WriteToolData(data, parts, waveTuning, match);
     GameDataFailures failures;
     CheckToolData(failures);
     return failures;
@@ -177,6 +180,13 @@ TEST(ToolDataCheck, RefusesAWaveWithoutItsPathOrAnEmitterOffset) {
                 << failures.front().detail;
         }
     }
+}
+
+// The Wave's picture is made from the match screen's template when it is dropped.
+TEST(ToolDataCheck, RefusesAMatchScreenWithoutTheWavesTemplate) {
+    const GameDataFailures failures = Check(ToolDataParts(), testing::kCheckedWaveTuning, "<Match/>");
+    EXPECT_EQ(Summarise(failures), std::vector<std::string>{Summary(GameDataRule::ToolWaveSettingMissing,
+                                                                    "project/Screens/Match/Wave")});
 }
 
 TEST(ToolDataCheck, RefusesAMissingSoundDocument) {
