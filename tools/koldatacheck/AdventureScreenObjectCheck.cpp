@@ -21,7 +21,8 @@ std::vector<NeededObject> ListNeededObjects() {
     needed.push_back({"TImage", "Stone"});
     // The patterns of the trails (to the resource targets, the bonus account
     // and, for the time tool, the time bar) and the first move's hint.
-    AddAll(needed, "TParticleEmitter", {"SymbolTrail", "BonusTrail", "MatchHelp", "BonusTime", "BonusTimeUp"});
+    AddAll(needed, "TParticleEmitter",
+           {"SymbolTrail", "BonusTrail", "MatchHelp", "BonusTime", "BonusTimeUp"});
     return needed;
 }
 
@@ -34,7 +35,8 @@ void CheckLayout(GameDataFailures& failures) {
     }
     CheckNeededObjects(*layout, kAdventureScreenLayout, ListNeededObjects(),
                        GameDataRule::AdventureScreenObjectMissing, failures);
-    CheckLevelPanels(*layout, kAdventureScreenLayout, true, GameDataRule::AdventureScreenObjectMissing, failures);
+    CheckLevelPanels(*layout, kAdventureScreenLayout, true, GameDataRule::AdventureScreenObjectMissing,
+                     failures);
     // The sections from which the screen's board times its build-up (a
     // level's, a minigame's) and its take-down (solved, lost).
     CheckPropertySections(

@@ -33,8 +33,8 @@ std::string JoinLanguages(const std::vector<std::string>& languages) {
 
 // Each id that the lookup does not find in one of the offered languages, as
 // a failure naming the text document and those languages.
-void CheckTexts(TextLookup lookup, const char* document, const std::vector<std::string>& ids, GameDataRule rule,
-                GameDataFailures& failures) {
+void CheckTexts(TextLookup lookup, const char* document, const std::vector<std::string>& ids,
+                GameDataRule rule, GameDataFailures& failures) {
     std::vector<std::vector<std::string>> missingIn(ids.size());
     for (const std::string& language : ReadOfferedLanguages()) {
         ResourceLoader::GetInstance()->SetLanguageId(language);
@@ -48,8 +48,8 @@ void CheckTexts(TextLookup lookup, const char* document, const std::vector<std::
     }
     for (size_t index = 0; index < ids.size(); ++index) {
         if (!missingIn[index].empty()) {
-            failures.push_back({rule, document,
-                                "no text \"" + ids[index] + "\" (" + JoinLanguages(missingIn[index]) + ")"});
+            failures.push_back(
+                {rule, document, "no text \"" + ids[index] + "\" (" + JoinLanguages(missingIn[index]) + ")"});
         }
     }
 }

@@ -118,7 +118,8 @@ std::string DescribeRule(GameDataRule rule) {
         case GameDataRule::PopupLayoutUnreadable:
             return "the engine cannot load the layout of a popup or page the game opens";
         case GameDataRule::GameTextMissing:
-            return "the game's screens, popups and tutorials need the texts their code shows in every offered "
+            return "the game's screens, popups and tutorials need the texts their code shows in every "
+                   "offered "
                    "language";
     }
     return "unknown rule";

@@ -18,8 +18,8 @@ constexpr int kJokers = 2;
 
 std::vector<std::string> ListTutorialTexts() {
     std::vector<std::string> ids;
-    for (const char* id : {"match", "match3", "minigame", "energy", "noenergy", "buildingstone", "tournament1",
-                           "tournament2", "tournament3_PC"}) {
+    for (const char* id : {"match", "match3", "minigame", "energy", "noenergy", "buildingstone",
+                           "tournament1", "tournament2", "tournament3_PC"}) {
         ids.push_back(std::string("Tutorial/howtoplay_") + id);
     }
     for (int layers = 1; layers <= kExplainedTileLayers; ++layers) {
@@ -54,8 +54,9 @@ std::vector<std::string> ListGameProjectTexts() {
 // The headers of the notice and the question, the tournament's level
 // caption, the root's error notices and the mail to a friend.
 std::vector<std::string> ListGameFrameworkTexts() {
-    return {"Common/Attention", "Common/Question",      "Common/Level",
-            "Errors/GameStateLoad", "Errors/Mail", "Errors/MailWhenNoConnection",
+    return {"Common/Attention",     "Common/Question",
+            "Common/Level",         "Errors/GameStateLoad",
+            "Errors/Mail",          "Errors/MailWhenNoConnection",
             "TellAFriend/MailText", "TellAFriend/MailSubject"};
 }
 

@@ -87,8 +87,8 @@ bool FindLayout(const char* path, GameDataRule rule, RefCounterPtr<SettingsNode>
 }
 
 void CheckNeededObjects(SettingsNode& layout, const std::string& layoutPath,
-                        const std::vector<NeededObject>& needed, GameDataRule rule, GameDataFailures& failures,
-                        LayoutObjectScope scope) {
+                        const std::vector<NeededObject>& needed, GameDataRule rule,
+                        GameDataFailures& failures, LayoutObjectScope scope) {
     const LayoutObjectIndex index(layout, scope);
     for (const NeededObject& object : needed) {
         const LayoutObjectPresence presence = index.Find(object.typeName, object.id);
@@ -132,8 +132,8 @@ RefCounterPtr<SettingsNode> CheckNeededPanel(SettingsNode& list, const std::stri
     return node;
 }
 
-void CheckLevelPanels(SettingsNode& layout, const std::string& layoutPath, bool withResources, GameDataRule rule,
-                      GameDataFailures& failures) {
+void CheckLevelPanels(SettingsNode& layout, const std::string& layoutPath, bool withResources,
+                      GameDataRule rule, GameDataFailures& failures) {
     for (const NeededPanel& panel : ListLevelPanels(withResources)) {
         CheckNeededPanel(layout, layoutPath, panel, rule, failures);
     }

@@ -34,8 +34,8 @@ struct NeededPanel {
 // the scope of its lookup, as a failure of the rule naming the layout and
 // the object.
 void CheckNeededObjects(SettingsNode& layout, const std::string& layoutPath,
-                        const std::vector<NeededObject>& needed, GameDataRule rule, GameDataFailures& failures,
-                        LayoutObjectScope scope = LayoutObjectScope::WithPanels);
+                        const std::vector<NeededObject>& needed, GameDataRule rule,
+                        GameDataFailures& failures, LayoutObjectScope scope = LayoutObjectScope::WithPanels);
 
 // Checks that the list (panels searched) holds the panel, and the panel what
 // its code looks up in it; each failure names the layout and, for what the
@@ -51,8 +51,8 @@ RefCounterPtr<SettingsNode> CheckNeededPanel(SettingsNode& list, const std::stri
 // carried images plain and upgraded, the two emitters, the price and its
 // background) and, with resource targets, the resource panel ("Resources",
 // its bars, marks and icon samples).
-void CheckLevelPanels(SettingsNode& layout, const std::string& layoutPath, bool withResources, GameDataRule rule,
-                      GameDataFailures& failures);
+void CheckLevelPanels(SettingsNode& layout, const std::string& layoutPath, bool withResources,
+                      GameDataRule rule, GameDataFailures& failures);
 
 // Each of the named sections missing below the layout's "Properties".
 void CheckPropertySections(SettingsNode& layout, const std::string& layoutPath,

@@ -136,13 +136,16 @@ std::vector<ScreenFault> ScreenFaults() {
          10,
          {objectMissing},
          "no section \"ResourceIconSample\" in \"Resources\""},
-        {"the resource targets in a panel that loads on demand", With([](AdventureScreenParts& p) {
+        {"the resource targets in a panel that loads on demand",
+         With([](AdventureScreenParts& p) {
              p.resources =
                  "<Resources><LoadOnDemand>true</LoadOnDemand><TImage><ResourceProgress1/>"
                  "<ResourceProgress2/><ResourceProgress3/><ResourceDone1/><ResourceDone2/>"
                  "<ResourceDone3/><MinigameProgress/></TImage></Resources>";
          }),
-         10, {objectMissing}, "TPanel \"Resources\" loads on demand"},
+         10,
+         {objectMissing},
+         "TPanel \"Resources\" loads on demand"},
         {"the tenth backdrop missing", AdventureScreenParts(), 9, {backdropMissing}, "\"gfx/backdrop_10\""},
         {"no backdrop sample",
          With([](AdventureScreenParts& p) { p.backdrop.clear(); }),

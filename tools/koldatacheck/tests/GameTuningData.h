@@ -66,8 +66,8 @@ struct AdventureScreenParts {
 
     std::string Layout() const {
         return "<Adventure><Properties>" + fieldAnimations + backdrop + "</Properties><TPanel><UI><TPanel>" +
-               resources + "</TPanel></UI>" + time + bonusAccount + tools + tileAwards +
-               "</TPanel>" + screenObjects + "</Adventure>";
+               resources + "</TPanel></UI>" + time + bonusAccount + tools + tileAwards + "</TPanel>" +
+               screenObjects + "</Adventure>";
     }
 };
 
@@ -495,8 +495,8 @@ inline void WriteGameTuning(const DataFolder& data, const std::string& inFront =
             "</Tools><ResourceSymbolCount>4</ResourceSymbolCount><BuildingCost/><UpgradingCost/>"
             "<BuildingBenefit/><DefaultStates/></Game><Screens>" +
             screens + "</Screens><Popups>" + TournamentScreenParts().popup + kCheckedPlayModeQuestion +
-            kCheckedProjectPopups + "</Popups>" + kCheckedMenuTooltip + ConstructionDataParts::ForCheckedCity().StoryData() +
-            "</project>");
+            kCheckedProjectPopups + "</Popups>" + kCheckedMenuTooltip +
+            ConstructionDataParts::ForCheckedCity().StoryData() + "</project>");
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
 }
 

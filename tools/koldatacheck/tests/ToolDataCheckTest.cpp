@@ -31,10 +31,12 @@ void WriteToolData(const testing::LoaderDataFolder& data, const ToolDataParts& p
                    const std::string& waveTuning, const std::string& match = kMatchWithWave) {
     parts.Write(data);
     data.WriteGameData("xml/project.xml", "<project><Game><Tools><Wave>" + waveTuning +
-                                              "</Wave></Tools></Game><Screens>" + match + "</Screens></project>");
+                                              "</Wave></Tools></Game><Screens>" + match +
+                                              "</Screens></project>");
 }
 
-GameDataFailures Check(const ToolDataParts& parts, const std::string& waveTuning = testing::kCheckedWaveTuning,
+GameDataFailures Check(const ToolDataParts& parts,
+                       const std::string& waveTuning = testing::kCheckedWaveTuning,
                        const std::string& match = kMatchWithWave) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings(
