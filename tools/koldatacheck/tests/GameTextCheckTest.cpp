@@ -18,8 +18,10 @@ namespace {
 const std::string kBoth = "<EN>text</EN><DE>Text</DE>";
 
 // Both text documents with every id the check asks for in both languages,
-// but those given with the languages they hold.
-GameDataFailures Check(const std::map<std::string, std::string>& changed) {
+// but those given with the languages they hold, and an engine's text that
+// stands among the project texts when it is named.
+GameDataFailures Check(const std::map<std::string, std::string>& changed,
+                       const std::string& inProject = std::string()) {
     testing::LoaderDataFolder data;
     data.WriteFrameworkSettings(
         "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage></Locale>");
@@ -29,7 +31,7 @@ GameDataFailures Check(const std::map<std::string, std::string>& changed) {
     }
     testing::TextTree framework;
     for (const std::string& id : ListGameFrameworkTexts()) {
-        framework.Add(id, changed.contains(id) ? changed.at(id) : kBoth);
+        (id == inProject ? project : framework).Add(id, changed.contains(id) ? changed.at(id) : kBoth);
     }
     data.WriteGameData("xml/text_project.xml", "<Texts>" + project.Write() + "</Texts>");
     data.WriteFrameworkTexts(framework.Write());
@@ -77,21 +79,7 @@ TEST(GameTextCheck, RefusesATextMissingInALanguage) {
 // The root's error notices and the mail to a friend are read from the
 // engine's texts: the same ids among the project texts do not count.
 TEST(GameTextCheck, RefusesAnEngineTextThatStandsAmongTheProjectTexts) {
-    testing::LoaderDataFolder data;
-    data.WriteFrameworkSettings(
-        "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage></Locale>");
-    testing::TextTree project;
-    for (const std::string& id : ListGameProjectTexts()) {
-        project.Add(id, kBoth);
-    }
-    testing::TextTree framework;
-    for (const std::string& id : ListGameFrameworkTexts()) {
-        (id == "TellAFriend/MailText" ? project : framework).Add(id, kBoth);
-    }
-    data.WriteGameData("xml/text_project.xml", "<Texts>" + project.Write() + "</Texts>");
-    data.WriteFrameworkTexts(framework.Write());
-    GameDataFailures failures;
-    CheckGameTexts(failures);
+    const GameDataFailures failures = Check({}, "TellAFriend/MailText");
     EXPECT_EQ(Summarise(failures),
               std::vector<std::string>{Summary(GameDataRule::GameTextMissing, "xml/text_framework")});
 }
