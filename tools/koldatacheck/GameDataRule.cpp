@@ -112,6 +112,14 @@ std::string DescribeRule(GameDataRule rule) {
             return "the settings popup must list the play-mode buttons among its known buttons";
         case GameDataRule::PlayModeLayoutUnreadable:
             return "the engine cannot load the layout of the settings popup or the play-mode question";
+        case GameDataRule::SoundEventMissing:
+            return "the animations and the game's code need the sound events they play";
+        case GameDataRule::SoundFileMissing:
+            return "a sound event needs the sound files it plays below \"sfx/common\"";
+        case GameDataRule::ParticleEffectMissing:
+            return "a particle emitter needs its effects file and its emitter in it";
+        case GameDataRule::ResourceNameCase:
+            return "the stored name differs in letter case from the name the game asks for";
     }
     return "unknown rule";
 }

@@ -10,7 +10,9 @@
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/MenuScreenObjectCheck.h"
+#include "tools/koldatacheck/ParticleEffectCheck.h"
 #include "tools/koldatacheck/PlayModeObjectCheck.h"
+#include "tools/koldatacheck/SoundEventCheck.h"
 #include "tools/koldatacheck/StylerDataCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
@@ -27,7 +29,10 @@ constexpr const char* kUsage =
     "look up, that the tools' and the city's sounds, animations and texts are there, that the\n"
     "screen stylers' decorations hold their background and the glints' animation, that the\n"
     "main menu holds what it needs to open, and that the settings popup and the play-mode\n"
-    "question hold the play-mode objects the game looks up.\n";
+    "question hold the play-mode objects the game looks up, that every sound event an animation\n"
+    "or the game's code plays is defined and every event's sound files are there, that every\n"
+    "particle emitter of the layouts finds its effects file and its emitter, and that the files\n"
+    "the game asks for are stored under names of the same letter case.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -47,6 +52,8 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckStylerData(dataFailures);
     kol::impl::CheckMenuScreenObjects(dataFailures);
     kol::impl::CheckPlayModeObjects(dataFailures);
+    kol::impl::CheckSoundEventData(dataFailures);
+    kol::impl::CheckParticleEffects(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

@@ -51,13 +51,14 @@ protected:
             "<Common><Ok><EN>OK</EN><DE>OK</DE></Ok></Common>");
     }
 
-    // The framework settings with the languages, the given layouts and any further elements.
+    // The framework settings with the languages, the given layouts, the
+    // particle emitters' defaults and any further elements.
     void WriteLayouts(const std::string& screens, const std::string& popups = std::string(),
                       const std::string& more = std::string()) const {
         data.WriteFrameworkSettings(
             "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage>"
             "</Locale><Screens>" +
-            screens + "</Screens><Popups>" + popups + "</Popups>" + more);
+            screens + "</Screens><Popups>" + popups + "</Popups>" + testing::kCheckedEmitterDefaults + more);
     }
 
     LayoutCheckReport Check() const { return CheckDataRoot(data.Root()); }
