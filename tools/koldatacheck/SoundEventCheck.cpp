@@ -97,10 +97,11 @@ void AddLibrarySounds(const std::string& libraryName, std::vector<SoundEventUse>
                       GameDataFailures& failures) {
     const std::string where = std::string(kAnimationsDocument) + ": " + libraryName;
     const AnimationLibrary library(libraryName);
+    std::set<std::string> names;
     for (RefCounterPtr<XmlNode> element = library.GetEntry().GetFirstChildElement(); element;
          element = element->GetNextSiblingElement()) {
         const std::string name = element->GetName() == "Animation" ? element->GetString("Name") : std::string();
-        if (name.empty() || FindAnimationElement(library.GetEntry(), name) != element) {
+        if (name.empty() || !names.insert(name).second) {
             continue;
         }
         try {
