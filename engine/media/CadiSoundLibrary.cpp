@@ -141,7 +141,8 @@ std::vector<std::string> CadiSoundLibrary::GetEventNames() const {
 std::vector<std::string> CadiSoundLibrary::GetEventFiles(const std::string& eventName,
                                                          const std::string& languageId) const {
     const auto found = events_.find(eventName);
-    return found == events_.end() ? std::vector<std::string>() : impl::ReadEventFiles(*found->second, languageId);
+    return found == events_.end() ? std::vector<std::string>()
+                                  : impl::ReadEventFiles(*found->second, languageId);
 }
 
 RefCounterPtr<CadiSound> CadiSoundLibrary::CreateSound(const std::string& eventName) {

@@ -35,7 +35,8 @@ CadiSoundLibrary ReadSoundEvents() {
     return CadiSoundLibrary(MakeRef<SilentAudioFactory>());
 }
 
-void CheckSoundEventUses(const std::vector<SoundEventUse>& uses, GameDataRule rule, GameDataFailures& failures) {
+void CheckSoundEventUses(const std::vector<SoundEventUse>& uses, GameDataRule rule,
+                         GameDataFailures& failures) {
     try {
         const CadiSoundLibrary library = ReadSoundEvents();
         const std::vector<std::string> defined = library.GetEventNames();
@@ -45,9 +46,9 @@ void CheckSoundEventUses(const std::vector<SoundEventUse>& uses, GameDataRule ru
             }
             std::string detail = (use.what.empty() ? "" : use.what + ": ") + "no event \"" + use.event + "\"";
             const std::string lower = ToLowerUtf8(use.event);
-            const auto sameLetters = std::find_if(defined.begin(), defined.end(), [&lower](const std::string& name) {
-                return ToLowerUtf8(name) == lower;
-            });
+            const auto sameLetters =
+                std::find_if(defined.begin(), defined.end(),
+                             [&lower](const std::string& name) { return ToLowerUtf8(name) == lower; });
             if (sameLetters != defined.end()) {
                 detail += ", only \"" + *sameLetters + "\", whose letter case differs";
             }

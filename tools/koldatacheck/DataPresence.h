@@ -30,7 +30,8 @@ struct SoundEventUse {
 // where and what plays it (and an event whose name differs in letter case
 // only, which the engine does not take), or one naming the document's own
 // error when it cannot be read.
-void CheckSoundEventUses(const std::vector<SoundEventUse>& uses, GameDataRule rule, GameDataFailures& failures);
+void CheckSoundEventUses(const std::vector<SoundEventUse>& uses, GameDataRule rule,
+                         GameDataFailures& failures);
 
 // The same for events that the game's code plays, each failure naming the
 // document.

@@ -148,7 +148,8 @@ private:
             const std::string name = GetLookupName(key, object, value);
             std::string storedAs;
             if (!Resolves(key.kind, name, storedAs)) {
-                missing_[{layoutPath_, object.GetPath(), key.key, key.kind, name, storedAs}].push_back(language_);
+                missing_[{layoutPath_, object.GetPath(), key.key, key.kind, name, storedAs}].push_back(
+                    language_);
             }
         }
         if (inSlide_ && typeName == "TText") {
@@ -165,7 +166,8 @@ private:
         text.GetString("Text{ff}", std::string(), &noText);
         text.GetString("TextId{ff}", std::string(), &noId);
         if (noText && noId && !TextExists(text.GetPath())) {
-            missing_[{layoutPath_, text.GetPath(), "TextId{ff}", NamedResourceKind::TextId, text.GetPath(), ""}]
+            missing_[{layoutPath_, text.GetPath(), "TextId{ff}", NamedResourceKind::TextId, text.GetPath(),
+                      ""}]
                 .push_back(language_);
         }
     }

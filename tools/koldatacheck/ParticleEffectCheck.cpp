@@ -47,7 +47,8 @@ void CollectEmitters(const host::particles::PtcFolder& folder, std::vector<std::
 
 void ReadEffects(const std::string& source, EffectsFile& file) {
     RefCounterPtr<InputStream> stream;
-    if (!ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(ResourceLocator(source), stream)) {
+    if (!ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(ResourceLocator(source),
+                                                                                 stream)) {
         file.error = "no effects file";
         return;
     }
@@ -109,7 +110,8 @@ private:
         const std::string effect = "\"" + source + "\"" + (name.empty() ? "" : " emitter \"" + name + "\"");
         const EffectsFile& file = Read(source);
         if (file.stored.name == StoredName::CaseDiffers) {
-            Refuse(GameDataRule::ResourceNameCase, object + ": " + effect + " stored as " + file.stored.storedAs);
+            Refuse(GameDataRule::ResourceNameCase,
+                   object + ": " + effect + " stored as " + file.stored.storedAs);
         }
         if (!file.error.empty()) {
             Refuse(GameDataRule::ParticleEffectMissing, object + ": " + effect + ": " + file.error);
@@ -118,9 +120,11 @@ private:
         if (!file.listed) {
             return;
         }
-        if (name.empty() ? file.emitters.empty()
-                         : std::find(file.emitters.begin(), file.emitters.end(), name) == file.emitters.end()) {
-            Refuse(GameDataRule::ParticleEffectMissing, object + ": " + effect + ": no such emitter in the file");
+        if (name.empty()
+                ? file.emitters.empty()
+                : std::find(file.emitters.begin(), file.emitters.end(), name) == file.emitters.end()) {
+            Refuse(GameDataRule::ParticleEffectMissing,
+                   object + ": " + effect + ": no such emitter in the file");
         }
     }
 
@@ -139,7 +143,9 @@ private:
         return file;
     }
 
-    void Refuse(GameDataRule rule, const std::string& detail) { failures_.push_back({rule, layoutPath_, detail}); }
+    void Refuse(GameDataRule rule, const std::string& detail) {
+        failures_.push_back({rule, layoutPath_, detail});
+    }
 
     GameDataFailures& failures_;
     std::string layoutPath_;
@@ -148,8 +154,8 @@ private:
 
 }  // namespace
 
-void CheckParticleEffects(const std::vector<std::string>& listPaths, const std::vector<std::string>& singleLayoutPaths,
-                          GameDataFailures& failures) {
+void CheckParticleEffects(const std::vector<std::string>& listPaths,
+                          const std::vector<std::string>& singleLayoutPaths, GameDataFailures& failures) {
     EmitterCheck check(failures);
     const RefCounterPtr<SettingsStore> store = ResourceLoader::GetInstance()->GetSettingsStore();
     for (const std::string& listPath : listPaths) {

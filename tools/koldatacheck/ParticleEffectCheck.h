@@ -17,8 +17,8 @@ namespace kol::impl {
 // under a name of another letter case). Each failure names the layout, the
 // object and the effect. Layouts whose objects cannot be walked are left to
 // the layout check, which reports them.
-void CheckParticleEffects(const std::vector<std::string>& listPaths, const std::vector<std::string>& singleLayoutPaths,
-                          GameDataFailures& failures);
+void CheckParticleEffects(const std::vector<std::string>& listPaths,
+                          const std::vector<std::string>& singleLayoutPaths, GameDataFailures& failures);
 
 // The same over the engine's layout lists and the single layouts
 // (LayoutChecker.h).

@@ -79,7 +79,8 @@ void AddEffectSounds(const TimelineAnimation& animation, const std::string& wher
         return;
     }
     std::set<std::string> events;
-    for (const RefCounterPtr<KeyFrame>& key : animation.GetObjectAnimations()[size_t(index)]->GetTrack(kEffectTrack)) {
+    for (const RefCounterPtr<KeyFrame>& key :
+         animation.GetObjectAnimations()[size_t(index)]->GetTrack(kEffectTrack)) {
         for (const EffectRecord& record : static_cast<const EffectKeyFrame&>(*key).GetValue().records) {
             if (record.type != EffectRecord::kSound) {
                 continue;
@@ -100,12 +101,14 @@ void AddLibrarySounds(const std::string& libraryName, std::vector<SoundEventUse>
     std::set<std::string> names;
     for (RefCounterPtr<XmlNode> element = library.GetEntry().GetFirstChildElement(); element;
          element = element->GetNextSiblingElement()) {
-        const std::string name = element->GetName() == "Animation" ? element->GetString("Name") : std::string();
+        const std::string name =
+            element->GetName() == "Animation" ? element->GetString("Name") : std::string();
         if (name.empty() || !names.insert(name).second) {
             continue;
         }
         try {
-            const auto sprite = MakeRef<TimelineSpriteCapableGraphic>(MakeRef<DummyCapableGraphic>(), nullptr);
+            const auto sprite =
+                MakeRef<TimelineSpriteCapableGraphic>(MakeRef<DummyCapableGraphic>(), nullptr);
             RefCounterPtr<TimelineAnimation> animation;
             LoadTimelineAnimation(name, sprite, library, MakeRef<TimelineEffect>(), animation);
             AddEffectSounds(*animation, where, name, uses);
@@ -131,9 +134,9 @@ void CheckSoundFiles(GameDataFailures& failures) {
                 if (stored.name == StoredName::Missing) {
                     missingIn[resource].push_back(language);
                 } else if (stored.name == StoredName::CaseDiffers && checked.insert(resource).second) {
-                    failures.push_back({GameDataRule::ResourceNameCase, kSoundDocument,
-                                        "event \"" + event + "\": \"" + resource + "\" stored as " +
-                                            stored.storedAs});
+                    failures.push_back(
+                        {GameDataRule::ResourceNameCase, kSoundDocument,
+                         "event \"" + event + "\": \"" + resource + "\" stored as " + stored.storedAs});
                 }
             }
         }

@@ -75,7 +75,8 @@ StoredResource FindStoredResource(const std::string& name) {
     }
     // A name without extension finds a file with any; an extension package
     // holds the resource below a folder of its own.
-    const std::string stored = HasFileExtension(opened) ? copy.resourceName : WithoutExtension(copy.resourceName);
+    const std::string stored =
+        HasFileExtension(opened) ? copy.resourceName : WithoutExtension(copy.resourceName);
     const bool exact = stored == opened || stored.ends_with("/" + opened);
     return {exact ? StoredName::Exact : StoredName::CaseDiffers, copy.storedAs};
 }
@@ -87,8 +88,8 @@ bool CheckStoredResource(const std::string& name, GameDataRule missingRule, cons
         case StoredName::Exact:
             return true;
         case StoredName::CaseDiffers:
-            failures.push_back({GameDataRule::ResourceNameCase, where,
-                                "\"" + name + "\" stored as " + stored.storedAs});
+            failures.push_back(
+                {GameDataRule::ResourceNameCase, where, "\"" + name + "\" stored as " + stored.storedAs});
             return false;
         case StoredName::Missing:
             break;

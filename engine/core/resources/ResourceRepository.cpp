@@ -87,8 +87,8 @@ ResourceLocator ResourceRepository::GetOpenedLocator(const ResourceLocator& loca
     if (!wildcardInfo) {
         return locator;
     }
-    return ResourceLocator::ApplyGraphicsSet(locator, PlatformSingleton::GetInstance()->GetCurrentGraphicsSet(),
-                                             *wildcardInfo);
+    return ResourceLocator::ApplyGraphicsSet(
+        locator, PlatformSingleton::GetInstance()->GetCurrentGraphicsSet(), *wildcardInfo);
 }
 
 bool ResourceRepository::TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& out) {

@@ -184,16 +184,18 @@ TEST_F(LayoutCheckerTest, EachMissingNameIsReportedWithItsLayoutObjectAndKey) {
 // file system that tells letter case apart would not, so it is named with
 // where it is stored, for an image and for a packed image read as a file.
 TEST_F(LayoutCheckerTest, AnImageStoredInAnotherLetterCaseIsNamedWithItsStoredName) {
-    WriteLayouts("<Broken><TImage><Logo><Source>gfx/Logo</Source></Logo></TImage>"
-                 "<TPackedImage><Wall><Source>gfx/WALL</Source></Wall></TPackedImage></Broken>");
+    WriteLayouts(
+        "<Broken><TImage><Logo><Source>gfx/Logo</Source></Logo></TImage>"
+        "<TPackedImage><Wall><Source>gfx/WALL</Source></Wall></TPackedImage></Broken>");
 
     const LayoutCheckReport report = Check();
 
     ASSERT_EQ(report.missing.size(), 2u);
     EXPECT_EQ(report.missing[0].storedAs, "GameData/gfx/desktop/logo.png");
-    EXPECT_EQ(DescribeMissing(report.missing[0]),
-              "framework/Screens/Broken: framework/Screens/Broken/TImage/Logo Source{ff}: letter case differs: "
-              "image \"gfx/Logo\" stored as GameData/gfx/desktop/logo.png (EN, DE)");
+    EXPECT_EQ(
+        DescribeMissing(report.missing[0]),
+        "framework/Screens/Broken: framework/Screens/Broken/TImage/Logo Source{ff}: letter case differs: "
+        "image \"gfx/Logo\" stored as GameData/gfx/desktop/logo.png (EN, DE)");
     EXPECT_EQ(DescribeMissing(report.missing[1]),
               "framework/Screens/Broken: framework/Screens/Broken/TPackedImage/Wall Source{ff}: letter case "
               "differs: packed image \"gfx/WALL\" stored as GameData/gfx/desktop/wall.png (EN, DE)");
@@ -441,10 +443,11 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
 // screen is made, and an event without its file would play nothing: the
 // program counts each as a problem.
 TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingEffectOrSoundFile) {
-    WriteLayouts(kCompleteScreen + testing::kCheckedMenuLayout +
-                     "<Sparks><TParticleEmitter><Burst><EmitterName>Gone</EmitterName></Burst></TParticleEmitter>"
-                     "</Sparks>",
-                 kCompletePopup + testing::kCheckedSettingsPopup);
+    WriteLayouts(
+        kCompleteScreen + testing::kCheckedMenuLayout +
+            "<Sparks><TParticleEmitter><Burst><EmitterName>Gone</EmitterName></Burst></TParticleEmitter>"
+            "</Sparks>",
+        kCompletePopup + testing::kCheckedSettingsPopup);
     testing::WriteCheckedGameData(data);
     ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(data.Root()) / "GameData/sfx/common/main.ogg"));
     std::string output;

@@ -31,8 +31,9 @@ struct EffectLayouts {
 
     void Write(const testing::LoaderDataFolder& data) const {
         data.WriteFrameworkSettings(
-            "<Screens><Match><TParticleEmitter>" + top + "</TParticleEmitter><TPanel><Side><TParticleEmitter>" +
-            inPanel + "</TParticleEmitter></Side></TPanel><TObjects><TParticleEmitter>" + inGroup +
+            "<Screens><Match><TParticleEmitter>" + top +
+            "</TParticleEmitter><TPanel><Side><TParticleEmitter>" + inPanel +
+            "</TParticleEmitter></Side></TPanel><TObjects><TParticleEmitter>" + inGroup +
             "</TParticleEmitter><TParticleEmitter><Copy copy_contents=\"framework/Patterns/Pattern\"/>"
             "</TParticleEmitter></TObjects></Match></Screens><Patterns>" +
             pattern + "</Patterns><Styler><TParticleEmitter>" + single + "</TParticleEmitter></Styler>");
@@ -133,7 +134,8 @@ TEST(ParticleEffectCheck, RefusesAnEmitterWithoutItsEffect) {
         const GameDataFailures failures = Check(fault.layouts, fault.files);
         EXPECT_EQ(Summarise(failures), fault.expected);
         if (!failures.empty()) {
-            EXPECT_NE(failures.front().detail.find(fault.detail), std::string::npos) << failures.front().detail;
+            EXPECT_NE(failures.front().detail.find(fault.detail), std::string::npos)
+                << failures.front().detail;
         }
     }
 }
@@ -142,9 +144,10 @@ TEST(ParticleEffectCheck, RefusesAnEmitterWithoutItsEffect) {
 // engine's loader gives them.
 TEST(ParticleEffectCheck, ReadsTheEmittersWithTheirTypesDefaults) {
     testing::LoaderDataFolder data;
-    data.WriteFrameworkSettings("<Screens><Match><TParticleEmitter><Help/><Hint><EmitterName>Spark</EmitterName>"
-                                "</Hint></TParticleEmitter></Match></Screens>" +
-                                testing::kCheckedEmitterDefaults);
+    data.WriteFrameworkSettings(
+        "<Screens><Match><TParticleEmitter><Help/><Hint><EmitterName>Spark</EmitterName>"
+        "</Hint></TParticleEmitter></Match></Screens>" +
+        testing::kCheckedEmitterDefaults);
     data.WriteGameData(testing::kCheckedEffectsFile, testing::MakeEffectsFile({"Glow"}));
     GameDataFailures failures;
     CheckParticleEffects({"framework/Screens"}, {}, failures);

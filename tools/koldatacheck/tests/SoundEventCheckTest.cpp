@@ -29,10 +29,11 @@ std::string EffectAnimation(const std::string& name, const std::vector<std::stri
                        "</EffectType><EffectString>" + (particle ? record.substr(3) : record) +
                        "</EffectString></Effect>";
         }
-        return "<KeyFrame><Type>effect</Type><Frame>" + std::to_string(frame) + "</Frame><Effects>" + effects +
-               "</Effects></KeyFrame>";
+        return "<KeyFrame><Type>effect</Type><Frame>" + std::to_string(frame) + "</Frame><Effects>" +
+               effects + "</Effects></KeyFrame>";
     };
-    return "<Animation><Name>" + name + "</Name><TimelineAnimation><FrameCount>2</FrameCount>"
+    return "<Animation><Name>" + name +
+           "</Name><TimelineAnimation><FrameCount>2</FrameCount>"
            "<ObjectAnimation><ObjectId>TimelineEffect</ObjectId>" +
            keyFrame(0, firstFrame) + (secondFrame.empty() ? "" : keyFrame(1, secondFrame)) +
            "</ObjectAnimation></TimelineAnimation></Animation>";
@@ -47,8 +48,9 @@ struct SoundData {
     std::string moreEvents = "<voice><File>voice_{lng}.ogg</File></voice>";
     std::vector<std::string> files = {"joker_m5_disappear.ogg", "board_ani.ogg", "menu_open.ogg",
                                       "voice_EN.ogg", "voice_DE.ogg"};
-    std::string boardAnimations = EffectAnimation("joker_M5_disappear", {"joker_m5_disappear", "pe:M5Sparks"}) +
-                                  EffectAnimation("FieldDisappears", {"board_ani"}, {"~board_ani"});
+    std::string boardAnimations =
+        EffectAnimation("joker_M5_disappear", {"joker_m5_disappear", "pe:M5Sparks"}) +
+        EffectAnimation("FieldDisappears", {"board_ani"}, {"~board_ani"});
     std::string menuAnimations = EffectAnimation("open_TopPanel", {"menu_open"});
 
     void Write(const testing::LoaderDataFolder& data) const {
@@ -58,8 +60,8 @@ struct SoundData {
         for (const std::string& event : testing::CodeSoundEvents()) {
             all.push_back(event);
         }
-        data.WriteGameData("xml/sfx.xml", "<sfx><game>" + testing::SoundEvents(all) + "</game>" + moreEvents +
-                                              "</sfx>");
+        data.WriteGameData("xml/sfx.xml",
+                           "<sfx><game>" + testing::SoundEvents(all) + "</game>" + moreEvents + "</sfx>");
         for (const std::string& event : testing::CodeSoundEvents()) {
             data.WriteGameData("sfx/common/" + event + ".ogg", "ogg");
         }
@@ -138,15 +140,19 @@ std::vector<SoundFault> SoundFaults() {
          {Summary(GameDataRule::SoundEventMissing, kBoardAnimations)},
          "animation \"FieldDone\": no event \"field_hum\""},
         {"an animation's event named in another letter case",
-         With([](SoundData& s) { s.boardAnimations = EffectAnimation("joker_M5_disappear", {"joker_M5_disappear"}); }),
+         With([](SoundData& s) {
+             s.boardAnimations = EffectAnimation("joker_M5_disappear", {"joker_M5_disappear"});
+         }),
          {Summary(GameDataRule::SoundEventMissing, kBoardAnimations)},
-         "animation \"joker_M5_disappear\": no event \"joker_M5_disappear\", only \"joker_m5_disappear\", whose "
+         "animation \"joker_M5_disappear\": no event \"joker_M5_disappear\", only \"joker_m5_disappear\", "
+         "whose "
          "letter case differs"},
         {"an animation whose key frames cannot be read",
          With([](SoundData& s) {
-             s.boardAnimations = "<Animation><Name>broken</Name><TimelineAnimation><ObjectAnimation><ObjectId>"
-                                 "TimelineEffect</ObjectId><KeyFrame><Type>effect</Type><Frame>0</Frame>"
-                                 "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation>";
+             s.boardAnimations =
+                 "<Animation><Name>broken</Name><TimelineAnimation><ObjectAnimation><ObjectId>"
+                 "TimelineEffect</ObjectId><KeyFrame><Type>effect</Type><Frame>0</Frame>"
+                 "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation>";
          }),
          {Summary(GameDataRule::SoundEventMissing, kBoardAnimations)},
          "animation \"broken\" cannot be read"},
@@ -159,7 +165,9 @@ std::vector<SoundFault> SoundFaults() {
          {Summary(GameDataRule::SoundFileMissing, kSounds)},
          "event \"voice\": no file \"sfx/common/voice_DE.ogg\" (DE)"},
         {"an event's second file",
-         With([](SoundData& s) { s.moreEvents = "<two><File>board_ani.ogg</File><File1>gone.ogg</File1></two>"; }),
+         With([](SoundData& s) {
+             s.moreEvents = "<two><File>board_ani.ogg</File><File1>gone.ogg</File1></two>";
+         }),
          {Summary(GameDataRule::SoundFileMissing, kSounds)},
          "event \"two\": no file \"sfx/common/gone.ogg\" (EN, DE)"},
         {"an event's file stored in capitals",
@@ -178,7 +186,8 @@ TEST(SoundEventCheck, RefusesAMissingEventOrFile) {
         const GameDataFailures failures = Check(fault.sounds);
         EXPECT_EQ(Summarise(failures), fault.expected);
         if (!failures.empty()) {
-            EXPECT_NE(failures.front().detail.find(fault.detail), std::string::npos) << failures.front().detail;
+            EXPECT_NE(failures.front().detail.find(fault.detail), std::string::npos)
+                << failures.front().detail;
         }
     }
 }
@@ -190,10 +199,8 @@ TEST(SoundEventCheck, RefusesAnEventThatTheCodePlays) {
         const char* event;
         const char* feature;
     } cases[] = {
-        {"main", "the game's start-up music"},
-        {"dead_combo6_6", "the match screen"},
-        {"ingame04", "the level screens' music"},
-        {"upload_boni_fly_increase", "the tournament's board"},
+        {"main", "the game's start-up music"},    {"dead_combo6_6", "the match screen"},
+        {"ingame04", "the level screens' music"}, {"upload_boni_fly_increase", "the tournament's board"},
         {"star_fly", "the level solved popup"},
     };
     for (const auto& c : cases) {
@@ -203,11 +210,12 @@ TEST(SoundEventCheck, RefusesAnEventThatTheCodePlays) {
         std::vector<std::string> events = testing::CodeSoundEvents();
         Remove(events, c.event);
         data.WriteGameData("xml/sfx.xml", "<sfx>" + testing::SoundEvents(events) +
-                                              testing::SoundEvents(SoundData().events) + SoundData().moreEvents +
-                                              "</sfx>");
+                                              testing::SoundEvents(SoundData().events) +
+                                              SoundData().moreEvents + "</sfx>");
         GameDataFailures failures;
         CheckSoundEventData(failures);
-        ASSERT_EQ(Summarise(failures), std::vector<std::string>{Summary(GameDataRule::SoundEventMissing, kSounds)});
+        ASSERT_EQ(Summarise(failures),
+                  std::vector<std::string>{Summary(GameDataRule::SoundEventMissing, kSounds)});
         EXPECT_EQ(failures.front().detail, std::string(c.feature) + ": no event \"" + c.event + "\"");
     }
 }
@@ -219,8 +227,9 @@ TEST(SoundEventCheck, RefusesAMissingSoundOrAnimationsDocumentOnce) {
     data.WriteGameData("xml/animations.xml", "<Animations><open></Animations>");
     GameDataFailures failures;
     CheckSoundEventData(failures);
-    EXPECT_EQ(Summarise(failures), (std::vector<std::string>{Summary(GameDataRule::SoundEventMissing, "xml/animations"),
-                                                             Summary(GameDataRule::SoundEventMissing, kSounds)}));
+    EXPECT_EQ(Summarise(failures),
+              (std::vector<std::string>{Summary(GameDataRule::SoundEventMissing, "xml/animations"),
+                                        Summary(GameDataRule::SoundEventMissing, kSounds)}));
 }
 
 }  // namespace

@@ -75,8 +75,13 @@ TEST(StoredResource, TellsWhetherTheCopyTheEngineOpensCarriesTheNameAskedFor) {
          "fx/glow.ptc",
          StoredName::CaseDiffers,
          "GameData/fx/glow.PTC"},
-        {"a record of that name", {}, {{"common/click.ogg", "x"}}, "sfx.pak", "sfx/common/click.ogg",
-         StoredName::Exact, ""},
+        {"a record of that name",
+         {},
+         {{"common/click.ogg", "x"}},
+         "sfx.pak",
+         "sfx/common/click.ogg",
+         StoredName::Exact,
+         ""},
         {"a record in capitals",
          {},
          {{"common/Click.ogg", "x"}},
@@ -99,8 +104,13 @@ TEST(StoredResource, TellsWhetherTheCopyTheEngineOpensCarriesTheNameAskedFor) {
          "sfx/common/click.ogg",
          StoredName::CaseDiffers,
          "GameData/sfx/common/CLICK.ogg"},
-        {"nothing of the name", {{"xml/b.xml", "x"}}, {{"b.xml", "x"}}, "xml.pak", "xml/a.xml",
-         StoredName::Missing, ""},
+        {"nothing of the name",
+         {{"xml/b.xml", "x"}},
+         {{"b.xml", "x"}},
+         "xml.pak",
+         "xml/a.xml",
+         StoredName::Missing,
+         ""},
         {"a name the engine refuses", {}, {}, "", "../outside.xml", StoredName::Missing, ""},
     };
     for (const StoredCase& c : cases) {
@@ -143,10 +153,10 @@ TEST(StoredResource, RefusesAMissingResourceByItsRuleAndAnotherCaseByItsOwn) {
     data.WriteGameData("gfx/a.png", "png");
     data.WriteGameData("gfx/B.png", "png");
     GameDataFailures failures;
-    EXPECT_TRUE(CheckStoredResource("gfx/a.png", GameDataRule::ConstructionPictureMissing, "here", "no a",
-                                    failures));
-    EXPECT_FALSE(CheckStoredResource("gfx/b.png", GameDataRule::ConstructionPictureMissing, "here", "no b",
-                                     failures));
+    EXPECT_TRUE(
+        CheckStoredResource("gfx/a.png", GameDataRule::ConstructionPictureMissing, "here", "no a", failures));
+    EXPECT_FALSE(
+        CheckStoredResource("gfx/b.png", GameDataRule::ConstructionPictureMissing, "here", "no b", failures));
     EXPECT_FALSE(CheckStoredResource("gfx/c.png", GameDataRule::ConstructionPictureMissing, "there", "no c",
                                      failures));
     ASSERT_EQ(Summarise(failures), (std::vector<std::string>{

@@ -144,7 +144,8 @@ TEST_F(ResourceRepositoryTest, GraphicsSetFolderIsInsertedOnceALanguageIsGiven) 
     repository->SetLanguage("en");
     EXPECT_EQ(Open(*repository, "gfx/panel.png"), "large set");
     EXPECT_EQ(Open(*repository, "xgfx/panel.png"), "any set");
-    EXPECT_EQ(repository->GetOpenedLocator(ResourceLocator("gfx/panel.png")).GetPath(), "gfx/large/panel.png");
+    EXPECT_EQ(repository->GetOpenedLocator(ResourceLocator("gfx/panel.png")).GetPath(),
+              "gfx/large/panel.png");
     EXPECT_EQ(repository->GetOpenedLocator(ResourceLocator("xgfx/panel{lng}.png")).GetPath(),
               "gfx/panel_en.png");
 }
