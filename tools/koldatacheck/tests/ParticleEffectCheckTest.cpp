@@ -54,13 +54,6 @@ GameDataFailures Check(const EffectLayouts& layouts,
     return failures;
 }
 
-template <typename Change>
-EffectLayouts With(Change change) {
-    EffectLayouts layouts;
-    change(layouts);
-    return layouts;
-}
-
 TEST(ParticleEffectCheck, PassesEmittersWhoseEffectsAreThere) {
     for (const GameDataFailure& failure : Check(EffectLayouts())) {
         ADD_FAILURE() << DescribeFailure(failure);
@@ -81,47 +74,50 @@ std::vector<EffectFault> EffectFaults() {
     const std::string missing = Summary(GameDataRule::ParticleEffectMissing, screen);
     return {
         {"an emitter that the file lacks",
-         With([](EffectLayouts& l) { l.top = Emitter("Help", "fx/board.ptc", "Halo"); }),
+         Planted(EffectLayouts(), [](EffectLayouts& l) { l.top = Emitter("Help", "fx/board.ptc", "Halo"); }),
          {},
          {missing},
          "framework/Screens/Match/TParticleEmitter/Help: \"fx/board.ptc\" emitter \"Halo\": no such emitter"},
         {"an emitter in a panel whose file is not there",
-         With([](EffectLayouts& l) { l.inPanel = Emitter("Trail", "fx/trail.ptc", "Spark"); }),
+         Planted(EffectLayouts(),
+                 [](EffectLayouts& l) { l.inPanel = Emitter("Trail", "fx/trail.ptc", "Spark"); }),
          {},
          {missing},
          "TPanel/Side/TParticleEmitter/Trail: \"fx/trail.ptc\" emitter \"Spark\": no effects file"},
         {"an emitter of a group without a file",
-         With([](EffectLayouts& l) { l.inGroup = Emitter("Burst", ""); }),
+         Planted(EffectLayouts(), [](EffectLayouts& l) { l.inGroup = Emitter("Burst", ""); }),
          {},
          {missing},
          "TParticleEmitter/Burst: no effects file (\"Source\")"},
         {"a copied pattern's emitter named in another letter case",
-         With([](EffectLayouts& l) { l.pattern = Emitter("Pattern", "fx/board.ptc", "glow"); }),
+         Planted(EffectLayouts(),
+                 [](EffectLayouts& l) { l.pattern = Emitter("Pattern", "fx/board.ptc", "glow"); }),
          {},
          {missing},
          "\"fx/board.ptc\" emitter \"glow\": no such emitter"},
         {"a single layout's emitter",
-         With([](EffectLayouts& l) { l.single = Emitter("Corner", "fx/menu.ptc", "Glow"); }),
+         Planted(EffectLayouts(),
+                 [](EffectLayouts& l) { l.single = Emitter("Corner", "fx/menu.ptc", "Glow"); }),
          {},
          {Summary(GameDataRule::ParticleEffectMissing, "framework/Styler")},
          "framework/Styler/TParticleEmitter/Corner: \"fx/menu.ptc\" emitter \"Glow\": no such emitter"},
         {"an effects file stored in capitals",
-         With([](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/sparks.ptc"); }),
+         Planted(EffectLayouts(), [](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/sparks.ptc"); }),
          {{"fx/Sparks.ptc", testing::MakeEffectsFile({"Any"})}},
          {Summary(GameDataRule::ResourceNameCase, screen)},
          "\"fx/sparks.ptc\" stored as GameData/fx/Sparks.ptc"},
         {"an effects file that does not read",
-         With([](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/broken.ptc"); }),
+         Planted(EffectLayouts(), [](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/broken.ptc"); }),
          {{"fx/broken.ptc", "not an effects file"}},
          {missing},
          "\"fx/broken.ptc\": the effects file cannot be read"},
         {"an effects file without emitters",
-         With([](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/empty.ptc"); }),
+         Planted(EffectLayouts(), [](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/empty.ptc"); }),
          {{"fx/empty.ptc", testing::MakeEffectsFile({})}},
          {missing},
          "\"fx/empty.ptc\": no such emitter"},
         {"a file of a kind the engine does not read",
-         With([](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/glow.png"); }),
+         Planted(EffectLayouts(), [](EffectLayouts& l) { l.inGroup = Emitter("Burst", "fx/glow.png"); }),
          {{"fx/glow.png", "png"}},
          {missing},
          "not an effects file the engine reads"},

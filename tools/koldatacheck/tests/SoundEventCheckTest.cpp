@@ -84,17 +84,6 @@ GameDataFailures Check(const SoundData& sounds) {
     return failures;
 }
 
-template <typename Change>
-SoundData With(Change change) {
-    SoundData sounds;
-    change(sounds);
-    return sounds;
-}
-
-void Remove(std::vector<std::string>& names, const std::string& name) {
-    names.erase(std::remove(names.begin(), names.end(), name), names.end());
-}
-
 TEST(SoundEventCheck, PassesCompleteSoundData) {
     const GameDataFailures failures = Check(SoundData());
     for (const GameDataFailure& failure : failures) {
@@ -132,49 +121,54 @@ struct SoundFault {
 std::vector<SoundFault> SoundFaults() {
     return {
         {"an animation's event",
-         With([](SoundData& s) { Remove(s.events, "menu_open"); }),
+         Planted(SoundData(), [](SoundData& s) { RemoveName(s.events, "menu_open"); }),
          {Summary(GameDataRule::SoundEventMissing, kMenuAnimations)},
          "animation \"open_TopPanel\": no event \"menu_open\""},
         {"an event only stopped by an animation",
-         With([](SoundData& s) { s.boardAnimations = EffectAnimation("FieldDone", {"~field_hum"}); }),
+         Planted(SoundData(),
+                 [](SoundData& s) { s.boardAnimations = EffectAnimation("FieldDone", {"~field_hum"}); }),
          {Summary(GameDataRule::SoundEventMissing, kBoardAnimations)},
          "animation \"FieldDone\": no event \"field_hum\""},
         {"an animation's event named in another letter case",
-         With([](SoundData& s) {
-             s.boardAnimations = EffectAnimation("joker_M5_disappear", {"joker_M5_disappear"});
-         }),
+         Planted(SoundData(),
+                 [](SoundData& s) {
+                     s.boardAnimations = EffectAnimation("joker_M5_disappear", {"joker_M5_disappear"});
+                 }),
          {Summary(GameDataRule::SoundEventMissing, kBoardAnimations)},
          "animation \"joker_M5_disappear\": no event \"joker_M5_disappear\", only \"joker_m5_disappear\", "
          "whose "
          "letter case differs"},
         {"an animation whose key frames cannot be read",
-         With([](SoundData& s) {
-             s.boardAnimations =
-                 "<Animation><Name>broken</Name><TimelineAnimation><ObjectAnimation><ObjectId>"
-                 "TimelineEffect</ObjectId><KeyFrame><Type>effect</Type><Frame>0</Frame>"
-                 "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation>";
-         }),
+         Planted(SoundData(),
+                 [](SoundData& s) {
+                     s.boardAnimations =
+                         "<Animation><Name>broken</Name><TimelineAnimation><ObjectAnimation><ObjectId>"
+                         "TimelineEffect</ObjectId><KeyFrame><Type>effect</Type><Frame>0</Frame>"
+                         "</KeyFrame></ObjectAnimation></TimelineAnimation></Animation>";
+                 }),
          {Summary(GameDataRule::SoundEventMissing, kBoardAnimations)},
          "animation \"broken\" cannot be read"},
         {"an event's file",
-         With([](SoundData& s) { Remove(s.files, "joker_m5_disappear.ogg"); }),
+         Planted(SoundData(), [](SoundData& s) { RemoveName(s.files, "joker_m5_disappear.ogg"); }),
          {Summary(GameDataRule::SoundFileMissing, kSounds)},
          "event \"joker_m5_disappear\": no file \"sfx/common/joker_m5_disappear.ogg\" (EN, DE)"},
         {"an event's file in one language",
-         With([](SoundData& s) { Remove(s.files, "voice_DE.ogg"); }),
+         Planted(SoundData(), [](SoundData& s) { RemoveName(s.files, "voice_DE.ogg"); }),
          {Summary(GameDataRule::SoundFileMissing, kSounds)},
          "event \"voice\": no file \"sfx/common/voice_DE.ogg\" (DE)"},
         {"an event's second file",
-         With([](SoundData& s) {
-             s.moreEvents = "<two><File>board_ani.ogg</File><File1>gone.ogg</File1></two>";
-         }),
+         Planted(SoundData(),
+                 [](SoundData& s) {
+                     s.moreEvents = "<two><File>board_ani.ogg</File><File1>gone.ogg</File1></two>";
+                 }),
          {Summary(GameDataRule::SoundFileMissing, kSounds)},
          "event \"two\": no file \"sfx/common/gone.ogg\" (EN, DE)"},
         {"an event's file stored in capitals",
-         With([](SoundData& s) {
-             Remove(s.files, "menu_open.ogg");
-             s.files.push_back("Menu_Open.ogg");
-         }),
+         Planted(SoundData(),
+                 [](SoundData& s) {
+                     RemoveName(s.files, "menu_open.ogg");
+                     s.files.push_back("Menu_Open.ogg");
+                 }),
          {Summary(GameDataRule::ResourceNameCase, kSounds)},
          "event \"menu_open\": \"sfx/common/menu_open.ogg\" stored as GameData/sfx/common/Menu_Open.ogg"},
     };
@@ -208,7 +202,7 @@ TEST(SoundEventCheck, RefusesAnEventThatTheCodePlays) {
         testing::LoaderDataFolder data;
         SoundData().Write(data);
         std::vector<std::string> events = testing::CodeSoundEvents();
-        Remove(events, c.event);
+        RemoveName(events, c.event);
         data.WriteGameData("xml/sfx.xml", "<sfx>" + testing::SoundEvents(events) +
                                               testing::SoundEvents(SoundData().events) +
                                               SoundData().moreEvents + "</sfx>");
