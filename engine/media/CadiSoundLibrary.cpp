@@ -20,11 +20,11 @@ bool HasChildElements(const XmlNode& node) {
     return node.GetFirstChildElement() != nullptr;
 }
 
-std::string ExpandLanguage(const std::string& fileName) {
+std::string ExpandLanguage(const std::string& fileName, const std::string& languageId = std::string()) {
     if (fileName.find("{lng}") == std::string::npos) {
         return fileName;
     }
-    return Locale::GetInstance()->ExpandLanguageWildcard(fileName, std::string());
+    return Locale::GetInstance()->ExpandLanguageWildcard(fileName, languageId);
 }
 
 std::vector<std::string> SplitList(const std::string& text) {
@@ -63,19 +63,19 @@ void Shuffle(std::vector<std::string>& files) {
 
 namespace impl {
 
-std::vector<std::string> ReadEventFiles(const XmlNode& event) {
+std::vector<std::string> ReadEventFiles(const XmlNode& event, const std::string& languageId) {
     std::vector<std::string> files;
     const std::string first = event.GetString("File");
     if (first.empty()) {
         return files;
     }
-    files.push_back(ExpandLanguage(first));
+    files.push_back(ExpandLanguage(first, languageId));
     for (int number = 1;; ++number) {
         const std::string next = event.GetString("File" + std::to_string(number));
         if (next.empty()) {
             break;
         }
-        files.push_back(ExpandLanguage(next));
+        files.push_back(ExpandLanguage(next, languageId));
     }
     return files;
 }
@@ -128,6 +128,21 @@ void CadiSoundLibrary::AddEvent(const RefCounterPtr<XmlNode>& event) {
             << "Duplicated event name, previous sound ignored: '" << name << "'.";
     }
     events_[name] = event;
+}
+
+std::vector<std::string> CadiSoundLibrary::GetEventNames() const {
+    std::vector<std::string> names;
+    for (const auto& event : events_) {
+        names.push_back(event.first);
+    }
+    return names;
+}
+
+std::vector<std::string> CadiSoundLibrary::GetEventFiles(const std::string& eventName,
+                                                         const std::string& languageId) const {
+    const auto found = events_.find(eventName);
+    return found == events_.end() ? std::vector<std::string>()
+                                  : impl::ReadEventFiles(*found->second, languageId);
 }
 
 RefCounterPtr<CadiSound> CadiSoundLibrary::CreateSound(const std::string& eventName) {

@@ -27,6 +27,13 @@ public:
     void PreloadFiles();
 
     bool IsEventDefined(const std::string& eventName) const { return events_.contains(eventName); }
+    // The events defined on this device, in name order.
+    std::vector<std::string> GetEventNames() const;
+    // The files a sound of the event plays, "{lng}" replaced by the
+    // language's suffix (the current language's when empty); none for an
+    // unknown event.
+    std::vector<std::string> GetEventFiles(const std::string& eventName,
+                                           const std::string& languageId = std::string()) const;
     AudioFactory& GetFactory() { return *factory_; }
 
 private:
@@ -41,8 +48,9 @@ private:
 namespace impl {
 
 // The files of an event: "File", then "File1", "File2", ... up to the first
-// missing or empty one, each with "{lng}" replaced by the language's suffix.
-std::vector<std::string> ReadEventFiles(const XmlNode& event);
+// missing or empty one, each with "{lng}" replaced by the language's suffix
+// (the current language's when the id is empty).
+std::vector<std::string> ReadEventFiles(const XmlNode& event, const std::string& languageId = std::string());
 // "Volume", where a value above 1 is a percentage.
 float ReadEventVolume(const XmlNode& event);
 // "Type": "music" the Music channel, "environment" Background, else Effects.

@@ -6,7 +6,6 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
-#include "engine/core/io/Stream.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsStore.h"
 #include "engine/ui/AnimationLibrary.h"
@@ -15,6 +14,7 @@
 #include "tools/koldatacheck/GameTuningCheck.h"
 #include "tools/koldatacheck/LayoutObjectWalk.h"
 #include "tools/koldatacheck/LevelScreenObjects.h"
+#include "tools/koldatacheck/StoredResource.h"
 
 namespace kol::impl {
 
@@ -34,12 +34,6 @@ struct CheckedLayout {
     }
 };
 
-bool PictureExists(const std::string& name) {
-    RefCounterPtr<InputStream> stream;
-    return ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(ResourceLocator(name),
-                                                                                   stream);
-}
-
 // The settings child at the key of the node, or a failure naming it.
 RefCounterPtr<SettingsNode> FindSetting(const CheckedLayout& layout, SettingsNode& node,
                                         const std::string& key) {
@@ -54,11 +48,10 @@ RefCounterPtr<SettingsNode> FindSetting(const CheckedLayout& layout, SettingsNod
 
 void CheckPictures(const CheckedLayout& layout, const std::string& where,
                    const std::vector<std::string>& names) {
+    const std::string path = layout.path + (where.empty() ? "" : "/" + where);
     for (const std::string& name : names) {
-        if (!PictureExists(name)) {
-            layout.Refuse(GameDataRule::ConstructionPictureMissing, where,
-                          "the picture \"" + name + "\" is missing");
-        }
+        CheckStoredResource(name, GameDataRule::ConstructionPictureMissing, path,
+                            "the picture \"" + name + "\" is missing", layout.failures);
     }
 }
 

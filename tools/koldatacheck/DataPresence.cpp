@@ -1,16 +1,17 @@
 #include "tools/koldatacheck/DataPresence.h"
 
+#include <algorithm>
+
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/media/AudioFactory.h"
-#include "engine/media/CadiSoundLibrary.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 
 namespace kol::impl {
 
 namespace {
 
-constexpr const char kSoundDocument[] = "xml/sfx";
 constexpr const char kProjectTexts[] = "xml/text_project";
 constexpr const char kFrameworkTexts[] = "xml/text_framework";
 
@@ -23,6 +24,8 @@ public:
     void PreloadFile(const std::string& /*fileName*/) override {}
 };
 
+}  // namespace
+
 std::string JoinLanguages(const std::vector<std::string>& languages) {
     std::string joined;
     for (const std::string& language : languages) {
@@ -30,6 +33,8 @@ std::string JoinLanguages(const std::vector<std::string>& languages) {
     }
     return joined;
 }
+
+namespace {
 
 // Each id that the lookup does not find in one of the offered languages, as
 // a failure naming the text document and those languages.
@@ -56,17 +61,40 @@ void CheckTexts(TextLookup lookup, const char* document, const std::vector<std::
 
 }  // namespace
 
-void CheckSoundEvents(const std::vector<std::string>& events, GameDataRule rule, GameDataFailures& failures) {
+CadiSoundLibrary ReadSoundEvents() {
+    return CadiSoundLibrary(MakeRef<SilentAudioFactory>());
+}
+
+void CheckSoundEventUses(const std::vector<SoundEventUse>& uses, GameDataRule rule,
+                         GameDataFailures& failures) {
     try {
-        const CadiSoundLibrary library(MakeRef<SilentAudioFactory>());
-        for (const std::string& event : events) {
-            if (!library.IsEventDefined(event)) {
-                failures.push_back({rule, kSoundDocument, "no event \"" + event + "\""});
+        const CadiSoundLibrary library = ReadSoundEvents();
+        const std::vector<std::string> defined = library.GetEventNames();
+        for (const SoundEventUse& use : uses) {
+            if (library.IsEventDefined(use.event)) {
+                continue;
             }
+            std::string detail = (use.what.empty() ? "" : use.what + ": ") + "no event \"" + use.event + "\"";
+            const std::string lower = ToLowerUtf8(use.event);
+            const auto sameLetters =
+                std::find_if(defined.begin(), defined.end(),
+                             [&lower](const std::string& name) { return ToLowerUtf8(name) == lower; });
+            if (sameLetters != defined.end()) {
+                detail += ", only \"" + *sameLetters + "\", whose letter case differs";
+            }
+            failures.push_back({rule, use.where, detail});
         }
     } catch (const Exception& failure) {
         failures.push_back({rule, kSoundDocument, failure.GetMessage()});
     }
+}
+
+void CheckSoundEvents(const std::vector<std::string>& events, GameDataRule rule, GameDataFailures& failures) {
+    std::vector<SoundEventUse> uses;
+    for (const std::string& event : events) {
+        uses.push_back({kSoundDocument, std::string(), event});
+    }
+    CheckSoundEventUses(uses, rule, failures);
 }
 
 void CheckProjectTexts(const std::vector<std::string>& ids, GameDataRule rule, GameDataFailures& failures) {

@@ -121,6 +121,14 @@ std::string DescribeRule(GameDataRule rule) {
             return "the game's screens, popups and tutorials need the texts their code shows in every "
                    "offered "
                    "language";
+        case GameDataRule::SoundEventMissing:
+            return "the animations and the game's code need the sound events they play";
+        case GameDataRule::SoundFileMissing:
+            return "a sound event needs the sound files it plays below \"sfx/common\"";
+        case GameDataRule::ParticleEffectMissing:
+            return "a particle emitter needs its effects file and its emitter in it";
+        case GameDataRule::ResourceNameCase:
+            return "the stored name differs in letter case from the name the game asks for";
     }
     return "unknown rule";
 }

@@ -93,6 +93,16 @@ enum class GameDataRule {
     // The game's code would show an empty tooltip, popup or caption for lack
     // of a text it looks up by name.
     GameTextMissing,
+    // An animation or the game's code would play a sound event that the
+    // sound events lack, or an event would play a sound file that is not
+    // there; a screen would throw while it is made for a particle emitter
+    // whose effect the build did not make; a file the game asks for is stored
+    // under a name of another letter case, which a file system that tells
+    // letter case apart does not find.
+    SoundEventMissing,
+    SoundFileMissing,
+    ParticleEffectMissing,
+    ResourceNameCase,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

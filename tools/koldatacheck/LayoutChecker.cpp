@@ -17,12 +17,16 @@
 #include "engine/ui/TextLookup.h"
 #include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
 #include "tools/koldatacheck/LayoutObjectWalk.h"
+#include "tools/koldatacheck/StoredResource.h"
 
 namespace kol::impl {
 
 namespace {
 
-using MissingKey = std::tuple<std::string, std::string, std::string, NamedResourceKind, std::string>;
+// The layout, object, key, kind, name and where an image stored under a name
+// of another letter case lies.
+using MissingKey =
+    std::tuple<std::string, std::string, std::string, NamedResourceKind, std::string, std::string>;
 
 // A slide show's pages, and the keys of its pages that are pictures and of its transitions.
 constexpr const char* kSlideScreens = "SlideScreens";
@@ -32,10 +36,14 @@ bool IsSlideTransition(const std::string& name) {
     return name == "Transition" || name == "OpenTransition" || name == "CloseTransition";
 }
 
-bool ImageExists(const std::string& name) {
-    RefCounterPtr<InputStream> stream;
-    return ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(ResourceLocator(name),
-                                                                                   stream);
+// An image file stored under exactly that name; where one of another letter
+// case lies goes to storedAs.
+bool ImageExists(const std::string& name, std::string& storedAs) {
+    const StoredResource stored = FindStoredResource(name);
+    if (stored.name == StoredName::CaseDiffers) {
+        storedAs = stored.storedAs;
+    }
+    return stored.name == StoredName::Exact;
 }
 
 bool TextExists(const std::string& qualifiedId) {
@@ -57,12 +65,12 @@ std::string GetLookupName(const TObjectResourceKey& key, const SettingsNode& obj
     }
 }
 
-bool Resolves(NamedResourceKind kind, const std::string& name) {
+bool Resolves(NamedResourceKind kind, const std::string& name, std::string& storedAs) {
     switch (kind) {
         case NamedResourceKind::Image:
-            return ImageExists(name);
+            return ImageExists(name, storedAs);
         case NamedResourceKind::PackedImage:
-            return FindPackedImage(name) || ImageExists(name);
+            return FindPackedImage(name) || ImageExists(name, storedAs);
         case NamedResourceKind::Font:
             return BitmapFontExists(name);
         case NamedResourceKind::TextId:
@@ -138,8 +146,10 @@ private:
                 continue;
             }
             const std::string name = GetLookupName(key, object, value);
-            if (!Resolves(key.kind, name)) {
-                missing_[{layoutPath_, object.GetPath(), key.key, key.kind, name}].push_back(language_);
+            std::string storedAs;
+            if (!Resolves(key.kind, name, storedAs)) {
+                missing_[{layoutPath_, object.GetPath(), key.key, key.kind, name, storedAs}].push_back(
+                    language_);
             }
         }
         if (inSlide_ && typeName == "TText") {
@@ -156,7 +166,8 @@ private:
         text.GetString("Text{ff}", std::string(), &noText);
         text.GetString("TextId{ff}", std::string(), &noId);
         if (noText && noId && !TextExists(text.GetPath())) {
-            missing_[{layoutPath_, text.GetPath(), "TextId{ff}", NamedResourceKind::TextId, text.GetPath()}]
+            missing_[{layoutPath_, text.GetPath(), "TextId{ff}", NamedResourceKind::TextId, text.GetPath(),
+                      ""}]
                 .push_back(language_);
         }
     }
@@ -235,8 +246,8 @@ LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
         report.layoutPaths.push_back(layout.first);
     }
     for (const auto& [id, languages] : missing) {
-        const auto& [layoutPath, objectPath, key, kind, name] = id;
-        report.missing.push_back({layoutPath, objectPath, key, kind, name, languages});
+        const auto& [layoutPath, objectPath, key, kind, name, storedAs] = id;
+        report.missing.push_back({layoutPath, objectPath, key, kind, name, languages, storedAs});
     }
     for (const auto& entry : unreadable) {
         report.unreadable.push_back(entry.second);
@@ -256,8 +267,12 @@ std::string DescribeMissing(const MissingResource& missing) {
     for (const std::string& language : missing.languages) {
         languages += (languages.empty() ? "" : ", ") + language;
     }
-    return missing.layoutPath + ": " + missing.objectPath + " " + missing.key + ": missing " +
-           DescribeKind(missing.kind) + " \"" + missing.name + "\" (" + languages + ")";
+    const std::string what = missing.storedAs.empty()
+                                 ? std::string("missing ") + DescribeKind(missing.kind)
+                                 : std::string("letter case differs: ") + DescribeKind(missing.kind);
+    const std::string stored = missing.storedAs.empty() ? "" : " stored as " + missing.storedAs;
+    return missing.layoutPath + ": " + missing.objectPath + " " + missing.key + ": " + what + " \"" +
+           missing.name + "\"" + stored + " (" + languages + ")";
 }
 
 }  // namespace kol::impl

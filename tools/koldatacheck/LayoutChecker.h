@@ -18,6 +18,9 @@ struct MissingResource {
     NamedResourceKind kind;
     std::string name;
     std::vector<std::string> languages;
+    // For an image file that the engine finds only under a name of another
+    // letter case: where it is stored (see StoredResource.h); empty otherwise.
+    std::string storedAs = std::string();
 };
 
 // What a check of every layout found.
@@ -59,7 +62,8 @@ LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
 LayoutCheckReport CheckDataRoot(const std::string& dataRoot);
 
 // One line for a missing name: the layout, the object and key, what is
-// missing and in which languages.
+// missing (or stored under a name of another letter case) and in which
+// languages.
 std::string DescribeMissing(const MissingResource& missing);
 
 }  // namespace kol::impl

@@ -1,25 +1,19 @@
 #include "tools/koldatacheck/LevelScreenObjects.h"
 
 #include "engine/core/base/StringUtils.h"
-#include "engine/core/io/Stream.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsStore.h"
 #include "engine/ui/TPackedImage.h"
 #include "game/state/ToolRecord.h"
 #include "tools/koldatacheck/LayoutObjectIndex.h"
 #include "tools/koldatacheck/LayoutObjectWalk.h"
+#include "tools/koldatacheck/StoredResource.h"
 
 namespace kol::impl {
 
 namespace {
 
 constexpr const char kBackdropSample[] = "Properties/TObjects/BackgroundSample";
-
-bool ResolvesAsPackedImage(const std::string& name) {
-    RefCounterPtr<InputStream> stream;
-    return FindPackedImage(name) || ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(
-                                        ResourceLocator(name), stream);
-}
 
 }  // namespace
 
@@ -171,8 +165,8 @@ void CheckBackdrops(SettingsNode& layout, const std::string& layoutPath, int cou
     }
     for (int number = 1; number <= count; ++number) {
         const std::string name = AppendNumber(source, number);
-        if (!ResolvesAsPackedImage(name)) {
-            failures.push_back({rule, where, "the packed image \"" + name + "\" is missing"});
+        if (!FindPackedImage(name)) {
+            CheckStoredResource(name, rule, where, "the packed image \"" + name + "\" is missing", failures);
         }
     }
 }

@@ -11,8 +11,10 @@
 #include "tools/koldatacheck/GameTextCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/MenuScreenObjectCheck.h"
+#include "tools/koldatacheck/ParticleEffectCheck.h"
 #include "tools/koldatacheck/PlayModeObjectCheck.h"
 #include "tools/koldatacheck/PopupObjectCheck.h"
+#include "tools/koldatacheck/SoundEventCheck.h"
 #include "tools/koldatacheck/StylerDataCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
@@ -30,8 +32,11 @@ constexpr const char* kUsage =
     "screen stylers' decorations hold their background and the glints' animation, that the\n"
     "main menu holds what it needs to open, and that the settings popup and the play-mode\n"
     "question hold the play-mode objects the game looks up, that the popups and pages the game\n"
-    "opens hold the objects their code looks up, and that the texts the game's code shows by\n"
-    "name are there in every offered language.\n";
+    "opens hold the objects their code looks up, that the texts the game's code shows by name\n"
+    "are there in every offered language, that every sound event an animation or the game's\n"
+    "code plays is defined and every event's sound files are there, that every particle\n"
+    "emitter of the layouts finds its effects file and its emitter, and that the files the game\n"
+    "asks for are stored under names of the same letter case.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -53,6 +58,8 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckPlayModeObjects(dataFailures);
     kol::impl::CheckPopupObjects(dataFailures);
     kol::impl::CheckGameTexts(dataFailures);
+    kol::impl::CheckSoundEventData(dataFailures);
+    kol::impl::CheckParticleEffects(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

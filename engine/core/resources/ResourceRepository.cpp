@@ -82,13 +82,20 @@ std::shared_ptr<const ResourceWildcardInfo> ResourceRepository::GetWildcardInfo(
     return wildcardInfo_;
 }
 
-bool ResourceRepository::TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& out) {
+ResourceLocator ResourceRepository::GetOpenedLocator(const ResourceLocator& locator) const {
     const std::shared_ptr<const ResourceWildcardInfo> wildcardInfo = GetWildcardInfo();
     if (!wildcardInfo) {
+        return locator;
+    }
+    return ResourceLocator::ApplyGraphicsSet(
+        locator, PlatformSingleton::GetInstance()->GetCurrentGraphicsSet(), *wildcardInfo);
+}
+
+bool ResourceRepository::TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& out) {
+    if (!GetWildcardInfo()) {
         return TryOpenPlainFile(locator, out) || TryOpenFromPackage(locator, out);
     }
-    const ResourceLocator rewritten = ResourceLocator::ApplyGraphicsSet(
-        locator, PlatformSingleton::GetInstance()->GetCurrentGraphicsSet(), *wildcardInfo);
+    const ResourceLocator rewritten = GetOpenedLocator(locator);
     return TryOpenPlainFile(rewritten, out) || TryOpenFromPackage(rewritten, out) ||
            TryOpenFromExtensionPackages(rewritten, out);
 }

@@ -33,6 +33,10 @@ public:
     // False, and nothing thrown, when the resource is nowhere. Failures to
     // open a resource that is there are thrown.
     bool TryOpenResource(const ResourceLocator& locator, RefCounterPtr<InputStream>& out) override;
+    // The locator as TryOpenResource looks it up: once a language is given,
+    // with its wildcards expanded and the graphics set applied; as named
+    // before.
+    ResourceLocator GetOpenedLocator(const ResourceLocator& locator) const;
     // Whether the resource opens; an exception while opening counts as no.
     bool ResourceExists(const ResourceLocator& locator);
     // False when the resource is nowhere; throws when it is there but cannot

@@ -70,6 +70,21 @@ TEST_F(CadiSoundTest, GroupsNestAndFormFactorsHideEvents) {
     EXPECT_EQ(entries.back().message, "Missing event: 'x'.");
 }
 
+// The events of this device by name, and the files each plays in a
+// language: "File", "File1", ... up to the first gap, "{lng}" expanded.
+TEST_F(CadiSoundTest, ListsTheEventsAndTheFilesTheyPlay) {
+    WriteEvents(
+        "<ui><click><File>a.wav</File><File1>b_{lng}.wav</File1><File3>c.wav</File3></click></ui>"
+        "<voice><File>v_{lng}.ogg</File></voice><silent><Loop>1</Loop></silent>"
+        "<x><File>a.wav</File><FormFactor>M1</FormFactor></x>");
+    const CadiSoundLibrary library = MakeLibrary();
+    EXPECT_EQ(library.GetEventNames(), (std::vector<std::string>{"click", "silent", "voice"}));
+    EXPECT_EQ(library.GetEventFiles("click", "DE"), (std::vector<std::string>{"a.wav", "b_DE.wav"}));
+    EXPECT_EQ(library.GetEventFiles("voice", "EN"), std::vector<std::string>{"v_EN.ogg"});
+    EXPECT_TRUE(library.GetEventFiles("silent", "EN").empty());
+    EXPECT_TRUE(library.GetEventFiles("x", "EN").empty());
+}
+
 TEST_F(CadiSoundTest, AMissingFileMakesNoSound) {
     WriteEvents("<a><File>gone.wav</File></a>");
     CadiSoundLibrary library = MakeLibrary();

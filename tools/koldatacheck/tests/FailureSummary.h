@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,20 @@ inline std::vector<std::string> Summarise(const GameDataFailures& failures) {
         lines.push_back(Summary(failure.rule, failure.where));
     }
     return lines;
+}
+
+// The parts with one fault planted by the change.
+template <typename Parts, typename Change>
+Parts Planted(Parts parts, Change change) {
+    change(parts);
+    return parts;
+}
+
+// Takes the name out of the list, where it must stand.
+inline void RemoveName(std::vector<std::string>& names, const std::string& name) {
+    const auto kept = std::remove(names.begin(), names.end(), name);
+    ASSERT_NE(kept, names.end()) << name;
+    names.erase(kept, names.end());
 }
 
 }  // namespace kol::impl

@@ -7,7 +7,9 @@
 #include "engine/core/io/testing/DataFolder.h"
 #include "game/state/ToolRecord.h"
 #include "game/state/testing/TestGameState.h"
+#include "host/particles/testing/PtcSamples.h"
 #include "tools/koldatacheck/GameTextCheck.h"
+#include "tools/koldatacheck/SoundEventCheck.h"
 
 namespace kol::testing {
 
@@ -430,12 +432,57 @@ struct ConstructionDataParts {
     }
 };
 
-// The tools' and the city's sound events and texts in one sound and one text
-// document with the main menu's texts, and the tools' animations.
+// The sound events that the game's code plays beside the tools' and the city's.
+inline std::vector<std::string> CodeSoundEvents() {
+    std::vector<std::string> events;
+    for (const impl::SoundEventUse& use : impl::ListCodeSoundEvents()) {
+        events.push_back(use.event);
+    }
+    return events;
+}
+
+// A ".ptc" effects file holding an emitter of each name, the emitters at the
+// top and in a folder alternately.
+inline std::string MakeEffectsFile(const std::vector<std::string>& emitters) {
+    host::particles::PtcFolder root;
+    host::particles::PtcFolder folder;
+    for (size_t index = 0; index < emitters.size(); ++index) {
+        const host::particles::PtcEntry entry =
+            EmitterEntry(emitters[index], SampleEmitter(SampleType(10.0f, 1.0f, {255, 255, 255, 255})));
+        (index % 2 == 0 ? root : folder).entries.push_back(entry);
+    }
+    if (!folder.entries.empty()) {
+        root.entries.push_back(FolderEntry("Folder", folder.entries));
+    }
+    return host::particles::WritePtcFile(root);
+}
+
+// The effects file that every particle emitter of the checked data names
+// through its type's defaults in the framework settings (an emitter that names
+// none plays the file's last one).
+inline const char* const kCheckedEffectsFile = "fx/checked.ptc";
+inline const std::string kCheckedEmitterDefaults =
+    std::string("<TParticleEmitter><Source>") + kCheckedEffectsFile + "</Source></TParticleEmitter>";
+
+// A sound file below "sfx/common" for every event of the sound elements, as
+// SoundEvents names them.
+inline void WriteSoundFiles(const DataFolder& data, const std::vector<std::string>& events) {
+    for (const std::string& event : events) {
+        data.WriteGameData("sfx/common/" + event + ".ogg", "ogg");
+    }
+}
+
+// The tools', the city's and the game's code's sound events and texts in one
+// sound and one text document with the main menu's texts, their sound files,
+// and the tools' animations.
 inline void WriteToolAndCityData(const DataFolder& data, const ToolDataParts& tools,
                                  const ConstructionDataParts& city) {
     tools.Write(data);
-    data.WriteGameData("xml/sfx.xml", "<sfx>" + tools.SoundElements() + city.SoundElements() + "</sfx>");
+    data.WriteGameData("xml/sfx.xml", "<sfx>" + tools.SoundElements() + city.SoundElements() +
+                                          SoundEvents(CodeSoundEvents()) + "</sfx>");
+    WriteSoundFiles(data, tools.sounds);
+    WriteSoundFiles(data, city.sounds);
+    WriteSoundFiles(data, CodeSoundEvents());
     TextTree tree;
     tools.AddTexts(tree);
     city.AddTexts(tree);
@@ -531,7 +578,8 @@ inline const char* const kCheckedCityTuning =
 // Game data that the data checker passes: two adventure levels of 6 × 6 cells
 // under one tile layer and a 6 × 6 minigame board, the top rows generating;
 // one building and one super building costing a stone each, the first
-// unlocked; the tools' and the city's sounds and texts, the tools' animation; the screens of kCheckedScreens
+// unlocked; the tools', the city's and the code's sounds and texts, the tools' animation, the effects file of
+// kCheckedEmitterDefaults; the screens of kCheckedScreens
 // unless others are given. Children of "project/Game" given in front take the place of these and of those of
 // WriteGameTuning.
 inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFront = std::string(),
@@ -541,6 +589,7 @@ inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFr
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_002.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_003.xml", Ombrion::testing::MakeLevelDocument(6, 6, 0, true));
+    data.WriteGameData(kCheckedEffectsFile, MakeEffectsFile({"Glow"}));
 }
 
 }  // namespace kol::testing

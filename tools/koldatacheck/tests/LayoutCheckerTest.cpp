@@ -51,13 +51,14 @@ protected:
             testing::CheckedFrameworkTextElements({{"Common/Ok", "<EN>OK</EN><DE>OK</DE>"}}));
     }
 
-    // The framework settings with the languages, the given layouts and any further elements.
+    // The framework settings with the languages, the given layouts, the
+    // particle emitters' defaults and any further elements.
     void WriteLayouts(const std::string& screens, const std::string& popups = std::string(),
                       const std::string& more = std::string()) const {
         data.WriteFrameworkSettings(
             "<Locale><Languages>EN,DE</Languages><StandardLanguage>EN</StandardLanguage>"
             "</Locale><Screens>" +
-            screens + "</Screens><Popups>" + popups + "</Popups>" + more);
+            screens + "</Screens><Popups>" + popups + "</Popups>" + testing::kCheckedEmitterDefaults + more);
     }
 
     LayoutCheckReport Check() const { return CheckDataRoot(data.Root()); }
@@ -177,6 +178,27 @@ TEST_F(LayoutCheckerTest, EachMissingNameIsReportedWithItsLayoutObjectAndKey) {
         EXPECT_EQ(missing.name, test.name);
         EXPECT_EQ(missing.languages, test.languages);
     }
+}
+
+// The engine finds an image stored under a name of another letter case; a
+// file system that tells letter case apart would not, so it is named with
+// where it is stored, for an image and for a packed image read as a file.
+TEST_F(LayoutCheckerTest, AnImageStoredInAnotherLetterCaseIsNamedWithItsStoredName) {
+    WriteLayouts(
+        "<Broken><TImage><Logo><Source>gfx/Logo</Source></Logo></TImage>"
+        "<TPackedImage><Wall><Source>gfx/WALL</Source></Wall></TPackedImage></Broken>");
+
+    const LayoutCheckReport report = Check();
+
+    ASSERT_EQ(report.missing.size(), 2u);
+    EXPECT_EQ(report.missing[0].storedAs, "GameData/gfx/desktop/logo.png");
+    EXPECT_EQ(
+        DescribeMissing(report.missing[0]),
+        "framework/Screens/Broken: framework/Screens/Broken/TImage/Logo Source{ff}: letter case differs: "
+        "image \"gfx/Logo\" stored as GameData/gfx/desktop/logo.png (EN, DE)");
+    EXPECT_EQ(DescribeMissing(report.missing[1]),
+              "framework/Screens/Broken: framework/Screens/Broken/TPackedImage/Wall Source{ff}: letter case "
+              "differs: packed image \"gfx/WALL\" stored as GameData/gfx/desktop/wall.png (EN, DE)");
 }
 
 TEST_F(LayoutCheckerTest, ACopiedObjectIsReportedUnderTheLayoutThatCopiesIt) {
@@ -416,6 +438,22 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingToolSound) {
     std::string output;
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
     EXPECT_EQ(output, "koldatacheck: layouts checked: 25, problems found: 1\n");
+}
+
+// An emitter whose effect the build did not make would throw while its
+// screen is made, and an event without its file would play nothing: the
+// program counts each as a problem.
+TEST_F(LayoutCheckerTest, TheProgramFailsOnAMissingEffectOrSoundFile) {
+    WriteLayouts(
+        kCompleteScreen + testing::kCheckedMenuLayout + testing::kCheckedFrameworkScreens +
+            "<Sparks><TParticleEmitter><Burst><EmitterName>Gone</EmitterName></Burst></TParticleEmitter>"
+            "</Sparks>",
+        kCompletePopup + testing::kCheckedSettingsPopup + testing::kCheckedFrameworkPopups);
+    testing::WriteCheckedGameData(data);
+    ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(data.Root()) / "GameData/sfx/common/main.ogg"));
+    std::string output;
+    EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 26, problems found: 2\n");
 }
 
 TEST(ShippedLayouts, NameOnlyWhatTheShippedDataHolds) {

@@ -140,9 +140,14 @@ TEST_F(ResourceRepositoryTest, GraphicsSetFolderIsInsertedOnceALanguageIsGiven) 
     data.WriteGameData("gfx/large/panel.png", "large set");
 
     EXPECT_EQ(Open(*repository, "gfx/panel.png"), "any set");
+    EXPECT_EQ(repository->GetOpenedLocator(ResourceLocator("gfx/panel.png")).GetPath(), "gfx/panel.png");
     repository->SetLanguage("en");
     EXPECT_EQ(Open(*repository, "gfx/panel.png"), "large set");
     EXPECT_EQ(Open(*repository, "xgfx/panel.png"), "any set");
+    EXPECT_EQ(repository->GetOpenedLocator(ResourceLocator("gfx/panel.png")).GetPath(),
+              "gfx/large/panel.png");
+    EXPECT_EQ(repository->GetOpenedLocator(ResourceLocator("xgfx/panel{lng}.png")).GetPath(),
+              "gfx/panel_en.png");
 }
 
 TEST_F(ResourceRepositoryTest, MediaOpensWithRandomAccessAndOtherFilesAsInputOnly) {
