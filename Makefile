@@ -99,7 +99,8 @@ soak: deps
 	CC=gcc CXX=g++ cmake -S . -B $(SOAK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOL_BUILD_TESTS=ON \
 		-DKOL_BUILD_BENCHMARKS=OFF
 	cmake --build $(SOAK_DIR) -j $(JOBS) --target ombrion ombrion_data ombrion_soak
-	SOAK_MINUTES=$(SOAK_MINUTES) ALSOFT_DRIVERS=null $(SOAK_DIR)/tests/soak/ombrion_soak
+	SOAK_MINUTES=$(SOAK_MINUTES) SOAK_LOG_COPY=$(SOAK_DIR)/soak-logs ALSOFT_DRIVERS=null \
+		$(SOAK_DIR)/tests/soak/ombrion_soak
 
 clean:
 	rm -rf build

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -147,16 +148,12 @@ private:
 std::vector<std::string> FindErrorLines(const std::vector<std::string>& files) {
     std::vector<std::string> errors;
     for (const std::string& file : files) {
-        std::ifstream lines(file);
-        for (std::string line; std::getline(lines, line);) {
-            // "12/15/26 14:28:21 0.186515 (Error) The progress was not saved: ..."
-            std::istringstream fields(line);
-            std::string date;
-            std::string clock;
-            std::string seconds;
-            std::string severity;
-            if (fields >> date >> clock >> seconds >> severity && severity == "(Error)") {
-                errors.push_back(file.substr(file.rfind('/') + 1) + ": " + line);
+        std::ifstream stream(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(stream), {}};
+        for (const LogEntry& entry : ParseLogEntries(text)) {
+            if (entry.severity == "(Error)") {
+                errors.push_back(file.substr(file.rfind('/') + 1) + " at " + std::to_string(entry.time) +
+                                 " s: " + entry.message);
             }
         }
     }
