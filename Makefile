@@ -12,6 +12,12 @@
 # `make format` rewrites the files clang-format would change.
 # `make tsan` builds with clang and ThreadSanitizer in build/tsan and runs every test there (not part of
 # `make check`); scripts/tsan.supp names the races inside third-party libraries.
+# `make soak` (not part of `make check`) builds the game, its data and the soak program in build/soak
+# (RelWithDebInfo without sanitizers, so that resident memory means what a player's game holds) and plays
+# the shipped game for SOAK_MINUTES minutes under its own Xvfb with real input, looping through the
+# adventure, the tournament and free play; it then ends the game with SIGTERM and fails on an error line in
+# the log, resident memory at the end beyond 10 % of its value after the first minute, a save slot that
+# does not load on its own, or an exit code other than 0.
 # `make fuzz` builds the libFuzzer targets with clang and optimization and runs each of them for
 # FUZZ_SECONDS seconds (for long runs: make fuzz FUZZ_SECONDS=3600).
 JOBS ?= $(shell nproc)
@@ -20,6 +26,8 @@ CHECK_DIR := build/check
 CLANG_DIR := build/clang
 FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
+SOAK_DIR := build/soak
+SOAK_MINUTES ?= 20
 FUZZ_SECONDS ?= 10
 SMOKE_SECONDS ?= 10
 LEVEL_GAMES ?= 200
@@ -27,7 +35,8 @@ LEVEL_SEED ?= 1
 CHECK_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOL_SANITIZE=ON -DKOL_WERROR=ON
 RELEASE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOL_BUILD_TESTS=OFF -DKOL_BUILD_BENCHMARKS=OFF
 
-.PHONY: play check check-sources check-release check-gcc check-clang build deps format fuzz tsan clean levels-table
+.PHONY: play check check-sources check-release check-gcc check-clang build deps format fuzz tsan soak clean \
+	levels-table
 
 deps:
 	@bash scripts/install-deps.sh
@@ -85,6 +94,13 @@ tsan: deps
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp second_deadlock_stack=1" \
 		bash scripts/run-tests.sh $(TSAN_DIR) $(JOBS)
+
+soak: deps
+	CC=gcc CXX=g++ cmake -S . -B $(SOAK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOL_BUILD_TESTS=ON \
+		-DKOL_BUILD_BENCHMARKS=OFF
+	cmake --build $(SOAK_DIR) -j $(JOBS) --target ombrion ombrion_data ombrion_soak
+	SOAK_MINUTES=$(SOAK_MINUTES) SOAK_LOG_COPY=$(SOAK_DIR)/soak-logs ALSOFT_DRIVERS=null \
+		$(SOAK_DIR)/tests/soak/ombrion_soak
 
 clean:
 	rm -rf build

@@ -116,12 +116,16 @@ void ConstructionEventLog::LogButtonPositions() {
     }
 }
 
-// A panel is told once it has slid in, so that its buttons stand where the
-// log says.
+// A panel is told each time it has slid in, so that its buttons stand where
+// the log says.
 void ConstructionEventLog::LogSidePanel() {
     const AdditionalPanelController& panels = screen_.GetSidePanels();
     const kol::RefCounterPtr<kol::TPanel>& panel = panels.GetPanel();
-    if (!panel || panel.Get() == loggedPanel_ || panels.IsAnimating()) {
+    if (!panel || panels.IsAnimating()) {
+        loggedPanel_ = nullptr;
+        return;
+    }
+    if (panel.Get() == loggedPanel_) {
         return;
     }
     loggedPanel_ = panel.Get();

@@ -18,9 +18,9 @@ namespace Ombrion {
 // <N> stands at (x, y) of the window."; once the buttons that lead somewhere
 // stand still inside the screen, "The button <Menu> stands at (x, y) of the
 // screen's layout."; after every change of a state or of the stones, the
-// buildings or the stones again; once a side panel has slid in, "The side
-// panel <name> shows its button <Build> at (x, y) of the screen's layout."
-// for each of its buttons. The popups over it are PopupLog's.
+// buildings or the stones again; each time a side panel has slid in, "The
+// side panel <name> shows its button <Build> at (x, y) of the screen's
+// layout." for each of its buttons. The popups over it are PopupLog's.
 class ConstructionEventLog : public kol::ScreenEventSink {
 public:
     // The screen and the progress outlive the log.
@@ -45,7 +45,7 @@ private:
     bool buttonsLogged_ = false;
     // The buttons' centres of the frame before, to tell them once they stand still.
     std::vector<kol::FloatPoint> lastButtonPoints_;
-    // The panel whose buttons were logged last, to log each panel that slides in once.
+    // The panel resting in view whose buttons were logged; none while no panel rests.
     const void* loggedPanel_ = nullptr;
     kol::EventSubscription subscription_;
 };

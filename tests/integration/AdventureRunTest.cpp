@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/shell/testing/LoggedBoard.h"
-#include "tests/integration/PlayRun.h"
+#include "tests/fixture/PlayRun.h"
 
 // A new player goes from the menu into the adventure, plays its first level by
 // dragging the moves a player would choose from the board the log tells, and

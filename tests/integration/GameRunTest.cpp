@@ -9,7 +9,8 @@
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "host/win/testing/ChildProcess.h"
-#include "tests/integration/GameProgram.h"
+#include "tests/fixture/GameProgram.h"
+#include "tests/integration/ReferencePath.h"
 
 // The game started as a player starts it, on a fresh home folder, and played
 // through its window. The desktop is 1024x768: the window opens at that mode

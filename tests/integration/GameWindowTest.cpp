@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/win/testing/ChildProcess.h"
-#include "tests/integration/GameProgram.h"
+#include "tests/fixture/GameProgram.h"
 
 // A wait for a picture that does not come ends the test with a message that
 // names the picture and says how far the window's last picture was from it.

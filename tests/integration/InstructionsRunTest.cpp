@@ -6,7 +6,8 @@
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "host/win/testing/ChildProcess.h"
-#include "tests/integration/GameProgram.h"
+#include "tests/fixture/GameProgram.h"
+#include "tests/integration/ReferencePath.h"
 
 // The how-to-play pages opened from the main menu of the started game, paged
 // through with their buttons and closed again. The desktop is 1024x768 and the

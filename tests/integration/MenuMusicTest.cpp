@@ -11,7 +11,7 @@
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "host/sound/testing/WaveCapture.h"
 #include "host/win/testing/ChildProcess.h"
-#include "tests/integration/GameProgram.h"
+#include "tests/fixture/GameProgram.h"
 
 // The menu's music as a player hears it: the game's whole output, written by
 // OpenAL Soft's wave-file device, while the menu shows.

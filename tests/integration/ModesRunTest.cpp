@@ -4,30 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/integration/PlayRun.h"
+#include "tests/fixture/PlayRun.h"
 
 // The tournament from the main menu to its end popup, a termination in the
 // middle of an adventure level and a free play of a solved level, each played
 // in the shipped game as a player plays it.
 namespace Ombrion::testing {
 namespace {
-
-// The main menu's Tournament button.
-constexpr LayoutPoint kTournamentButton{512.0f, 374.0f};
-// "Menu" of project/Popups/TournamentEnd (560 x 540, centred; the button at
-// center-110, bottom-50).
-constexpr LayoutPoint kTournamentEndMenu{402.0f, 604.0f};
-constexpr const char* kTournamentEndPopup = "project/Popups/TournamentEnd";
-
-// The main menu's Free play button, the chooser's first level, the level's
-// menu button on its side panel, the pause menu's Exit (460 x 470, centred;
-// center, top+388) and the exit question's MainMenu (560 x 320, centred;
-// center-110, bottom-108).
-constexpr LayoutPoint kFreeplayButton{512.0f, 449.0f};
-constexpr LayoutPoint kFirstThumb{187.0f, 187.0f};
-constexpr LayoutPoint kLevelMenu{176.0f, 620.0f};
-constexpr LayoutPoint kPauseExit{512.0f, 537.0f};
-constexpr LayoutPoint kExitToMainMenu{402.0f, 436.0f};
 
 using ModesRun = PlayRun;
 

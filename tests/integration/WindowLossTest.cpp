@@ -13,7 +13,7 @@
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "host/win/testing/ChildProcess.h"
-#include "tests/integration/GameProgram.h"
+#include "tests/fixture/GameProgram.h"
 
 // The game's window taken away by the X server while the menu shows, as a
 // window manager's "kill" or xkill does it: the loss is a close request, and

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/base/testing/FileContent.h"
@@ -56,7 +59,28 @@ std::string ProgramInstallation::GetUserFolder() const {
 }
 
 std::string ProgramInstallation::ReadLog(const std::string& channel) const {
-    return kol::testing::ReadFileText(GetUserFolder() + "/ProgramLog/Current/" + channel + ".log");
+    return ReadLogFrom(0, channel);
+}
+
+std::string ProgramInstallation::ReadLogFrom(size_t offset, const std::string& channel) const {
+    std::ifstream file(GetUserFolder() + "/ProgramLog/Current/" + channel + ".log", std::ios::binary);
+    if (!file.seekg(static_cast<std::streamoff>(offset))) {
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<std::string> ProgramInstallation::ListLogFiles() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(GetUserFolder() + "/ProgramLog/Current", error)) {
+        if (entry.path().extension() == ".log") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 void ProgramInstallation::ReplaceInDataFile(const std::string& file, const std::string& text,

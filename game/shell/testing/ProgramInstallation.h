@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
@@ -22,6 +24,10 @@ public:
     // The engine's log of the newest run on the channel ("kol1-debug",
     // "sound-debug"); empty while there is none.
     std::string ReadLog(const std::string& channel = "kol1-debug") const;
+    // The same log from the byte offset on: what a long run wrote since a point it marked.
+    std::string ReadLogFrom(size_t offset, const std::string& channel = "kol1-debug") const;
+    // The files of the newest run's logs, one per channel.
+    std::vector<std::string> ListLogFiles() const;
     // Replaces the first occurrence of the text in the file of the copy's data
     // folder ("GameData/xml/framework.xml"); throws when the file does not say it.
     void ReplaceInDataFile(const std::string& file, const std::string& text, const std::string& replacement);

@@ -19,6 +19,8 @@ public:
 
     // Started and not yet seen to end.
     bool IsRunning() const { return pid_ > 0; }
+    // Its process id while it runs; -1 once it is seen to end.
+    pid_t GetId() const { return pid_; }
     // Its exit code once it has ended within the time; -1 for an end by a
     // signal; nothing when it still runs.
     std::optional<int> WaitForExit(std::chrono::seconds timeout);
