@@ -158,6 +158,11 @@ protected:
         environment_.Set("ALSOFT_DRIVERS", nullptr);
         environment_.Set("ALSOFT_CONF", nullptr);
         WaveCapture::SelectWaveOutput();
+        // The start-up music would still be fading out under the menu's for
+        // five seconds: renamed, it is not played, and the menu's music is
+        // heard alone from the capture's first sound.
+        installation_.ReplaceInDataFile("GameData/xml/sfx.xml", "<main>", "<startup_music_unheard>");
+        installation_.ReplaceInDataFile("GameData/xml/sfx.xml", "</main>", "</startup_music_unheard>");
     }
 
     // When the music started, on the log's clock, once the sound log tells.
@@ -211,9 +216,9 @@ TEST_F(MenuMusic, IsHeardFadingInOverFiveSecondsThenSteady) {
         return;
     }
     ASSERT_NO_FATAL_FAILURE(HearTheMenu());
-    // The first sound is the music's start: the loading screen and the intro
-    // play none, and the pointer rests away from the menu's buttons, so no
-    // hover sound comes.
+    // The first sound is the music's start: without the start-up music the
+    // loading screen and the intro play none, and the pointer rests away from
+    // the menu's buttons, so no hover sound comes.
     const WaveCapture capture = WaveCapture::Read();
     const std::optional<double> start = FindMusicStart();
     ASSERT_TRUE(start) << "The sound log does not say when the music started";
