@@ -191,7 +191,8 @@ bool AdditionalPanelController::PressButton(const std::string& name) {
 }
 
 void AdditionalPanelController::Refresh() {
-    if (!panel_) {
+    // A panel that is leaving has no building any more; it keeps what it shows.
+    if (!panel_ || building_ < 0) {
         return;
     }
     switch (panelType_) {

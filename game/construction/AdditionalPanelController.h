@@ -39,7 +39,8 @@ public:
     // shown, the new one waits for the old one's hide animations. A state
     // that is no building state code throws and changes nothing.
     void ShowFor(int32_t building, int32_t state);
-    // Fills the shown panel again from the building's record and the stones.
+    // Fills the shown panel again from the building's record and the stones;
+    // a panel leaving after its building was deselected keeps what it shows.
     void Refresh();
     // Takes the shown panel off at once, without its hide animations.
     void DropPanel();

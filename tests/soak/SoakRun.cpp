@@ -1,7 +1,8 @@
 // The soak run: the shipped game played for SOAK_MINUTES minutes (20 unless
 // set) under an X server of its own, with clicks and drags into its window, in
-// a loop through the adventure (levels played to solved, the construction
-// between them, buildings built and upgraded as the stones allow), the
+// a loop through the adventure (the minigame played for an unlocked
+// building's blueprint, levels played to solved, the construction between
+// them, buildings built and upgraded as the stones allow), the
 // tournament (a level played to its end popup) and free play (a solved level
 // chosen, played and left through its menu). Then the game is ended with
 // SIGTERM and the run checks that the log holds no error line, that the
@@ -69,6 +70,14 @@ constexpr const char* kTournamentUp = "The time of tournament level ";
 constexpr const char* kFreeplayShown = "TScreen show. Id: project/Screens/Freeplay";
 constexpr const char* kPauseMenu = "project/Popups/PauseMenu";
 constexpr const char* kGameExitPopup = "project/Popups/GameExit";
+constexpr const char* kAdventureShown = "TScreen show. Id: project/Screens/Adventure";
+constexpr const char* kLostPopup = "project/Popups/AdventureLevelLost";
+// "Menu" of project/Popups/AdventureLevelLost (520 x 360, centred; the button
+// at center-110, bottom-50), the way back to the main menu; "Retry" beside it
+// starts the level again.
+constexpr LayoutPoint kLostMenu{402.0f, 514.0f};
+// More moves than a minigame takes before it is won or lost; the run fails beyond them.
+constexpr int kMaxMinigameMoves = 600;
 // How often the game's resident memory is read.
 constexpr std::chrono::seconds kMemoryPeriod{5};
 
@@ -174,6 +183,8 @@ protected:
         int tournamentRuns = 0;
         int tournamentLevels = 0;
         int freeplayLevels = 0;
+        int minigamesWon = 0;
+        int minigamesLost = 0;
         int buildingsBuilt = 0;
         int buildingsUpgraded = 0;
         int highestLevel = 0;
@@ -265,6 +276,69 @@ protected:
         return LayoutPoint{std::stof(parts[1].str()), std::stof(parts[2].str())};
     }
 
+    // Clicks the building on the map until the log tells that its side panel
+    // has slid in with the button.
+    void OpenSidePanel(int index, const std::string& panel, const std::string& button) {
+        const std::string told = "The side panel " + panel + " shows its button " + button;
+        const int toldBefore = Count(told);
+        const std::pair<int, int> building = BuildingPoint(index);
+        WaitFor("The side panel " + panel + " of building " + std::to_string(index + 1), GetStepTimeout(),
+                [&] {
+                    ClosePopups(kStoryPopup, kStoryPoint);
+                    ClosePopups(kTutorialPopup, kOffBoard);
+                    if (Count(told) > toldBefore) {
+                        return true;
+                    }
+                    window_->Click(building.first, building.second);
+                    return WaitUntil(std::chrono::seconds(3), [&] { return Count(told) > toldBefore; });
+                });
+    }
+
+    // Plays the minigame for the blueprint of the first unlocked building, if
+    // there is one: its blueprint panel's GetBlueprint, the minigame played
+    // until the log says it is solved or the lost popup shows. A solved one
+    // comes back to the construction with the blueprint won; a lost one
+    // leaves through the popup's Menu, and the adventure is entered again.
+    void WinBlueprint() {
+        const std::vector<int> states = BuildingStates();
+        const auto unlocked = std::find(states.begin(), states.end(), static_cast<int>(Unlocked));
+        if (unlocked == states.end()) {
+            return;
+        }
+        const int index = static_cast<int>(unlocked - states.begin());
+        OpenSidePanel(index, "BlueprintPanel", "GetBlueprint");
+        const LayoutPoint getBlueprint = *SidePanelButton("BlueprintPanel", "GetBlueprint");
+        StartLogWindow();
+        PressAnswering(getBlueprint, kAdventureShown);
+        WaitAnsweringPopups(kAdventureStarts);
+        ReadPlacement();
+        const std::string solved = " is solved.";
+        const std::string lost = Shown(kLostPopup);
+        Play(
+            [&](int moves) {
+                if (moves >= kMaxMinigameMoves) {
+                    throw std::runtime_error("The minigame has not ended after " + std::to_string(moves) +
+                                             " moves");
+                }
+                return Count(solved) > 0 || Count(lost) > 0;
+            },
+            {solved, lost}, Rules::Minigame);
+        if (Count(solved) > 0) {
+            ++figures_.minigamesWon;
+            // The board is taken down before the construction shows again.
+            StartLogWindow();
+            WaitAnsweringPopups("The button Play stands at");
+            const int now = BuildingStates().at(static_cast<size_t>(index));
+            EXPECT_EQ(now, BlueprintWon) << "The minigame left building " << index + 1 << " in state " << now;
+            return;
+        }
+        ++figures_.minigamesLost;
+        PressUntil(kLostMenu, "Showing the menu.", Count("Showing the menu.") + 1);
+        StartLogWindow();
+        ChooseInMenu(kAdventureButton);
+        WaitAnsweringPopups("The button Play stands at");
+    }
+
     // Builds or upgrades the first building whose action the stones pay, through
     // its side panel; false when none can be paid.
     bool BuildWhatTheStonesAllow() {
@@ -282,19 +356,7 @@ protected:
             }
             const std::string panel = build ? "BuildPanel" : "UpgradePanel";
             const std::string button = build ? "Build" : "Upgrade";
-            const std::string told = "The side panel " + panel + " shows its button " + button;
-            const int toldBefore = Count(told);
-            const std::pair<int, int> building = BuildingPoint(index);
-            WaitFor("The side panel " + panel + " of building " + std::to_string(index + 1), GetStepTimeout(),
-                    [&] {
-                        ClosePopups(kStoryPopup, kStoryPoint);
-                        ClosePopups(kTutorialPopup, kOffBoard);
-                        if (Count(told) > toldBefore) {
-                            return true;
-                        }
-                        window_->Click(building.first, building.second);
-                        return WaitUntil(std::chrono::seconds(3), [&] { return Count(told) > toldBefore; });
-                    });
+            OpenSidePanel(index, panel, button);
             PressAnswering(*SidePanelButton(panel, button), "The construction's buildings: ");
             const int now = BuildingStates().at(at);
             EXPECT_EQ(now, build ? Built : Complete)
@@ -317,6 +379,10 @@ protected:
         }
         for (int level = 0; level < kLevelsPerVisit; ++level) {
             WaitAnsweringPopups("The button Play stands at");
+            // One minigame a visit, at its first construction.
+            if (level == 0) {
+                WinBlueprint();
+            }
             while (BuildWhatTheStonesAllow()) {
             }
             PlayFromConstruction(kAdventureStarts);
@@ -426,6 +492,8 @@ protected:
                   << (figures_.loops > 0 ? figures_.loopSeconds / figures_.loops : 0.0) << " s each)\n"
                   << "  adventure levels solved: " << figures_.adventureLevels << " (up to level "
                   << figures_.highestLevel << ")\n"
+                  << "  minigames won: " << figures_.minigamesWon << ", lost: " << figures_.minigamesLost
+                  << "\n"
                   << "  buildings built: " << figures_.buildingsBuilt
                   << ", upgraded: " << figures_.buildingsUpgraded << "\n"
                   << "  tournament runs: " << figures_.tournamentRuns << " (" << figures_.tournamentLevels
@@ -474,8 +542,12 @@ TEST_F(SoakRun, TheShippedGamePlaysEveryModeUntilTheTimeIsUp) {
             VisitFreeplay(figures_.loops);
             ++figures_.loops;
             figures_.loopSeconds += std::chrono::duration<double>(Clock::now() - loopStart).count();
+            // The memory loop by loop tells a leak, which grows with each, from caches that fill once.
+            const std::optional<int64_t> resident = ReadResidentKib(process);
             std::cout << "Loop " << figures_.loops << " done after "
-                      << std::chrono::duration<double>(Clock::now() - loopStart).count() << " s\n"
+                      << std::chrono::duration<double>(Clock::now() - loopStart).count()
+                      << " s, resident memory " << (resident ? Mib(*resident) : std::string("unknown"))
+                      << "\n"
                       << std::flush;
         }
     } catch (const std::exception& failure) {

@@ -92,6 +92,27 @@ TEST_F(AdditionalPanelControllerTest, SelectingTheShownBuildingAgainHidesItsPane
     EXPECT_EQ(ShownPanels(), Names{});
 }
 
+// The screen deselects its building when it closes, which starts the panel's
+// hide; the screen shown again refreshes the panel still leaving, whose
+// building is gone. It keeps what it shows and leaves.
+TEST_F(AdditionalPanelControllerTest, ARefreshOfTheLeavingPanelKeepsItsFill) {
+    for (const int32_t building : {1, 2, 3}) {
+        SCOPED_TRACE(building);
+        MakePanels();
+        const int32_t state = State().GetBuildings().GetBuilding(building).state;
+        panels->ShowFor(building, state);
+        const std::string panel = ShownPanels().at(0);
+        const Names images = ImageSources(panel);
+        panels->ShowFor(building, state);
+        ASSERT_EQ(panels->GetBuilding(), -1);
+
+        panels->Refresh();
+        EXPECT_EQ(ImageSources(panel), images);
+        FinishAnimations();
+        EXPECT_EQ(ShownPanels(), Names{});
+    }
+}
+
 TEST_F(AdditionalPanelControllerTest, WithoutHideAnimationsThePanelsSwitchAtOnce) {
     MakePanels(Panels(), false);
     panels->ShowFor(1, BlueprintWon);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/base/StringUtils.h"
+#include "game/state/GameStateAdventure.h"
 
 namespace Ombrion::testing {
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int32_t kLineLength = 3;
 // What a tile layer under a line weighs against a cell taken from under the stone.
 constexpr int32_t kTileWeight = 10;
+// What a goal symbol of the minigame in a line weighs against any other symbol.
+constexpr int32_t kGoalWeight = 1;
 
 [[noreturn]] void Refuse(const std::string& text, const std::string& problem) {
     throw std::runtime_error("The board \"" + text + "\": " + problem);
@@ -140,17 +143,20 @@ std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a,
     LoggedBoard swapped = *this;
     std::swap(swapped.cells_[static_cast<size_t>(a.y * width_ + a.x)],
               swapped.cells_[static_cast<size_t>(b.y * width_ + b.x)]);
+    return swapped.FindLines();
+}
+
+std::vector<CellPosition> LoggedBoard::FindLines() const {
     CellPositionSet covered;
     for (int32_t y = 0; y < GetHeight(); ++y) {
         for (int32_t x = 0; x < width_; ++x) {
-            const LoggedCell start = swapped.At({x, y});
+            const LoggedCell start = At({x, y});
             if (!MakesLines(start)) {
                 continue;
             }
             for (const CellPosition step : {CellPosition{1, 0}, CellPosition{0, 1}}) {
                 std::vector<CellPosition> run{{x, y}};
-                while (swapped.At(run.back() + step).real &&
-                       swapped.At(run.back() + step).symbol == start.symbol) {
+                while (At(run.back() + step).real && At(run.back() + step).symbol == start.symbol) {
                     run.push_back(run.back() + step);
                 }
                 if (static_cast<int32_t>(run.size()) >= kLineLength) {
@@ -160,6 +166,36 @@ std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a,
         }
     }
     return {covered.begin(), covered.end()};
+}
+
+LoggedBoard LoggedBoard::Fallen() const {
+    LoggedBoard fallen = *this;
+    const auto slot = [&](int32_t x, int32_t y) -> LoggedCell& {
+        return fallen.cells_[static_cast<size_t>(y * width_ + x)];
+    };
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int32_t y = GetHeight() - 2; y >= 0; --y) {
+            for (int32_t x = 0; x < width_; ++x) {
+                LoggedCell& above = slot(x, y);
+                LoggedCell& below = slot(x, y + 1);
+                if (IsMovable(above) && below.real && below.symbol == Symbol::Empty) {
+                    std::swap(above.symbol, below.symbol);
+                    moved = true;
+                }
+            }
+        }
+    }
+    return fallen;
+}
+
+int32_t LoggedBoard::ColumnHeight(int32_t x) const {
+    for (int32_t y = 0; y < GetHeight(); ++y) {
+        if (IsSymbol(At({x, y}).symbol)) {
+            return GetHeight() - y;
+        }
+    }
+    return 0;
 }
 
 std::optional<CellPositionPair> LoggedBoard::ChooseMove() const {
@@ -191,11 +227,49 @@ std::optional<CellPositionPair> LoggedBoard::ChooseMove() const {
     return best;
 }
 
+std::optional<CellPositionPair> LoggedBoard::ChooseMinigameMove() const {
+    if (std::optional<CellPositionPair> swap = ChooseMove()) {
+        return swap;
+    }
+    std::optional<CellPositionPair> best;
+    // The lines' score, then how low the tallest column stands afterwards.
+    std::pair<int32_t, int32_t> bestScore{-1, 0};
+    for (int32_t y = 0; y < GetHeight(); ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            const CellPosition from{x, y};
+            for (const CellPosition to : {CellPosition{x - 1, y}, CellPosition{x + 1, y}}) {
+                if (!IsMovable(At(from)) || !At(to).real || At(to).symbol != Symbol::Empty) {
+                    continue;
+                }
+                LoggedBoard pushed = *this;
+                std::swap(pushed.cells_[static_cast<size_t>(from.y * width_ + from.x)].symbol,
+                          pushed.cells_[static_cast<size_t>(to.y * width_ + to.x)].symbol);
+                const LoggedBoard fallen = pushed.Fallen();
+                const std::vector<CellPosition> lines = fallen.FindLines();
+                int32_t tallest = 0;
+                for (int32_t column = 0; column < width_; ++column) {
+                    tallest = std::max(tallest, fallen.ColumnHeight(column));
+                }
+                const std::pair<int32_t, int32_t> score{lines.empty() ? 0 : 1 + fallen.Score(from, to, lines),
+                                                        -tallest};
+                if (score > bestScore) {
+                    best = CellPositionPair{from, to};
+                    bestScore = score;
+                }
+            }
+        }
+    }
+    return best;
+}
+
 int32_t LoggedBoard::Score(const CellPosition& a, const CellPosition& b,
                            const std::vector<CellPosition>& lines) const {
     int32_t score = 0;
     for (const CellPosition& cell : lines) {
         score += kTileWeight * At(cell).tiles;
+        if (At(cell).symbol == GameStateAdventure::kMinigameGoalSymbol) {
+            score += kGoalWeight;
+        }
     }
     const std::optional<CellPosition> stone = FindStone();
     if (!stone) {

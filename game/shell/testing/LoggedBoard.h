@@ -55,13 +55,25 @@ public:
     std::vector<CellPosition> FindLinesAfterSwap(const CellPosition& a, const CellPosition& b) const;
     // The swap that brings the level nearest its end: while tile layers are
     // left, one whose lines cover the most of them; once the stone is on the
-    // board, one that moves it down or takes the most cells from under it.
+    // board, one that moves it down or takes the most cells from under it; on
+    // the minigame's board, one whose lines take the most of its goal symbol.
     // Among equals, the swap whose lines reach lowest on the board. None when
     // no swap makes a line.
     std::optional<CellPositionPair> ChooseMove() const;
+    // The minigame's move: ChooseMove's swap, else, where no swap makes a
+    // line, a symbol pushed sideways into the empty cell beside it, the push
+    // whose symbols, once fallen, make the best line, else the one that
+    // lowers the tallest column. None when no symbol can move.
+    std::optional<CellPositionPair> ChooseMinigameMove() const;
 
 private:
     int32_t Score(const CellPosition& a, const CellPosition& b, const std::vector<CellPosition>& lines) const;
+    // The cells of the lines the board holds.
+    std::vector<CellPosition> FindLines() const;
+    // The board once every symbol has fallen onto the one under it, as on the minigame's board.
+    LoggedBoard Fallen() const;
+    // The rows from a column's top symbol down to the bottom; 0 for a column without one.
+    int32_t ColumnHeight(int32_t x) const;
 
     int32_t width_ = 0;
     std::vector<LoggedCell> cells_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +60,53 @@ TEST_F(BoardTextTest, ReadsBackAsTheBoardItTells) {
 TEST(LoggedBoard, RefusesTextOfAnotherForm) {
     for (const char* text : {"", "# 100 / # 100 101", "# x1 #", "# 100t #", " / "}) {
         EXPECT_THROW(testing::LoggedBoard::Parse(text), std::runtime_error) << "\"" << text << "\"";
+    }
+}
+
+// The minigame's goal symbol is 400; the others are colours.
+TEST(LoggedBoard, PrefersALineOfTheMinigameGoalToALowerLine) {
+    const testing::LoggedBoard board =
+        testing::LoggedBoard::Parse("400 400 101 400 / 102 103 102 103 / 100 100 101 100 / 103 102 103 102");
+    const std::optional<CellPositionPair> move = board.ChooseMove();
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->from, (CellPosition{2, 0}));
+    EXPECT_EQ(move->to, (CellPosition{3, 0}));
+}
+
+TEST(LoggedBoard, PushesAMinigameSymbolSidewaysWhereNoSwapMakesALine) {
+    struct Case {
+        const char* name;
+        const char* board;
+        // The move; a from.y of -1 asks only for a push out of column from.x; none for no move.
+        std::optional<CellPositionPair> move;
+    };
+    const Case cases[] = {
+        // No swap lines up; the 100 pushed left falls beside the two others.
+        {"a push whose fall makes a line", "0 0 0 0 / 0 0 0 0 / 0 0 0 100 / 100 100 0 102",
+         CellPositionPair{{3, 2}, {2, 2}}},
+        // No push makes a line either: the tallest column gives a symbol away.
+        {"the tallest column lowered", "0 0 0 0 / 0 100 0 0 / 0 101 0 0 / 0 102 0 103",
+         CellPositionPair{{1, -1}, {}}},
+        {"a swap before any push", "0 0 0 0 / 100 101 100 0 / 102 100 103 0 / 103 102 101 0",
+         CellPositionPair{{1, 1}, {1, 2}}},
+        {"nothing to move", "0 0 0 / 0 0 0 / # # #", std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::optional<CellPositionPair> move =
+            testing::LoggedBoard::Parse(test.board).ChooseMinigameMove();
+        ASSERT_EQ(move.has_value(), test.move.has_value());
+        if (!move) {
+            continue;
+        }
+        EXPECT_EQ(move->from.x, test.move->from.x);
+        if (test.move->from.y >= 0) {
+            EXPECT_EQ(move->from, test.move->from);
+            EXPECT_EQ(move->to, test.move->to);
+        } else {
+            EXPECT_EQ(move->to.y, move->from.y);
+            EXPECT_EQ(std::abs(move->to.x - move->from.x), 1);
+        }
     }
 }
 
