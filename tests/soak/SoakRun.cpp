@@ -15,9 +15,9 @@
 #include <sys/types.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -120,7 +120,11 @@ public:
     MemorySampler& operator=(const MemorySampler&) = delete;
 
     void Stop() {
-        stop_ = true;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_all();
         if (thread_.joinable()) {
             thread_.join();
         }
@@ -131,24 +135,23 @@ public:
     }
 
 private:
+    // One sample each period until Stop, which ends the wait at once.
     void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
         while (!stop_) {
             const std::optional<int64_t> kib = ReadResidentKib(process_);
             if (kib) {
-                const std::lock_guard<std::mutex> lock(mutex_);
                 samples_.push_back({std::chrono::duration<double>(Clock::now() - start_).count(), *kib});
             }
-            for (auto waited = std::chrono::milliseconds(0); waited < kMemoryPeriod && !stop_;
-                 waited += std::chrono::milliseconds(100)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
+            stopped_.wait_for(lock, kMemoryPeriod, [&] { return stop_; });
         }
     }
 
     pid_t process_;
     Clock::time_point start_;
-    std::atomic<bool> stop_{false};
+    bool stop_ = false;
     mutable std::mutex mutex_;
+    std::condition_variable stopped_;
     std::vector<Sample> samples_;
     std::thread thread_;
 };
