@@ -512,7 +512,16 @@ protected:
         }
         std::cout << "  resident memory (" << samples.size() << " samples every " << kMemoryPeriod.count()
                   << " s): after 1 min " << Mib(AfterFirstMinute(samples).kib) << ", max " << Mib(highest)
-                  << ", end " << Mib(samples.back().kib) << "\n";
+                  << ", end " << Mib(samples.back().kib) << "\n"
+                  << "  resident memory minute by minute:";
+        double nextMinute = 60.0;
+        for (const MemorySampler::Sample& sample : samples) {
+            if (sample.seconds >= nextMinute) {
+                std::cout << " " << Mib(sample.kib);
+                nextMinute += 60.0;
+            }
+        }
+        std::cout << "\n";
     }
 
     static MemorySampler::Sample AfterFirstMinute(const std::vector<MemorySampler::Sample>& samples) {
