@@ -244,7 +244,8 @@ TEST_F(AdventureScreenTest, ASideTripThroughThePauseMenuKeepsTheBoard) {
 
 TEST_F(AdventureScreenTest, AResetOfTheGameStateGivesTheNextShowANewBoard) {
     ASSERT_TRUE(StepUntilPlaying());
-    const MatchScreen* board = &screen->GetBoard();
+    // Held, so that a new board cannot take its address.
+    const kol::RefCounterPtr<MatchScreen> board(&screen->GetBoard());
     AnswerCommand("Instructions");
     OpenPauseMenu();
     ASSERT_TRUE(StepUntilClosed());

@@ -133,7 +133,8 @@ TEST_F(TournamentScreenTest, TheLevelCheatWithZeroChangesNothing) {
 
 TEST_F(TournamentScreenTest, AWonLevelSavesGoesOnAndClosesForTheGameRoot) {
     ASSERT_TRUE(StepUntilRunning());
-    const MatchScreen* solved = &screen->GetBoard();
+    // Held, so that a new board cannot take its address.
+    const kol::RefCounterPtr<MatchScreen> solved(&screen->GetBoard());
 
     Cheat("zubokatfel");
     ASSERT_TRUE(StepUntil([this] { return screen->GetResultCode() == kTournamentLevelWon; }));
@@ -141,7 +142,7 @@ TEST_F(TournamentScreenTest, AWonLevelSavesGoesOnAndClosesForTheGameRoot) {
     // Boards of one shape leave the whole solved board to the next one: it
     // has gone at once.
     EXPECT_EQ(screen->GetPreviousBoard(), nullptr);
-    EXPECT_NE(&screen->GetBoard(), solved);
+    EXPECT_NE(&screen->GetBoard(), solved.Get());
     EXPECT_EQ(screen->GetRunState(), TournamentScreen::RunState::Appearing);
     EXPECT_EQ(Tournament().GetLevel(), kFirstLevel + 1);
     EXPECT_EQ(CountEvents("level ended 1"), 1);
@@ -239,13 +240,14 @@ TEST_F(TournamentScreenTest, TheEndPopupLeavesForTheMenuOrTheRecords) {
 
 TEST_F(TournamentScreenTest, AnyOtherAnswerBeginsANewRunOnTheSameScreen) {
     ASSERT_TRUE(StepUntilRunning());
-    const MatchScreen* lost = &screen->GetBoard();
+    // Held, so that a new board cannot take its address.
+    const kol::RefCounterPtr<MatchScreen> lost(&screen->GetBoard());
 
     RunOutOfTime("Again");
 
     EXPECT_TRUE(screen->IsShown());
     EXPECT_EQ(screen->GetRunState(), TournamentScreen::RunState::Appearing);
-    EXPECT_NE(&screen->GetBoard(), lost);
+    EXPECT_NE(&screen->GetBoard(), lost.Get());
     EXPECT_EQ(Tournament().GetLevel(), 0);
     EXPECT_EQ(Tournament().GetScore(), 0);
     EXPECT_FALSE(Tournament().IsTimeUp());
@@ -308,7 +310,8 @@ TEST_F(TournamentScreenTest, RestartingALevelTakesBackItsScoreAndBonusMoney) {
     BonusAccountState& account = State().GetBonusAccount(GameMode::Tournament);
     const int64_t scoreAtStart = Tournament().GetScore();
     const int64_t accountAtStart = account.GetAccount();
-    const MatchScreen* board = &screen->GetBoard();
+    // Held, so that a new board cannot take its address.
+    const kol::RefCounterPtr<MatchScreen> board(&screen->GetBoard());
     RunInLoop([&] {
         Tournament().OnSymbolCollected(Symbol::FirstSymbol, 10.0f);
         account.SetAccount(accountAtStart + 500);
@@ -320,7 +323,7 @@ TEST_F(TournamentScreenTest, RestartingALevelTakesBackItsScoreAndBonusMoney) {
     EXPECT_EQ(account.GetAccount(), accountAtStart);
     EXPECT_EQ(Tournament().GetLevel(), kFirstLevel);
     EXPECT_EQ(Tournament().GetElapsedTime(), 0.0f);
-    EXPECT_NE(&screen->GetBoard(), board);
+    EXPECT_NE(&screen->GetBoard(), board.Get());
 }
 
 // A joker's run credits each cell it takes once: 3 points, and the overflow
