@@ -7,6 +7,7 @@
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/resources/PlatformSingleton.h"
+#include "engine/graphics/GraphicCache.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenObjects.h"
@@ -392,11 +393,14 @@ void AdventureScreen::BeforeTransitionStart(kol::ScreenTransition& transition) {
     music_.PlayNext(state_->GetAdventure().IsMinigameActive());
 }
 
-// The backdrop's picture is let go while the screen is not shown.
+// The backdrop's picture is let go while the screen is not shown. The cache
+// would keep its atlas pages until its next sweep, so that every backdrop a
+// player has met stayed in memory; it lets go of them now.
 void AdventureScreen::BeforeTransitionFinish(kol::ScreenTransition& transition) {
     GameScreen::BeforeTransitionFinish(transition);
     if (!transition.IsOpening()) {
         backdrop_.Reset();
+        GetContext().GetGraphicCache()->ReleaseUnused(nullptr);
     }
 }
 

@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "engine/core/base/Random.h"
+#include "engine/graphics/AtlasLoader.h"
+#include "engine/graphics/GraphicCache.h"
+#include "engine/graphics/PackedImageRects.h"
+#include "engine/render/TexturePieces.h"
+#include "engine/screens/Screen.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/ui/TCheckBox.h"
+#include "engine/ui/TPackedImage.h"
 #include "game/modes/AdventureLevelLostPopup.h"
 #include "game/modes/AdventureScreen.h"
 #include "game/modes/LevelMusic.h"
@@ -112,6 +118,43 @@ TEST_P(AdventureSolvedTest, TheSolvedPopupCreditsTheRewardAndLeavesWithItsCode) 
 INSTANTIATE_TEST_SUITE_P(Ways, AdventureSolvedTest,
                          ::testing::Values(SolvedCase{"Menu", kAdventureMainMenu},
                                            SolvedCase{"Next", kAdventureLevelDone}));
+
+// The backdrop's atlas pages, 4 MiB each, leave the cache with the screen
+// (what else shows keeps its own): the next level may show another backdrop,
+// and a cache that kept them would hold every backdrop a player has met.
+TEST_F(AdventureScreenTest, TheBackdropsAtlasPagesGoWhenTheScreenHasClosed) {
+    ASSERT_TRUE(StepUntilPlaying());
+    std::string atlas;
+    std::string rects;
+    ASSERT_TRUE(kol::FindPackedImage(screen->GetBackdropSource(), &atlas, &rects));
+    kol::GraphicCache& cache = *Context().GetGraphicCache();
+    const auto findPage = [&](uint32_t page, kol::CachedTexture& out) {
+        return cache.FindTexture(kol::kTextureKeepWholeRect,
+                                 kol::ResourceLocator(kol::AtlasLoaderFromCache::GetPageName(atlas, page)), 1,
+                                 out);
+    };
+    const std::vector<uint32_t> pages = kol::PackedImageRects(rects).GetUsedPages();
+    for (const uint32_t page : pages) {
+        kol::CachedTexture shown;
+        ASSERT_TRUE(findPage(page, shown)) << "page " << page;
+    }
+
+    AnswerCommand("Instructions");
+    OpenPauseMenu();
+    ASSERT_TRUE(StepUntilClosed());
+    // The screen's closing transition ends before the next screen shows.
+    const auto next = kol::MakeRef<kol::Screen>(bed.GetContextPtr());
+    RunInLoop([this, next] { manager->ShowScreen(next, false, 0.0); });
+    ASSERT_TRUE(StepUntil([next] { return next->IsActive(); }));
+
+    for (const uint32_t page : pages) {
+        kol::CachedTexture kept;
+        if (findPage(page, kept)) {
+            // Besides the cache and this test, something shown holds it.
+            EXPECT_GT(kept.texture->GetRefCount(), 2) << "page " << page;
+        }
+    }
+}
 
 TEST_F(AdventureScreenTest, TheNextShowAfterASolvedLevelStartsTheNextLevel) {
     ASSERT_TRUE(StepUntilPlaying());
@@ -254,7 +297,7 @@ TEST_F(AdventureScreenTest, AResetOfTheGameStateGivesTheNextShowANewBoard) {
 
     RunInLoop([this] { screen->Show(1); });
 
-    EXPECT_NE(&screen->GetBoard(), board);
+    EXPECT_NE(&screen->GetBoard(), board.Get());
     EXPECT_EQ(screen->GetRunState(), AdventureScreen::RunState::Appearing);
 }
 
