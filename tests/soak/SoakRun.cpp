@@ -248,10 +248,13 @@ protected:
         return states;
     }
 
+    // The places the log tells stay true across its windows.
+    std::string WholeLog() const { return installation_.ReadLogFrom(0); }
+
     // Where the construction said the building stands, in points of the window.
     std::pair<int, int> BuildingPoint(int index) const {
         const std::string lead = "Building " + std::to_string(index + 1) + " stands at (";
-        const std::vector<std::string> ends = FindLineEnds(Log(), lead);
+        const std::vector<std::string> ends = FindLineEnds(WholeLog(), lead);
         if (ends.empty()) {
             throw std::runtime_error("The log tells no place of building " + std::to_string(index + 1));
         }
@@ -267,7 +270,7 @@ protected:
     // The point of the side panel's button as the log last told it; nothing before it is told.
     std::optional<LayoutPoint> SidePanelButton(const std::string& panel, const std::string& button) const {
         const std::vector<std::string> ends =
-            FindLineEnds(Log(), "The side panel " + panel + " shows its button " + button + " at (");
+            FindLineEnds(WholeLog(), "The side panel " + panel + " shows its button " + button + " at (");
         if (ends.empty()) {
             return std::nullopt;
         }
@@ -297,6 +300,26 @@ protected:
                 });
     }
 
+    // Opens the building's side panel and presses its button until the log's
+    // line comes. A click on the building that the game takes after the panel
+    // has come without it (with a how-to-play popup) sends the panel away
+    // again, and the press finds none: the panel is opened and pressed once more.
+    void PressOnSidePanel(int index, const std::string& panel, const std::string& button,
+                          const std::string& line) {
+        const int count = Count(line) + 1;
+        WaitFor(
+            button + " of building " + std::to_string(index + 1) + ", then the log's line \"" + line + "\"",
+            GetStepTimeout(), [&] {
+                if (Count(line) >= count) {
+                    return true;
+                }
+                OpenSidePanel(index, panel, button);
+                Click(*SidePanelButton(panel, button));
+                // Long enough for the screen that a press may bring.
+                return WaitUntil(std::chrono::seconds(10), [&] { return Count(line) >= count; });
+            });
+    }
+
     // Plays the minigame for the blueprint of the first unlocked building, if
     // there is one: its blueprint panel's GetBlueprint, the minigame played
     // until the log says it is solved or the lost popup shows. A solved one
@@ -309,10 +332,8 @@ protected:
             return;
         }
         const int index = static_cast<int>(unlocked - states.begin());
-        OpenSidePanel(index, "BlueprintPanel", "GetBlueprint");
-        const LayoutPoint getBlueprint = *SidePanelButton("BlueprintPanel", "GetBlueprint");
         StartLogWindow();
-        PressAnswering(getBlueprint, kAdventureShown);
+        PressOnSidePanel(index, "BlueprintPanel", "GetBlueprint", kAdventureShown);
         WaitAnsweringPopups(kAdventureStarts);
         ReadPlacement();
         const std::string solved = " is solved.";
@@ -359,8 +380,7 @@ protected:
             }
             const std::string panel = build ? "BuildPanel" : "UpgradePanel";
             const std::string button = build ? "Build" : "Upgrade";
-            OpenSidePanel(index, panel, button);
-            PressAnswering(*SidePanelButton(panel, button), "The construction's buildings: ");
+            PressOnSidePanel(index, panel, button, "The construction's buildings: ");
             const int now = BuildingStates().at(at);
             EXPECT_EQ(now, build ? Built : Complete)
                 << button << " of building " << index + 1 << " left it in state " << now;
