@@ -259,7 +259,23 @@ std::optional<CellPositionPair> LoggedBoard::ChooseMinigameMove() const {
             }
         }
     }
-    return best;
+    return best ? best : ChooseRefusedSwap();
+}
+
+// The board drops new symbols as time goes, and a swap the game sends back
+// has it told again.
+std::optional<CellPositionPair> LoggedBoard::ChooseRefusedSwap() const {
+    for (int32_t y = 0; y < GetHeight(); ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            const CellPosition from{x, y};
+            for (const CellPosition to : {CellPosition{x + 1, y}, CellPosition{x, y + 1}}) {
+                if (IsMovable(At(from)) && IsMovable(At(to))) {
+                    return CellPositionPair{from, to};
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 int32_t LoggedBoard::Score(const CellPosition& a, const CellPosition& b,

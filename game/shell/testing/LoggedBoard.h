@@ -63,10 +63,13 @@ public:
     // The minigame's move: ChooseMove's swap, else, where no swap makes a
     // line, a symbol pushed sideways into the empty cell beside it, the push
     // whose symbols, once fallen, make the best line, else the one that
-    // lowers the tallest column. None when no symbol can move.
+    // lowers the tallest column; where no symbol can go sideways, a swap of
+    // the first two neighbouring symbols, which the game refuses while new
+    // symbols come down. None when no two neighbouring symbols can move.
     std::optional<CellPositionPair> ChooseMinigameMove() const;
 
 private:
+    std::optional<CellPositionPair> ChooseRefusedSwap() const;
     int32_t Score(const CellPosition& a, const CellPosition& b, const std::vector<CellPosition>& lines) const;
     // The cells of the lines the board holds.
     std::vector<CellPosition> FindLines() const;

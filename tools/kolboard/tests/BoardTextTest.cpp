@@ -89,6 +89,9 @@ TEST(LoggedBoard, PushesAMinigameSymbolSidewaysWhereNoSwapMakesALine) {
          CellPositionPair{{1, -1}, {}}},
         {"a swap before any push", "0 0 0 0 / 100 101 100 0 / 102 100 103 0 / 103 102 101 0",
          CellPositionPair{{1, 1}, {1, 2}}},
+        // The lowest rows full, no line to make and no empty cell beside a
+        // symbol: a swap to be refused while new symbols come down.
+        {"a swap the game refuses", "0 0 0 / 100 101 102 / 102 100 101", CellPositionPair{{0, 1}, {1, 1}}},
         {"nothing to move", "0 0 0 / 0 0 0 / # # #", std::nullopt},
     };
     for (const Case& test : cases) {
