@@ -48,6 +48,11 @@ bool IsMovable(const LoggedCell& cell) {
     return cell.real && IsSymbol(cell.symbol) && cell.chains == 0;
 }
 
+// A cell of the board that a symbol can move into.
+bool IsEmpty(const LoggedCell& cell) {
+    return cell.real && cell.symbol == Symbol::Empty;
+}
+
 }  // namespace
 
 int CountOccurrences(const std::string& text, const std::string& part) {
@@ -100,7 +105,15 @@ LoggedCell LoggedBoard::At(const CellPosition& position) const {
     if (position.x < 0 || position.x >= width_ || position.y < 0 || position.y >= GetHeight()) {
         return {};
     }
-    return cells_[static_cast<size_t>(position.y * width_ + position.x)];
+    return cells_[IndexOf(position)];
+}
+
+size_t LoggedBoard::IndexOf(const CellPosition& position) const {
+    return static_cast<size_t>(position.y * width_ + position.x);
+}
+
+void LoggedBoard::MoveSymbol(const CellPosition& from, const CellPosition& to) {
+    std::swap(cells_[IndexOf(from)].symbol, cells_[IndexOf(to)].symbol);
 }
 
 int32_t LoggedBoard::CountTileLayers() const {
@@ -141,8 +154,7 @@ std::vector<CellPosition> LoggedBoard::FindLinesAfterSwap(const CellPosition& a,
         return {};
     }
     LoggedBoard swapped = *this;
-    std::swap(swapped.cells_[static_cast<size_t>(a.y * width_ + a.x)],
-              swapped.cells_[static_cast<size_t>(b.y * width_ + b.x)]);
+    std::swap(swapped.cells_[IndexOf(a)], swapped.cells_[IndexOf(b)]);
     return swapped.FindLines();
 }
 
@@ -170,17 +182,14 @@ std::vector<CellPosition> LoggedBoard::FindLines() const {
 
 LoggedBoard LoggedBoard::Fallen() const {
     LoggedBoard fallen = *this;
-    const auto slot = [&](int32_t x, int32_t y) -> LoggedCell& {
-        return fallen.cells_[static_cast<size_t>(y * width_ + x)];
-    };
     for (bool moved = true; moved;) {
         moved = false;
         for (int32_t y = GetHeight() - 2; y >= 0; --y) {
             for (int32_t x = 0; x < width_; ++x) {
-                LoggedCell& above = slot(x, y);
-                LoggedCell& below = slot(x, y + 1);
-                if (IsMovable(above) && below.real && below.symbol == Symbol::Empty) {
-                    std::swap(above.symbol, below.symbol);
+                const CellPosition above{x, y};
+                const CellPosition below{x, y + 1};
+                if (IsMovable(fallen.At(above)) && IsEmpty(fallen.At(below))) {
+                    fallen.MoveSymbol(above, below);
                     moved = true;
                 }
             }
@@ -189,10 +198,12 @@ LoggedBoard LoggedBoard::Fallen() const {
     return fallen;
 }
 
-int32_t LoggedBoard::ColumnHeight(int32_t x) const {
+int32_t LoggedBoard::TallestColumn() const {
     for (int32_t y = 0; y < GetHeight(); ++y) {
-        if (IsSymbol(At({x, y}).symbol)) {
-            return GetHeight() - y;
+        for (int32_t x = 0; x < width_; ++x) {
+            if (IsSymbol(At({x, y}).symbol)) {
+                return GetHeight() - y;
+            }
         }
     }
     return 0;
@@ -238,20 +249,15 @@ std::optional<CellPositionPair> LoggedBoard::ChooseMinigameMove() const {
         for (int32_t x = 0; x < width_; ++x) {
             const CellPosition from{x, y};
             for (const CellPosition to : {CellPosition{x - 1, y}, CellPosition{x + 1, y}}) {
-                if (!IsMovable(At(from)) || !At(to).real || At(to).symbol != Symbol::Empty) {
+                if (!IsMovable(At(from)) || !IsEmpty(At(to))) {
                     continue;
                 }
                 LoggedBoard pushed = *this;
-                std::swap(pushed.cells_[static_cast<size_t>(from.y * width_ + from.x)].symbol,
-                          pushed.cells_[static_cast<size_t>(to.y * width_ + to.x)].symbol);
+                pushed.MoveSymbol(from, to);
                 const LoggedBoard fallen = pushed.Fallen();
                 const std::vector<CellPosition> lines = fallen.FindLines();
-                int32_t tallest = 0;
-                for (int32_t column = 0; column < width_; ++column) {
-                    tallest = std::max(tallest, fallen.ColumnHeight(column));
-                }
                 const std::pair<int32_t, int32_t> score{lines.empty() ? 0 : 1 + fallen.Score(from, to, lines),
-                                                        -tallest};
+                                                        -fallen.TallestColumn()};
                 if (score > bestScore) {
                     best = CellPositionPair{from, to};
                     bestScore = score;

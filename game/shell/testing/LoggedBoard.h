@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,10 +74,13 @@ private:
     int32_t Score(const CellPosition& a, const CellPosition& b, const std::vector<CellPosition>& lines) const;
     // The cells of the lines the board holds.
     std::vector<CellPosition> FindLines() const;
+    size_t IndexOf(const CellPosition& position) const;
+    // Exchanges the two cells' symbols; their tiles and chains stay.
+    void MoveSymbol(const CellPosition& from, const CellPosition& to);
     // The board once every symbol has fallen onto the one under it, as on the minigame's board.
     LoggedBoard Fallen() const;
-    // The rows from a column's top symbol down to the bottom; 0 for a column without one.
-    int32_t ColumnHeight(int32_t x) const;
+    // The rows from the highest symbol down to the bottom; 0 for a board without one.
+    int32_t TallestColumn() const;
 
     int32_t width_ = 0;
     std::vector<LoggedCell> cells_;
