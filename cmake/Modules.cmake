@@ -16,13 +16,21 @@
 #   kol_module(kol_core_io
 #              PUBLIC  <modules whose types the module's headers use>
 #              PRIVATE <modules and libraries only the sources use>
-#              TEST_DEPENDS <what only the tests link to>)
+#              TEST_DEPENDS <what only the tests link to>
+#              SOURCE_FOLDERS <sub-folders whose .cpp files belong to the module too>)
+#
+# A large module sorts its sources into sub-folders (SOURCE_FOLDERS) and stays
+# one library; its tests/, testing/, bench/ and fuzz/ folders keep their places.
 #
 # Third-party libraries belong under PRIVATE, so they never reach a module
 # above through a public link.
 function(kol_module name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;TEST_DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;TEST_DEPENDS;SOURCE_FOLDERS" ${ARGN})
+  set(source_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_SOURCE_FOLDERS})
+    list(APPEND source_patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${source_patterns})
   # A program's entry point belongs to its executable, not to the module.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)

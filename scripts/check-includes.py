@@ -11,6 +11,8 @@
    module's own testing library, the fuzz programs that library and the fuzz/ headers of the modules they link. A
    module's tests/ and bench/ files are its own; its testing/ helpers serve tests, benchmarks and fuzz programs
    only. CMakeLists.txt files that link a module above their own are reported too.
+   Within a module whose sources lie in sub-folders (SUBFOLDERS), a sub-folder includes only itself and the
+   sub-folders its entry names; each sub-folder the module's kol_module names under SOURCE_FOLDERS has an entry.
 2. Each library in LIBRARIES is included only in the folders its entry names: SDL and X11 only in host/, each
    real third-party library only in the modules that call it, the test frameworks only in test folders.
 
@@ -63,6 +65,18 @@ LAYERS = [
     Layer("game/shell"),
     Layer("tools/*"),
 ]
+
+
+# The modules whose sources lie in sub-folders (kol_module SOURCE_FOLDERS): each sub-folder with the sub-folders
+# it may include, bottom up. The module's tests/, testing/, bench/ and fuzz/ files may include every one.
+SUBFOLDERS = {
+    "game/board": {
+        "field": (),
+        "cells": ("field",),
+        "tools": ("field", "cells"),
+        "screen": ("field", "cells"),
+    },
+}
 
 
 @dataclass(frozen=True)
@@ -118,6 +132,7 @@ class Module:
     public: list = field(default_factory=list)
     private: list = field(default_factory=list)
     test_depends: list = field(default_factory=list)
+    source_folders: list = field(default_factory=list)
 
 
 def layer_index(folder):
@@ -156,7 +171,12 @@ def read_modules(root, cmake_files):
                 cmake_file=cmake_file,
                 line=text.count("\n", 0, match.start()) + 1,
             )
-            lists = {"PUBLIC": module.public, "PRIVATE": module.private, "TEST_DEPENDS": module.test_depends}
+            lists = {
+                "PUBLIC": module.public,
+                "PRIVATE": module.private,
+                "TEST_DEPENDS": module.test_depends,
+                "SOURCE_FOLDERS": module.source_folders,
+            }
             current = None
             for word in words[1:]:
                 if word in lists:
@@ -268,6 +288,34 @@ def check_cmake_links(graph):
             yield from layer_violations(where, f"{module.name} links {link}", module.folder, linked.folder)
 
 
+def check_source_folders(graph):
+    for module in sorted(graph.modules.values(), key=lambda m: m.cmake_file):
+        where = f"{module.cmake_file}:{module.line}"
+        order = SUBFOLDERS.get(module.folder, {})
+        for folder in module.source_folders:
+            if folder not in order:
+                yield f"{where}: source folder {module.folder}/{folder} has no entry in SUBFOLDERS of scripts/check-includes.py"
+
+
+def subfolder_of(module, path):
+    """The sub-folder of a module's own sources that a path lies in, or None for the top folder and the parts."""
+    rest = path[len(module.folder) + 1 :].split("/")
+    if len(rest) < 2 or rest[0] in PARTS:
+        return None
+    return rest[0]
+
+
+def check_subfolder_include(where, module, path, included):
+    order = SUBFOLDERS.get(module.folder)
+    own = subfolder_of(module, path)
+    if order is None or own is None:
+        return
+    used = subfolder_of(module, included)
+    if used is None or used == own or used in order.get(own, ()):
+        return
+    yield f"{where}: includes {included}: {module.folder}/{own} may use only {', '.join(order.get(own, ())) or 'itself'}"
+
+
 def layer_violations(where, what, folder, used_folder):
     own = layer_index(folder)
     used = layer_index(used_folder)
@@ -292,6 +340,8 @@ def check_module_include(graph, where, path, included):
             yield from upward
             return
     used_module, used_part = graph.locate(included)
+    if used_module is module and part == "":
+        yield from check_subfolder_include(where, module, path, included)
     if used_module is None:
         yield f"{where}: includes {included}, but no module of {used_folder} exists"
         return
@@ -325,6 +375,7 @@ def check(root):
     cmake_files = [f for f in files if os.path.basename(f) == "CMakeLists.txt"]
     graph = Graph(read_modules(root, cmake_files))
     yield from check_cmake_links(graph)
+    yield from check_source_folders(graph)
     for path in files:
         if not path.endswith(SOURCE_SUFFIXES):
             continue

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "game/board/CellDrawerLastTile.h"
-#include "game/board/CellDrawerRemainingTiles.h"
-#include "game/board/CellDrawerReplaceSymbols.h"
-#include "game/board/ToolAccountPanelController.h"
+#include "game/board/cells/CellDrawerLastTile.h"
+#include "game/board/cells/CellDrawerRemainingTiles.h"
+#include "game/board/cells/CellDrawerReplaceSymbols.h"
+#include "game/board/screen/ToolAccountPanelController.h"
 #include "game/modes/TutorialPlacement.h"
 #include "game/rules/MatchList.h"
 #include "game/state/BonusAccountState.h"

@@ -13,7 +13,7 @@
 #include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/TImage.h"
 #include "engine/ui/TObjectList.h"
-#include "game/board/CellDrawerTest.h"
+#include "game/board/field/CellDrawerTest.h"
 #include "game/modes/LevelEndChoices.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"

@@ -5,7 +5,7 @@
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/ui/TParticleEmitter.h"
-#include "game/board/MatchScreen.h"
+#include "game/board/screen/MatchScreen.h"
 #include "game/modes/GameScreen.h"
 #include "game/modes/GameScreenEventSink.h"
 #include "game/modes/TutorialPlacement.h"

@@ -1,9 +1,9 @@
 #include "game/modes/MatchScreenAdventureStyler.h"
 
-#include "game/board/CellDrawerConstructField.h"
-#include "game/board/CellDrawerFrameContour.h"
-#include "game/board/CellDrawerFrameFade.h"
-#include "game/board/MatchScreenEventSink.h"
+#include "game/board/cells/CellDrawerConstructField.h"
+#include "game/board/cells/CellDrawerFrameContour.h"
+#include "game/board/cells/CellDrawerFrameFade.h"
+#include "game/board/field/MatchScreenEventSink.h"
 #include "game/state/GameStateAdventure.h"
 
 namespace Ombrion {

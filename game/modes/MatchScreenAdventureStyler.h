@@ -5,7 +5,7 @@
 
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/SettingsNode.h"
-#include "game/board/MatchScreenStyler.h"
+#include "game/board/screen/MatchScreenStyler.h"
 #include "game/state/GameState.h"
 
 namespace Ombrion {

@@ -1,10 +1,10 @@
 #include "game/modes/MatchScreenTournamentStyler.h"
 
-#include "game/board/CellDrawerConstructField.h"
-#include "game/board/CellDrawerFrameContour.h"
-#include "game/board/CellDrawerFrameFade.h"
-#include "game/board/FieldDrawContext.h"
-#include "game/board/MatchScreenEventSink.h"
+#include "game/board/cells/CellDrawerConstructField.h"
+#include "game/board/cells/CellDrawerFrameContour.h"
+#include "game/board/cells/CellDrawerFrameFade.h"
+#include "game/board/field/FieldDrawContext.h"
+#include "game/board/field/MatchScreenEventSink.h"
 #include "game/rules/MatchLogic.h"
 
 namespace Ombrion {

@@ -5,8 +5,8 @@
 
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/SettingsNode.h"
-#include "game/board/MatchScreen.h"
-#include "game/board/MatchScreenStyler.h"
+#include "game/board/screen/MatchScreen.h"
+#include "game/board/screen/MatchScreenStyler.h"
 #include "game/rules/CellPosition.h"
 #include "game/rules/Field.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/board/ToolAccountPanelController.h"
+#include "game/board/screen/ToolAccountPanelController.h"
 #include "game/modes/TutorialPlacement.h"
 #include "game/rules/MatchList.h"
 #include "game/state/BonusAccountState.h"

@@ -5,7 +5,7 @@
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
-#include "game/board/MatchScreen.h"
+#include "game/board/screen/MatchScreen.h"
 #include "game/modes/TournamentScreenTuning.h"
 #include "game/rules/MatchLogicEventSink.h"
 #include "game/state/GameState.h"

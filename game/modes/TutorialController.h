@@ -6,7 +6,7 @@
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/RefCounter.h"
-#include "game/board/MatchScreenEventSink.h"
+#include "game/board/field/MatchScreenEventSink.h"
 #include "game/modes/TutorialScreen.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicEventSink.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/base/RefCounter.h"
-#include "game/board/FieldDrawContext.h"
-#include "game/board/MatchScreen.h"
+#include "game/board/field/FieldDrawContext.h"
+#include "game/board/screen/MatchScreen.h"
 #include "game/playlog/BoardStateLog.h"
 #include "game/rules/MatchLogic.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/modes/ToolLauncher.h"
 
 namespace Ombrion {

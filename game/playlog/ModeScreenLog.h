@@ -5,7 +5,7 @@
 
 #include "engine/core/base/EventSubscription.h"
 #include "engine/screens/ScreenEventSink.h"
-#include "game/board/MatchScreen.h"
+#include "game/board/screen/MatchScreen.h"
 #include "game/modes/AdventureScreen.h"
 #include "game/modes/TournamentScreen.h"
 #include "game/playlog/ModeBoardLog.h"

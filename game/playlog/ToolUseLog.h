@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
-#include "game/board/CellDrawer.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/CellDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/modes/ToolsPanelController.h"
 #include "game/modes/ToolsPanelControllerEventSink.h"
 #include "game/playlog/BoardStateLog.h"

@@ -4,8 +4,8 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/screens/CompositeScreen.h"
 #include "engine/screens/GameContext.h"
-#include "game/board/MatchScreen.h"
-#include "game/board/PlainBoardStyler.h"
+#include "game/board/screen/MatchScreen.h"
+#include "game/board/screen/PlainBoardStyler.h"
 #include "game/playlog/BoardStateLog.h"
 #include "game/rules/MatchLogic.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/io/testing/ParseXml.h"
-#include "game/board/BoltPaths.h"
+#include "game/board/tools/BoltPaths.h"
 #include "game/rules/Field.h"
 
 namespace {

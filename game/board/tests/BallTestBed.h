@@ -9,8 +9,8 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/io/testing/DataFolder.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "game/board/CellDrawerBall.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/cells/CellDrawerBall.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/BoardTestBed.h"
 
 namespace Ombrion::testing {

@@ -1,13 +1,13 @@
-#include "game/board/BallTime.h"
+#include "game/board/field/BallTime.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/board/CellDrawerDestroyBall.h"
-#include "game/board/CellDrawerMoveBall.h"
-#include "game/board/CellDrawerNewBall.h"
-#include "game/board/CellDrawerSwapBalls.h"
+#include "game/board/cells/CellDrawerDestroyBall.h"
+#include "game/board/cells/CellDrawerMoveBall.h"
+#include "game/board/cells/CellDrawerNewBall.h"
+#include "game/board/cells/CellDrawerSwapBalls.h"
 #include "game/board/tests/BallTestBed.h"
 
 namespace Ombrion {

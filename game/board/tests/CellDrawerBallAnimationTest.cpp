@@ -1,10 +1,10 @@
-#include "game/board/CellDrawerBallAnimation.h"
+#include "game/board/cells/CellDrawerBallAnimation.h"
 
 #include <gtest/gtest.h>
 
-#include "game/board/CellDrawerBallTrail.h"
-#include "game/board/CellDrawerMoveBall.h"
-#include "game/board/FindCellDrawerAt.h"
+#include "game/board/cells/CellDrawerBallTrail.h"
+#include "game/board/cells/CellDrawerMoveBall.h"
+#include "game/board/field/FindCellDrawerAt.h"
 #include "game/board/tests/BallTestBed.h"
 
 namespace Ombrion {

@@ -1,11 +1,11 @@
-#include "game/board/CellDrawerBall.h"
+#include "game/board/cells/CellDrawerBall.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "game/board/FieldDrawContext.h"
+#include "game/board/field/FieldDrawContext.h"
 #include "game/board/tests/BallTestBed.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 

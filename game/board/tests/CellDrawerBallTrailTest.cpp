@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerBallTrail.h"
+#include "game/board/cells/CellDrawerBallTrail.h"
 
 #include <gtest/gtest.h>
 

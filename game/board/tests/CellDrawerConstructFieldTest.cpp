@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerConstructField.h"
+#include "game/board/cells/CellDrawerConstructField.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/media/CadiSoundEventSink.h"
 #include "engine/ui/KeyFrameKinds.h"
-#include "game/board/CellDrawerBall.h"
-#include "game/board/CellDrawerChain.h"
-#include "game/board/CellDrawerTile.h"
-#include "game/board/FieldBuildUpTiming.h"
+#include "game/board/cells/CellDrawerBall.h"
+#include "game/board/cells/CellDrawerChain.h"
+#include "game/board/cells/CellDrawerTile.h"
+#include "game/board/field/FieldBuildUpTiming.h"
 #include "game/board/tests/BoardTestBed.h"
 #include "game/rules/testing/BoardFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerDestroyBall.h"
+#include "game/board/cells/CellDrawerDestroyBall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerEffect.h"
+#include "game/board/cells/CellDrawerEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/media/CadiSoundEventSink.h"
 #include "engine/ui/TimelineObject.h"
-#include "game/board/CellDrawerDestroyBall.h"
-#include "game/board/CellTimelineEffect.h"
-#include "game/board/FindCellDrawerAt.h"
+#include "game/board/cells/CellDrawerDestroyBall.h"
+#include "game/board/cells/CellTimelineEffect.h"
+#include "game/board/field/FindCellDrawerAt.h"
 #include "game/board/tests/BallTestBed.h"
 #include "host/particles/PtcFile.h"
 #include "host/particles/testing/PtcSamples.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/io/testing/ParseXml.h"
-#include "game/board/CellDrawerBorder.h"
-#include "game/board/CellDrawerFrameContour.h"
-#include "game/board/CellDrawerFrameFade.h"
-#include "game/board/CellDrawerTestNeighbors.h"
+#include "game/board/cells/CellDrawerBorder.h"
+#include "game/board/cells/CellDrawerFrameContour.h"
+#include "game/board/cells/CellDrawerFrameFade.h"
+#include "game/board/cells/CellDrawerTestNeighbors.h"
 #include "game/board/tests/BoardTestBed.h"
 
 namespace Ombrion {

@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerMoveBall.h"
+#include "game/board/cells/CellDrawerMoveBall.h"
 
 #include <gtest/gtest.h>
 

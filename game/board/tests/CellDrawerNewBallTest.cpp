@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerNewBall.h"
+#include "game/board/cells/CellDrawerNewBall.h"
 
 #include <gtest/gtest.h>
 

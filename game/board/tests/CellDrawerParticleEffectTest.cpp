@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerParticleEffect.h"
+#include "game/board/cells/CellDrawerParticleEffect.h"
 
 #include <gtest/gtest.h>
 

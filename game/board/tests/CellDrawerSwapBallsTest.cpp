@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerSwapBalls.h"
+#include "game/board/cells/CellDrawerSwapBalls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerTimer.h"
+#include "game/board/field/CellDrawerTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/ui/testing/TestArt.h"
-#include "game/board/CellDrawerBlock.h"
-#include "game/board/CellDrawerChain.h"
+#include "game/board/cells/CellDrawerBlock.h"
+#include "game/board/cells/CellDrawerChain.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/BoardTestBed.h"
 #include "host/particles/PtcFile.h"

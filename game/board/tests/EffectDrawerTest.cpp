@@ -6,9 +6,9 @@
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Exception.h"
 #include "engine/ui/testing/TestArt.h"
-#include "game/board/CellDrawerChain.h"
-#include "game/board/CellDrawerConstructField.h"
-#include "game/board/CellDrawerHelp.h"
+#include "game/board/cells/CellDrawerChain.h"
+#include "game/board/cells/CellDrawerConstructField.h"
+#include "game/board/cells/CellDrawerHelp.h"
 #include "game/board/tests/BoardTestBed.h"
 
 namespace Ombrion {

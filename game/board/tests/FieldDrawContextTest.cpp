@@ -1,4 +1,4 @@
-#include "game/board/FieldDrawContext.h"
+#include "game/board/field/FieldDrawContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "game/board/FieldDrawContext.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawContext.h"
+#include "game/board/field/FieldDrawer.h"
 
 namespace Ombrion {
 namespace {

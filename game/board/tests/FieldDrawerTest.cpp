@@ -1,4 +1,4 @@
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "game/board/LayerSortKeys.h"
+#include "game/board/field/LayerSortKeys.h"
 #include "game/board/tests/BoardTestBed.h"
 
 namespace Ombrion {

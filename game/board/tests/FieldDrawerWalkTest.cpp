@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/board/FieldDrawContext.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawContext.h"
+#include "game/board/field/FieldDrawer.h"
 
 namespace Ombrion {
 namespace {

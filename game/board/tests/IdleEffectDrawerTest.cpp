@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellDrawerCrystalTwinkle.h"
-#include "game/board/CellDrawerRandomGlow.h"
-#include "game/board/CellDrawerTimer.h"
+#include "game/board/cells/CellDrawerCrystalTwinkle.h"
+#include "game/board/cells/CellDrawerRandomGlow.h"
+#include "game/board/field/CellDrawerTimer.h"
 #include "game/board/tests/BallTestBed.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "host/particles/PtcFile.h"

@@ -1,4 +1,4 @@
-#include "game/board/CellDrawerJokerRun.h"
+#include "game/board/cells/CellDrawerJokerRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/Random.h"
-#include "game/board/CellDrawerBall.h"
-#include "game/board/CellDrawerBallAnimation.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/cells/CellDrawerBall.h"
+#include "game/board/cells/CellDrawerBallAnimation.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/SymbolBoardTestBed.h"
 #include "game/rules/MatchLogicEventSink.h"
 

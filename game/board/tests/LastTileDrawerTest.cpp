@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
-#include "game/board/CellDrawerLastTile.h"
-#include "game/board/CellDrawerMoveLastTile.h"
-#include "game/board/MatchScreenEventSink.h"
+#include "game/board/cells/CellDrawerLastTile.h"
+#include "game/board/cells/CellDrawerMoveLastTile.h"
+#include "game/board/field/MatchScreenEventSink.h"
 #include "game/board/tests/BallTestBed.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 

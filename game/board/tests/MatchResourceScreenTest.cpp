@@ -1,4 +1,4 @@
-#include "game/board/MatchResourceScreen.h"
+#include "game/board/field/MatchResourceScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "game/board/CellDrawerBall.h"
-#include "game/board/CellDrawerBallTrail.h"
-#include "game/board/CellDrawerDestroyBall.h"
-#include "game/board/CellDrawerJokerRun.h"
-#include "game/board/CellDrawerLastTile.h"
-#include "game/board/CellDrawerMoveBall.h"
-#include "game/board/CellDrawerMoveLastTile.h"
-#include "game/board/CellDrawerNewBall.h"
-#include "game/board/CellDrawerParticleEffect.h"
-#include "game/board/CellDrawerSwapBalls.h"
+#include "game/board/cells/CellDrawerBall.h"
+#include "game/board/cells/CellDrawerBallTrail.h"
+#include "game/board/cells/CellDrawerDestroyBall.h"
+#include "game/board/cells/CellDrawerJokerRun.h"
+#include "game/board/cells/CellDrawerLastTile.h"
+#include "game/board/cells/CellDrawerMoveBall.h"
+#include "game/board/cells/CellDrawerMoveLastTile.h"
+#include "game/board/cells/CellDrawerNewBall.h"
+#include "game/board/cells/CellDrawerParticleEffect.h"
+#include "game/board/cells/CellDrawerSwapBalls.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 #include "game/rules/MatchList.h"
 

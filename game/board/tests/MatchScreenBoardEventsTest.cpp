@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellDrawerBlock.h"
-#include "game/board/CellDrawerChain.h"
-#include "game/board/CellDrawerTile.h"
-#include "game/board/FindCellDrawerAt.h"
+#include "game/board/cells/CellDrawerBlock.h"
+#include "game/board/cells/CellDrawerChain.h"
+#include "game/board/cells/CellDrawerTile.h"
+#include "game/board/field/FindCellDrawerAt.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 
 namespace Ombrion {

@@ -15,9 +15,9 @@
 #include "engine/platform/TouchInputEventSource.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WorldProjection.h"
-#include "game/board/CellDrawerBall.h"
-#include "game/board/MatchScreen.h"
-#include "game/board/MatchScreenEventSink.h"
+#include "game/board/cells/CellDrawerBall.h"
+#include "game/board/field/MatchScreenEventSink.h"
+#include "game/board/screen/MatchScreen.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 #include "game/rules/testing/BoardFixture.h"
 

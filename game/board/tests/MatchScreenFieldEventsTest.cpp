@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
-#include "game/board/CellDrawerBall.h"
-#include "game/board/CellDrawerConstructField.h"
-#include "game/board/CellDrawerCrystalTwinkle.h"
-#include "game/board/CellDrawerMinigameMarker.h"
-#include "game/board/CellDrawerParticleEffect.h"
-#include "game/board/CellDrawerRandomGlow.h"
-#include "game/board/CellDrawerTile.h"
+#include "game/board/cells/CellDrawerBall.h"
+#include "game/board/cells/CellDrawerConstructField.h"
+#include "game/board/cells/CellDrawerCrystalTwinkle.h"
+#include "game/board/cells/CellDrawerMinigameMarker.h"
+#include "game/board/cells/CellDrawerParticleEffect.h"
+#include "game/board/cells/CellDrawerRandomGlow.h"
+#include "game/board/cells/CellDrawerTile.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 
 namespace Ombrion {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellDrawerHelp.h"
-#include "game/board/MatchScreenHelpController.h"
+#include "game/board/cells/CellDrawerHelp.h"
+#include "game/board/screen/MatchScreenHelpController.h"
 #include "game/board/tests/MatchScreenControllerTestBed.h"
 
 namespace Ombrion {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/base/EventSubscription.h"
-#include "game/board/MatchScreenSelectController.h"
+#include "game/board/screen/MatchScreenSelectController.h"
 #include "game/board/tests/MatchScreenControllerTestBed.h"
 
 namespace Ombrion {

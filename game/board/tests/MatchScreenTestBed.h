@@ -11,9 +11,9 @@
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/ui/testing/TestArt.h"
-#include "game/board/FieldDrawContext.h"
-#include "game/board/MatchScreen.h"
-#include "game/board/MatchScreenStyler.h"
+#include "game/board/field/FieldDrawContext.h"
+#include "game/board/screen/MatchScreen.h"
+#include "game/board/screen/MatchScreenStyler.h"
 #include "game/board/tests/BallTestBed.h"
 #include "game/board/tests/BoardTestBed.h"
 

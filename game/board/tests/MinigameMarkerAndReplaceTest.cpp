@@ -6,11 +6,11 @@
 
 #include "engine/core/base/RefCounter.h"
 #include "engine/ui/testing/TestArt.h"
-#include "game/board/CellDrawerBall.h"
-#include "game/board/CellDrawerBallAnimation.h"
-#include "game/board/CellDrawerMinigameMarker.h"
-#include "game/board/CellDrawerReplaceSymbols.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/cells/CellDrawerBall.h"
+#include "game/board/cells/CellDrawerBallAnimation.h"
+#include "game/board/cells/CellDrawerMinigameMarker.h"
+#include "game/board/cells/CellDrawerReplaceSymbols.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/SymbolBoardTestBed.h"
 
 namespace Ombrion {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
-#include "game/board/CellDrawerConstructField.h"
-#include "game/board/CellDrawerFrameContour.h"
-#include "game/board/CellDrawerFrameFade.h"
-#include "game/board/PlainBoardStyler.h"
+#include "game/board/cells/CellDrawerConstructField.h"
+#include "game/board/cells/CellDrawerFrameContour.h"
+#include "game/board/cells/CellDrawerFrameFade.h"
+#include "game/board/screen/PlainBoardStyler.h"
 #include "game/board/tests/MatchScreenTestBed.h"
 
 namespace Ombrion {

@@ -5,7 +5,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/ui/testing/TestArt.h"
-#include "game/board/CellDrawerRemainingTiles.h"
+#include "game/board/cells/CellDrawerRemainingTiles.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/BoardTestBed.h"
 

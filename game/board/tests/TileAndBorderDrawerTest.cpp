@@ -7,9 +7,9 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Random.h"
 #include "engine/render/testing/RecordingRenderer.h"
-#include "game/board/CellDrawerBorder.h"
-#include "game/board/CellDrawerTile.h"
-#include "game/board/MatchResourceScreen.h"
+#include "game/board/cells/CellDrawerBorder.h"
+#include "game/board/cells/CellDrawerTile.h"
+#include "game/board/field/MatchResourceScreen.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/BoardTestBed.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/base/Exception.h"
-#include "game/board/CellDrawerTileMarker.h"
+#include "game/board/cells/CellDrawerTileMarker.h"
 #include "game/board/tests/BoardDrawerTestSupport.h"
 #include "game/board/tests/BoardTestBed.h"
 

@@ -1,4 +1,4 @@
-#include "game/board/ToolAccountPanelController.h"
+#include "game/board/screen/ToolAccountPanelController.h"
 
 #include <gtest/gtest.h>
 

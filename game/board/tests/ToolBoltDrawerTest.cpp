@@ -1,4 +1,4 @@
-#include "game/board/ToolBoltDrawer.h"
+#include "game/board/tools/ToolBoltDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/media/CadiSoundEventSink.h"
 #include "engine/screens/GameContext.h"
-#include "game/board/FieldDrawer.h"
-#include "game/board/MatchResourceScreen.h"
+#include "game/board/field/FieldDrawer.h"
+#include "game/board/field/MatchResourceScreen.h"
 #include "game/board/tests/SymbolBoardTestBed.h"
 #include "game/rules/MatchLogicEventSink.h"
 #include "game/rules/testing/BoardFixture.h"

@@ -1,4 +1,4 @@
-#include "game/board/ToolBreakmanyDrawer.h"
+#include "game/board/tools/ToolBreakmanyDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/Random.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/ToolTestBed.h"
 #include "game/rules/MatchLogicEventSink.h"
 #include "game/rules/testing/BoardFixture.h"

@@ -1,4 +1,4 @@
-#include "game/board/ToolBreakmanyHover.h"
+#include "game/board/tools/ToolBreakmanyHover.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/render/PrimitiveState.h"
-#include "game/board/CellDrawerSymbol.h"
-#include "game/board/FindCellDrawerAt.h"
+#include "game/board/cells/CellDrawerSymbol.h"
+#include "game/board/field/FindCellDrawerAt.h"
 #include "game/board/tests/ToolTestBed.h"
 
 namespace Ombrion {

@@ -1,4 +1,4 @@
-#include "game/board/ToolBreaktileDrawer.h"
+#include "game/board/tools/ToolBreaktileDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellDrawerBallAnimation.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/cells/CellDrawerBallAnimation.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/ToolTestBed.h"
 
 namespace Ombrion {

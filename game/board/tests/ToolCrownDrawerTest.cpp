@@ -1,4 +1,4 @@
-#include "game/board/ToolCrownDrawer.h"
+#include "game/board/tools/ToolCrownDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/Exception.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/ToolTestBed.h"
 
 namespace Ombrion {

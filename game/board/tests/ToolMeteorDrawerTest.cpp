@@ -1,4 +1,4 @@
-#include "game/board/ToolMeteorDrawer.h"
+#include "game/board/tools/ToolMeteorDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/testing/ThrownMessage.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/ToolTestBed.h"
 #include "game/rules/testing/BoardFixture.h"
 

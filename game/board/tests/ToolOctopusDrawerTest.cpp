@@ -1,4 +1,4 @@
-#include "game/board/ToolOctopusDrawer.h"
+#include "game/board/tools/ToolOctopusDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/core/base/Hook.h"
 #include "engine/core/base/Random.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/board/tests/ToolTestBed.h"
 #include "game/rules/testing/BoardFixture.h"
 

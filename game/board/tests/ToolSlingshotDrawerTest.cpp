@@ -1,4 +1,4 @@
-#include "game/board/ToolSlingshotDrawer.h"
+#include "game/board/tools/ToolSlingshotDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WorldProjection.h"
 #include "engine/screens/GameContext.h"
-#include "game/board/FieldDrawer.h"
-#include "game/board/MatchResourceScreen.h"
+#include "game/board/field/FieldDrawer.h"
+#include "game/board/field/MatchResourceScreen.h"
 #include "game/board/tests/SymbolBoardTestBed.h"
 #include "game/board/tests/ToolTestBed.h"
 #include "game/state/testing/TestGameState.h"

@@ -1,4 +1,4 @@
-#include "game/board/ToolWaveDrawer.h"
+#include "game/board/tools/ToolWaveDrawer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/io/testing/ParseXml.h"
-#include "game/board/MatchScreenEventSink.h"
+#include "game/board/field/MatchScreenEventSink.h"
 #include "game/modes/MatchScreenTournamentStyler.h"
 #include "game/rules/Field.h"
 #include "game/state/testing/TestGameState.h"

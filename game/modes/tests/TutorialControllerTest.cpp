@@ -10,7 +10,7 @@
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/screens/testing/GameContextTestEnvironment.h"
-#include "game/board/MatchScreenEventSink.h"
+#include "game/board/field/MatchScreenEventSink.h"
 #include "game/modes/TutorialScreen.h"
 #include "game/rules/Field.h"
 #include "game/rules/MatchLogic.h"

@@ -9,11 +9,11 @@
 
 #include "engine/core/base/Random.h"
 #include "engine/core/base/RefCounter.h"
-#include "game/board/CellDrawer.h"
-#include "game/board/FieldDrawer.h"
-#include "game/board/MatchScreen.h"
-#include "game/board/MatchScreenStyler.h"
-#include "game/board/PlainBoardStyler.h"
+#include "game/board/field/CellDrawer.h"
+#include "game/board/field/FieldDrawer.h"
+#include "game/board/screen/MatchScreen.h"
+#include "game/board/screen/MatchScreenStyler.h"
+#include "game/board/screen/PlainBoardStyler.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
 namespace Ombrion::testing {

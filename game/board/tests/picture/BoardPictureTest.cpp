@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellDrawerMoveBall.h"
-#include "game/board/CellDrawerSwapBalls.h"
+#include "game/board/cells/CellDrawerMoveBall.h"
+#include "game/board/cells/CellDrawerSwapBalls.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/ui/testing/PictureProcess.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellDrawerBlock.h"
-#include "game/board/CellDrawerChain.h"
-#include "game/board/CellDrawerTile.h"
+#include "game/board/cells/CellDrawerBlock.h"
+#include "game/board/cells/CellDrawerChain.h"
+#include "game/board/cells/CellDrawerTile.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/ui/testing/PictureProcess.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellDrawerJokerRun.h"
+#include "game/board/cells/CellDrawerJokerRun.h"
 #include "game/board/tests/picture/BoardPictureFixture.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/ui/testing/PictureProcess.h"

@@ -15,7 +15,7 @@
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/screens/Screen.h"
 #include "engine/stdscreens/ScreenManager.h"
-#include "game/board/FieldDrawer.h"
+#include "game/board/field/FieldDrawer.h"
 #include "game/modes/TournamentScreen.h"
 #include "game/modes/testing/ShippedAdventure.h"
 #include "game/modes/tests/shipped/TournamentScreenTestBed.h"

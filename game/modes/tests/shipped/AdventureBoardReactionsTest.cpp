@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/board/CellDrawerLastTile.h"
-#include "game/board/CellDrawerRemainingTiles.h"
-#include "game/board/CellDrawerReplaceSymbols.h"
+#include "game/board/cells/CellDrawerLastTile.h"
+#include "game/board/cells/CellDrawerRemainingTiles.h"
+#include "game/board/cells/CellDrawerReplaceSymbols.h"
 #include "game/modes/AdventureBoardReactions.h"
 #include "game/modes/tests/shipped/AdventureScreenTestBed.h"
 #include "game/rules/MatchList.h"
