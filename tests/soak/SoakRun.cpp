@@ -346,7 +346,7 @@ protected:
                 }
                 return Count(solved) > 0 || Count(lost) > 0;
             },
-            {solved, lost}, Rules::Minigame);
+            {solved, lost}, MoveRules::Minigame);
         if (Count(solved) > 0) {
             ++figures_.minigamesWon;
             // The board is taken down before the construction shows again.
