@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -20,41 +19,29 @@ TEST_F(AdventureRun, ANewPlayerSolvesTheFirstLevelAndKeepsItsStoneAfterARestart)
     if (!serverReady_) {
         return;
     }
-    {
-        ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
-        StartToMenu(game);
-        // The construction of a new player: no stones, and the story of the valley.
-        ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Tess"));
-        EXPECT_EQ(Count(Stones(0)), 1);
-        ASSERT_NO_FATAL_FAILURE(PlayUntilSolved());
-        WaitForLog(Shown(kSolvedPopup));
-        const std::vector<std::string> boards = FindLineEnds(Log(), kBoardHolds);
-        const LoggedBoard solved = LoggedBoard::Parse(boards.back());
-        EXPECT_EQ(solved.CountTileLayers(), 0) << boards.back();
-        // Back on the construction with the level's stone, then to the menu,
-        // Exit and Yes: the run saves as it ends.
-        ContinueToTheMenuWithTheFirstStone();
-        ExitThroughMenu(game);
-    }
+    StartToMenu();
+    // The construction of a new player: no stones, and the story of the valley.
+    ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Tess"));
+    EXPECT_EQ(Count(Stones(0)), 1);
+    ASSERT_NO_FATAL_FAILURE(PlayUntilSolved());
+    WaitForLog(Shown(kSolvedPopup));
+    const std::vector<std::string> boards = FindLineEnds(Log(), kBoardHolds);
+    const LoggedBoard solved = LoggedBoard::Parse(boards.back());
+    EXPECT_EQ(solved.CountTileLayers(), 0) << boards.back();
+    // Back on the construction with the level's stone, then to the menu,
+    // Exit and Yes: the run saves as it ends.
+    ContinueToTheMenuWithTheFirstStone();
+    ExitThroughMenu();
+
     SetLogAside("FirstRun");
-    {
-        ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
-        StartToMenu(game);
-        ChooseInMenu(kAdventureButton);
-        // The player and the play mode are known: the construction comes at once, with the stone.
-        WaitAnsweringPopups("The button Play stands at");
-        EXPECT_EQ(Count(Shown(kNewPlayerPopup)), 0);
-        EXPECT_EQ(Count(Shown(kTimedModePopup)), 0);
-        EXPECT_EQ(Count(Stones(1)), 1);
-        EXPECT_EQ(Count(Stones(0)), 0);
-        // The next level is the second.
-        PlayFromConstruction("Level 2 starts without a time limit.");
-        EXPECT_EQ(Count("Level 1 starts"), 0);
-        // SIGTERM asks the window to close, as its close button does.
-        game.Signal(SIGTERM);
-        EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
-        EXPECT_EQ(Count("Game safe run finished."), 1);
-    }
+    // The construction comes at once, with the stone.
+    StartToTheSavedConstruction();
+    EXPECT_EQ(Count(Stones(1)), 1);
+    EXPECT_EQ(Count(Stones(0)), 0);
+    // The next level is the second.
+    PlayFromConstruction("Level 2 starts without a time limit.");
+    EXPECT_EQ(Count("Level 1 starts"), 0);
+    TerminateInOrder();
 }
 
 }  // namespace

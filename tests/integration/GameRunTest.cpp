@@ -8,8 +8,7 @@
 
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/core/base/testing/ScopedEnvironment.h"
-#include "host/win/testing/ChildProcess.h"
-#include "tests/fixture/GameProgram.h"
+#include "tests/fixture/GameProgramTest.h"
 #include "tests/integration/ReferencePath.h"
 
 // The game started as a player starts it, on a fresh home folder, and played
@@ -79,87 +78,84 @@ bool IsButtonBlue(const Picture& picture, Point point) {
 
 // Each step waits for the picture its input leads to before the next input:
 // a loaded machine makes the game slower, never the test wrong.
-class GameRunFixture : public ::testing::Test {
+class GameRunFixture : public GameProgramTest {
 protected:
-    explicit GameRunFixture(Renderer renderer) : installation_(renderer) {}
-
-    void SetUp() override { serverReady_ = server_.Start("1024x768"); }
+    explicit GameRunFixture(Renderer renderer) : GameProgramTest(renderer) {}
 
     bool LogHas(const std::string& text) const { return installation_.LogHas(text); }
     void WaitForLog(const std::string& text) const {
         WaitFor("The log's line \"" + text + "\"", GetStepTimeout(), [&] { return LogHas(text); });
     }
 
-    void StartToMenu(const ProgramProcess& game, GameWindow& window) const {
-        testing::StartToMenu(installation_, game, window);
+    Picture Settle() const {
+        Window().ParkPointer();
+        return Window().CaptureSettled();
     }
 
-    Picture Settle(const GameWindow& window) const {
-        window.ParkPointer();
-        return window.CaptureSettled();
-    }
-
-    static void Click(const GameWindow& window, Point point) {
-        window.ClickAndWaitForChange(point.x, point.y);
-    }
+    void Click(Point point) const { Window().ClickAndWaitForChange(point.x, point.y); }
     // A click, then the picture it leads to.
-    void ClickTo(const GameWindow& window, Point point, const std::string& picture) const {
-        Click(window, point);
-        ExpectScreen(window, picture);
+    void ClickTo(Point point, const std::string& picture) const {
+        Click(point);
+        ExpectScreen(picture);
     }
 
     // Waits until the point shows a button's blue, as once its popup is open,
     // or no longer shows it, as once its popup has closed.
-    static void WaitForButton(const GameWindow& window, Point point, bool shown = true) {
+    void WaitForButton(Point point, bool shown = true) const {
         WaitFor(std::string(shown ? "The blue" : "The end of the blue") + " of a button's face at " +
                     Describe(point),
-                GetStepTimeout(), [&] { return IsButtonBlue(window.Capture(), point) == shown; });
+                GetStepTimeout(), [&] { return IsButtonBlue(Window().Capture(), point) == shown; });
     }
 
     // The window comes to show the reference picture, the pointer at rest.
     // With KOL_UPDATE_GOLDEN=1 an exact comparison (the software device's)
     // rewrites the reference with the settled picture instead.
     // The areas left out are black in the reference.
-    void ExpectScreen(const GameWindow& window, const std::string& name,
-                      const kol::testing::PictureTolerance& tolerance = {},
+    void ExpectScreen(const std::string& name, const kol::testing::PictureTolerance& tolerance = {},
                       std::vector<WindowArea> leftOut = {}) const {
         leftOut.insert(leftOut.end(), leftOutOfEveryPicture_.begin(), leftOutOfEveryPicture_.end());
         const std::string path = GetReferencePath(name);
         const char* update = std::getenv("KOL_UPDATE_GOLDEN");
         const bool exact = tolerance.channelDistance == 0 && tolerance.differingPixels == 0;
         if (exact && update != nullptr && std::string(update) == "1") {
-            ExpectReferencePicture(path, LeaveOut(Settle(window), leftOut));
+            ExpectReferencePicture(path, LeaveOut(Settle(), leftOut));
             return;
         }
-        window.ParkPointer();
+        Window().ParkPointer();
         const Picture reference = kol::testing::ReadPng(path, 3);
         ASSERT_FALSE(reference.pixels.empty()) << "no reference picture " << path;
         // Fails the test when the window does not come to show it.
-        window.WaitForPicture(reference, tolerance, GetStepTimeout(), name, leftOut);
+        Window().WaitForPicture(reference, tolerance, GetStepTimeout(), name, leftOut);
         // The screen that drew it takes input once its opening has ended.
-        window.CaptureSettled();
+        Window().CaptureSettled();
+    }
+
+    // The menu of a first start, then its settings.
+    void OpenSettingsOnFirstStart(const kol::testing::PictureTolerance& tolerance = {}) const {
+        ExpectScreen("menu_first_start.png", tolerance);
+        Click(kSettingsButton);
+        ExpectScreen("settings_first_start.png", tolerance, kSettingsButtonBehind);
     }
 
     // Waits until the window is the width, as a change of display mode makes it.
-    static void WaitForWidth(const GameWindow& window, int width) {
+    void WaitForWidth(int width) const {
         WaitFor("A window " + std::to_string(width) + " pixels wide", GetStepTimeout(),
-                [&] { return window.Capture().width == width; });
+                [&] { return Window().Capture().width == width; });
     }
 
     // Exit, then Yes once the question has opened: the game ends in order.
-    void ExitThroughMenu(const GameWindow& window, ProgramProcess& game, Point exit = kExitButton,
-                         Point yes = kExitYesButton, Point yesFace = kExitYesFace) const {
-        Click(window, exit);
-        WaitForButton(window, yesFace);
+    void ExitThroughMenu(Point exit = kExitButton, Point yes = kExitYesButton, Point yesFace = kExitYesFace) {
+        Click(exit);
+        WaitForButton(yesFace);
         // The question takes a click once its opening has ended.
-        window.CaptureSettled();
-        window.Click(yes.x, yes.y);
-        ExpectOrderlyEnd(game);
+        Window().CaptureSettled();
+        Window().Click(yes.x, yes.y);
+        ExpectOrderlyEnd();
     }
 
-    void ExpectOrderlyEnd(ProgramProcess& game) const {
-        if (game.IsRunning()) {
-            EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0) << "The game did not end in order";
+    void ExpectOrderlyEnd() {
+        if (Game().IsRunning()) {
+            EXPECT_EQ(Game().WaitForExit(GetStepTimeout()), 0) << "The game did not end in order";
         }
         EXPECT_FALSE(fs::exists(installation_.GetGuardFile()));
         EXPECT_TRUE(LogHas("Game safe run finished."));
@@ -170,35 +166,28 @@ protected:
     // again and left to the question's countdown, which takes the window
     // back. Each mode shows the whole picture at its own size, and the clicks
     // land on the buttons that picture shows.
-    void SwitchFullScreenOnAndOff(const kol::testing::PictureTolerance& tolerance) const {
-        ProgramProcess game(installation_.GetProgramPath());
-        GameWindow window;
-        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-        ExpectScreen(window, "menu_first_start.png", tolerance);
-        Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_first_start.png", tolerance, kSettingsButtonBehind);
+    void SwitchFullScreenOnAndOff(const kol::testing::PictureTolerance& tolerance) {
+        ASSERT_NO_FATAL_FAILURE(StartToMenu());
+        OpenSettingsOnFirstStart(tolerance);
 
-        Click(window, kFullScreenBox);
-        WaitForWidth(window, 1024);
-        WaitForButton(window, kFullScreenYesFace);
-        window.Click(kFullScreenYes.x, kFullScreenYes.y);
-        WaitForButton(window, kFullScreenYesFace, false);
-        ExpectScreen(window, "settings_full_screen.png", tolerance, kSettingsButtonBehindInFullScreen);
+        Click(kFullScreenBox);
+        WaitForWidth(1024);
+        WaitForButton(kFullScreenYesFace);
+        Window().Click(kFullScreenYes.x, kFullScreenYes.y);
+        WaitForButton(kFullScreenYesFace, false);
+        ExpectScreen("settings_full_screen.png", tolerance, kSettingsButtonBehindInFullScreen);
 
-        Click(window, kFullScreenBoxInFullScreen);
-        WaitForWidth(window, 965);
-        ExpectScreen(window, "settings_first_start.png", tolerance, kSettingsButtonBehind);
+        Click(kFullScreenBoxInFullScreen);
+        WaitForWidth(965);
+        ExpectScreen("settings_first_start.png", tolerance, kSettingsButtonBehind);
 
-        Click(window, kFullScreenBox);
-        WaitForWidth(window, 1024);
-        WaitForButton(window, kFullScreenYesFace);
-        WaitForWidth(window, 965);
-        ExpectScreen(window, "settings_first_start.png", tolerance, kSettingsButtonBehind);
+        Click(kFullScreenBox);
+        WaitForWidth(1024);
+        WaitForButton(kFullScreenYesFace);
+        WaitForWidth(965);
+        ExpectScreen("settings_first_start.png", tolerance, kSettingsButtonBehind);
     }
 
-    host::win::testing::PrivateXServer server_;
-    bool serverReady_ = false;
-    GameInstallation installation_;
     // The cursor at the parked pointer: a machine that the game finds too slow
     // for its drawn cursor (a loaded one, or Mesa's rasteriser) gets the
     // system's, which the X server's pictures leave out.
@@ -216,79 +205,61 @@ TEST_F(GameRun, APlayerGoesRoundTheMenuAndTheNextStartRemembers) {
     if (!serverReady_) {
         return;
     }
-    {
-        ProgramProcess game(installation_.GetProgramPath());
-        GameWindow window;
-        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-        ExpectScreen(window, "menu_first_start.png");
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    OpenSettingsOnFirstStart();
+    Window().Drag(kMusicKnob.x, kMusicKnob.y, kMusicKnob.x - 100, kMusicKnob.y);
+    ExpectScreen("settings_music_lowered.png", {}, kSettingsButtonBehind);
+    ClickTo(kSettingsOkButton, "menu_first_start.png");
 
-        Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_first_start.png", {}, kSettingsButtonBehind);
-        window.Drag(kMusicKnob.x, kMusicKnob.y, kMusicKnob.x - 100, kMusicKnob.y);
-        ExpectScreen(window, "settings_music_lowered.png", {}, kSettingsButtonBehind);
-        ClickTo(window, kSettingsOkButton, "menu_first_start.png");
+    // Without a profile the player change asks for a new player's name.
+    ClickTo(kChangePlayerButton, "new_player.png");
+    Window().PressKey("BackSpace", 6);
+    Window().Type("Alice");
+    ClickTo(kNewPlayerOkButton, "menu_second_start.png");
 
-        // Without a profile the player change asks for a new player's name.
-        ClickTo(window, kChangePlayerButton, "new_player.png");
-        window.PressKey("BackSpace", 6);
-        window.Type("Alice");
-        ClickTo(window, kNewPlayerOkButton, "menu_second_start.png");
+    ClickTo(kRecordsButton, "records.png");
+    ClickTo(kRecordsMenuButton, "menu_second_start.png");
+    // The credits roll their names and never come to rest: their Back
+    // button tells that they show.
+    Click(kCreditsButton);
+    WaitForButton(kCreditsBackButton);
+    Window().Click(kCreditsBackButton.x, kCreditsBackButton.y);
+    ExpectScreen("menu_second_start.png");
+    ExitThroughMenu();
 
-        ClickTo(window, kRecordsButton, "records.png");
-        ClickTo(window, kRecordsMenuButton, "menu_second_start.png");
-        // The credits roll their names and never come to rest: their Back
-        // button tells that they show.
-        Click(window, kCreditsButton);
-        WaitForButton(window, kCreditsBackButton);
-        window.Click(kCreditsBackButton.x, kCreditsBackButton.y);
-        ExpectScreen(window, "menu_second_start.png");
-
-        ExitThroughMenu(window, game);
-    }
-    {
-        ProgramProcess game(installation_.GetProgramPath());
-        GameWindow window;
-        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-        ExpectScreen(window, "menu_second_start.png");
-        Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_second_start.png", {}, kSettingsButtonBehind);
-        ClickTo(window, kSettingsOkButton, "menu_second_start.png");
-        ExitThroughMenu(window, game);
-    }
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    ExpectScreen("menu_second_start.png");
+    Click(kSettingsButton);
+    ExpectScreen("settings_second_start.png", {}, kSettingsButtonBehind);
+    ClickTo(kSettingsOkButton, "menu_second_start.png");
+    ExitThroughMenu();
 }
 
 TEST_F(GameRun, FullScreenIsKeptForTheNextStart) {
     if (!serverReady_) {
         return;
     }
-    {
-        ProgramProcess game(installation_.GetProgramPath());
-        GameWindow window;
-        ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-        ExpectScreen(window, "menu_first_start.png");
-        Click(window, kSettingsButton);
-        ExpectScreen(window, "settings_first_start.png", {}, kSettingsButtonBehind);
-        Click(window, kFullScreenBox);
-        WaitForWidth(window, 1024);
-        // Yes, the default answer, to keeping the new mode once its question
-        // shows, before its countdown of a few seconds takes the mode back.
-        WaitForButton(window, kFullScreenYesFace);
-        window.PressKey("Return");
-        WaitForButton(window, kFullScreenYesFace, false);
-        EXPECT_EQ(Settle(window).width, 1024);
-        // OK closes the settings: their Cancel button's place shows the menu's background.
-        Click(window, kFullScreenSettingsOk);
-        WaitForButton(window, kFullScreenSettingsCancel, false);
-        window.CaptureSettled();
-        ExitThroughMenu(window, game, kFullScreenExit, kFullScreenExitYes, kFullScreenExitYesFace);
-    }
-    ProgramProcess game(installation_.GetProgramPath());
-    GameWindow window;
-    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-    WaitForWidth(window, 1024);
-    EXPECT_EQ(Settle(window).height, 768);
-    game.Signal(SIGTERM);
-    ExpectOrderlyEnd(game);
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    OpenSettingsOnFirstStart();
+    Click(kFullScreenBox);
+    WaitForWidth(1024);
+    // Yes, the default answer, to keeping the new mode once its question
+    // shows, before its countdown of a few seconds takes the mode back.
+    WaitForButton(kFullScreenYesFace);
+    Window().PressKey("Return");
+    WaitForButton(kFullScreenYesFace, false);
+    EXPECT_EQ(Settle().width, 1024);
+    // OK closes the settings: their Cancel button's place shows the menu's background.
+    Click(kFullScreenSettingsOk);
+    WaitForButton(kFullScreenSettingsCancel, false);
+    Window().CaptureSettled();
+    ExitThroughMenu(kFullScreenExit, kFullScreenExitYes, kFullScreenExitYesFace);
+
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    WaitForWidth(1024);
+    EXPECT_EQ(Settle().height, 768);
+    Game().Signal(SIGTERM);
+    ExpectOrderlyEnd();
 }
 
 TEST_F(GameRun, FullScreenSwitchedInTheSettingsShowsTheWholePictureBothWays) {
@@ -302,10 +273,10 @@ TEST_F(GameRun, ATerminationDuringTheIntroEndsTheGameInOrder) {
     if (!serverReady_) {
         return;
     }
-    ProgramProcess game(installation_.GetProgramPath());
+    Start();
     WaitForLog("Showing the intro.");
-    game.Signal(SIGTERM);
-    ExpectOrderlyEnd(game);
+    Game().Signal(SIGTERM);
+    ExpectOrderlyEnd();
     EXPECT_FALSE(LogHas("Showing the menu."));
 }
 
@@ -313,16 +284,14 @@ TEST_F(GameRun, ASecondCopyHandsOverToTheRunningOne) {
     if (!serverReady_) {
         return;
     }
-    ProgramProcess first(installation_.GetProgramPath());
-    GameWindow window;
-    ASSERT_NO_FATAL_FAILURE(StartToMenu(first, window));
-    ExpectScreen(window, "menu_first_start.png");
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    ExpectScreen("menu_first_start.png");
 
     ProgramProcess second(installation_.GetProgramPath());
     EXPECT_EQ(second.WaitForExit(GetStepTimeout()), 0);
     EXPECT_EQ(GameWindow::CountGameWindows(), 1);
     // The first copy still plays: its menu answers.
-    ExitThroughMenu(window, first);
+    ExitThroughMenu();
 }
 
 // A 1280x1024 desktop whose X server offers that one mode, outside the game's
@@ -348,22 +317,20 @@ TEST_F(GameRunOnASingleModeDesktop, TheWindowTakesTheArtsSizeAndFullScreenKeepsI
     if (!serverReady_) {
         return;
     }
-    ProgramProcess game(installation_.GetProgramPath());
-    GameWindow window;
-    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
-    WaitForWidth(window, 1024);
-    EXPECT_EQ(window.Capture().height, 768);
-    ExpectScreen(window, "menu_unshrunk.png");
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    WaitForWidth(1024);
+    EXPECT_EQ(Window().Capture().height, 768);
+    ExpectScreen("menu_unshrunk.png");
 
-    Click(window, kSettingsButtonUnshrunk);
-    Click(window, kFullScreenBoxUnshrunk);
-    WaitForWidth(window, 1280);
-    WaitForButton(window, kFullScreenYesFaceBetweenBars);
-    window.Click(kFullScreenYesBetweenBars.x, kFullScreenYesBetweenBars.y);
-    WaitForButton(window, kFullScreenYesFaceBetweenBars, false);
+    Click(kSettingsButtonUnshrunk);
+    Click(kFullScreenBoxUnshrunk);
+    WaitForWidth(1280);
+    WaitForButton(kFullScreenYesFaceBetweenBars);
+    Window().Click(kFullScreenYesBetweenBars.x, kFullScreenYesBetweenBars.y);
+    WaitForButton(kFullScreenYesFaceBetweenBars, false);
     // Yes was hit: the question's countdown would have taken the window back.
-    ASSERT_EQ(Settle(window).width, 1280);
-    Click(window, kSettingsOkBetweenBars);
+    ASSERT_EQ(Settle().width, 1280);
+    Click(kSettingsOkBetweenBars);
 
     const Picture windowed = kol::testing::ReadPng(GetReferencePath("menu_unshrunk.png"), 3);
     ASSERT_EQ(windowed.width, 1024);
@@ -383,7 +350,7 @@ TEST_F(GameRunOnASingleModeDesktop, TheWindowTakesTheArtsSizeAndFullScreenKeepsI
     int differing = -1;
     EXPECT_TRUE(WaitUntil(GetStepTimeout(),
                           [&] {
-                              full = Settle(window);
+                              full = Settle();
                               if (full.width != 1280 || full.height != 1024) {
                                   return false;
                               }
@@ -399,8 +366,8 @@ TEST_F(GameRunOnASingleModeDesktop, TheWindowTakesTheArtsSizeAndFullScreenKeepsI
             EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << x << ", " << row;
         }
     }
-    game.Signal(SIGTERM);
-    ExpectOrderlyEnd(game);
+    Game().Signal(SIGTERM);
+    ExpectOrderlyEnd();
 }
 
 // OpenGL through Mesa draws the menu as the software device does, within a
@@ -430,12 +397,10 @@ TEST_F(GameRunOnOpenGL, TheMenuLooksAsOnTheSoftwareDevice) {
     if (!serverReady_) {
         return;
     }
-    ProgramProcess game(installation_.GetProgramPath());
-    GameWindow window;
-    ASSERT_NO_FATAL_FAILURE(StartToMenu(game, window));
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
     EXPECT_TRUE(LogHas("OpenGL Renderer: "));
-    ExpectScreen(window, "menu_first_start.png", kOpenGLTolerance);
-    ExitThroughMenu(window, game);
+    ExpectScreen("menu_first_start.png", kOpenGLTolerance);
+    ExitThroughMenu();
 }
 
 }  // namespace

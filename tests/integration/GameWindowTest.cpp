@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/win/testing/ChildProcess.h"
-#include "tests/fixture/GameProgram.h"
+#include "tests/fixture/GameProgramTest.h"
 
 // A wait for a picture that does not come ends the test with a message that
 // names the picture and says how far the window's last picture was from it.
@@ -16,14 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class GameWindowWaits : public ::testing::Test {
-protected:
-    void SetUp() override { serverReady_ = server_.Start("1024x768"); }
-
-    host::win::testing::PrivateXServer server_;
-    bool serverReady_ = false;
-    GameInstallation installation_{Renderer::Software};
-};
+using GameWindowWaits = GameProgramTest;
 
 // The menu never turns black: the wait for that picture fails, naming it and
 // how far the window's last picture was from it.
@@ -31,9 +23,8 @@ TEST_F(GameWindowWaits, APictureThatDoesNotComeThrowsItsNameAndTheDifference) {
     if (!serverReady_) {
         return;
     }
-    ProgramProcess game(installation_.GetProgramPath());
-    GameWindow window;
-    ASSERT_NO_FATAL_FAILURE(StartToMenu(installation_, game, window));
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    const GameWindow& window = Window();
     const kol::testing::Picture menu = window.CaptureSettled();
     ASSERT_FALSE(menu.pixels.empty());
     kol::testing::Picture black = menu;
@@ -49,8 +40,8 @@ TEST_F(GameWindowWaits, APictureThatDoesNotComeThrowsItsNameAndTheDifference) {
     }
     // The menu itself is there at once.
     EXPECT_EQ(window.WaitForPicture(menu, {}, 2s).pixels, menu.pixels);
-    game.Signal(SIGTERM);
-    EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+    Game().Signal(SIGTERM);
+    EXPECT_EQ(Game().WaitForExit(GetStepTimeout()), 0);
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "engine/core/base/testing/ReferencePicture.h"
-#include "host/win/testing/ChildProcess.h"
-#include "tests/fixture/GameProgram.h"
+#include "tests/fixture/GameProgramTest.h"
 #include "tests/integration/ReferencePath.h"
 
 // The how-to-play pages opened from the main menu of the started game, paged
@@ -30,12 +29,8 @@ constexpr Point kExitButton{842, 668};
 constexpr Point kExitYesButton{379, 410};
 constexpr int kPages = 6;
 
-class InstructionsRun : public ::testing::Test {
+class InstructionsRun : public GameProgramTest {
 protected:
-    InstructionsRun() : installation_(Renderer::Software) {}
-
-    void SetUp() override { serverReady_ = server_.Start("1024x768"); }
-
     // A click, then the fade between the pages left to end.
     static void ClickAndSettle(const GameWindow& window, Point point) {
         window.ClickAndWaitForChange(point.x, point.y);
@@ -60,9 +55,6 @@ protected:
         window.CaptureSettled();
     }
 
-    host::win::testing::PrivateXServer server_;
-    bool serverReady_ = false;
-    GameInstallation installation_;
     const std::vector<WindowArea> kParkedCursor{{.left = 894, .top = 94, .width = 32, .height = 40}};
 };
 
@@ -72,9 +64,8 @@ TEST_F(InstructionsRun, TheMenuOpensThePagesAndTheirButtonsLeadBack) {
     if (!serverReady_) {
         return;
     }
-    ProgramProcess game(installation_.GetProgramPath());
-    GameWindow window;
-    ASSERT_NO_FATAL_FAILURE(StartToMenu(installation_, game, window));
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    const GameWindow& window = Window();
     ExpectScreen(window, "menu_first_start.png");
 
     window.ClickAndWaitForChange(kHowToPlayButton.x, kHowToPlayButton.y);
@@ -101,7 +92,7 @@ TEST_F(InstructionsRun, TheMenuOpensThePagesAndTheirButtonsLeadBack) {
     window.ClickAndWaitForChange(kExitButton.x, kExitButton.y);
     window.CaptureSettled();
     window.Click(kExitYesButton.x, kExitYesButton.y);
-    EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0) << "The game did not end in order";
+    EXPECT_EQ(Game().WaitForExit(GetStepTimeout()), 0) << "The game did not end in order";
 }
 
 }  // namespace

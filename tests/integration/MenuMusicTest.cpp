@@ -10,8 +10,7 @@
 
 #include "engine/core/base/testing/ScopedEnvironment.h"
 #include "host/sound/testing/WaveCapture.h"
-#include "host/win/testing/ChildProcess.h"
-#include "tests/fixture/GameProgram.h"
+#include "tests/fixture/GameProgramTest.h"
 
 // The menu's music as a player hears it: the game's whole output, written by
 // OpenAL Soft's wave-file device, while the menu shows.
@@ -149,10 +148,10 @@ std::string Describe(const ClockReading& reading) {
     return text.str();
 }
 
-class MenuMusic : public ::testing::Test {
+class MenuMusic : public GameProgramTest {
 protected:
     void SetUp() override {
-        serverReady_ = server_.Start("1024x768");
+        GameProgramTest::SetUp();
         // The capture's configuration, which the started game inherits, replaces
         // the null output of the test run until the test ends.
         environment_.Set("ALSOFT_DRIVERS", nullptr);
@@ -191,20 +190,15 @@ protected:
 
     // Runs the game to its menu, lets the music fade in and hold, and ends the
     // game in order, which completes the capture.
-    void HearTheMenu() const {
-        ProgramProcess game(installation_.GetProgramPath());
-        GameWindow window;
-        ASSERT_NO_FATAL_FAILURE(StartToMenu(installation_, game, window));
+    void HearTheMenu() {
+        ASSERT_NO_FATAL_FAILURE(StartToMenu());
         WaitFor("The menu's music, its fade counted by the game's clock and two seconds more,",
                 GetHearingTimeout(), [&] { return HasHeardTheFade(); });
-        game.Signal(SIGTERM);
-        ASSERT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+        Game().Signal(SIGTERM);
+        ASSERT_EQ(Game().WaitForExit(GetStepTimeout()), 0);
     }
 
-    host::win::testing::PrivateXServer server_;
-    bool serverReady_ = false;
     kol::testing::ScopedEnvironment environment_;
-    GameInstallation installation_{Renderer::Software};
 };
 
 // The fade is measured against the game's own clock, which the log shows: on

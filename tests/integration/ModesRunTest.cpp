@@ -21,8 +21,7 @@ TEST_F(ModesRun, ATournamentRunsFromTheMenuToItsEndPopup) {
     if (!serverReady_) {
         return;
     }
-    ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
-    StartToMenu(game);
+    StartToMenu();
     ChooseInMenu(kTournamentButton);
     NameNewPlayer("Tom");
     WaitAnsweringPopups("Tournament level 1 starts with a time limit of");
@@ -35,7 +34,7 @@ TEST_F(ModesRun, ATournamentRunsFromTheMenuToItsEndPopup) {
     EXPECT_EQ(FindLineEnds(Log(), "The end popup shows the score ").size(), 1u);
     Click(kTournamentEndMenu);
     WaitForLog("Showing the menu.", 2);
-    ExitThroughMenu(game);
+    ExitThroughMenu();
 }
 
 // SIGTERM in the middle of a level ends the game in order, and the next
@@ -45,28 +44,19 @@ TEST_F(ModesRun, ATerminationInTheMiddleOfALevelEndsInOrderAndTheSaveLoads) {
     if (!serverReady_) {
         return;
     }
-    {
-        ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
-        StartToMenu(game);
-        ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Sam"));
-        // The level's board stands; the first level is small enough that a
-        // single move may solve it, so none is made.
-        WaitForLog("The board has appeared.");
-        game.Signal(SIGTERM);
-        EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
-        EXPECT_EQ(Count("Game safe run finished."), 1);
-    }
+    StartToMenu();
+    ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Sam"));
+    // The level's board stands; the first level is small enough that a
+    // single move may solve it, so none is made.
+    WaitForLog("The board has appeared.");
+    TerminateInOrder();
+
     SetLogAside("FirstRun");
-    ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
-    StartToMenu(game);
-    ChooseInMenu(kAdventureButton);
-    WaitAnsweringPopups("The button Play stands at");
-    EXPECT_EQ(Count(Shown(kNewPlayerPopup)), 0);
-    EXPECT_EQ(Count(Shown(kTimedModePopup)), 0);
+    StartToTheSavedConstruction();
     EXPECT_EQ(Count(Stones(0)), 1);
     PlayFromConstruction("Level 1 starts without a time limit.");
-    game.Signal(SIGTERM);
-    EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+    Game().Signal(SIGTERM);
+    EXPECT_EQ(Game().WaitForExit(GetStepTimeout()), 0);
 }
 
 // The solved first level played again in free play and left through its
@@ -76,8 +66,7 @@ TEST_F(ModesRun, AFreeplayOfASolvedLevelLeavesTheAdventureAsItWas) {
     if (!serverReady_) {
         return;
     }
-    ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
-    StartToMenu(game);
+    StartToMenu();
     ASSERT_NO_FATAL_FAILURE(StartFirstZenLevel("Fay"));
     ASSERT_NO_FATAL_FAILURE(PlayUntilSolved());
     WaitForLog(Shown(kSolvedPopup));
@@ -100,8 +89,8 @@ TEST_F(ModesRun, AFreeplayOfASolvedLevelLeavesTheAdventureAsItWas) {
     WaitAnsweringPopups("The button Play stands at", 3);
     EXPECT_EQ(Count(Stones(1)), stonesTold + 1);
     PlayFromConstruction("Level 2 starts without a time limit.");
-    game.Signal(SIGTERM);
-    EXPECT_EQ(game.WaitForExit(GetStepTimeout()), 0);
+    Game().Signal(SIGTERM);
+    EXPECT_EQ(Game().WaitForExit(GetStepTimeout()), 0);
 }
 
 }  // namespace

@@ -12,8 +12,7 @@
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/ProgramRunner.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
-#include "host/win/testing/ChildProcess.h"
-#include "tests/fixture/GameProgram.h"
+#include "tests/fixture/GameProgramTest.h"
 
 // The game's window taken away by the X server while the menu shows, as a
 // window manager's "kill" or xkill does it: the loss is a close request, and
@@ -70,17 +69,12 @@ std::string FindRootWindowId() {
     return FindWindowId({"--maxdepth", "0", ""});
 }
 
-class WindowLoss : public ::testing::Test {
+class WindowLoss : public GameProgramTest {
 protected:
-    void SetUp() override { serverReady_ = server_.Start("1024x768"); }
-
     std::string GetSettingsFile() const {
         return installation_.GetUserFolder() + "/UserData/00000000-0000-0000-0000-000000000000/framework.dat";
     }
 
-    host::win::testing::PrivateXServer server_;
-    bool serverReady_ = false;
-    GameInstallation installation_{Renderer::Software};
     kol::testing::TemporaryFolder folder_;
 };
 
@@ -113,7 +107,7 @@ TEST_F(WindowLoss, TheGameSavesAndEndsInOrderWhenTheXServerTakesItsWindowAway) {
             game.emplace(installation_.GetProgramPath());
         }
         GameWindow window;
-        ASSERT_NO_FATAL_FAILURE(StartToMenu(installation_, *game, window));
+        ASSERT_NO_FATAL_FAILURE(testing::StartToMenu(installation_, *game, window));
         if (c.inactive) {
             ASSERT_EQ(
                 kol::testing::RunProgram({"timeout", "20", "xdotool", "windowfocus", FindRootWindowId()}), 0);

@@ -295,7 +295,7 @@ protected:
                     if (Count(told) > toldBefore) {
                         return true;
                     }
-                    window_->Click(building.first, building.second);
+                    Window().Click(building.first, building.second);
                     return WaitUntil(std::chrono::seconds(3), [&] { return Count(told) > toldBefore; });
                 });
     }
@@ -346,7 +346,7 @@ protected:
                 }
                 return Count(solved) > 0 || Count(lost) > 0;
             },
-            {solved, lost}, Rules::Minigame);
+            {solved, lost}, MoveRules::Minigame);
         if (Count(solved) > 0) {
             ++figures_.minigamesWon;
             // The board is taken down before the construction shows again.
@@ -562,11 +562,11 @@ TEST_F(SoakRun, TheShippedGamePlaysEveryModeUntilTheTimeIsUp) {
     const double minutes = ReadSoakMinutes();
     const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(minutes * 60.0));
-    ProgramProcess game(installation_.GetProgramPath(), {"-debug"});
+    ProgramProcess& game = Start({"-debug"});
     const pid_t process = game.GetId();
     MemorySampler sampler(process);
     try {
-        StartToMenu(game);
+        ShowMenu();
         while (Clock::now() < end) {
             const Clock::time_point loopStart = Clock::now();
             VisitAdventure(figures_.loops == 0);

@@ -7,28 +7,19 @@
 #include <vector>
 
 #include "game/rules/testing/BoardFixture.h"
+#include "game/rules/testing/MatchLogicFixture.h"
 
 namespace Ombrion {
 namespace {
 
-using testing::LoadPlayingField;
 using testing::Paint;
 using testing::Picture;
-using testing::RecordingSink;
 using testing::ScriptedRandom;
 using Events = std::vector<std::string>;
 using Rows = std::vector<std::string>;
 
-class MatchLogicTest : public ::testing::Test {
+class MatchLogicTest : public testing::MatchLogicFixture {
 protected:
-    void Build(const std::string& board, const Rows& picture, bool allowJokerM4 = true,
-               bool allowJokerM5 = true, MatchLogicTuning tuning = testing::kTestTuning) {
-        field = LoadPlayingField(board);
-        logic = kol::MakeRef<MatchLogic>(field, allowJokerM4, allowJokerM5, tuning, random);
-        logic->AddSink(&sink);
-        Paint(*field, picture);
-    }
-
     CellPositionSet MatchedCells() const {
         CellPositionSet cells;
         for (int32_t y = 0; y < field->GetHeight(); ++y) {
@@ -41,11 +32,6 @@ protected:
         }
         return cells;
     }
-
-    ScriptedRandom random{{}};
-    RecordingSink sink;
-    kol::RefCounterPtr<Field> field;
-    kol::RefCounterPtr<MatchLogic> logic;
 };
 
 const Rows kPlainBoard{

@@ -5,34 +5,24 @@
 
 #include "game/rules/MatchLogic.h"
 #include "game/rules/testing/BoardFixture.h"
+#include "game/rules/testing/MatchLogicFixture.h"
 
 namespace Ombrion {
 namespace {
 
-using testing::LoadPlayingField;
 using testing::Paint;
 using testing::Picture;
-using testing::RecordingSink;
-using testing::ScriptedRandom;
 using Events = std::vector<std::string>;
 using Rows = std::vector<std::string>;
 
 // The starting board is built with live draws; each test then scripts them.
-class MinigameTest : public ::testing::Test {
+class MinigameTest : public testing::MatchLogicFixture {
 protected:
     void Build(const std::string& board, const Rows& picture) {
         random.live = true;
-        field = LoadPlayingField(board);
-        logic = kol::MakeRef<MatchLogic>(field, true, true, testing::kTestTuning, random);
-        logic->AddSink(&sink);
-        Paint(*field, picture);
+        MatchLogicFixture::Build(board, picture);
         random.Script({});
     }
-
-    ScriptedRandom random{{}};
-    RecordingSink sink;
-    kol::RefCounterPtr<Field> field;
-    kol::RefCounterPtr<MatchLogic> logic;
 };
 
 TEST_F(MinigameTest, SlideStepMovesEveryFreeSymbolOneCell) {

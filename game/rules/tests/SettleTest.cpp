@@ -7,6 +7,7 @@
 #include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/testing/BoardFixture.h"
+#include "game/rules/testing/MatchLogicFixture.h"
 
 namespace Ombrion {
 namespace {
@@ -22,20 +23,12 @@ using Rows = std::vector<std::string>;
 
 // Boards of board_6x6.xml, which has no generators: what is removed is not
 // refilled, so every event can be foretold.
-class SettleTest : public ::testing::Test {
+class SettleTest : public testing::MatchLogicFixture {
 protected:
     void Build(const Rows& picture, const std::vector<int>& draws = {}) {
         random = ScriptedRandom(draws);
-        field = LoadPlayingField("board_6x6.xml");
-        logic = kol::MakeRef<MatchLogic>(field, true, true, testing::kTestTuning, random);
-        logic->AddSink(&sink);
-        Paint(*field, picture);
+        MatchLogicFixture::Build("board_6x6.xml", picture);
     }
-
-    ScriptedRandom random{{}};
-    RecordingSink sink;
-    kol::RefCounterPtr<Field> field;
-    kol::RefCounterPtr<MatchLogic> logic;
 };
 
 // The last row keeps a move (swap (3, 6) with (4, 6)), so that no dead board is broken.

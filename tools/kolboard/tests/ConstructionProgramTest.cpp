@@ -23,11 +23,6 @@ constexpr const char* kStones = "30";
 // The first building: build 1 stone, upgrade 2; its benefit is the first tool.
 constexpr int kStonesLeft = 27;
 
-struct LayoutPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
 LayoutPoint ReadPoint(const std::string& log, const std::string& lead) {
     const std::vector<std::string> ends = FindLineEnds(log, lead);
     EXPECT_FALSE(ends.empty()) << lead;

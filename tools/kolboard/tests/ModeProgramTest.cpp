@@ -1,10 +1,9 @@
 #include "tools/kolboard/tests/ModeProgramTest.h"
 
-#include <algorithm>
 #include <optional>
-#include <regex>
 
 #include "engine/core/base/testing/ReferencePicture.h"
+#include "game/shell/testing/BoardPlayer.h"
 #include "game/shell/testing/LoggedBoard.h"
 
 namespace Ombrion::testing {
@@ -29,14 +28,9 @@ void ModeProgramTest::WaitForLog(const std::string& line, int count) const {
 
 BoardWindow ModeProgramTest::WaitForWindow() {
     WaitForLog("The board's grid starts at");
-    static const std::regex placement(
-        "The board's grid starts at \\(([-0-9.]+), ([-0-9.]+)\\) of the screen, in cells of ([0-9.]+) x "
-        "([0-9.]+)\\.");
-    std::smatch parts;
-    const std::string log = Log();
-    EXPECT_TRUE(std::regex_search(log, parts, placement));
-    placement_ = {std::stof(parts[1].str()), std::stof(parts[2].str()), std::stof(parts[3].str()),
-                  std::stof(parts[4].str())};
+    const std::optional<BoardPlacement> placement = BoardPlacement::ReadLast(Log());
+    EXPECT_TRUE(placement) << "The log tells no board's placement";
+    placement_ = placement.value_or(BoardPlacement{});
     return OpenWindow();
 }
 
@@ -54,8 +48,8 @@ std::pair<int, int> ModeProgramTest::ToWindow(float x, float y) const {
 }
 
 std::pair<int, int> ModeProgramTest::CellCentre(const CellPosition& cell) const {
-    return ToWindow(placement_.left + (static_cast<float>(cell.x) + 0.5f) * placement_.cellWidth,
-                    placement_.top + (static_cast<float>(cell.y) + 0.5f) * placement_.cellHeight);
+    const LayoutPoint centre = placement_.GetCellCentre(cell);
+    return ToWindow(centre.x, centre.y);
 }
 
 void ModeProgramTest::Click(const BoardWindow& window, float x, float y) const {
@@ -94,26 +88,13 @@ void ModeProgramTest::WaitForLogAnsweringTutorials(const BoardWindow& window, in
 
 void ModeProgramTest::PlayUntilSolved(const BoardWindow& window, int& tutorialsSeen,
                                       const std::string& solved) {
-    int boardsPlayed = 0;
-    for (int moves = 0; Count(solved) == 0; ++moves) {
-        ASSERT_LT(moves, kMaxMoves) << "The level is not solved after " << kMaxMoves << " moves.";
-        WaitFor("A new board, a popup or the solved level", GetStepTimeout(), [&] {
-            return Count(kBoardHolds) > boardsPlayed || Count(Shown(kTutorialPopup)) > tutorialsSeen ||
-                   Count(solved) > 0;
-        });
-        if (DismissNewTutorials(window, tutorialsSeen)) {
-            boardsPlayed = std::max(0, Count(kBoardHolds) - 1);
-            continue;
-        }
-        const std::vector<std::string> boards = FindLineEnds(Log(), kBoardHolds);
-        if (Count(solved) > 0 || static_cast<int>(boards.size()) <= boardsPlayed) {
-            continue;
-        }
-        boardsPlayed = static_cast<int>(boards.size());
-        const std::optional<CellPositionPair> move = LoggedBoard::Parse(boards.back()).ChooseMove();
-        ASSERT_TRUE(move) << "No move on the board " << boards.back();
-        Drag(window, *move);
-    }
+    const BoardPlayer player{.readLog = [this] { return Log(); },
+                             .tutorialWaits = [&] { return Count(Shown(kTutorialPopup)) > tutorialsSeen; },
+                             .closeTutorials = [&] { return DismissNewTutorials(window, tutorialsSeen); },
+                             .drag = [&](const CellPositionPair& move) { Drag(window, move); }};
+    ASSERT_NO_FATAL_FAILURE(
+        player.Play([](int moves) { return moves >= kMaxMoves; }, {solved}, MoveRules::Cascade));
+    ASSERT_GT(Count(solved), 0) << "The level is not solved after " << kMaxMoves << " moves.";
 }
 
 }  // namespace Ombrion::testing

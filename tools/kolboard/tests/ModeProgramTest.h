@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "game/rules/CellPosition.h"
+#include "game/shell/testing/BoardPlacement.h"
 #include "game/shell/testing/LoggedBoard.h"
 #include "host/win/testing/ChildProcess.h"
 #include "tools/kolboard/tests/BoardProgram.h"
 
 namespace Ombrion::testing {
-
-// Where the board lies on the screen, as the log tells it.
-struct BoardPlacement {
-    float left = 0.0f;
-    float top = 0.0f;
-    float cellWidth = 0.0f;
-    float cellHeight = 0.0f;
-};
 
 // kolboard playing a mode's screen under an X server of the test's own, in a
 // fresh installation, driven as a player drives it: through the window, with
@@ -50,10 +43,8 @@ protected:
     // Waits for the log's line, answering the how-to-play popups that come meanwhile.
     void WaitForLogAnsweringTutorials(const BoardWindow& window, int& tutorialsSeen,
                                       const std::string& line) const;
-    // Plays the level until the log tells the solved line: each board the log
-    // tells gets the move that brings the level nearest its end; a popup that
-    // comes in the middle of a move may have taken its press, so the board is
-    // played again.
+    // Plays the level's boards (BoardPlayer), answering the how-to-play popups,
+    // until the log tells the solved line.
     void PlayUntilSolved(const BoardWindow& window, int& tutorialsSeen, const std::string& solved);
 
     host::win::testing::PrivateXServer server_;
