@@ -1,27 +1,11 @@
 #include "game/modes/ToolsPanelController.h"
 
-#include <cstdlib>
-#include <limits>
-
-#include "engine/core/app/PlayerManager.h"
-#include "engine/core/base/Random.h"
-#include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/PlatformSingleton.h"
-#include "engine/core/resources/ResourceLoader.h"
 #include "engine/media/CadiSoundEngine.h"
-#include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenObjects.h"
-#include "engine/ui/FloatPair.h"
 #include "engine/ui/TObjectList.h"
-#include "game/board/field/FieldDrawContext.h"
-#include "game/board/field/ScaleByWorldFactor.h"
-#include "game/modes/TimelineSpriteTool.h"
-#include "game/state/GameStateAdventure.h"
+#include "engine/ui/TParticleEmitter.h"
 #include "game/state/GameStateExtension.h"
-#include "game/ui/DefaultUIBinding.h"
-#include "game/ui/PositionBindingTObject.h"
-#include "game/ui/ProjectText.h"
-#include "game/ui/TutorialPopup.h"
 #include "game/ui/WindowPixelMapping.h"
 
 namespace Ombrion {
@@ -32,70 +16,37 @@ constexpr const char* kToolsPanel = "Tools";
 constexpr const char* kMainPart = "MainPart";
 constexpr const char* kTimeDisabled = "TimeDisabled";
 constexpr const char* kCostEffect = "CostP";
-constexpr const char* kTooltipLayout = "project/Tooltips/TooltipGame";
-constexpr const char* kUpgrade = "Upgrade";
-constexpr int32_t kUpgradedLevel = 2;
-// The operating systems that show tooltips only for a tool in hand.
-constexpr int kFirstMobileSystem = 2;
-constexpr int kLastMobileSystem = 3;
-// The form factor whose tools slide out of a drop-out holder.
-constexpr int kSmallFormFactor = 2;
-// The tooltip stands above the slot, this far to the left of it.
-constexpr float kTooltipGap = 5.0f;
-// The tooltip of a tool in hand stands this far inside the slot's lower corner.
-constexpr float kInUseGap = 10.0f;
-// A tool's tutorial stands this far from its slot, before the graphics set's scale.
-constexpr float kTutorialDistance = 35.0f;
-constexpr const char* kTooltipPrefix = "ToolTooltips/Tool";
-constexpr const char* kToolHintPrefix = "howtoplay_tool";
-constexpr const char* kLaterToolsTutorial = "howtoplay_laterboni";
 constexpr const char* kPickUpSound = "tool_activate";
 constexpr const char* kTooExpensiveSound = "tool_inactive";
 constexpr const char* kDisabledSound = "tool_disabled";
-constexpr const char* kGameSettings = "project/Game";
-constexpr const char* kShakeAnimation = "bonus_shake";
-// The largest value of the engine's random generator.
-constexpr float kRandomLimit = 32767.0f;
-
-void Hide(const kol::RefCounterPtr<kol::TImage>& image) {
-    if (image) {
-        image->SetEnabled(false);
-    }
-}
+// The form factor whose tools slide out of a drop-out holder.
+constexpr int kSmallFormFactor = 2;
+constexpr int32_t kNoSlot = -1;
 
 kol::WindowPoint PointOf(const kol::MouseInputEvent& event) {
     return {event.x, event.y};
 }
 
-kol::FloatPoint ToFloat(const kol::WindowPoint& point) {
-    return {static_cast<float>(point.x), static_cast<float>(point.y)};
-}
-
-void ClearAnchors(kol::ObjectPlacement& placement) {
-    placement.anchorProvider = nullptr;
-    placement.horizontalAnchor = kol::kAnchorNone;
-    placement.verticalAnchor = kol::kAnchorNone;
-}
-
-// Left and top edges inside, right and bottom outside.
-bool IsPointInSlot(const kol::FloatPoint& point, const kol::FloatRect& bounds) {
-    return point.x >= bounds.left && point.y >= bounds.top && point.x < bounds.right &&
-           point.y < bounds.bottom;
-}
-
-bool IsPlayerLeftHanded() {
-    const kol::RefCounterPtr<kol::Player>& player = kol::PlayerManager::GetInstance()->GetActivePlayer();
-    return player && player->IsLeftHanded();
-}
-
-// Where a carried tool stands from a finger, in world units: two numbers
-// separated by a comma; none, or a text that is not two numbers, is (0, 0).
-kol::FloatPoint ReadFingerOffset() {
-    kol::FloatPoint offset;
-    if (!kol::ParseFloatPair(kol::GetSettings(kGameSettings)->GetString("FingerOffset", ""), offset)) {
+kol::RefCounterPtr<ToolsPanelDropout> MakeDropout(const kol::RefCounterPtr<kol::TPanel>& tools) {
+    if (kol::PlatformSingleton::GetCurrentFormFactor() != kSmallFormFactor) {
         return {};
     }
-    return ScaleByWorldFactor(offset);
+    return kol::MakeRef<ToolsPanelDropout>(tools);
+}
+
+// In the order of the tools' kinds, so that the price effects stand in that
+// order before their template.
+std::vector<ToolSlotView> MakeSlots(const kol::RefCounterPtr<kol::TPanel>& mainPart, const ToolStatus& status,
+                                    const GameState& state) {
+    const auto costEffect =
+        kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(mainPart->GetChildList(), kCostEffect);
+    std::vector<ToolSlotView> slots;
+    slots.reserve(kToolCount);
+    for (int32_t kind = 0; kind < kToolCount; ++kind) {
+        slots.emplace_back(mainPart, kind, status.IsUpgraded(kind), *costEffect,
+                           state.GetToolRecord(kind).cost);
+    }
+    return slots;
 }
 
 }  // namespace
@@ -103,253 +54,113 @@ kol::FloatPoint ReadFingerOffset() {
 ToolsPanelController::ToolsPanelController(GameScreen& screen, const kol::RefCounterPtr<GameState>& state,
                                            int32_t mode, ToolAccountPanelController& accountPanel,
                                            TutorialPopupHost& tutorials)
-    : screen_(&screen),
+    : screen_(screen),
       state_(state),
-      mode_(mode),
-      accountPanel_(&accountPanel),
-      tutorials_(&tutorials),
-      tooltip_(screen, kTooltipLayout),
-      fingerOffset_(ReadFingerOffset()),
-      animations_(FieldDrawContext::kAnimationsName) {
-    FindPanels();
-    const kol::TObjectList& list = mainPart_->GetChildList();
-    for (int32_t kind = 0; kind < kToolCount; ++kind) {
-        FindSlotImages(kind);
-    }
-    for (int32_t kind = 0; kind < kToolCount; ++kind) {
-        FindSlotEmitters(kind);
-    }
-    timeDisabled_ = kol::FindRequiredObjectRecursive<kol::TImage>(list, kTimeDisabled);
-    MakeCostDrawers(*kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(list, kCostEffect));
-    mouseSubscription_ =
-        kol::EventSubscription(screen.GetMouseRelay(), static_cast<kol::MouseInputEventSink*>(this));
-    touchSubscription_ =
-        kol::EventSubscription(screen.GetTouchRelay(), static_cast<kol::TouchInputEventSink*>(this));
-    keyboardSubscription_ =
-        kol::EventSubscription(screen.GetKeyboardRelay(), static_cast<kol::KeyboardInputEventSink*>(this));
-    screenSubscription_ = kol::EventSubscription(screen, static_cast<GameScreenEventSink*>(this));
-    stateSubscription_ = kol::EventSubscription(*state_, static_cast<GameStateEventSink*>(this));
-}
-
-ToolsPanelController::~ToolsPanelController() {
-    state_->SetToolDragged(false);
-}
-
-void ToolsPanelController::FindPanels() {
-    kol::RefCounterPtr<kol::TPanel> tools =
-        kol::FindRequiredObjectRecursive<kol::TPanel>(screen_->GetObjects(), kToolsPanel);
-    if (kol::PlatformSingleton::GetCurrentFormFactor() == kSmallFormFactor) {
-        dropout_ = kol::MakeRef<ToolsPanelDropout>(tools);
-    }
-    mainPart_ = kol::FindRequiredObjectRecursive<kol::TPanel>(tools->GetChildList(), kMainPart);
-    const kol::SettingsNode& settings = *tools->GetSettings();
-    shakeDelayMin_ = settings.GetFloat("Properties/ShakeDelayMin", shakeDelayMin_);
-    shakeDelayMax_ = settings.GetFloat("Properties/ShakeDelayMax", shakeDelayMax_);
-    DrawShakeDelay();
-}
-
-// Both looks of a slot's images are hidden first: the frame shows the one
-// of the tool's variant that fits.
-void ToolsPanelController::FindSlotImages(int32_t kind) {
-    const kol::TObjectList& list = mainPart_->GetChildList();
-    const std::string name = GetToolName(kind);
-    const std::string upgrade = name + kUpgrade;
-    for (const std::string& variant : {name, upgrade}) {
-        for (const char* letter : {"A", "I", "G"}) {
-            Hide(kol::FindOptionalObjectRecursive<kol::TImage>(list, variant + letter));
-        }
-    }
-    const std::string& chosen = IsUpgraded(kind) ? upgrade : name;
-    Slot& slot = slots_[kind];
-    slot.active = kol::FindRequiredObjectRecursive<kol::TImage>(list, chosen + "A");
-    slot.inactive = kol::FindRequiredObjectRecursive<kol::TImage>(list, chosen + "I");
-    slot.grab = kol::FindOptionalObjectRecursive<kol::TImage>(list, chosen + "G");
-}
-
-void ToolsPanelController::FindSlotEmitters(int32_t kind) {
-    const kol::TObjectList& list = mainPart_->GetChildList();
-    const std::string name = GetToolName(kind);
-    Slot& slot = slots_[kind];
-    slot.light = kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(list, name + "L");
-    slot.idle = kol::FindRequiredObjectRecursive<kol::TParticleEmitter>(list, name + "F");
-}
-
-void ToolsPanelController::MakeCostDrawers(const kol::TParticleEmitter& costEffect) {
-    kol::TObjectList& list = mainPart_->GetChildList();
-    for (int32_t kind = 0; kind < kToolCount; ++kind) {
-        const std::string name = GetToolName(kind);
-        Slot& slot = slots_[kind];
-        slot.light->GetEmitter().SetEmitting(false);
-        slot.idle->GetEmitter().SetEmitting(false);
-        slot.cost = kol::MakeRef<ToolCostDrawer>(
-            costEffect, kol::FindRequiredObjectRecursive<kol::TText>(list, name + "C"), list,
-            kol::FindOptionalObjectRecursive<kol::TImage>(list, name + "BC"),
-            state_->GetToolRecord(kind).cost);
-    }
-}
+      status_(screen.GetClock(), *state, mode, accountPanel),
+      tooltip_(screen, status_),
+      tools_(kol::FindRequiredObjectRecursive<kol::TPanel>(screen.GetObjects(), kToolsPanel)),
+      dropout_(MakeDropout(tools_)),
+      mainPart_(kol::FindRequiredObjectRecursive<kol::TPanel>(tools_->GetChildList(), kMainPart)),
+      shake_(*tools_->GetSettings()),
+      slots_(MakeSlots(mainPart_, status_, *state)),
+      timeDisabled_(kol::FindRequiredObjectRecursive<kol::TImage>(mainPart_->GetChildList(), kTimeDisabled)),
+      hand_(screen, *state),
+      tutorials_(*state, status_, tutorials, tooltip_, dropout_.Get()),
+      mouseSubscription_(screen.GetMouseRelay(), static_cast<kol::MouseInputEventSink*>(this)),
+      touchSubscription_(screen.GetTouchRelay(), static_cast<kol::TouchInputEventSink*>(this)),
+      keyboardSubscription_(screen.GetKeyboardRelay(), static_cast<kol::KeyboardInputEventSink*>(this)),
+      stateSubscription_(*state, static_cast<GameStateEventSink*>(this)) {}
 
 void ToolsPanelController::UpdateToolImages() {
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
-        FindSlotImages(kind);
-        FindSlotEmitters(kind);
+        slots_[kind].ChooseImages(status_.IsUpgraded(kind));
     }
-}
-
-bool ToolsPanelController::IsUpgraded(int32_t kind) const {
-    return state_->IsToolUpgraded(kind, mode_);
-}
-
-int32_t ToolsPanelController::GetToolState(int32_t kind) const {
-    return state_->GetExtension(mode_).GetToolState(kind);
-}
-
-bool ToolsPanelController::IsPaidFor(int32_t kind) const {
-    return accountPanel_->GetShownBalance() >= int64_t{state_->GetToolRecord(kind).cost};
-}
-
-bool ToolsPanelController::IsCoolingDown(int32_t kind) const {
-    const std::optional<float>& lastUse = lastUse_[kind];
-    return lastUse && state_->GetToolRecord(kind).reuseTime > screen_->GetClock().time - *lastUse;
-}
-
-bool ToolsPanelController::IsToolReady(int32_t kind) const {
-    return GetToolState(kind) == GameStateExtension::Usable && IsPaidFor(kind) && !IsCoolingDown(kind);
 }
 
 void ToolsPanelController::Update(float dt, int32_t playState) {
     if (dropout_) {
         dropout_->Update(playState);
     }
-    const bool shakeDue = IsShakeDue(dt) && AreSlotsOut();
-    std::vector<int32_t> candidates;
+    const bool shakeDue = shake_.IsDue(dt) && AreSlotsOut();
+    std::vector<const ToolSlotView*> shakeable;
     if (!KeepsLastLook(playState)) {
-        timeDisabled_->SetEnabled(false);
-        for (int32_t kind = 0; kind < kToolCount; ++kind) {
-            if (UpdateSlot(kind, dt) && shakeDue && kind != draggedTool_) {
-                candidates.push_back(kind);
-            }
-        }
+        shakeable = UpdateSlots(dt, shakeDue);
     }
-    Shake(candidates, dt);
-    UpdateHint(dt, playState);
-}
-
-bool ToolsPanelController::IsShakeDue(float dt) {
-    shakeTimer_ -= dt;
-    if (shakeTimer_ > 0.0f) {
-        return false;
-    }
-    DrawShakeDelay();
-    return true;
-}
-
-void ToolsPanelController::DrawShakeDelay() {
-    const float u = static_cast<float>(kol::Random()) / kRandomLimit;
-    shakeTimer_ = shakeDelayMin_ + (shakeDelayMax_ - shakeDelayMin_) * u;
-}
-
-// A new shake takes over the one held: the same timeline, bound to the new
-// slot.
-void ToolsPanelController::Shake(const std::vector<int32_t>& candidates, float dt) {
-    if (candidates.empty()) {
-        if (shakeAnimation_ && !shakeAnimation_->IsFinished()) {
-            shakeAnimation_->Update(dt * shakeAnimation_->GetSpeedFactor());
-        }
-        return;
-    }
-    const int32_t kind = candidates[static_cast<size_t>(kol::Random()) % candidates.size()];
-    const auto sprite = kol::MakeRef<TimelineSpriteTool>(slots_[kind].active, slots_[kind].inactive);
-    if (shakeAnimation_) {
-        shakeAnimation_ = shakeAnimation_->Clone(sprite, nullptr);
-    } else {
-        kol::LoadTimelineAnimation(kShakeAnimation, sprite, animations_, nullptr, shakeAnimation_);
-    }
+    shake_.Shake(shakeable, dt);
+    ShowDueHint(dt, playState);
 }
 
 bool ToolsPanelController::KeepsLastLook(int32_t playState) const {
-    const Slot& first = slots_[0];
-    return playState >= Solved && first.active->IsEnabled() != first.inactive->IsEnabled();
+    return playState >= Solved && slots_[0].ShowsOneImage();
+}
+
+// The tool in hand does not shake.
+std::vector<const ToolSlotView*> ToolsPanelController::UpdateSlots(float dt, bool shakeDue) {
+    timeDisabled_->SetEnabled(false);
+    std::vector<const ToolSlotView*> shakeable;
+    for (int32_t kind = 0; kind < kToolCount; ++kind) {
+        if (UpdateSlot(kind, dt) && shakeDue && kind != hand_.GetKind()) {
+            shakeable.push_back(&slots_[kind]);
+        }
+    }
+    return shakeable;
 }
 
 bool ToolsPanelController::UpdateSlot(int32_t kind, float dt) {
+    ToolSlotView& slot = slots_[kind];
     bool mayShake = false;
-    switch (GetToolState(kind)) {
+    switch (status_.GetState(kind)) {
         case GameStateExtension::Usable:
             mayShake = ShowUsable(kind);
             break;
         case GameStateExtension::ShownNotUsable:
-            ShowNotUsable(kind);
+            slot.ShowNotUsable(status_.IsPaidFor(kind));
+            timeDisabled_->SetEnabled(true);
             break;
         default:
-            HideSlot(kind);
+            slot.Hide();
             break;
     }
-    slots_[kind].cost->FadeIn(2.0f * dt);
+    slot.FadeInPrice(dt);
     return mayShake;
 }
 
 // The light plays once as the tool becomes ready, not in every frame of a
 // cooldown that a paid-for tool waits through; its hint follows a little later.
 bool ToolsPanelController::ShowUsable(int32_t kind) {
-    const Slot& slot = slots_[kind];
-    const bool paidFor = IsPaidFor(kind);
-    const bool ready = paidFor && !IsCoolingDown(kind);
-    if (ready && !slot.active->IsEnabled() && state_->GetToolRecord(kind).level != kUpgradedLevel) {
-        slot.light->Reset();
-        hintTool_ = kind;
-        hintTimer_ = kHintDelay;
+    ToolSlotView& slot = slots_[kind];
+    const bool paidFor = status_.IsPaidFor(kind);
+    const bool ready = paidFor && !status_.IsCoolingDown(kind);
+    if (slot.ShowUsable(ready, paidFor) && !status_.IsAtUpgradeLevel(kind)) {
+        slot.PlayLight();
+        hint_.Await(kind);
     }
-    slot.active->SetEnabled(ready);
-    slot.inactive->SetEnabled(!ready);
-    slot.cost->SetShown(true);
-    slot.cost->SetActive(paidFor);
     return paidFor;
 }
 
-void ToolsPanelController::ShowNotUsable(int32_t kind) const {
-    const Slot& slot = slots_[kind];
-    slot.active->SetEnabled(false);
-    slot.inactive->SetEnabled(true);
-    timeDisabled_->SetEnabled(true);
-    slot.cost->SetShown(true);
-    slot.cost->SetActive(IsPaidFor(kind));
-}
-
-void ToolsPanelController::HideSlot(int32_t kind) const {
-    const Slot& slot = slots_[kind];
-    slot.active->SetEnabled(false);
-    slot.inactive->SetEnabled(false);
-    slot.cost->SetShown(false);
-}
-
-// The hint waits while the level is not being played, and starts its delay
-// again when play resumes.
-void ToolsPanelController::UpdateHint(float dt, int32_t playState) {
-    if (hintTimer_ <= 0.0f) {
-        return;
-    }
-    if (playState != Playing) {
-        hintTimer_ = kHintDelay;
-        return;
-    }
-    hintTimer_ -= dt;
-    if (hintTimer_ <= 0.0f && hintTool_ >= 0) {
-        ShowToolTutorial(hintTool_, std::string(kToolHintPrefix) + GetTextName(hintTool_) + "_normal");
+void ToolsPanelController::ShowDueHint(float dt, int32_t playState) {
+    const int32_t kind = hint_.Update(dt, playState == Playing);
+    if (kind >= 0) {
+        tutorials_.ShowHint(kind, slots_[kind]);
     }
 }
 
 bool ToolsPanelController::RequestLaunch(int32_t kind, const kol::WindowPoint& point, bool clicked) {
     // Throws for a kind outside the nine.
     static_cast<void>(state_->GetToolRecord(kind));
-    if (!state_->GetExtension(mode_).IsRunning()) {
+    if (!GetLevel().IsRunning()) {
         return false;
     }
     ToolDropEvent drop{kind, point.x, point.y, clicked, false};
     Fire(&ToolsPanelControllerEventSink::OnToolDropped, *this, drop);
     if (drop.launched) {
-        lastUse_[kind] = screen_->GetClock().time;
+        status_.StartCooldown(kind);
     }
     return drop.launched;
+}
+
+void ToolsPanelController::DrawTooltip() {
+    tooltip_.Draw();
 }
 
 void ToolsPanelController::OnMouseDown(kol::MouseInputEventSource* /*sender*/,
@@ -377,19 +188,12 @@ void ToolsPanelController::OnMouseLeave(kol::MouseInputEventSource* /*sender*/) 
 
 void ToolsPanelController::OnMouseHitTest(kol::MouseInputEventSource* /*sender*/,
                                           kol::MouseInputEvent& event) {
-    ClaimForToolInHand(event);
+    hand_.ClaimHit(event);
 }
 
 void ToolsPanelController::OnTouchHitTest(kol::TouchInputEventSource* /*sender*/,
                                           kol::TouchInputEvent& touch) {
-    ClaimForToolInHand(touch);
-}
-
-void ToolsPanelController::ClaimForToolInHand(kol::MouseInputEvent& event) const {
-    if (draggedTool_ >= 0) {
-        constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
-        event.ClaimHit({kTop, kTop, kTop}, kToolInHandHit, "TImage");
-    }
+    hand_.ClaimHit(touch);
 }
 
 void ToolsPanelController::OnTouchBegin(kol::TouchInputEventSource* /*sender*/,
@@ -423,121 +227,102 @@ void ToolsPanelController::OnKeyDown(kol::KeyboardInputEventSource* /*sender*/, 
     }
 }
 
-void ToolsPanelController::OnGameScreenEvent(GameScreen& /*screen*/) {
-    if (draggedTool_ < 0) {
-        return;
-    }
-    if (const kol::RefCounterPtr<kol::TImage>& grab = slots_[draggedTool_].grab) {
-        const kol::impl::ProjectionScope projection(*screen_->GetContext().GetRenderer(),
-                                                    screen_->GetWorldProjection());
-        grab->Draw();
-    }
-}
-
 void ToolsPanelController::OnProgressLoaded(GameState& /*state*/) {
-    hintTool_ = -1;
+    hint_.Forget();
 }
 
 void ToolsPanelController::OnLevelChanged(GameState& /*state*/, int32_t mode) {
-    if (mode == mode_) {
-        hintTool_ = -1;
+    if (mode == GetMode()) {
+        hint_.Forget();
     }
 }
 
 void ToolsPanelController::OnLevelEnded(GameState& /*state*/, int32_t mode) {
-    if (mode == mode_) {
+    if (mode == GetMode()) {
         Cancel();
     }
 }
 
 // While a tool is in hand a press only moves it; before the level runs it
-// picks nothing up.
+// picks nothing up. A press shows the tooltip of the tool it took, and no other.
 void ToolsPanelController::PressAt(const kol::WindowPoint& point) {
-    if (draggedTool_ < 0 && state_->GetExtension(mode_).IsRunning()) {
-        moved_ = false;
-        pressPoint_ = point;
-        const int32_t kind = FindSlotAt(point);
-        if (kind >= 0) {
-            if (IsPaidFor(kind) && GetToolState(kind) == GameStateExtension::Usable) {
-                if (!IsCoolingDown(kind)) {
-                    PickUp(kind);
-                }
-            } else {
-                Refuse(kind);
-            }
-        }
+    if (hand_.IsEmpty() && GetLevel().IsRunning()) {
+        hand_.StartPress(point);
+        PressSlot(FindSlotAt(point));
     }
-    FollowPointer(point);
-    UpdateTooltip(draggedTool_);
+    hand_.FollowPointer(point);
+    UpdateTooltip(kNoSlot);
+}
+
+void ToolsPanelController::PressSlot(int32_t kind) {
+    if (kind == kNoSlot) {
+        return;
+    }
+    if (!status_.IsPaidFor(kind) || !status_.IsUsable(kind)) {
+        Refuse(kind);
+    } else if (!status_.IsCoolingDown(kind)) {
+        PickUp(kind);
+    }
 }
 
 void ToolsPanelController::PickUp(int32_t kind) {
-    draggedTool_ = kind;
-    const Slot& slot = slots_[kind];
-    if (slot.grab) {
-        kol::ObjectPlacement& placement = slot.grab->GetSprite()->GetPlacement();
-        ClearAnchors(placement);
-        placement.positions = {};
-        placement.translations = {};
-        placement.positions[0] = slot.active->GetSprite()->GetPlacement().GetAnchoredPosition();
-        slot.grab->SetEnabled(true);
-    }
-    state_->SetToolDragged(true);
+    hand_.Take(kind, slots_[kind]);
     PlaySound(kPickUpSound);
 }
 
 // A tool the mode shows but the balance does not cover says so; a tool the
 // player has not earned yet points to its tutorial.
 void ToolsPanelController::Refuse(int32_t kind) {
-    switch (GetToolState(kind)) {
+    switch (status_.GetState(kind)) {
         case GameStateExtension::Usable:
             PlaySound(kTooExpensiveSound);
             state_->Fire(&GameStateEventSink::OnToolRefused, *state_, kind);
-            slots_[kind].cost->GetEffect().Reset();
+            slots_[kind].PlayPriceEffect();
             break;
         case GameStateExtension::Hidden:
             PlaySound(kDisabledSound);
-            ShowToolTutorial(kind, kLaterToolsTutorial);
+            tutorials_.ShowLaterTools(kind, slots_[kind]);
             break;
         default:
             break;
     }
 }
 
+// A tool taken by a click stays in hand through the click's release, unless
+// it runs by a click; let go on the drop-out's click area, a dragged tool
+// goes back.
 void ToolsPanelController::ReleaseAt(const kol::WindowPoint& point) {
-    if (draggedTool_ < 0) {
+    if (hand_.IsEmpty()) {
         return;
     }
     if (dropout_) {
         dropout_->Unpin();
     }
-    const int32_t kind = draggedTool_;
-    GameStateExtension& level = state_->GetExtension(mode_);
-    level.SetSelectedTool(kind);
+    const int32_t kind = hand_.GetKind();
+    GetLevel().SetSelectedTool(kind);
     const bool runByClick = state_->GetToolRecord(kind).runByClick;
-    if (!moved_ && !runByClick) {
-        // Picked by a click: the next release drops it.
-        moved_ = true;
+    if (!hand_.HasMoved() && !runByClick) {
+        hand_.KeepThroughRelease();
         return;
     }
-    const bool clicked = !moved_;
+    const bool clicked = !hand_.HasMoved();
     PutDown();
-    // Let go on the drop-out's click area, a dragged tool goes back.
     const bool onClickArea = dropout_ && dropout_->IsInsideClickArea(point);
-    if ((!onClickArea || runByClick) && level.IsRunning()) {
+    if ((!onClickArea || runByClick) && GetLevel().IsRunning()) {
         RequestLaunch(kind, point, clicked);
     }
     tooltip_.Hide();
 }
 
 void ToolsPanelController::DragTo(const kol::WindowPoint& point) {
-    FollowPointer(point);
-    if (draggedTool_ >= 0) {
+    hand_.FollowPointer(point);
+    if (!hand_.IsEmpty()) {
         if (dropout_ && !dropout_->IsInsideClickArea(point)) {
-            state_->GetExtension(mode_).SetSelectedTool(draggedTool_);
+            GetLevel().SetSelectedTool(hand_.GetKind());
             dropout_->Unpin();
         }
-        Fire(&ToolsPanelControllerEventSink::OnToolDragged, *this, ToolDrag{draggedTool_, point.x, point.y});
+        Fire(&ToolsPanelControllerEventSink::OnToolDragged, *this,
+             ToolDrag{hand_.GetKind(), point.x, point.y});
     }
     UpdateTooltip(FindSlotAt(point));
 }
@@ -548,39 +333,14 @@ void ToolsPanelController::Cancel() {
 }
 
 void ToolsPanelController::PutDown() {
-    if (draggedTool_ < 0) {
-        return;
-    }
-    const int32_t kind = draggedTool_;
-    draggedTool_ = -1;
-    Hide(slots_[kind].grab);
-    state_->SetToolDragged(false);
-    Fire(&ToolsPanelControllerEventSink::OnToolDragEnded, *this, kind);
-}
-
-// The carried image stands beside the finger on a touch screen, where the
-// finger would hide it, on the side away from the hand.
-void ToolsPanelController::FollowPointer(const kol::WindowPoint& point) {
-    if (draggedTool_ < 0) {
-        return;
-    }
-    if (const kol::RefCounterPtr<kol::TImage>& grab = slots_[draggedTool_].grab) {
-        kol::ObjectPlacement& placement = grab->GetSprite()->GetPlacement();
-        ClearAnchors(placement);
-        placement.positions[0] = MapWindowPointToScreen(*screen_, ToFloat(point));
-        placement.translations[3] = GetFingerOffset();
-    }
-    if (std::abs(point.x - pressPoint_.x) >= kMoveThreshold ||
-        std::abs(point.y - pressPoint_.y) >= kMoveThreshold) {
-        moved_ = true;
+    const int32_t kind = hand_.PutDown();
+    if (kind >= 0) {
+        Fire(&ToolsPanelControllerEventSink::OnToolDragEnded, *this, kind);
     }
 }
 
-kol::FloatPoint ToolsPanelController::GetFingerOffset() const {
-    if (kol::PlatformSingleton::GetCurrentFormFactor() == 0) {
-        return {};
-    }
-    return {IsPlayerLeftHanded() ? fingerOffset_.x : -fingerOffset_.x, fingerOffset_.y};
+GameStateExtension& ToolsPanelController::GetLevel() const {
+    return state_->GetExtension(GetMode());
 }
 
 bool ToolsPanelController::AreSlotsOut() const {
@@ -589,91 +349,30 @@ bool ToolsPanelController::AreSlotsOut() const {
 
 int32_t ToolsPanelController::FindSlotAt(const kol::WindowPoint& point) const {
     if (!AreSlotsOut()) {
-        return -1;
+        return kNoSlot;
     }
-    const kol::FloatPoint world = MapWindowPointToScreen(*screen_, ToFloat(point));
+    const kol::FloatPoint world =
+        MapWindowPointToScreen(screen_, {static_cast<float>(point.x), static_cast<float>(point.y)});
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
-        if (IsPointInSlot(world, slots_[kind].active->GetBounds())) {
+        if (slots_[kind].Contains(world)) {
             return kind;
         }
     }
-    return -1;
+    return kNoSlot;
 }
 
 void ToolsPanelController::UpdateTooltip(int32_t slot) {
-    const int32_t kind = draggedTool_ >= 0 ? draggedTool_ : slot;
-    const int system = kol::PlatformSingleton::GetCurrentOperatingSystem();
-    const bool mobile = system >= kFirstMobileSystem && system <= kLastMobileSystem;
-    if (kind < 0 || (draggedTool_ < 0 && mobile) || GetToolState(kind) != GameStateExtension::Usable) {
+    if (!hand_.IsEmpty()) {
+        tooltip_.ShowInHand(hand_.GetKind(), slots_[hand_.GetKind()]);
+    } else if (slot != kNoSlot) {
+        tooltip_.ShowOverSlot(slot, slots_[slot]);
+    } else {
         tooltip_.Hide();
-        return;
     }
-    tooltip_.Show(FindProjectText(GetTooltipTextId(kind)), "");
-    if (draggedTool_ < 0) {
-        const kol::FloatRect bounds = slots_[kind].inactive->GetBounds();
-        tooltip_.SetTargetPosition({bounds.left - kTooltipGap, bounds.top});
-        tooltip_.SetBindingPos({0.0f, 1.0f});
-        return;
-    }
-    // Kept inside the window as well: hung from a slot at the bottom of the screen, it would leave it.
-    const kol::FloatRect bounds = slots_[kind].active->GetBounds();
-    const bool leftHanded = IsPlayerLeftHanded();
-    const kol::FloatPoint gap = ScaleByWorldFactor({leftHanded ? -kInUseGap : kInUseGap, -kInUseGap});
-    tooltip_.SetTargetPosition({(leftHanded ? bounds.right : bounds.left) + gap.x, bounds.bottom + gap.y});
-    tooltip_.SetBindingPos(mobile ? kol::FloatPoint{leftHanded ? 0.0f : 1.0f, 1.0f} : kol::FloatPoint{});
-}
-
-// "ToolTooltips/Tool<n>", the mode for the Time tool and the Octopus, the
-// tool's level, and whether it is in hand.
-std::string ToolsPanelController::GetTooltipTextId(int32_t kind) const {
-    std::string id = std::string(kTooltipPrefix) + GetTextName(kind);
-    id += state_->GetToolRecord(kind).level == kUpgradedLevel ? "_upgrade" : "_normal";
-    if (draggedTool_ >= 0) {
-        id += "_inuse";
-    }
-    return id;
-}
-
-std::string ToolsPanelController::GetTextName(int32_t kind) const {
-    return GetToolTextName(kind, mode_ == GameMode::Tournament || state_->GetAdventure().IsTimedMode());
-}
-
-// The popup points at the slot from the side of the board: the first tools
-// from the right, the middle ones from above, the last ones from the left.
-void ToolsPanelController::ShowToolTutorial(int32_t kind, const std::string& tutorialId) {
-    if (mode_ == GameMode::Tournament || state_->IsTutorialShown(tutorialId)) {
-        return;
-    }
-    tooltip_.Hide();
-    const float d = kol::ScaleByGraphicsSet(kTutorialDistance);
-    ArrowDirection side{1, 1};
-    kol::FloatPoint offset{-d, -d};
-    if (kind <= ToolKind::Octopus) {
-        side = {-1, 1};
-        offset = {d, -d};
-    } else if (kind <= ToolKind::Bolt) {
-        side = {0, 1};
-        offset = {0.0f, -d};
-    }
-    const auto binding = kol::MakeRef<DefaultUIBinding>(
-        kol::MakeRef<PositionBindingTObject>(kol::RefCounterPtr<kol::TObject>(slots_[kind].active)));
-    const kol::RefCounterPtr<TutorialPopup> popup =
-        ShowTutorialPopup("", side, tutorials_->GetTutorialTemplate(), tutorialId);
-    popup->PlaceAtBinding(binding, ScaleByWorldFactor(offset));
-    state_->MarkTutorialShown(tutorialId);
-    std::optional<ToolsPanelDropout::ScopedHold> hold;
-    if (dropout_) {
-        hold.emplace(*dropout_);
-    }
-    tutorials_->RunTutorialPopup(popup);
-}
-
-void ToolsPanelController::DrawTooltip() {
-    tooltip_.Draw();
 }
 
 void ToolsPanelController::PlaySound(const char* name) const {
-    screen_->GetContext().GetSoundEngine().Play(name);
+    screen_.GetContext().GetSoundEngine().Play(name);
 }
 
 }  // namespace Ombrion

@@ -16,6 +16,7 @@
 #include "engine/ui/testing/TestArt.h"
 #include "game/board/screen/ToolAccountPanelController.h"
 #include "game/board/screen/TutorialPopupHost.h"
+#include "game/modes/ToolSlotView.h"
 #include "game/modes/ToolsPanelController.h"
 #include "game/modes/tests/GameScreenTestBed.h"
 #include "game/state/BonusAccountState.h"
@@ -194,6 +195,15 @@ protected:
         return object;
     }
     bool IsShown(const std::string& name) const { return Find<kol::TObject>(name)->IsEnabled(); }
+    // Views of the tools' slots on the screen, not upgraded, each price 10.
+    std::vector<ToolSlotView> MakeSlotViews(const std::vector<int32_t>& kinds) const {
+        const kol::RefCounterPtr<kol::TParticleEmitter> costEffect = Find<kol::TParticleEmitter>("CostP");
+        std::vector<ToolSlotView> views;
+        for (const int32_t kind : kinds) {
+            views.emplace_back(Find<kol::TPanel>("MainPart"), kind, false, *costEffect, 10);
+        }
+        return views;
+    }
 
     GameState& State() const { return bed.GetState(); }
 
