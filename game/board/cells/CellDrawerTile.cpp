@@ -1,13 +1,13 @@
-#include "game/board/CellDrawerTile.h"
+#include "game/board/cells/CellDrawerTile.h"
 
 #include <string>
 
 #include "engine/core/base/StringUtils.h"
 #include "engine/ui/TObjectList.h"
-#include "game/board/BoardImagePlacement.h"
-#include "game/board/FieldDrawContext.h"
-#include "game/board/FieldDrawer.h"
-#include "game/board/MatchResourceScreen.h"
+#include "game/board/field/BoardImagePlacement.h"
+#include "game/board/field/FieldDrawContext.h"
+#include "game/board/field/FieldDrawer.h"
+#include "game/board/field/MatchResourceScreen.h"
 
 namespace Ombrion {
 
