@@ -118,7 +118,6 @@ FreeplayScreen::FreeplayScreen(const kol::RefCounterPtr<kol::ScreenManager>& man
 
 FreeplayScreen::~FreeplayScreen() {
     swipeSubscription_.Reset();
-    ReleasePointer();
 }
 
 void FreeplayScreen::Reload(kol::ProgressInfo progress) {
@@ -553,8 +552,8 @@ void FreeplayScreen::Press(const kol::FloatPoint& world) {
     swipeSubscription_.Reset();
     swipe_.Reset();
     kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().SetExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().SetExclusiveSink(&GetTouchRelay());
+    mouseGrab_ = kol::ExclusiveSinkGrab(window.GetMouseRelay(), &GetMouseRelay());
+    touchGrab_ = kol::ExclusiveSinkGrab(window.GetTouchRelay(), &GetTouchRelay());
 }
 
 void FreeplayScreen::MoveTo(const kol::FloatPoint& world) {
@@ -603,9 +602,8 @@ void FreeplayScreen::EndDrag() {
 
 void FreeplayScreen::ReleasePointer() {
     dragging_ = false;
-    kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().ClearExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().ClearExclusiveSink(&GetTouchRelay());
+    mouseGrab_.Reset();
+    touchGrab_.Reset();
 }
 
 // The bullets' height, widened by a bullet step above and below.

@@ -7,6 +7,7 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/ExclusiveSinkGrab.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/Gesture.h"
@@ -197,6 +198,9 @@ private:
     kol::RefCounterPtr<kol::TooltipController> tooltip_;
     kol::RefCounterPtr<kol::SwipeGesture> swipe_;
     kol::EventSubscription swipeSubscription_;
+    // The window's pointer input, held while the marker is dragged.
+    kol::ExclusiveSinkGrab mouseGrab_;
+    kol::ExclusiveSinkGrab touchGrab_;
 };
 
 }  // namespace Ombrion

@@ -95,7 +95,6 @@ OmbrionRecordsScreen::OmbrionRecordsScreen(const kol::RefCounterPtr<kol::GameCon
 
 OmbrionRecordsScreen::~OmbrionRecordsScreen() {
     sourceSubscription_.Reset();
-    ReleasePointer();
 }
 
 void OmbrionRecordsScreen::Reload(kol::ProgressInfo progress) {
@@ -555,8 +554,8 @@ void OmbrionRecordsScreen::StartDrag(float y) {
     dragStartY_ = y;
     dragStartTarget_ = scroll_.GetTarget();
     kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().SetExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().SetExclusiveSink(&GetTouchRelay());
+    mouseGrab_ = kol::ExclusiveSinkGrab(window.GetMouseRelay(), &GetMouseRelay());
+    touchGrab_ = kol::ExclusiveSinkGrab(window.GetTouchRelay(), &GetTouchRelay());
 }
 
 void OmbrionRecordsScreen::DragTo(float y) {
@@ -576,9 +575,8 @@ void OmbrionRecordsScreen::EndDrag() {
 
 void OmbrionRecordsScreen::ReleasePointer() {
     dragging_ = false;
-    kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().ClearExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().ClearExclusiveSink(&GetTouchRelay());
+    mouseGrab_.Reset();
+    touchGrab_.Reset();
 }
 
 void OmbrionRecordsScreen::Render() {

@@ -9,6 +9,7 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Color.h"
 #include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/ExclusiveSinkGrab.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/WorldProjection.h"
 #include "engine/screens/GameContext.h"
@@ -159,6 +160,9 @@ private:
     bool dragging_ = false;
     float dragStartY_ = 0.0f;
     float dragStartTarget_ = 1.0f;
+    // The window's pointer input, held while the list is dragged.
+    kol::ExclusiveSinkGrab mouseGrab_;
+    kol::ExclusiveSinkGrab touchGrab_;
     // Set while the screen moves its own controls, which must not answer.
     bool settingControls_ = false;
     // Set while the list follows the slider, which keeps its own value.
