@@ -1,7 +1,7 @@
 #include "game/modes/TournamentScreen.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +18,7 @@
 #include "game/modes/HighscoresSource.h"
 #include "game/modes/HighscoresTable.h"
 #include "game/modes/LevelEndChoices.h"
+#include "game/modes/LevelJumpCheat.h"
 #include "game/rules/MatchLogic.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
@@ -38,8 +39,7 @@ constexpr int kBackdropCount = 10;
 // What the level cheat gives the account per level skipped.
 constexpr int64_t kJumpBonusPerLevel = 2000;
 // Far beyond any run, and small enough that the level's time limit stays finite.
-constexpr long kMaxJumpIndex = 1000000;
-constexpr const char* kLevelJumpCheat = "lunkimeps";
+constexpr int64_t kMaxJumpIndex = 1000000;
 constexpr const char* kRecordsCommand = "Records";
 constexpr const char* kHowToPlay1 = "howtoplay_tournament1";
 constexpr const char* kHowToPlay2 = "howtoplay_tournament2";
@@ -47,13 +47,6 @@ constexpr const char* kHowToPlay3 = "howtoplay_tournament3";
 // Anchor codes of an object placement: the middle of the screen, across and down.
 constexpr int kAnchorHorizontalMiddle = 5;
 constexpr int kAnchorVerticalMiddle = 6;
-
-// The level number of the level cheat: text that is no number counts as 1.
-long ReadLevelNumber(const std::string& text) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    return end == text.c_str() ? 1 : parsed;
-}
 
 // The run's score in the highscores panel, in window pixels, read on every
 // request so that it follows the line as it climbs and the panel as it
@@ -515,12 +508,11 @@ bool TournamentScreen::HandleCheatCommand(const std::string& command) {
         toolsPanel_->UpdateToolImages();
         return true;
     }
-    if (command.rfind(kLevelJumpCheat, 0) == 0) {
-        const long number = ReadLevelNumber(command.substr(std::string(kLevelJumpCheat).size()));
-        if (number == 0) {
+    if (const std::optional<int64_t> number = ReadLevelJumpCheat(command)) {
+        if (*number == 0) {
             return false;
         }
-        JumpToLevel(number);
+        JumpToLevel(*number);
         return true;
     }
     return false;
@@ -528,8 +520,8 @@ bool TournamentScreen::HandleCheatCommand(const std::string& command) {
 
 // A new run from the level of the number (from 1; a number below 1 counts as
 // 1), with the account a player would about have there.
-void TournamentScreen::JumpToLevel(long number) {
-    const auto index = static_cast<int32_t>(std::clamp<long>(number - 1, 0, kMaxJumpIndex));
+void TournamentScreen::JumpToLevel(int64_t number) {
+    const auto index = static_cast<int32_t>(std::clamp<int64_t>(number, 1, kMaxJumpIndex + 1) - 1);
     GameStateTournament& tournament = state_->GetTournament();
     tournament.ResetRun(false);
     tournament.StartLevel(index);
