@@ -20,6 +20,7 @@
 #include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateStatistics.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 
@@ -279,7 +280,7 @@ void AdventureScreen::CheckLevelEnd() {
 void AdventureScreen::EndSolvedLevel() {
     runState_ = RunState::Solved;
     board_->StartLevelSolved(true);
-    PlaySound("level_won");
+    PlaySound(kLevelWonSound);
     GameStateAdventure& adventure = state_->GetAdventure();
     if (!freeplay_) {
         adventure.RaiseFreeplayAvailableLevel(adventure.GetMainRecord().level);
@@ -303,7 +304,7 @@ void AdventureScreen::EndLostLevel() {
     adventure.SetRunState(false);
     state_->Fire(&GameStateEventSink::OnLevelEnded, *state_, GameMode::Adventure);
     if (adventure.IsMinigameActive()) {
-        PlaySound("time_up");
+        PlaySound(kTimeUpSound);
     }
 }
 
@@ -343,7 +344,7 @@ void AdventureScreen::RunSolvedFlow() {
 }
 
 void AdventureScreen::RunLostFlow() {
-    PlaySound("level_lost");
+    PlaySound(kLevelLostSound);
     trails_.Clear();
     GetScreenManager().ShowModal(lostPopup_.Hold(), true, 0.0);
     GrantChosenMoreTime(state_->GetAdventure(), *lostPopup_);

@@ -24,6 +24,8 @@
 #include "game/state/GameMode.h"
 #include "game/state/GameStateStatistics.h"
 #include "game/state/GameStateTournament.h"
+#include "game/state/SoundEventNames.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/PositionBinding.h"
 #include "game/ui/TutorialPopup.h"
@@ -41,9 +43,6 @@ constexpr int64_t kJumpBonusPerLevel = 2000;
 // Far beyond any run, and small enough that the level's time limit stays finite.
 constexpr int64_t kMaxJumpIndex = 1000000;
 constexpr const char* kRecordsCommand = "Records";
-constexpr const char* kHowToPlay1 = "howtoplay_tournament1";
-constexpr const char* kHowToPlay2 = "howtoplay_tournament2";
-constexpr const char* kHowToPlay3 = "howtoplay_tournament3";
 // Anchor codes of an object placement: the middle of the screen, across and down.
 constexpr int kAnchorHorizontalMiddle = 5;
 constexpr int kAnchorVerticalMiddle = 6;
@@ -312,7 +311,7 @@ void TournamentScreen::WinLevel() {
     tournament.SetRunState(false);
     state_->Fire(&GameStateEventSink::OnLevelEnded, *state_, GameMode::Tournament);
     tournament.StartLevel(tournament.GetLevel() + 1);
-    PlaySound("level_won");
+    PlaySound(kLevelWonSound);
     state_->SaveToProfile();
     StartBoard(kol::ProgressInfo());
     ChangeMusic();
@@ -337,7 +336,7 @@ void TournamentScreen::FinishRun() {
     if (social) {
         tournament.RecordScore();
     }
-    PlaySound("level_lost");
+    PlaySound(kLevelLostSound);
     trails_.Clear();
     state_->GetStatistics().LogTournamentRun();
     GetScreenManager().ShowModal(endPopup_.Hold(), true, 0.0);
@@ -362,21 +361,22 @@ void TournamentScreen::PlaySound(const std::string& event) const {
 }
 
 std::string TournamentScreen::GetPlatformTutorialId(const std::string& id) {
-    return id + (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorPC ? "_PC" : "_GameCenter");
+    return GetFormFactorTutorialId(id, kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorPC);
 }
 
 // The second popup follows the first after a while of play, the third the second.
 void TournamentScreen::RunHowToPlaySchedule() {
-    const std::string third = GetPlatformTutorialId(kHowToPlay3);
+    const std::string third = GetPlatformTutorialId(kTournamentThirdTutorial);
     if (state_->IsTutorialShown(third)) {
         return;
     }
-    if (state_->IsTutorialShown(kHowToPlay2)) {
+    if (state_->IsTutorialShown(kTournamentSecondTutorial)) {
         if (howToPlayTimer_ >= tuning_.delayTutorial3) {
             ShowHowToPlay(third);
         }
-    } else if (state_->IsTutorialShown(kHowToPlay1) && howToPlayTimer_ >= tuning_.delayTutorial2) {
-        ShowHowToPlay(kHowToPlay2);
+    } else if (state_->IsTutorialShown(kTournamentFirstTutorial) &&
+               howToPlayTimer_ >= tuning_.delayTutorial2) {
+        ShowHowToPlay(kTournamentSecondTutorial);
     }
 }
 
@@ -384,16 +384,16 @@ void TournamentScreen::ShowHowToPlay(const std::string& id) {
     if (state_->IsTutorialShown(id)) {
         return;
     }
-    const bool second = id == kHowToPlay2;
+    const bool second = id == kTournamentSecondTutorial;
     ArrowDirection direction{0, 0};
     if (second) {
         direction.x = kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2 ? 1 : -1;
-    } else if (id == GetPlatformTutorialId(kHowToPlay3)) {
+    } else if (id == GetPlatformTutorialId(kTournamentThirdTutorial)) {
         direction.x = -1;
     }
     const kol::RefCounterPtr<TutorialPopup> popup =
         ShowTutorialPopup(std::string(), direction, GetTutorialPopup(), id);
-    if (id == kHowToPlay1) {
+    if (id == kTournamentFirstTutorial) {
         popup->PlaceAt({0.0f, 0.0f}, {0.0f, 0.0f}, kAnchorHorizontalMiddle, kAnchorVerticalMiddle);
     } else if (second) {
         popup->PlaceAtBinding(timePanel_.MakeBinding(), {0.0f, 0.0f});
@@ -413,7 +413,7 @@ void TournamentScreen::OnFieldAppeared(MatchResourceScreen& sender) {
     state_->GetTournament().SetRunState(true);
     state_->Fire(&GameStateEventSink::OnLevelStarted, *state_, GameMode::Tournament);
     howToPlayTimer_ = 0.0f;
-    ShowHowToPlay(kHowToPlay1);
+    ShowHowToPlay(kTournamentFirstTutorial);
 }
 
 void TournamentScreen::OnFieldSolvedDisappeared(MatchResourceScreen& sender) {
