@@ -14,6 +14,7 @@
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/SoundEventNames.h"
 #include "game/ui/ResourcePanelController.h"
 #include "game/ui/TrailEffects.h"
 #include "game/ui/TrailSpec.h"
@@ -22,11 +23,7 @@ namespace Ombrion {
 
 namespace {
 
-constexpr const char* kStoneAppear = "stone_appear";
-constexpr const char* kStoneReleased = "stone_released";
-constexpr const char* kNearlyDoneSound = "nearlydone";
 constexpr const char* kCountdownText = "MinigameEnding";
-constexpr const char* kCountdownSound = "countdown_minigame";
 
 bool IsBonusSymbol(SymbolCode symbol) {
     return symbol >= AdventureBoardReactions::kFirstBonusSymbol &&
@@ -115,14 +112,14 @@ void AdventureBoardReactions::StartSymbolTrail(SymbolCode symbol, int32_t cells,
         return;
     }
     const float zoom = TrailZoom(cells, minCells, tuning_.trailExtraSymbolZoom, tuning_.maxTrailZoom);
-    panels_.trails.Start(start, target, TrailSpec("SymbolTrail", zoom, "upload_resources_fly", ""));
+    panels_.trails.Start(start, target, TrailSpec("SymbolTrail", zoom, kResourceTrailSound, ""));
 }
 
 void AdventureBoardReactions::StartBonusTrail(int32_t cells, uint64_t gained,
                                               const kol::FloatPoint& start) const {
     const float zoom =
         TrailZoom(cells, tuning_.minBonusTrailCells, tuning_.trailExtraSymbolZoom, tuning_.maxBonusTrailZoom);
-    TrailSpec trail("BonusTrail", zoom, "upload_boni_fly", "");
+    TrailSpec trail("BonusTrail", zoom, kBonusTrailSound, "");
     trail.startRangeMin = 0.0f;
     trail.startRangeMax = 0.1f;
     const auto binding = kol::MakeRef<ToolAccountPanelController::Binding>(panels_.toolAccount, gained);
@@ -134,11 +131,11 @@ void AdventureBoardReactions::OnJokerRunHit(MatchLogic& /*logic*/, SymbolCode sy
 }
 
 void AdventureBoardReactions::OnStoneAppeared(MatchLogic& /*logic*/, const CellPosition& position) {
-    AddStoneDrawer(position, kStoneAppear);
+    AddStoneDrawer(position, kStoneAppearSound);
 }
 
 void AdventureBoardReactions::OnStoneReachedBottom(MatchLogic& /*logic*/, const CellPosition& position) {
-    AddStoneDrawer(position, kStoneReleased);
+    AddStoneDrawer(position, kStoneReleasedSound);
     GameStateAdventure& adventure = state_->GetAdventure();
     adventure.SetStonesCount(adventure.GetStonesCount() + 1);
     adventure.GetCurrentRecord().stoneDelivered = true;
@@ -224,7 +221,7 @@ void AdventureBoardReactions::UpdateMinigameCountdown() {
         const Field& field = board_.GetMatchLogic().GetField();
         const kol::FloatPoint center{static_cast<float>(field.GetWidth()) * 0.5f - 0.5f,
                                      static_cast<float>(field.GetHeight()) * 0.5f - 0.5f};
-        board_.ShowFlyingText(kCountdownText, std::to_string(left), center, kCountdownSound);
+        board_.ShowFlyingText(kCountdownText, std::to_string(left), center, kMinigameCountdownSound);
     }
     countdownTime_ = elapsed;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/TextLookup.h"
 #include "game/modes/SolvedLevelReward.h"
 #include "game/rules/SymbolCode.h"
+#include "game/state/SoundEventNames.h"
 #include "game/ui/TwoPartBar.h"
 
 namespace Ombrion {
@@ -228,7 +229,7 @@ void AdventureLevelSolvedPopup::Update() {
 }
 
 void AdventureLevelSolvedPopup::StartPayout() {
-    GetContext().GetSoundEngine().Play("time_unload");
+    GetContext().GetSoundEngine().Play(kTimeUnloadSound);
     if (!timeEmitter_) {
         return;
     }
@@ -239,7 +240,7 @@ void AdventureLevelSolvedPopup::StartPayout() {
 void AdventureLevelSolvedPopup::LaunchStar(int index) {
     const auto slot = static_cast<size_t>(index);
     BurstAt(*bonusStars_[slot], CentreOf(stars_[slot]->GetGraphic()->GetBounds(true)));
-    GetContext().GetSoundEngine().Play("star_fly");
+    GetContext().GetSoundEngine().Play(kStarFlySound);
 }
 
 // The star grows or shrinks by the step without changing its aspect ratio.

@@ -1,7 +1,7 @@
 #include "game/modes/AdventureScreen.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/app/RuntimeEnvironment.h"
@@ -15,10 +15,12 @@
 #include "engine/ui/TObjectList.h"
 #include "game/board/field/CellDrawerTest.h"
 #include "game/modes/LevelEndChoices.h"
+#include "game/modes/LevelJumpCheat.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateStatistics.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 
@@ -30,7 +32,6 @@ constexpr int kBackdropCount = 10;
 constexpr float kPlayMinute = 60.0f;
 // What the level-index cheat gives the account per level skipped.
 constexpr int64_t kJumpBonusPerLevel = 130;
-constexpr const char* kLevelJumpCheat = "lunkimeps";
 
 void SetShown(kol::TObject* object, bool shown) {
     if (object != nullptr) {
@@ -279,7 +280,7 @@ void AdventureScreen::CheckLevelEnd() {
 void AdventureScreen::EndSolvedLevel() {
     runState_ = RunState::Solved;
     board_->StartLevelSolved(true);
-    PlaySound("level_won");
+    PlaySound(kLevelWonSound);
     GameStateAdventure& adventure = state_->GetAdventure();
     if (!freeplay_) {
         adventure.RaiseFreeplayAvailableLevel(adventure.GetMainRecord().level);
@@ -303,7 +304,7 @@ void AdventureScreen::EndLostLevel() {
     adventure.SetRunState(false);
     state_->Fire(&GameStateEventSink::OnLevelEnded, *state_, GameMode::Adventure);
     if (adventure.IsMinigameActive()) {
-        PlaySound("time_up");
+        PlaySound(kTimeUpSound);
     }
 }
 
@@ -343,7 +344,7 @@ void AdventureScreen::RunSolvedFlow() {
 }
 
 void AdventureScreen::RunLostFlow() {
-    PlaySound("level_lost");
+    PlaySound(kLevelLostSound);
     trails_.Clear();
     GetScreenManager().ShowModal(lostPopup_.Hold(), true, 0.0);
     GrantChosenMoreTime(state_->GetAdventure(), *lostPopup_);
@@ -464,8 +465,8 @@ bool AdventureScreen::HandleCheatCommand(const std::string& command) {
     if (HandleResourceCheat(command)) {
         return true;
     }
-    if (command.rfind(kLevelJumpCheat, 0) == 0) {
-        JumpToLevel(command.substr(std::string(kLevelJumpCheat).size()));
+    if (const std::optional<int64_t> number = ReadLevelJumpCheat(command)) {
+        JumpToLevel(*number);
         return true;
     }
     return false;
@@ -495,15 +496,12 @@ bool AdventureScreen::HandleResourceCheat(const std::string& command) const {
 
 // Jumps to the level of the number (from 1), kept to the levels that exist,
 // with the account a player would about have there.
-void AdventureScreen::JumpToLevel(const std::string& number) {
-    char* end = nullptr;
-    const long parsed = std::strtol(number.c_str(), &end, 10);
-    const long levelNumber = end == number.c_str() ? 1 : parsed;
-    if (levelNumber == 0) {
+void AdventureScreen::JumpToLevel(int64_t number) {
+    if (number == 0) {
         return;
     }
-    const int32_t lastIndex = std::max(state_->GetLevelCount() - 1, 0);
-    const int32_t index = static_cast<int32_t>(std::clamp<long>(levelNumber - 1, 0, lastIndex));
+    const int32_t levelCount = std::max(state_->GetLevelCount(), 1);
+    const auto index = static_cast<int32_t>(std::clamp<int64_t>(number, 1, levelCount) - 1);
     state_->MarkStoryShown("Intro");
     state_->GetAdventure().StartLevel(index);
     state_->GetBonusAccount(GameMode::Adventure).SetAccount(kJumpBonusPerLevel * index);

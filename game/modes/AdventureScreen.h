@@ -147,7 +147,7 @@ private:
     void RunLostFlow();
     void PlaySound(const std::string& event) const;
     bool HandleResourceCheat(const std::string& command) const;
-    void JumpToLevel(const std::string& number);
+    void JumpToLevel(int64_t number);
 
     kol::RefCounterPtr<GameState> state_;
     MatchScreenAdventureStyler styler_;

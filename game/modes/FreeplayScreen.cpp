@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <utility>
 
-#include "engine/core/base/Exception.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/graphics/Graphic.h"
 #include "engine/graphics/ObjectPlacement.h"
@@ -21,7 +19,6 @@
 #include "game/modes/CheatChord.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/ui/ProjectText.h"
-#include "game/ui/SettingRect.h"
 
 namespace Ombrion {
 namespace {
@@ -63,18 +60,6 @@ kol::FloatPoint CentreOf(const kol::FloatRect& rect) {
     return {(rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f};
 }
 
-bool IsPositiveStep(float step) {
-    return std::isfinite(step) && step > 0.0f;
-}
-
-// A layout that would divide by zero or lay the grid out endlessly is refused by name.
-void RequirePositive(bool positive, const std::string& key) {
-    if (!positive) {
-        kol::ThrowException(std::string(FreeplayScreen::kLayoutPath) + "/Properties/" + key +
-                            ": must be above 0");
-    }
-}
-
 kol::RefCounterPtr<kol::TImage> FindSample(const kol::TObjectList& samples, const std::string& name) {
     return kol::FindRequiredObject<kol::TImage>(samples, name);
 }
@@ -88,7 +73,7 @@ FreeplayScreen::FreeplayScreen(const kol::RefCounterPtr<kol::ScreenManager>& man
                    std::move(progress)),
       manager_(manager),
       state_(state),
-      layout_(ReadLayout(*GetPropertiesNode())),
+      layout_(FreeplayLayout::Read(*GetPropertiesNode(), kLayoutPath)),
       scroll_(FreeplayGrid(state->GetLevelCount(), layout_.columnsShown, layout_.rowsPerColumn),
               layout_.thumbOffset.x, layout_.bulletOffset.x, layout_.pageSlideTime),
       animationPlayer_(
@@ -118,31 +103,10 @@ FreeplayScreen::FreeplayScreen(const kol::RefCounterPtr<kol::ScreenManager>& man
 
 FreeplayScreen::~FreeplayScreen() {
     swipeSubscription_.Reset();
-    ReleasePointer();
 }
 
 void FreeplayScreen::Reload(kol::ProgressInfo progress) {
     ReplaceWith(kol::MakeRef<FreeplayScreen>(manager_, state_, std::move(progress)));
-}
-
-FreeplayScreen::Layout FreeplayScreen::ReadLayout(const kol::SettingsNode& properties) {
-    Layout layout;
-    if (const std::optional<kol::FloatPoint> pageSize = ReadSettingPair(properties, "PageSize{ff}")) {
-        layout.columnsShown = static_cast<int32_t>(std::clamp(pageSize->x, -1.0f, 1000.0f));
-        layout.rowsPerColumn = static_cast<int32_t>(std::clamp(pageSize->y, -1.0f, 1000.0f));
-    }
-    RequirePositive(layout.columnsShown >= 1 && layout.rowsPerColumn >= 1, "PageSize");
-    layout.thumbOffset = ReadSettingPointScaled(properties, "ThumbOffset{ff}", layout.thumbOffset);
-    RequirePositive(IsPositiveStep(layout.thumbOffset.x), "ThumbOffset");
-    layout.bulletOffset = ReadSettingPointScaled(properties, "BulletOffset{ff}", layout.bulletOffset);
-    RequirePositive(IsPositiveStep(layout.bulletOffset.x), "BulletOffset");
-    layout.tileSize = ReadSettingPointScaled(properties, "TileSize{ff}", layout.tileSize);
-    layout.thumbsSlideTime = properties.GetFloat("ThumbsSlideTime", layout.thumbsSlideTime);
-    layout.pageSlideTime = properties.GetFloat("PageSlideTime", layout.pageSlideTime);
-    layout.modulateColor = std::clamp(properties.GetFloat("ModulateColor", layout.modulateColor), 0.0f, 1.0f);
-    layout.unlockFrameRate = properties.GetFloat("UnlockFrameRate", layout.unlockFrameRate);
-    layout.unlockStartDelay = properties.GetFloat("UnlockStartDelay", layout.unlockStartDelay);
-    return layout;
 }
 
 void FreeplayScreen::FindButtons() {
@@ -156,14 +120,8 @@ void FreeplayScreen::LoadEmitters() {
         unlockEmitter_ = kol::MakeRef<kol::TParticleEmitter>(*this, unlock, nullptr);
     }
     kol::RefCounterPtr<kol::SettingsNode> twinkle;
-    if (!GetDescription().node->GetChild("SamplesPE/Twinkle", true, twinkle)) {
-        return;
-    }
-    for (const char* name : {"Back", "Prev", "Next"}) {
-        if (kol::RefCounterPtr<kol::TButton> button =
-                kol::FindOptionalObject<kol::TButton>(GetObjects(), name)) {
-            twinkles_.push_back({button, kol::MakeRef<kol::TParticleEmitter>(*this, twinkle, nullptr)});
-        }
+    if (GetDescription().node->GetChild("SamplesPE/Twinkle", true, twinkle)) {
+        twinkles_ = ButtonTwinkles(*this, twinkle, GetObjects(), {"Back", "Prev", "Next"});
     }
 }
 
@@ -275,7 +233,7 @@ void FreeplayScreen::Update() {
     if (slideInOffset_ <= 0.0f) {
         UpdateUnlocks(seconds);
     }
-    UpdateTwinkles(seconds);
+    twinkles_.Update(seconds);
     tooltip_->Update();
 }
 
@@ -320,35 +278,14 @@ void FreeplayScreen::UpdateUnlocks(float seconds) {
     });
 }
 
-void FreeplayScreen::UpdateTwinkles(float seconds) {
-    for (const Twinkle& twinkle : twinkles_) {
-        const bool active = !twinkle.button->GetCore().IsGrayed();
-        kol::ParticleEmitter& emitter = twinkle.emitter->GetEmitter();
-        if (emitter.IsEmitting() != active) {
-            emitter.SetEmitting(active);
-        }
-        const kol::FloatPoint centre = CentreOf(twinkle.button->GetBounds());
-        twinkle.emitter->GetGraphic()->GetPlacement().positions[0] = centre;
-        twinkle.emitter->Update(seconds);
-    }
-}
-
 void FreeplayScreen::Render() {
     TModalScreen::Render();
     const kol::impl::ProjectionScope projection(*GetContext().GetRenderer(), GetWorldProjection());
-    DrawTwinkles();
+    twinkles_.Draw();
     DrawBullets();
     DrawThumbnails();
     DrawUnlocks();
     tooltip_->GetTooltip().Draw();
-}
-
-void FreeplayScreen::DrawTwinkles() {
-    for (const Twinkle& twinkle : twinkles_) {
-        if (twinkle.emitter->GetEmitter().IsPlaying()) {
-            twinkle.emitter->Draw();
-        }
-    }
 }
 
 void FreeplayScreen::DrawBullets() {
@@ -553,8 +490,8 @@ void FreeplayScreen::Press(const kol::FloatPoint& world) {
     swipeSubscription_.Reset();
     swipe_.Reset();
     kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().SetExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().SetExclusiveSink(&GetTouchRelay());
+    mouseGrab_ = kol::ExclusiveSinkGrab(window.GetMouseRelay(), &GetMouseRelay());
+    touchGrab_ = kol::ExclusiveSinkGrab(window.GetTouchRelay(), &GetTouchRelay());
 }
 
 void FreeplayScreen::MoveTo(const kol::FloatPoint& world) {
@@ -603,9 +540,8 @@ void FreeplayScreen::EndDrag() {
 
 void FreeplayScreen::ReleasePointer() {
     dragging_ = false;
-    kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().ClearExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().ClearExclusiveSink(&GetTouchRelay());
+    mouseGrab_.Reset();
+    touchGrab_.Reset();
 }
 
 // The bullets' height, widened by a bullet step above and below.

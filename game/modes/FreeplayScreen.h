@@ -7,6 +7,7 @@
 
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/ExclusiveSinkGrab.h"
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/Gesture.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TooltipController.h"
+#include "game/modes/ButtonTwinkles.h"
+#include "game/modes/FreeplayLayout.h"
 #include "game/modes/FreeplayScroll.h"
 #include "game/modes/FreeplayUnlocks.h"
 #include "game/state/GameState.h"
@@ -49,20 +52,6 @@ public:
     // the levels up to n.
     static constexpr const char* kLevelCheat = "quibdromzetkav";
     static constexpr const char* kAllLevelsCheat = "quibdromzetkavixo";
-
-    // The grid's settings of the layout's "Properties".
-    struct Layout {
-        int32_t columnsShown = 3;
-        int32_t rowsPerColumn = 3;
-        kol::FloatPoint thumbOffset{325.0f, 210.0f};
-        kol::FloatPoint bulletOffset{18.0f, 12.0f};
-        kol::FloatPoint tileSize{16.0f, 16.0f};
-        float thumbsSlideTime = 1.0f;
-        float pageSlideTime = 0.5f;
-        float modulateColor = 0.5f;
-        float unlockFrameRate = 8.0f;
-        float unlockStartDelay = 0.2f;
-    };
 
     // The chooser over the state's levels. Throws the engine's not-found
     // error without "Samples/TImage" or one of its images "Thumb",
@@ -105,7 +94,7 @@ public:
     // The level the last "Play" chose, -1 before.
     int32_t GetSelectedLevel() const { return selectedLevel_; }
     int32_t GetAvailableLevel() const { return availableLevel_; }
-    const Layout& GetLayout() const { return layout_; }
+    const FreeplayLayout& GetLayout() const { return layout_; }
     const FreeplayScroll& GetScroll() const { return scroll_; }
     const std::vector<FreeplayUnlockEntry>& GetUnlocks() const { return unlocks_; }
     float GetSlideInOffset() const { return slideInOffset_; }
@@ -131,13 +120,6 @@ protected:
     void OnShow(int parameter) override;
 
 private:
-    // A button's looping glitter, running while the button takes clicks.
-    struct Twinkle {
-        kol::RefCounterPtr<kol::TButton> button;
-        kol::RefCounterPtr<kol::TParticleEmitter> emitter;
-    };
-
-    static Layout ReadLayout(const kol::SettingsNode& properties);
     void FindButtons();
     void LoadSamples();
     void LoadEmitters();
@@ -148,13 +130,11 @@ private:
 
     void UpdateVisibleArea();
     void UpdateUnlocks(float seconds);
-    void UpdateTwinkles(float seconds);
 
     void DrawBullets();
     void DrawThumbnails();
     void DrawBoard(int32_t level, const kol::FloatPoint& offset, const kol::Color& grey);
     void DrawUnlocks();
-    void DrawTwinkles();
 
     void Press(const kol::FloatPoint& world);
     void MoveTo(const kol::FloatPoint& world);
@@ -168,7 +148,7 @@ private:
 
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     kol::RefCounterPtr<GameState> state_;
-    Layout layout_;
+    FreeplayLayout layout_;
     FreeplayScroll scroll_;
     int32_t availableLevel_ = -1;
     int32_t selectedLevel_ = -1;
@@ -189,7 +169,8 @@ private:
     kol::RefCounterPtr<kol::TImage> bulletBlocked_;
     std::vector<kol::RefCounterPtr<kol::TImage>> tiles_;
     kol::RefCounterPtr<kol::TParticleEmitter> unlockEmitter_;
-    std::vector<Twinkle> twinkles_;
+    // The glitter of "Back", "Prev" and "Next" ("SamplesPE/Twinkle").
+    ButtonTwinkles twinkles_;
     kol::RefCounterPtr<kol::TButton> prev_;
     kol::RefCounterPtr<kol::TButton> next_;
 
@@ -197,6 +178,9 @@ private:
     kol::RefCounterPtr<kol::TooltipController> tooltip_;
     kol::RefCounterPtr<kol::SwipeGesture> swipe_;
     kol::EventSubscription swipeSubscription_;
+    // The window's pointer input, held while the marker is dragged.
+    kol::ExclusiveSinkGrab mouseGrab_;
+    kol::ExclusiveSinkGrab touchGrab_;
 };
 
 }  // namespace Ombrion

@@ -1,38 +1,30 @@
 #include "game/modes/LevelMusic.h"
 
-#include <cstdio>
-
 #include "engine/core/base/Random.h"
 
 namespace Ombrion {
 
-std::string LevelMusic::LevelTrackName(int number) {
-    char name[16];
-    std::snprintf(name, sizeof(name), "ingame%02d", number);
-    return name;
-}
-
 // Any track but the last one, each as likely.
 std::string LevelMusic::ChooseLevelTrack() const {
     int last = 0;
-    for (int number = 1; number <= kLevelTrackCount; ++number) {
-        if (lastTrack_ == LevelTrackName(number)) {
+    for (int number = 1; number <= kLevelMusicCount; ++number) {
+        if (lastTrack_ == GetLevelMusicName(number)) {
             last = number;
         }
     }
     if (last == 0) {
-        return LevelTrackName(kol::Random() % kLevelTrackCount + 1);
+        return GetLevelMusicName(kol::Random() % kLevelMusicCount + 1);
     }
-    int number = kol::Random() % (kLevelTrackCount - 1) + 1;
+    int number = kol::Random() % (kLevelMusicCount - 1) + 1;
     if (number >= last) {
         ++number;
     }
-    return LevelTrackName(number);
+    return GetLevelMusicName(number);
 }
 
 void LevelMusic::PlayNext(bool minigame) {
     Stop();
-    track_ = minigame ? std::string(kMinigameTrack) : ChooseLevelTrack();
+    track_ = minigame ? std::string(kMinigameMusic) : ChooseLevelTrack();
     lastTrack_ = track_;
     sounds_.Play(track_);
 }

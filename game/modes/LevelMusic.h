@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/media/CadiSoundEngine.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 
@@ -10,8 +11,8 @@ namespace Ombrion {
 // level plays one of the "ingame" tracks, never the one that played last.
 class LevelMusic {
 public:
-    static constexpr const char* kMinigameTrack = "ingame_minigame";
-    static constexpr int kLevelTrackCount = 4;
+    // The minigame's track, by the name the level screens' users know it.
+    static constexpr const char* kMinigameTrack = kMinigameMusic;
 
     // The engine outlives the music.
     explicit LevelMusic(kol::CadiSoundEngine& sounds) : sounds_(sounds) {}
@@ -22,9 +23,6 @@ public:
     void Stop();
     // The event of the running track, empty when none runs.
     const std::string& GetTrack() const { return track_; }
-
-    // "ingame01" to "ingame04".
-    static std::string LevelTrackName(int number);
 
 private:
     std::string ChooseLevelTrack() const;

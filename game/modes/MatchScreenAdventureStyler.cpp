@@ -1,8 +1,6 @@
 #include "game/modes/MatchScreenAdventureStyler.h"
 
 #include "game/board/cells/CellDrawerConstructField.h"
-#include "game/board/cells/CellDrawerFrameContour.h"
-#include "game/board/cells/CellDrawerFrameFade.h"
 #include "game/board/field/MatchScreenEventSink.h"
 #include "game/state/GameStateAdventure.h"
 
@@ -20,18 +18,9 @@ std::string MatchScreenAdventureStyler::GetAnimationName(int32_t kind) const {
     return FieldAnimationName(kind, state_ && state_->GetAdventure().IsMinigameActive());
 }
 
-// The section is looked up when the animation starts; a missing one leaves the
-// drawers to their own defaults.
+// Looked up when the animation starts: the minigame's board has a build-up of its own.
 kol::RefCounterPtr<kol::SettingsNode> MatchScreenAdventureStyler::FindSection(int32_t kind) const {
-    const std::string name = GetAnimationName(kind);
-    if (name.empty()) {
-        return nullptr;
-    }
-    kol::RefCounterPtr<kol::SettingsNode> section;
-    if (!screen_.GetProperties()->GetChild(name, true, section)) {
-        return nullptr;
-    }
-    return section;
+    return FindFieldAnimationSection(*screen_.GetProperties(), GetAnimationName(kind));
 }
 
 kol::RefCounterPtr<CellDrawer> MatchScreenAdventureStyler::StartFieldAnimation(
@@ -42,11 +31,7 @@ kol::RefCounterPtr<CellDrawer> MatchScreenAdventureStyler::StartFieldAnimation(
 
 kol::RefCounterPtr<CellDrawer> MatchScreenAdventureStyler::CreateFrameDrawer(
     const kol::RefCounterPtr<FieldDrawContext>& context, int32_t kind) {
-    const kol::RefCounterPtr<kol::SettingsNode> section = FindSection(kind);
-    if (kind == kFieldAppear) {
-        return kol::MakeRef<CellDrawerFrameContour>(section, context);
-    }
-    return kol::MakeRef<CellDrawerFrameFade>(section, context);
+    return MakeFrameDrawer(context, kind, FindSection(kind));
 }
 
 }  // namespace Ombrion

@@ -1,8 +1,6 @@
 #include "game/modes/MatchScreenTournamentStyler.h"
 
 #include "game/board/cells/CellDrawerConstructField.h"
-#include "game/board/cells/CellDrawerFrameContour.h"
-#include "game/board/cells/CellDrawerFrameFade.h"
 #include "game/board/field/FieldDrawContext.h"
 #include "game/board/field/MatchScreenEventSink.h"
 #include "game/rules/MatchLogic.h"
@@ -48,15 +46,8 @@ MatchScreenTournamentStyler::KeptCells MatchScreenTournamentStyler::FindKeptCell
     return kept;
 }
 
-// The section is looked up when the animation starts; a missing one leaves the
-// drawers to their own defaults.
 kol::RefCounterPtr<kol::SettingsNode> MatchScreenTournamentStyler::FindSection(int32_t kind) const {
-    const std::string name = FieldAnimationName(kind, false);
-    kol::RefCounterPtr<kol::SettingsNode> section;
-    if (name.empty() || !screen_.GetProperties()->GetChild(name, true, section)) {
-        return nullptr;
-    }
-    return section;
+    return FindFieldAnimationSection(*screen_.GetProperties(), FieldAnimationName(kind, false));
 }
 
 kol::RefCounterPtr<CellDrawer> MatchScreenTournamentStyler::StartFieldAnimation(
@@ -72,11 +63,7 @@ kol::RefCounterPtr<CellDrawer> MatchScreenTournamentStyler::StartFieldAnimation(
 
 kol::RefCounterPtr<CellDrawer> MatchScreenTournamentStyler::CreateFrameDrawer(
     const kol::RefCounterPtr<FieldDrawContext>& context, int32_t kind) {
-    const kol::RefCounterPtr<kol::SettingsNode> section = FindSection(kind);
-    if (kind == kFieldAppear) {
-        return kol::MakeRef<CellDrawerFrameContour>(section, context);
-    }
-    return kol::MakeRef<CellDrawerFrameFade>(section, context);
+    return MakeFrameDrawer(context, kind, FindSection(kind));
 }
 
 }  // namespace Ombrion

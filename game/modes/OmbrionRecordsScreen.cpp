@@ -8,7 +8,6 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/TextFormatting.h"
-#include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteBase.h"
 #include "engine/platform/EngineKeyCode.h"
 #include "engine/platform/MouseInputEventSource.h"
@@ -45,13 +44,6 @@ std::string MakePlainName(std::string name) {
     return name;
 }
 
-// The object's settings "Properties", or null.
-kol::RefCounterPtr<kol::SettingsNode> GetObjectProperties(const kol::TObject& object) {
-    kol::RefCounterPtr<kol::SettingsNode> properties;
-    object.GetSettings()->GetChild("Properties", true, properties);
-    return properties;
-}
-
 void ShowIfChanged(kol::TText& text, const std::string& shown) {
     if (text.GetTextGraphic().GetText() != shown) {
         text.ShowText(shown);
@@ -84,9 +76,9 @@ OmbrionRecordsScreen::OmbrionRecordsScreen(const kol::RefCounterPtr<kol::GameCon
       itemOffset_(kol::ReadSettingFloatScaled(*GetPropertiesNode(), "ItemOffset", 0.0f)),
       scroll_(GetPropertiesNode()->GetInt("VisibleItems{ff}", 0),
               GetPropertiesNode()->GetFloat("SlideTime", 0.5f)),
-      playerName_(kol::PlayerManager::GetInstance()->GetActivePlayer()->GetName()) {
+      playerName_(kol::PlayerManager::GetInstance()->GetActivePlayer()->GetName()),
+      scrollIndicator_(GetObjects()) {
     FindObjects();
-    ReadScrollIndicator();
     BuildRows();
     SetUpListArea();
     sourceSubscription_ = kol::EventSubscription(*source_, static_cast<HighscoresSourceEventSink*>(this));
@@ -95,7 +87,6 @@ OmbrionRecordsScreen::OmbrionRecordsScreen(const kol::RefCounterPtr<kol::GameCon
 
 OmbrionRecordsScreen::~OmbrionRecordsScreen() {
     sourceSubscription_.Reset();
-    ReleasePointer();
 }
 
 void OmbrionRecordsScreen::Reload(kol::ProgressInfo progress) {
@@ -126,41 +117,11 @@ void OmbrionRecordsScreen::FindObjects() {
         objects.Remove(*currentPlayer_);
         currentPlayer_->GetEmitter().SetEmitting(false);
     }
-    scrollTop_ = kol::FindOptionalObject<kol::TImage>(objects, "ScrollTop");
-    scrollBottom_ = kol::FindOptionalObject<kol::TImage>(objects, "ScrollBottom");
-    if (scrollTop_) {
-        objects.Remove(*scrollTop_);
-    }
-    if (scrollBottom_) {
-        objects.Remove(*scrollBottom_);
-        if (scrollTop_) {
-            scrollBottom_->SetParentLink(scrollTop_.Get());
-        } else {
-            scrollBottom_ = nullptr;
-        }
-    }
     for (const kol::RefCounterPtr<kol::TObjectBase>& base : objects.GetObjects()) {
         kol::TObject* object = base->AsTObject();
         if (object != nullptr && object->GetSettings()->GetBool("AboveAllEntries", false)) {
             aboveAllEntries_.emplace_back(object);
         }
-    }
-}
-
-void OmbrionRecordsScreen::ReadScrollIndicator() {
-    if (!scrollTop_) {
-        return;
-    }
-    scrollTopOrigin_ = kol::SumPlacementOffsets(scrollTop_->GetGraphic()->GetPlacement().positions);
-    if (const kol::RefCounterPtr<kol::SettingsNode> properties = GetObjectProperties(*scrollTop_)) {
-        minKnobHeight_ = properties->GetFloat("MinHeight", minKnobHeight_);
-        scrollHeight_ = properties->GetFloat("ScrollHight{ff}", scrollHeight_);
-        const float fadeTime = properties->GetFloat("FadeTime", 0.5f);
-        fadeRate_ = fadeTime > 0.0f ? 1.0f / fadeTime : 1000.0f;
-    }
-    scrollTop_->GetSprite()->SetAlpha(0.0f, 0);
-    if (scrollBottom_) {
-        scrollBottom_->GetSprite()->SetAlpha(0.0f, 0);
     }
 }
 
@@ -256,14 +217,7 @@ void OmbrionRecordsScreen::Update() {
     if (scroll_.Advance(seconds)) {
         RefreshRows();
     }
-    if (scrollTop_) {
-        const float step = seconds * fadeRate_ * (dragging_ ? 1.0f : -1.0f);
-        indicatorAlpha_ = std::clamp(indicatorAlpha_ + step, 0.0f, 1.0f);
-        scrollTop_->GetSprite()->SetAlpha(indicatorAlpha_, 0);
-        if (scrollBottom_) {
-            scrollBottom_->GetSprite()->SetAlpha(indicatorAlpha_, 0);
-        }
-    }
+    scrollIndicator_.Fade(seconds, dragging_);
 }
 
 void OmbrionRecordsScreen::RefreshRows() {
@@ -350,34 +304,7 @@ void OmbrionRecordsScreen::UpdateControls() {
         slider_->SetValue(share);
         settingControls_ = false;
     }
-    if (scrollTop_) {
-        scrollTop_->GetGraphic()->GetPlacement().positions[0].y = scrollTopOrigin_.y + trackLength_ * share;
-    }
-}
-
-void OmbrionRecordsScreen::SizeScrollKnob() {
-    if (!scrollTop_) {
-        return;
-    }
-    kol::SpriteBase& knob = *scrollTop_->GetSprite();
-    knob.SetSourceRect({0, 0, knob.GetWidth(), knob.GetHeight()});
-    const kol::FloatRect bounds = scrollTop_->GetGraphic()->GetBounds(false);
-    const float height = bounds.bottom - bounds.top;
-    const int32_t visible = scroll_.GetVisibleRows();
-    const int32_t total = scroll_.GetTotal();
-    knobHeight_ = height;
-    if (visible + 1 < total && height > 0.0f) {
-        knobHeight_ = minKnobHeight_ +
-                      (height - minKnobHeight_) * static_cast<float>(visible + 1) / static_cast<float>(total);
-        kol::Sprite::SetVisiblePart(knob, kol::kFillTopBottom, 0.0f, knobHeight_ / height);
-    }
-    trackLength_ = scrollHeight_ - knobHeight_;
-    if (scrollBottom_) {
-        scrollBottom_->GetGraphic()->GetPlacement().positions[0].y = knobHeight_;
-        const kol::FloatRect bottom = scrollBottom_->GetGraphic()->GetBounds(false);
-        trackLength_ -= bottom.bottom - bottom.top;
-    }
-    UpdateControls();
+    scrollIndicator_.Place(share);
 }
 
 void OmbrionRecordsScreen::ApplySelection() {
@@ -404,7 +331,8 @@ void OmbrionRecordsScreen::OnHighscoresReset(HighscoresSource& /*source*/) {
 
 void OmbrionRecordsScreen::OnHighscoresCount(HighscoresSource& /*source*/, int32_t count) {
     const std::optional<RecordsScroll::RankRange> first = scroll_.SetTotal(count);
-    SizeScrollKnob();
+    scrollIndicator_.Size(scroll_.GetVisibleRows(), scroll_.GetTotal());
+    UpdateControls();
     AskForRanks(first);
 }
 
@@ -555,8 +483,8 @@ void OmbrionRecordsScreen::StartDrag(float y) {
     dragStartY_ = y;
     dragStartTarget_ = scroll_.GetTarget();
     kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().SetExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().SetExclusiveSink(&GetTouchRelay());
+    mouseGrab_ = kol::ExclusiveSinkGrab(window.GetMouseRelay(), &GetMouseRelay());
+    touchGrab_ = kol::ExclusiveSinkGrab(window.GetTouchRelay(), &GetTouchRelay());
 }
 
 void OmbrionRecordsScreen::DragTo(float y) {
@@ -576,9 +504,8 @@ void OmbrionRecordsScreen::EndDrag() {
 
 void OmbrionRecordsScreen::ReleasePointer() {
     dragging_ = false;
-    kol::Window& window = *GetContext().GetWindow();
-    window.GetMouseRelay().ClearExclusiveSink(&GetMouseRelay());
-    window.GetTouchRelay().ClearExclusiveSink(&GetTouchRelay());
+    mouseGrab_.Reset();
+    touchGrab_.Reset();
 }
 
 void OmbrionRecordsScreen::Render() {
@@ -589,12 +516,7 @@ void OmbrionRecordsScreen::Render() {
         DrawList();
     }
     const kol::impl::ProjectionScope projection(renderer, GetWorldProjection());
-    if (scrollTop_) {
-        scrollTop_->Draw();
-        if (scrollBottom_) {
-            scrollBottom_->Draw();
-        }
-    }
+    scrollIndicator_.Draw();
     if (currentPlayer_ && currentPlayer_->GetEmitter().IsPlaying()) {
         currentPlayer_->Draw();
     }

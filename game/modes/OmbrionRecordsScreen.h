@@ -9,19 +9,20 @@
 #include "engine/core/app/ProgressInfo.h"
 #include "engine/core/base/Color.h"
 #include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/ExclusiveSinkGrab.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/WorldProjection.h"
 #include "engine/screens/GameContext.h"
 #include "engine/stdscreens/TModalScreen.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TCheckBox.h"
-#include "engine/ui/TImage.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "engine/ui/TSlider.h"
 #include "engine/ui/TText.h"
 #include "game/modes/HighscoresSource.h"
 #include "game/modes/RecordsScroll.h"
+#include "game/modes/RecordsScrollIndicator.h"
 
 namespace Ombrion {
 
@@ -85,7 +86,7 @@ public:
     const kol::FloatRect& GetListArea() const { return listArea_; }
     // The row that carries the latest score's effect; -1 for none.
     int GetCurrentPlayerRow() const { return currentPlayerRow_; }
-    float GetScrollIndicatorAlpha() const { return indicatorAlpha_; }
+    float GetScrollIndicatorAlpha() const { return scrollIndicator_.GetAlpha(); }
 
 protected:
     void OnShow(int parameter) override;
@@ -99,14 +100,12 @@ private:
     };
 
     void FindObjects();
-    void ReadScrollIndicator();
     void BuildRows();
     void SetUpListArea();
     void ShowRow(size_t row);
     void RefreshRows();
     void UpdateCurrentPlayer(int row);
     void UpdateControls();
-    void SizeScrollKnob();
     void ApplySelection();
     void AskForRanks(const std::optional<RecordsScroll::RankRange>& ranks);
     bool TakesInput() const;
@@ -125,6 +124,7 @@ private:
     float itemOffset_;
     RecordsScroll scroll_;
     std::string playerName_;
+    RecordsScrollIndicator scrollIndicator_;
 
     kol::RefCounterPtr<kol::TPackedImage> item_;
     kol::RefCounterPtr<kol::TPackedImage> itemActive_;
@@ -135,16 +135,6 @@ private:
     std::array<kol::RefCounterPtr<kol::TButton>, 3> periodButtons_;
     kol::RefCounterPtr<kol::TCheckBox> scopeBox_;
     kol::RefCounterPtr<kol::TParticleEmitter> currentPlayer_;
-    kol::RefCounterPtr<kol::TImage> scrollTop_;
-    kol::RefCounterPtr<kol::TImage> scrollBottom_;
-
-    float minKnobHeight_ = 6.0f;
-    float scrollHeight_ = 380.0f;
-    float fadeRate_ = 2.0f;
-    float knobHeight_ = 0.0f;
-    float trackLength_ = 0.0f;
-    float indicatorAlpha_ = 0.0f;
-    kol::FloatPoint scrollTopOrigin_;
 
     std::vector<RowTexts> rows_;
     std::array<ColumnColors, 4> colors_{};
@@ -159,6 +149,9 @@ private:
     bool dragging_ = false;
     float dragStartY_ = 0.0f;
     float dragStartTarget_ = 1.0f;
+    // The window's pointer input, held while the list is dragged.
+    kol::ExclusiveSinkGrab mouseGrab_;
+    kol::ExclusiveSinkGrab touchGrab_;
     // Set while the screen moves its own controls, which must not answer.
     bool settingControls_ = false;
     // Set while the list follows the slider, which keeps its own value.

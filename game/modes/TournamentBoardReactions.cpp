@@ -9,6 +9,7 @@
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
 #include "game/state/GameStateTournament.h"
+#include "game/state/SoundEventNames.h"
 #include "game/ui/TrailEffects.h"
 #include "game/ui/TrailSpec.h"
 
@@ -73,8 +74,8 @@ void TournamentBoardReactions::StartSymbolTrail(int32_t cells, const kol::FloatP
     const float zoom =
         TrailZoom(cells, tuning_.minSymbolTrailCells, tuning_.trailExtraSymbolZoom, tuning_.maxTrailZoom);
     panels_.trails.StartBound(
-        TrailSpec("SymbolTrail", zoom, "upload_resources_fly", "upload_resources_fly_increase"),
-        panels_.scoreTarget, start);
+        TrailSpec("SymbolTrail", zoom, kResourceTrailSound, kResourceTrailIncreaseSound), panels_.scoreTarget,
+        start);
 }
 
 void TournamentBoardReactions::StartBonusTrail(int32_t cells, int64_t gained,
@@ -83,7 +84,7 @@ void TournamentBoardReactions::StartBonusTrail(int32_t cells, int64_t gained,
         TrailZoom(cells, tuning_.minBonusTrailCells, tuning_.trailExtraSymbolZoom, tuning_.maxBonusTrailZoom);
     const auto binding =
         kol::MakeRef<ToolAccountPanelController::Binding>(panels_.toolAccount, static_cast<uint64_t>(gained));
-    panels_.trails.StartBound(TrailSpec("BonusTrail", zoom, "upload_boni_fly", "upload_boni_fly_increase"),
+    panels_.trails.StartBound(TrailSpec("BonusTrail", zoom, kBonusTrailSound, kBonusTrailIncreaseSound),
                               binding, start);
 }
 

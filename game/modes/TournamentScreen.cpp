@@ -1,7 +1,7 @@
 #include "game/modes/TournamentScreen.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,11 +18,14 @@
 #include "game/modes/HighscoresSource.h"
 #include "game/modes/HighscoresTable.h"
 #include "game/modes/LevelEndChoices.h"
+#include "game/modes/LevelJumpCheat.h"
 #include "game/rules/MatchLogic.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
 #include "game/state/GameStateStatistics.h"
 #include "game/state/GameStateTournament.h"
+#include "game/state/SoundEventNames.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/PositionBinding.h"
 #include "game/ui/TutorialPopup.h"
@@ -38,22 +41,11 @@ constexpr int kBackdropCount = 10;
 // What the level cheat gives the account per level skipped.
 constexpr int64_t kJumpBonusPerLevel = 2000;
 // Far beyond any run, and small enough that the level's time limit stays finite.
-constexpr long kMaxJumpIndex = 1000000;
-constexpr const char* kLevelJumpCheat = "lunkimeps";
+constexpr int64_t kMaxJumpIndex = 1000000;
 constexpr const char* kRecordsCommand = "Records";
-constexpr const char* kHowToPlay1 = "howtoplay_tournament1";
-constexpr const char* kHowToPlay2 = "howtoplay_tournament2";
-constexpr const char* kHowToPlay3 = "howtoplay_tournament3";
 // Anchor codes of an object placement: the middle of the screen, across and down.
 constexpr int kAnchorHorizontalMiddle = 5;
 constexpr int kAnchorVerticalMiddle = 6;
-
-// The level number of the level cheat: text that is no number counts as 1.
-long ReadLevelNumber(const std::string& text) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    return end == text.c_str() ? 1 : parsed;
-}
 
 // The run's score in the highscores panel, in window pixels, read on every
 // request so that it follows the line as it climbs and the panel as it
@@ -319,7 +311,7 @@ void TournamentScreen::WinLevel() {
     tournament.SetRunState(false);
     state_->Fire(&GameStateEventSink::OnLevelEnded, *state_, GameMode::Tournament);
     tournament.StartLevel(tournament.GetLevel() + 1);
-    PlaySound("level_won");
+    PlaySound(kLevelWonSound);
     state_->SaveToProfile();
     StartBoard(kol::ProgressInfo());
     ChangeMusic();
@@ -344,7 +336,7 @@ void TournamentScreen::FinishRun() {
     if (social) {
         tournament.RecordScore();
     }
-    PlaySound("level_lost");
+    PlaySound(kLevelLostSound);
     trails_.Clear();
     state_->GetStatistics().LogTournamentRun();
     GetScreenManager().ShowModal(endPopup_.Hold(), true, 0.0);
@@ -369,21 +361,22 @@ void TournamentScreen::PlaySound(const std::string& event) const {
 }
 
 std::string TournamentScreen::GetPlatformTutorialId(const std::string& id) {
-    return id + (kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorPC ? "_PC" : "_GameCenter");
+    return GetFormFactorTutorialId(id, kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorPC);
 }
 
 // The second popup follows the first after a while of play, the third the second.
 void TournamentScreen::RunHowToPlaySchedule() {
-    const std::string third = GetPlatformTutorialId(kHowToPlay3);
+    const std::string third = GetPlatformTutorialId(kTournamentThirdTutorial);
     if (state_->IsTutorialShown(third)) {
         return;
     }
-    if (state_->IsTutorialShown(kHowToPlay2)) {
+    if (state_->IsTutorialShown(kTournamentSecondTutorial)) {
         if (howToPlayTimer_ >= tuning_.delayTutorial3) {
             ShowHowToPlay(third);
         }
-    } else if (state_->IsTutorialShown(kHowToPlay1) && howToPlayTimer_ >= tuning_.delayTutorial2) {
-        ShowHowToPlay(kHowToPlay2);
+    } else if (state_->IsTutorialShown(kTournamentFirstTutorial) &&
+               howToPlayTimer_ >= tuning_.delayTutorial2) {
+        ShowHowToPlay(kTournamentSecondTutorial);
     }
 }
 
@@ -391,16 +384,16 @@ void TournamentScreen::ShowHowToPlay(const std::string& id) {
     if (state_->IsTutorialShown(id)) {
         return;
     }
-    const bool second = id == kHowToPlay2;
+    const bool second = id == kTournamentSecondTutorial;
     ArrowDirection direction{0, 0};
     if (second) {
         direction.x = kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorM2 ? 1 : -1;
-    } else if (id == GetPlatformTutorialId(kHowToPlay3)) {
+    } else if (id == GetPlatformTutorialId(kTournamentThirdTutorial)) {
         direction.x = -1;
     }
     const kol::RefCounterPtr<TutorialPopup> popup =
         ShowTutorialPopup(std::string(), direction, GetTutorialPopup(), id);
-    if (id == kHowToPlay1) {
+    if (id == kTournamentFirstTutorial) {
         popup->PlaceAt({0.0f, 0.0f}, {0.0f, 0.0f}, kAnchorHorizontalMiddle, kAnchorVerticalMiddle);
     } else if (second) {
         popup->PlaceAtBinding(timePanel_.MakeBinding(), {0.0f, 0.0f});
@@ -420,7 +413,7 @@ void TournamentScreen::OnFieldAppeared(MatchResourceScreen& sender) {
     state_->GetTournament().SetRunState(true);
     state_->Fire(&GameStateEventSink::OnLevelStarted, *state_, GameMode::Tournament);
     howToPlayTimer_ = 0.0f;
-    ShowHowToPlay(kHowToPlay1);
+    ShowHowToPlay(kTournamentFirstTutorial);
 }
 
 void TournamentScreen::OnFieldSolvedDisappeared(MatchResourceScreen& sender) {
@@ -515,12 +508,11 @@ bool TournamentScreen::HandleCheatCommand(const std::string& command) {
         toolsPanel_->UpdateToolImages();
         return true;
     }
-    if (command.rfind(kLevelJumpCheat, 0) == 0) {
-        const long number = ReadLevelNumber(command.substr(std::string(kLevelJumpCheat).size()));
-        if (number == 0) {
+    if (const std::optional<int64_t> number = ReadLevelJumpCheat(command)) {
+        if (*number == 0) {
             return false;
         }
-        JumpToLevel(number);
+        JumpToLevel(*number);
         return true;
     }
     return false;
@@ -528,8 +520,8 @@ bool TournamentScreen::HandleCheatCommand(const std::string& command) {
 
 // A new run from the level of the number (from 1; a number below 1 counts as
 // 1), with the account a player would about have there.
-void TournamentScreen::JumpToLevel(long number) {
-    const auto index = static_cast<int32_t>(std::clamp<long>(number - 1, 0, kMaxJumpIndex));
+void TournamentScreen::JumpToLevel(int64_t number) {
+    const auto index = static_cast<int32_t>(std::clamp<int64_t>(number, 1, kMaxJumpIndex + 1) - 1);
     GameStateTournament& tournament = state_->GetTournament();
     tournament.ResetRun(false);
     tournament.StartLevel(index);

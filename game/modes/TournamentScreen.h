@@ -167,7 +167,7 @@ private:
     void RunHowToPlaySchedule();
     void ShowHowToPlay(const std::string& id);
     void PlaySound(const std::string& event) const;
-    void JumpToLevel(long number);
+    void JumpToLevel(int64_t number);
 
     kol::RefCounterPtr<GameState> state_;
     MatchScreenTournamentStyler styler_;

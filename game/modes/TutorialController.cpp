@@ -53,14 +53,6 @@ kol::FloatPoint CentreOf(const CellPosition& cell) {
     return {static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f};
 }
 
-std::string TileId(int32_t layers) {
-    return "howtoplay_tile" + std::to_string(layers);
-}
-
-std::string ChainId(int32_t chains) {
-    return "howtoplay_chain" + std::to_string(chains);
-}
-
 }  // namespace
 
 TutorialSettings TutorialSettings::Read() {
@@ -110,11 +102,11 @@ bool TutorialController::IsMinigame() const {
 
 bool TutorialController::CheckEnergy() {
     if (screen_.GetLevelIndex() < 1 || screen_.GetLevelElapsedTime() <= kEnergyDelay ||
-        gameState_->IsTutorialShown(kEnergy)) {
+        gameState_->IsTutorialShown(kEnergyTutorial)) {
         return false;
     }
     const Cell* bonus = GetField().FindFirstCell(CellTestTutorialBonus());
-    return bonus != nullptr && ShowGuarded(kEnergy, bonus->GetPosition());
+    return bonus != nullptr && ShowGuarded(kEnergyTutorial, bonus->GetPosition());
 }
 
 void TutorialController::AdvanceTimer(float dt) {
@@ -130,7 +122,7 @@ void TutorialController::AdvanceTimer(float dt) {
 // decides; the check then ends whether or not a popup could show.
 bool TutorialController::CheckTiles() {
     for (int32_t layers = 1; layers <= kMaxExplainedTileLayers; ++layers) {
-        if (gameState_->IsTutorialShown(TileId(layers))) {
+        if (gameState_->IsTutorialShown(GetTileTutorialId(layers))) {
             continue;
         }
         const Cell* cell = GetField().FindFirstCell(CellTestTutorialTile(layers));
@@ -144,7 +136,7 @@ bool TutorialController::CheckTiles() {
 
 bool TutorialController::CheckChains() {
     for (int32_t chains = 1; chains <= kMaxExplainedChains; ++chains) {
-        if (gameState_->IsTutorialShown(ChainId(chains))) {
+        if (gameState_->IsTutorialShown(GetChainTutorialId(chains))) {
             continue;
         }
         const Cell* cell = GetField().FindFirstCell(CellTestTutorialChain(chains));
@@ -158,12 +150,12 @@ bool TutorialController::CheckChains() {
 
 bool TutorialController::ShowGuarded(const std::string& id, const CellPosition& cell) {
     if (showing_ || screen_.IsFreeplay() || IsMinigame() || gameState_->IsTutorialShown(id) ||
-        !gameState_->IsTutorialShown(kFirstMoveDone) || settings_.timeDelay - timer_ < kMinPause) {
+        !gameState_->IsTutorialShown(kFirstMoveDoneTutorial) || settings_.timeDelay - timer_ < kMinPause) {
         return false;
     }
     {
         const ShowingMark mark(showing_);
-        screen_.ShowTutorialAtCell(id, CentreOf(cell), id == TileId(1));
+        screen_.ShowTutorialAtCell(id, CentreOf(cell), id == GetTileTutorialId(1));
     }
     gameState_->MarkTutorialShown(id);
     timer_ = settings_.timeDelay;
@@ -182,12 +174,12 @@ void TutorialController::ShowAtOnce(const std::string& id, const CellPosition& c
 }
 
 void TutorialController::OnFieldAppeared() {
-    if (!gameState_->IsTutorialShown(kFirstMove) && !IsMinigame()) {
+    if (!gameState_->IsTutorialShown(kFirstMoveTutorial) && !IsMinigame()) {
         OfferFirstMoveHint();
         return;
     }
     if (IsMinigame()) {
-        OfferResourcePanelTutorial(kMinigame);
+        OfferResourcePanelTutorial(kMinigameTutorial);
     }
 }
 
@@ -204,22 +196,22 @@ void TutorialController::OfferFirstMoveHint() {
                                  static_cast<float>(from.y + to.y + 1) * 0.5f};
     {
         const ShowingMark mark(showing_);
-        screen_.ShowFirstMoveHint(kFirstMove, centre);
+        screen_.ShowFirstMoveHint(kFirstMoveTutorial, centre);
     }
-    gameState_->MarkTutorialShown(kFirstMove);
-    gameState_->MarkTutorialShown(kFirstMoveDone);
+    gameState_->MarkTutorialShown(kFirstMoveTutorial);
+    gameState_->MarkTutorialShown(kFirstMoveDoneTutorial);
     timer_ = settings_.timeDelay;
 }
 
 void TutorialController::OfferResourcePanelTutorial(const std::string& id) {
     if (showing_ || screen_.IsFreeplay() || gameState_->IsTutorialShown(id) ||
-        (IsMinigame() && id != kMinigame)) {
+        (IsMinigame() && id != kMinigameTutorial)) {
         return;
     }
     gameState_->MarkTutorialShown(id);
     {
         const ShowingMark mark(showing_);
-        screen_.ShowTutorialAtResourcePanel(id, id == kResourceTargets);
+        screen_.ShowTutorialAtResourcePanel(id, id == kResourceTargetsTutorial);
     }
     timer_ = settings_.timeDelay;
 }
@@ -228,21 +220,21 @@ void TutorialController::OfferResourceTargets() {
     if (settings_.resourceTutorialLevel != screen_.GetLevelIndex() + 1) {
         return;
     }
-    OfferResourcePanelTutorial(kResourceTargets);
+    OfferResourcePanelTutorial(kResourceTargetsTutorial);
 }
 
 bool TutorialController::OfferTile(int32_t layers, const CellPosition& cell) {
     if (layers < 1 || layers > kMaxExplainedTileLayers) {
         return false;
     }
-    return ShowGuarded(TileId(layers), cell);
+    return ShowGuarded(GetTileTutorialId(layers), cell);
 }
 
 bool TutorialController::OfferChain(int32_t chains, const CellPosition& cell) {
     if (chains < 1 || chains > kMaxExplainedChains) {
         return false;
     }
-    return ShowGuarded(ChainId(chains), cell);
+    return ShowGuarded(GetChainTutorialId(chains), cell);
 }
 
 bool TutorialController::OfferChainedCell(const CellPosition& cell) {
@@ -265,11 +257,11 @@ void TutorialController::OnJokerShown(const JokerShown& joker) {
     if (!IsJoker(joker.symbol)) {
         return;
     }
-    ShowAtOnce("howtoplay_joker" + std::to_string(joker.symbol - Symbol::JokerM4 + 1), joker.cell);
+    ShowAtOnce(GetJokerTutorialId(joker.symbol - Symbol::JokerM4 + 1), joker.cell);
 }
 
 void TutorialController::OnLastTileShown(const CellPosition& cell) {
-    ShowAtOnce(kBuildingStone, cell);
+    ShowAtOnce(kBuildingStoneTutorial, cell);
 }
 
 void TutorialController::OnPlayMinute() {

@@ -11,6 +11,7 @@
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicEventSink.h"
 #include "game/state/GameState.h"
+#include "game/state/TutorialIds.h"
 
 namespace Ombrion {
 
@@ -31,22 +32,16 @@ struct TutorialSettings {
 // controller per board, hands it the board's events and updates it every frame.
 class TutorialController : public kol::RefCounter, public MatchLogicEventSink {
 public:
-    static constexpr const char* kFirstMove = "howtoplay_match";
-    // Marked together with the first move; the cell tutorials wait for it.
-    static constexpr const char* kFirstMoveDone = "howtoplay_match2";
-    static constexpr const char* kEnergy = "howtoplay_energy";
-    static constexpr const char* kBuildingStone = "howtoplay_buildingstone";
-    static constexpr const char* kResourceTargets = "howtoplay_match3";
-    static constexpr const char* kMinigame = "howtoplay_minigame";
+    // The ids of game/state's TutorialIds.h that the controller's users look for.
+    static constexpr const char* kFirstMove = kFirstMoveTutorial;
+    static constexpr const char* kFirstMoveDone = kFirstMoveDoneTutorial;
+    static constexpr const char* kResourceTargets = kResourceTargetsTutorial;
     // The game-state property that counts the tiles the player has cleared fully.
     static constexpr const char* kTileClearCountProperty = "Tile1RemoveCount";
     // Cleared tiles before the last-layer tutorial shows.
     static constexpr int32_t kTileClearsBeforeTutorial = 4;
     // Play seconds of a level before the bonus symbol is explained.
     static constexpr float kEnergyDelay = 5.0f;
-    // The tile layers and chains that have a tutorial of their own.
-    static constexpr int32_t kMaxExplainedTileLayers = 3;
-    static constexpr int32_t kMaxExplainedChains = 2;
     // Seconds after a timed tutorial before a cell tutorial may show.
     static constexpr float kMinPause = 1.0f;
 

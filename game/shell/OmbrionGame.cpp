@@ -25,6 +25,7 @@
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateStatistics.h"
+#include "game/state/SoundEventNames.h"
 #include "game/ui/BackgroundScreenStyler.h"
 #include "game/ui/PopupTransitionFactory.h"
 
@@ -32,7 +33,6 @@ namespace Ombrion {
 
 namespace {
 
-constexpr const char* kMainMusic = "main";
 constexpr const char* kMenuNavigateEvent = "Menu navigate";
 constexpr const char* kReviewStartedEvent = "Review started";
 // What "Menu navigate" names for a page of the information provider.

@@ -13,6 +13,7 @@
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TimelineObject.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/SoundEventNames.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/PositionBindingTObject.h"
 
@@ -25,7 +26,6 @@ constexpr const char* kAnimationsName = "development/Screens/MatchAnimations";
 constexpr const char* kAppearAnimation = "symbol_appear_construction";
 constexpr const char* kFilledAnimation = "resource_filled";
 constexpr const char* kTooltipPath = "project/Tooltips/TooltipGame";
-constexpr const char* kRestockSound = "restock";
 constexpr int kOrdinaryCount = 3;
 // The form factor whose screens show no tooltips.
 constexpr int kFormFactorWithoutTooltips = 2;

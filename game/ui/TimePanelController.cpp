@@ -11,6 +11,7 @@
 #include "engine/ui/TObjectList.h"
 #include "engine/ui/TText.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/SoundEventNames.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/PositionBindingTObject.h"
 #include "game/ui/ProjectText.h"
@@ -185,7 +186,7 @@ kol::RefCounterPtr<UIBinding> TimePanelController::MakeBinding() const {
 
 void TimePanelController::OnTimeUp(GameState& /*state*/, int32_t mode) {
     if (mode == mode_) {
-        screen_->GetContext().GetSoundEngine().Play("time_up");
+        screen_->GetContext().GetSoundEngine().Play(kTimeUpSound);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/stdscreens/ScreenDescription.h"
 #include "engine/ui/MessageDescription.h"
 #include "engine/ui/TCheckBox.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/SettingRect.h"
 #include "game/ui/WindowPixelMapping.h"
 
@@ -64,9 +65,9 @@ void TutorialPopup::ShowTutorial(const std::string& sound, const ArrowDirection&
         kol::ThrowException("A tutorial arrow's direction is -1, 0 or 1 on each axis, not " +
                             std::to_string(direction.x) + ", " + std::to_string(direction.y) + ".");
     }
-    SetMessage(
-        kol::MessageDescription(std::string(), kol::GetProjectText("Tutorial/" + tutorialId), {}, 0, sound),
-        kTutorialMessageOptions);
+    SetMessage(kol::MessageDescription(std::string(), kol::GetProjectText(GetTutorialTextId(tutorialId)), {},
+                                       0, sound),
+               kTutorialMessageOptions);
     kol::RefCounterPtr<kol::TObject> arrow;
     const bool hasArrow = direction != ArrowDirection{} &&
                           GetObjects().FindObjectRecursive(GetArrowName(direction), arrow) &&

@@ -8,6 +8,7 @@
 #include "engine/core/resources/SettingsNode.h"
 #include "engine/core/resources/SettingsStore.h"
 #include "game/state/GameStateTuning.h"
+#include "game/state/TutorialIds.h"
 #include "tools/koldatacheck/DataPresence.h"
 #include "tools/koldatacheck/GameTuningCheck.h"
 
@@ -111,7 +112,7 @@ void CheckConstructionData(const Ombrion::GameStateTuning& tuning, GameDataFailu
     AddCoinTexts(tuning, ids);
     ids.push_back("Screens/ConstructionUI/NotEnoughStonesLabel");
     for (const char* tutorial : {"howtoplay_map", "howtoplay_map_unlock", "howtoplay_map_upgrade"}) {
-        ids.push_back(std::string("Tutorial/") + tutorial);
+        ids.push_back(Ombrion::GetTutorialTextId(tutorial));
     }
     AddStoryTexts(ids, failures);
     CheckProjectTexts(ids, GameDataRule::ConstructionTextMissing, failures);

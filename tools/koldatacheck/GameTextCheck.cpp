@@ -3,33 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "game/state/TutorialIds.h"
 #include "tools/koldatacheck/DataPresence.h"
 
 namespace kol::impl {
 
 namespace {
 
-// The tutorial explains tiles of up to three layers, chains of up to two
-// links, and the two jokers; on a desktop the third tournament popup takes
-// its "_PC" form.
-constexpr int kExplainedTileLayers = 3;
-constexpr int kExplainedChains = 2;
-constexpr int kJokers = 2;
+// The data is checked as the desktop game reads it.
+constexpr bool kDesktop = true;
 
+// The how-to-play popups of the adventure's boards and of the tournament.
 std::vector<std::string> ListTutorialTexts() {
     std::vector<std::string> ids;
-    for (const char* id : {"match", "match3", "minigame", "energy", "noenergy", "buildingstone",
-                           "tournament1", "tournament2", "tournament3_PC"}) {
-        ids.push_back(std::string("Tutorial/howtoplay_") + id);
+    for (const std::string& id : Ombrion::ListBoardTutorialIds()) {
+        ids.push_back(Ombrion::GetTutorialTextId(id));
     }
-    for (int layers = 1; layers <= kExplainedTileLayers; ++layers) {
-        ids.push_back("Tutorial/howtoplay_tile" + std::to_string(layers));
-    }
-    for (int chains = 1; chains <= kExplainedChains; ++chains) {
-        ids.push_back("Tutorial/howtoplay_chain" + std::to_string(chains));
-    }
-    for (int joker = 1; joker <= kJokers; ++joker) {
-        ids.push_back("Tutorial/howtoplay_joker" + std::to_string(joker));
+    for (const std::string& id : Ombrion::ListTournamentTutorialIds(kDesktop)) {
+        ids.push_back(Ombrion::GetTutorialTextId(id));
     }
     return ids;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/AnimationLibrary.h"
 #include "engine/ui/KeyFrameKinds.h"
 #include "engine/ui/TimelineObject.h"
+#include "game/state/SoundEventNames.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/StoredResource.h"
 
@@ -28,46 +29,24 @@ struct CodeSounds {
     std::vector<std::string> events;
 };
 
-// The match screen's removal sounds: "dead_combo<size>_<step>", the group's
-// size 3 to 6 and the combo's step 1 to 6 (game/board's
-// MatchScreenSoundController).
-std::vector<std::string> ListComboSounds() {
-    std::vector<std::string> events;
-    for (int size = 3; size <= 6; ++size) {
-        for (int step = 1; step <= 6; ++step) {
-            events.push_back("dead_combo" + std::to_string(size) + "_" + std::to_string(step));
-        }
-    }
-    return events;
-}
-
-// The level music: "ingame01" to "ingame04" and the minigame's track
-// (game/modes' LevelMusic).
-std::vector<std::string> ListLevelMusic() {
-    std::vector<std::string> events;
-    for (int number = 1; number <= 4; ++number) {
-        events.push_back("ingame0" + std::to_string(number));
-    }
-    events.push_back("ingame_minigame");
-    return events;
-}
-
 std::vector<CodeSounds> ListCodeSounds() {
-    std::vector<std::string> match = {"symbol_select", "joker_appear", "dead_chain", "board_ani"};
-    for (const std::string& combo : ListComboSounds()) {
+    using namespace Ombrion;
+    std::vector<std::string> match = {kSymbolSelectSound, kJokerAppearSound, kChainHitSound,
+                                      kBoardFrameSound};
+    for (const std::string& combo : ListComboSoundNames()) {
         match.push_back(combo);
     }
     return {
-        {"the game's start-up music", {"main"}},
+        {"the game's start-up music", {kMainMusic}},
         {"the match screen", match},
-        {"the level screens' music", ListLevelMusic()},
-        {"the adventure and tournament screens", {"level_won", "level_lost", "time_up"}},
+        {"the level screens' music", ListLevelMusicNames()},
+        {"the adventure and tournament screens", {kLevelWonSound, kLevelLostSound, kTimeUpSound}},
         {"the adventure's board",
-         {"stone_appear", "stone_released", "nearlydone", "countdown_minigame", "upload_resources_fly",
-          "upload_boni_fly"}},
-        {"the tournament's board", {"upload_resources_fly_increase", "upload_boni_fly_increase"}},
-        {"the resource panel", {"restock"}},
-        {"the level solved popup", {"time_unload", "star_fly"}},
+         {kStoneAppearSound, kStoneReleasedSound, kNearlyDoneSound, kMinigameCountdownSound,
+          kResourceTrailSound, kBonusTrailSound}},
+        {"the tournament's board", {kResourceTrailIncreaseSound, kBonusTrailIncreaseSound}},
+        {"the resource panel", {kRestockSound}},
+        {"the level solved popup", {kTimeUnloadSound, kStarFlySound}},
     };
 }
 

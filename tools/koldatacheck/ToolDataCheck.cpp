@@ -12,6 +12,7 @@
 #include "engine/ui/AnimationLibrary.h"
 #include "engine/ui/TimelineObject.h"
 #include "game/state/ToolRecord.h"
+#include "game/state/TutorialIds.h"
 #include "tools/koldatacheck/DataPresence.h"
 
 namespace kol::impl {
@@ -82,9 +83,9 @@ std::vector<std::string> ListToolTexts() {
             ids.push_back("ToolTooltips/Tool" + number + level + "_inuse");
         }
     }
-    ids.push_back("Tutorial/howtoplay_laterboni");
+    ids.push_back(Ombrion::GetTutorialTextId("howtoplay_laterboni"));
     for (const std::string& number : names) {
-        ids.push_back("Tutorial/howtoplay_tool" + number + "_normal");
+        ids.push_back(Ombrion::GetTutorialTextId("howtoplay_tool" + number + "_normal"));
     }
     return ids;
 }

@@ -11,6 +11,7 @@
 namespace kol {
 
 class EventSubscription;
+class ExclusiveSinkGrab;
 
 // An observer source over one sink interface. Sinks are not owned; they must
 // unsubscribe before they go, which an EventSubscription does for them. A
@@ -49,6 +50,19 @@ public:
             }
         }
 
+        void SetExclusive(Sink* sink) {
+            Guard guard(*this);
+            exclusiveSink = sink;
+        }
+
+        // Only when the sink still holds the source: a later grab by another stays.
+        void ClearExclusive(Sink* sink) {
+            Guard guard(*this);
+            if (exclusiveSink == sink) {
+                exclusiveSink = nullptr;
+            }
+        }
+
         std::vector<Sink*> sinks;
         bool muted = false;
         Sink* exclusiveSink = nullptr;
@@ -71,18 +85,13 @@ public:
 
     bool IsMuted() const { return data_->muted; }
 
-    void SetExclusiveSink(Sink* sink) {
-        Guard guard(*data_);
-        data_->exclusiveSink = sink;
-    }
+    // An owner that holds the source for the length of something (a drag, an
+    // aim) takes it through an ExclusiveSinkGrab, which gives it back however
+    // that ends.
+    void SetExclusiveSink(Sink* sink) { data_->SetExclusive(sink); }
 
     // Clears the exclusive sink only when it is the given one.
-    void ClearExclusiveSink(Sink* sink) {
-        Guard guard(*data_);
-        if (data_->exclusiveSink == sink) {
-            data_->exclusiveSink = nullptr;
-        }
-    }
+    void ClearExclusiveSink(Sink* sink) { data_->ClearExclusive(sink); }
 
     // Calls one sink operation on the exclusive sink, or on every subscribed
     // sink in subscription order. The operation may be one that Sink inherits
@@ -114,6 +123,8 @@ protected:
 
 private:
     friend class EventSubscription;
+    friend class ExclusiveSinkGrab;
+    class ExclusiveSinkGrab;
 
     class Guard {
     public:

@@ -11,13 +11,13 @@
 #include "game/board/field/FieldDrawContext.h"
 #include "game/board/field/FieldDrawer.h"
 #include "game/rules/ContouredField.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 
 namespace {
 
 constexpr const char* kEmitterName = "FrameAppears";
-constexpr const char* kSoundName = "board_ani";
 constexpr float kLongestStep = 0.03f;
 constexpr float kWalkStep = 0.5f;
 constexpr float kFlat = 0.00001f;
@@ -71,7 +71,7 @@ CellDrawerFrameContour::CellDrawerFrameContour(const kol::RefCounterPtr<kol::Set
     }
     lit_.clear();
     litImages_.clear();
-    context->GetScreen().GetContext().GetSoundEngine().Play(kSoundName);
+    context->GetScreen().GetContext().GetSoundEngine().Play(kBoardFrameSound);
     soundPlaying_ = true;
 }
 
@@ -215,7 +215,7 @@ void CellDrawerFrameContour::StopSound() {
         return;
     }
     soundPlaying_ = false;
-    GetContext()->GetScreen().GetContext().GetSoundEngine().StopEvent(kSoundName);
+    GetContext()->GetScreen().GetContext().GetSoundEngine().StopEvent(kBoardFrameSound);
 }
 
 }  // namespace Ombrion

@@ -7,12 +7,11 @@
 #include "game/board/field/FieldDrawContext.h"
 #include "game/board/field/FieldDrawer.h"
 #include "game/board/screen/MatchScreen.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 
 namespace {
-
-constexpr const char* kSelectSound = "symbol_select";
 
 // An interface object under the pointer claimed the event.
 bool IsClaimed(const kol::MouseInputEvent& event) {
@@ -215,7 +214,7 @@ bool MatchScreenSelectController::TrySwap(const CellPosition& pressed, const Cel
 }
 
 void MatchScreenSelectController::PlaySelectSound() const {
-    screen_.GetContext().GetSoundEngine().Play(kSelectSound);
+    screen_.GetContext().GetSoundEngine().Play(kSymbolSelectSound);
 }
 
 }  // namespace Ombrion

@@ -3,21 +3,19 @@
 #include <algorithm>
 
 #include "game/board/screen/MatchScreen.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 
 namespace {
 
-constexpr int32_t kSmallestComboSize = 3;
-constexpr int32_t kLargestComboSize = 6;
-constexpr int32_t kHighestComboLevel = 6;
-
-// "dead_combo" with the group's size and the removal's level.
+// The group's size and the removal's level, kept to the sounds there are.
 std::string ComboSoundName(int32_t groupCells, int32_t combo, bool slowMachine) {
-    const int32_t size =
-        slowMachine ? kSmallestComboSize : std::clamp(groupCells, kSmallestComboSize, kLargestComboSize);
-    const int32_t level = std::min(combo + 1, kHighestComboLevel);
-    return "dead_combo" + std::to_string(size) + "_" + std::to_string(level);
+    const int32_t size = slowMachine
+                             ? kSmallestComboSoundSize
+                             : std::clamp(groupCells, kSmallestComboSoundSize, kLargestComboSoundSize);
+    const int32_t level = std::min(combo + 1, kHighestComboSoundLevel);
+    return GetComboSoundName(size, level);
 }
 
 }  // namespace
@@ -32,12 +30,12 @@ bool MatchScreenSoundController::Update(float /*dt*/) {
 void MatchScreenSoundController::OnSymbolAppeared(MatchLogic& logic, const CellPosition& position) {
     const Cell* cell = logic.GetField().GetCellAt(position);
     if (cell != nullptr && (cell->symbol == Symbol::JokerM4 || cell->symbol == Symbol::JokerM5)) {
-        Play("joker_appear");
+        Play(kJokerAppearSound);
     }
 }
 
 void MatchScreenSoundController::OnChainHit(MatchLogic& /*logic*/, const CellPosition& /*position*/) {
-    Play("dead_chain");
+    Play(kChainHitSound);
 }
 
 // Several groups of one removal sound together.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/resources/SettingsNode.h"
 #include "game/board/field/CellDrawer.h"
 #include "game/board/field/MatchScreenEventSink.h"
 
@@ -44,5 +45,16 @@ inline std::string FieldAnimationName(int32_t kind, bool minigame) {
             return "";
     }
 }
+
+// The section of the screen's properties with the name; null (the drawers'
+// own defaults) for an empty name or a screen without the section.
+kol::RefCounterPtr<kol::SettingsNode> FindFieldAnimationSection(kol::SettingsNode& properties,
+                                                                const std::string& name);
+
+// The board's frame for the kind, timed by the section: drawn in along the
+// board's outline as the board appears, faded as it goes.
+kol::RefCounterPtr<CellDrawer> MakeFrameDrawer(const kol::RefCounterPtr<FieldDrawContext>& context,
+                                               int32_t kind,
+                                               const kol::RefCounterPtr<kol::SettingsNode>& section);
 
 }  // namespace Ombrion

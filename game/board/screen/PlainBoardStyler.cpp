@@ -4,8 +4,6 @@
 
 #include "engine/core/resources/SettingsNode.h"
 #include "game/board/cells/CellDrawerConstructField.h"
-#include "game/board/cells/CellDrawerFrameContour.h"
-#include "game/board/cells/CellDrawerFrameFade.h"
 #include "game/board/field/FieldDrawContext.h"
 #include "game/board/field/MatchResourceScreen.h"
 #include "game/board/field/MatchScreenEventSink.h"
@@ -14,15 +12,9 @@ namespace Ombrion {
 
 namespace {
 
-// The screen's section for the kind; null (the drawers' defaults) when the
-// screen has none.
 kol::RefCounterPtr<kol::SettingsNode> FindSection(const FieldDrawContext& context, int32_t kind) {
-    const std::string name = FieldAnimationName(kind, context.GetField().IsMinigame());
-    kol::RefCounterPtr<kol::SettingsNode> section;
-    if (name.empty() || !context.GetScreen().GetPropertiesNode()->GetChild(name, true, section)) {
-        return nullptr;
-    }
-    return section;
+    return FindFieldAnimationSection(*context.GetScreen().GetPropertiesNode(),
+                                     FieldAnimationName(kind, context.GetField().IsMinigame()));
 }
 
 }  // namespace
@@ -42,13 +34,7 @@ kol::RefCounterPtr<CellDrawer> PlainBoardStyler::CreateFrameDrawer(
         return nullptr;
     }
     const kol::RefCounterPtr<kol::SettingsNode> section = FindSection(*context, kind);
-    if (!section) {
-        return nullptr;
-    }
-    if (kind == kFieldAppear) {
-        return kol::MakeRef<CellDrawerFrameContour>(section, context);
-    }
-    return kol::MakeRef<CellDrawerFrameFade>(section, context);
+    return section ? MakeFrameDrawer(context, kind, section) : nullptr;
 }
 
 }  // namespace Ombrion

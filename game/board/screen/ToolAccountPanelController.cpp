@@ -16,6 +16,7 @@
 #include "game/board/field/ScaleByWorldFactor.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameStateExtension.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/ProjectText.h"
 
@@ -26,7 +27,6 @@ namespace {
 constexpr const char* kPanelId = "BonusAccount";
 constexpr const char* kTooltipLayout = "project/Tooltips/TooltipGame";
 constexpr const char* kTooltipText = "GamefieldTooltips/credits";
-constexpr const char* kNoEnergyTutorial = "howtoplay_noenergy";
 // The form factor whose screens show no tooltips and name images by source.
 constexpr int kMobileFormFactor = 2;
 // The popup stands above and to the right of the balance, its arrow pointing down to the left at it.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/render/testing/ProfiledFrames.h"
 #include "game/board/tests/MatchScreenControllerTestBed.h"
 #include "game/rules/MatchList.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 namespace {
@@ -63,6 +65,27 @@ TEST_F(MatchScreenSoundControllerTest, EachRemovedGroupSoundsByItsSizeAndTheComb
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Remove(c.lines, c.combo), c.sounds);
     }
+}
+
+// Groups of two to eight cells at every level of a deep cascade play exactly
+// the combo sounds that the data check asks "xml/sfx" for.
+TEST_F(MatchScreenSoundControllerTest, TheComboSoundsPlayedAreTheOnesTheDataCheckAsksFor) {
+    bed.MakeScreen(kRows);
+    std::set<std::string> played;
+    for (int32_t firstRow = 2; firstRow <= 4; ++firstRow) {
+        for (int32_t secondRow = 0; secondRow <= 4; ++secondRow) {
+            std::vector<Line> lines{{{1, 1}, {firstRow, 1}}};
+            if (secondRow > 0) {
+                lines.push_back({{1, 2}, {secondRow, 2}});
+            }
+            for (int32_t combo = 0; combo <= kHighestComboSoundLevel + 2; ++combo) {
+                const Strings sounds = Remove(lines, combo);
+                played.insert(sounds.begin(), sounds.end());
+            }
+        }
+    }
+    const Strings listed = ListComboSoundNames();
+    EXPECT_EQ(played, std::set<std::string>(listed.begin(), listed.end()));
 }
 
 // A slow machine plays the smallest group's sounds for every group.

@@ -77,9 +77,9 @@ void ToolSlingshotDrawer::TakeBall() {
 
 void ToolSlingshotDrawer::TakeInput() {
     kol::Window& window = *GetContext()->GetScreen().GetContext().GetWindow();
-    window.GetKeyboardRelay().SetExclusiveSink(this);
-    window.GetMouseRelay().SetExclusiveSink(this);
-    window.GetTouchRelay().SetExclusiveSink(this);
+    keyboardGrab_ = kol::ExclusiveSinkGrab(window.GetKeyboardRelay(), this);
+    mouseGrab_ = kol::ExclusiveSinkGrab(window.GetMouseRelay(), this);
+    touchGrab_ = kol::ExclusiveSinkGrab(window.GetTouchRelay(), this);
     windowSubscription_ = kol::EventSubscription(window, static_cast<kol::WindowEventSink*>(this));
     activationSubscription_ = GetContext()->GetScreen().SubscribeToActivation(*this);
     hasInput_ = true;
@@ -92,10 +92,9 @@ void ToolSlingshotDrawer::GiveBackInput() {
     hasInput_ = false;
     windowSubscription_ = {};
     activationSubscription_ = {};
-    kol::Window& window = *GetContext()->GetScreen().GetContext().GetWindow();
-    window.GetKeyboardRelay().ClearExclusiveSink(this);
-    window.GetMouseRelay().ClearExclusiveSink(this);
-    window.GetTouchRelay().ClearExclusiveSink(this);
+    keyboardGrab_.Reset();
+    mouseGrab_.Reset();
+    touchGrab_.Reset();
     gameState_->SetToolDragged(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/base/EventSubscription.h"
+#include "engine/core/base/ExclusiveSinkGrab.h"
 #include "engine/core/base/RefCounter.h"
 #include "engine/platform/GestureScreen.h"
 #include "engine/platform/KeyboardInputEventSource.h"
@@ -98,6 +99,9 @@ private:
     float carriedTime_ = 0.0f;
     kol::EventSubscription windowSubscription_;
     kol::EventSubscription activationSubscription_;
+    kol::ExclusiveSinkGrab keyboardGrab_;
+    kol::ExclusiveSinkGrab mouseGrab_;
+    kol::ExclusiveSinkGrab touchGrab_;
 };
 
 }  // namespace Ombrion

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "game/rules/Field.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/testing/BoardFixture.h"
+#include "game/state/TutorialIds.h"
 #include "game/state/testing/TestGameState.h"
 
 namespace Ombrion {
@@ -396,6 +400,51 @@ TEST_F(TutorialControllerTest, OnlyTileAndChainCountsThatHaveATutorialAreOffered
         EXPECT_EQ(screen.shown,
                   c.shown != nullptr ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
     }
+}
+
+// Hits that leave tiles and chains of every thickness up to one beyond the
+// explained, and both jokers, show exactly the cell popups among those whose
+// texts the data check asks for.
+TEST_F(TutorialControllerTest, TheCellPopupsShownAreTheOnesTheDataCheckAsksFor) {
+    std::set<std::string> shown;
+    const auto collect = [&] {
+        for (const std::string& line : screen.shown) {
+            std::string place;
+            std::string id;
+            std::istringstream(line) >> place >> id;
+            shown.insert(id);
+        }
+    };
+    for (int32_t afterHit = 0; afterHit <= std::max(kMaxExplainedTileLayers, kMaxExplainedChains);
+         ++afterHit) {
+        for (const bool tileHit : {true, false}) {
+            gameState = testing::MakeTestGameState();
+            MarkFirstMoveShown();
+            gameState->SetProperty(TutorialController::kTileClearCountProperty, "10");
+            screen = {};
+            MakeBoard(1);
+            controller->Update(1.0f);
+            if (tileHit) {
+                CellAt(2, 2).tile = afterHit;
+                FireTileHit({2, 2});
+            } else {
+                CellAt(2, 2).lock = afterHit;
+                logic->Fire(&MatchLogicEventSink::OnChainHit, *logic, CellPosition{2, 2});
+            }
+            collect();
+        }
+    }
+    screen = {};
+    controller->OnJokerShown({Symbol::JokerM4, {1, 1}});
+    controller->OnJokerShown({Symbol::JokerM5, {2, 1}});
+    collect();
+
+    const std::vector<std::string> listed = ListBoardTutorialIds();
+    for (const std::string& id : shown) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
+    }
+    EXPECT_EQ(shown.size(),
+              static_cast<size_t>(kMaxExplainedTileLayers + kMaxExplainedChains + kExplainedJokers));
 }
 
 TEST_F(TutorialControllerTest, SelectingAThriceChainedBonusSymbolShowsNothing) {
