@@ -380,6 +380,12 @@ void AdventureScreen::OnFieldLostDisappeared(MatchResourceScreen& /*sender*/) {
     fieldGone_ = true;
 }
 
+// What the trails carry is credited already.
+void AdventureScreen::OnClose() {
+    GameScreen::OnClose();
+    trails_.Clear();
+}
+
 void AdventureScreen::BeforeTransitionStart(kol::ScreenTransition& transition) {
     GameScreen::BeforeTransitionStart(transition);
     if (!transition.IsOpening()) {

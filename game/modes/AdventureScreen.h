@@ -123,6 +123,8 @@ public:
 
 protected:
     void OnShow(int parameter) override;
+    // The trails still flying are let go.
+    void OnClose() override;
     void RenderOverlay() override;
     void RenderUnderChildren() override;
     void RenderOverChildren() override;

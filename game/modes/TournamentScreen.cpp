@@ -428,8 +428,7 @@ void TournamentScreen::OnFieldLostDisappeared(MatchResourceScreen& sender) {
     }
 }
 
-// What the trails carry is credited already, and a bonus trail's target holds
-// the screen, which would never be released while one flies.
+// What the trails carry is credited already.
 void TournamentScreen::OnClose() {
     GameScreen::OnClose();
     trails_.Clear();

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/Geometry.h"
 #include "engine/core/base/RefCounter.h"
+#include "engine/core/base/WeakRefPtr.h"
 #include "engine/screens/Screen.h"
 #include "engine/ui/TObject.h"
 #include "game/ui/PositionBinding.h"
@@ -10,9 +11,10 @@ namespace Ombrion {
 
 // The centre of a T-object's graphic, with its anchor and translations, read
 // on every request so that the point follows the object as it moves or
-// scales. The binding keeps the object and the object's screen: its users
-// (trails, tutorial popups) may hold it after the screen let go of the object
-// or went itself, and the object's bounds and the mapping read that screen.
+// scales. The binding keeps neither the object nor its screen: its users
+// (trails, tutorial popups) belong to that screen or to the screen manager,
+// and a kept screen would keep them and itself alive for good. Once the
+// object or its screen has gone, it answers the last point it read.
 class PositionBindingTObject : public PositionBinding {
 public:
     // Throws for a null object.
@@ -21,9 +23,9 @@ public:
     kol::FloatPoint GetPosition() const override;
 
 private:
-    // Declared first, so that it goes after the object.
-    kol::RefCounterPtr<kol::Screen> screen_;
-    kol::RefCounterPtr<kol::TObject> object_;
+    kol::WeakRefPtr<kol::Screen> screen_;
+    kol::WeakRefPtr<kol::TObject> object_;
+    mutable kol::FloatPoint lastPosition_;
 };
 
 }  // namespace Ombrion

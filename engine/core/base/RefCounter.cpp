@@ -18,9 +18,19 @@ int32_t VirtualRefCounter::Release() {
     const int32_t count = count_.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (count == 0) {
         destroyed_.store(true, std::memory_order_release);
+        if (life_) {
+            life_->store(false, std::memory_order_release);
+        }
         delete this;
     }
     return count;
+}
+
+std::shared_ptr<const std::atomic<bool>> VirtualRefCounter::GetLifeFlag() {
+    if (!life_) {
+        life_ = std::make_shared<std::atomic<bool>>(!destroyed_.load(std::memory_order_acquire));
+    }
+    return life_;
 }
 
 bool VirtualRefCounter::TryAddRef() {

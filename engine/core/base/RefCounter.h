@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,11 +33,18 @@ public:
 
     int32_t GetRefCount() const { return count_.load(std::memory_order_acquire); }
 
+    // Whether the object still lives, shared with the weak pointers to it
+    // (WeakRefPtr): true until the release that destroys the object, which
+    // clears it before the destructor runs. Made on the first request, on the
+    // thread that releases the object.
+    std::shared_ptr<const std::atomic<bool>> GetLifeFlag();
+
 private:
     // Set by the release that destroys the object; count calls made after it,
     // from the destructor, do nothing.
     std::atomic<bool> destroyed_{false};
     std::atomic<int32_t> count_{0};
+    std::shared_ptr<std::atomic<bool>> life_;
 };
 
 // Every reference-counted class derives from this one. The virtual base gives a

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/WeakRefPtr.h"
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/WorldProjection.h"
@@ -310,6 +311,28 @@ TEST_F(BindingsTest, ATObjectBindingOutlivesItsControlAndTheControlsScreen) {
         ExpectNear(binding->GetPosition(), {759.375f, 575}, c.name);
         binding->Detach(token);
     }
+}
+
+// A screen's trails and popups hold bindings to its controls: a binding that
+// kept the control or the screen would keep the screen alive through them.
+TEST_F(BindingsTest, ATObjectBindingKeepsNeitherItsControlNorItsScreen) {
+    RefCounterPtr<ProjectedScreen> screen = MakeScreen(MakeWholeWindowProjection());
+    RefCounterPtr<kol::TImage> image = MakeImage(*screen, "<Position>324,210</Position>");
+    const kol::WeakRefPtr<ProjectedScreen> screenWatch(screen);
+    const kol::WeakRefPtr<kol::TImage> imageWatch(image);
+    const int screenCount = screen->GetRefCount();
+    const int imageCount = image->GetRefCount();
+
+    const RefCounterPtr<PositionBinding> binding = kol::MakeRef<PositionBindingTObject>(image);
+    EXPECT_EQ(screen->GetRefCount(), screenCount);
+    EXPECT_EQ(image->GetRefCount(), imageCount);
+    const FloatPoint shown = binding->GetPosition();
+
+    image.Reset();
+    screen.Reset();
+    EXPECT_TRUE(screenWatch.IsExpired());
+    EXPECT_TRUE(imageWatch.IsExpired());
+    ExpectNear(binding->GetPosition(), shown, "after the screen went");
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/base/WeakRefPtr.h"
 #include "game/board/cells/CellDrawerLastTile.h"
 #include "game/board/cells/CellDrawerRemainingTiles.h"
 #include "game/board/cells/CellDrawerReplaceSymbols.h"
 #include "game/modes/AdventureBoardReactions.h"
+#include "game/modes/AdventureTutorialView.h"
 #include "game/modes/tests/shipped/AdventureScreenTestBed.h"
 #include "game/rules/MatchList.h"
 #include "game/state/BonusAccountState.h"
@@ -169,6 +171,27 @@ TEST_P(AdventureMatchTest, ARemovedRowIsCollectedAndFliesToItsPanel) {
 INSTANTIATE_TEST_SUITE_P(Rows, AdventureMatchTest,
                          ::testing::Values(MatchCase{3, 3.0f, 0}, MatchCase{4, 8.0f, 1},
                                            MatchCase{5, 20.0f, 1}));
+
+// The bonus trails aim at the tool account and the how-to-play popup at the
+// resource panel: neither may keep the screen, and through it the manager,
+// once the program lets go of them.
+TEST_F(AdventureBoardReactionsTest, AScreenReleasedWithTrailsInFlightAndAShownPopupGoesWithItsManager) {
+    AnswerCommand("OK");
+    RunInLoop([this] { screen->GetTutorialView().ShowTutorialAtResourcePanel("howtoplay_match3", true); });
+    ASSERT_EQ(answerer.shown.size(), 1u);
+    const int64_t account = State().GetBonusAccount(GameMode::Adventure).GetAccount();
+    const size_t trails = screen->GetTrails().GetTrailCount();
+    RemoveRow(State().GetBonusAccount(GameMode::Adventure).GetBonusSymbol(), 5);
+    ASSERT_GT(State().GetBonusAccount(GameMode::Adventure).GetAccount(), account);
+    ASSERT_GT(screen->GetTrails().GetTrailCount(), trails);
+
+    const kol::WeakRefPtr<QueuedActionsScreen<AdventureScreen>> screenWatch(screen);
+    const kol::WeakRefPtr<kol::ScreenManager> managerWatch(manager);
+    ReleaseScreens();
+
+    EXPECT_TRUE(screenWatch.IsExpired());
+    EXPECT_TRUE(managerWatch.IsExpired());
+}
 
 TEST_F(AdventureBoardReactionsTest, TheMinigameCountsItsLastSecondsDown) {
     Adventure().SetMinigameActive(true);

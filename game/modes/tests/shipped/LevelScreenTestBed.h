@@ -72,8 +72,16 @@ protected:
     }
     ~LevelScreenTestBed() override {
         kol::InitializeRuntimeEnvironment(false, false);
+        ReleaseScreens();
+    }
+
+    // Lets go of the screen and the manager as the program's end does; the
+    // bed holds neither afterwards.
+    void ReleaseScreens() {
         answerSubscription_.Reset();
-        manager->ReleaseScreens();
+        if (manager) {
+            manager->ReleaseScreens();
+        }
         screen.Reset();
         manager.Reset();
     }
