@@ -315,8 +315,13 @@ protected:
                 }
                 OpenSidePanel(index, panel, button);
                 Click(*SidePanelButton(panel, button));
-                // Long enough for the screen that a press may bring.
-                return WaitUntil(std::chrono::seconds(10), [&] { return Count(line) >= count; });
+                // Long enough for the screen that a press may bring. A story
+                // that comes meanwhile is closed, or the screen would wait
+                // behind it while the next round clicks the building.
+                return WaitUntil(std::chrono::seconds(10), [&] {
+                    ClosePopups(kStoryPopup, kStoryPoint);
+                    return Count(line) >= count;
+                });
             });
     }
 
