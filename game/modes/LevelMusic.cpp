@@ -1,6 +1,7 @@
 #include "game/modes/LevelMusic.h"
 
 #include "engine/core/base/Random.h"
+#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/media/CadiSoundEngine.h"
-#include "game/state/SoundEventNames.h"
 
 namespace Ombrion {
 
@@ -11,9 +10,6 @@ namespace Ombrion {
 // level plays one of the "ingame" tracks, never the one that played last.
 class LevelMusic {
 public:
-    // The minigame's track, by the name the level screens' users know it.
-    static constexpr const char* kMinigameTrack = kMinigameMusic;
-
     // The engine outlives the music.
     explicit LevelMusic(kol::CadiSoundEngine& sounds) : sounds_(sounds) {}
 

@@ -60,7 +60,6 @@ public:
         Solved = 2,
         Lost = 3,
     };
-    static constexpr const char* kToolInHandHit = ToolInHand::kHitName;
 
     // The panel of the mode (1 the tournament, else the adventure); the
     // screen, the account panel and the tutorial host outlive it. Throws the

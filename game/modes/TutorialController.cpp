@@ -8,6 +8,7 @@
 #include "engine/core/resources/SettingsNode.h"
 #include "game/modes/TutorialCellTests.h"
 #include "game/rules/Field.h"
+#include "game/state/TutorialIds.h"
 
 namespace Ombrion {
 

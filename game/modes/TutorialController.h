@@ -11,7 +11,6 @@
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicEventSink.h"
 #include "game/state/GameState.h"
-#include "game/state/TutorialIds.h"
 
 namespace Ombrion {
 
@@ -32,10 +31,6 @@ struct TutorialSettings {
 // controller per board, hands it the board's events and updates it every frame.
 class TutorialController : public kol::RefCounter, public MatchLogicEventSink {
 public:
-    // The ids of game/state's TutorialIds.h that the controller's users look for.
-    static constexpr const char* kFirstMove = kFirstMoveTutorial;
-    static constexpr const char* kFirstMoveDone = kFirstMoveDoneTutorial;
-    static constexpr const char* kResourceTargets = kResourceTargetsTutorial;
     // The game-state property that counts the tiles the player has cleared fully.
     static constexpr const char* kTileClearCountProperty = "Tile1RemoveCount";
     // Cleared tiles before the last-layer tutorial shows.

@@ -124,7 +124,6 @@ protected:
 private:
     friend class EventSubscription;
     friend class ExclusiveSinkGrab;
-    class ExclusiveSinkGrab;
 
     class Guard {
     public:

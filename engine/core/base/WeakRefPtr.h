@@ -18,12 +18,7 @@ public:
     explicit WeakRefPtr(const RefCounterPtr<T>& object)
         : object_(object.Get()), life_(object ? object->GetLifeFlag() : nullptr) {}
 
-    RefCounterPtr<T> Lock() const {
-        if (life_ == nullptr || !life_->load(std::memory_order_acquire)) {
-            return nullptr;
-        }
-        return RefCounterPtr<T>(object_);
-    }
+    RefCounterPtr<T> Lock() const { return IsExpired() ? nullptr : RefCounterPtr<T>(object_); }
 
     bool IsExpired() const { return life_ == nullptr || !life_->load(std::memory_order_acquire); }
 

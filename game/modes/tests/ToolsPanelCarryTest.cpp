@@ -186,7 +186,7 @@ TEST_F(ToolsPanelCarryTest, TheToolInHandClaimsThePointer) {
     kol::MouseInputEvent carried = LeftButtonAt({400, 200}).event;
     carried.ClaimHit({1, 2, 3}, "Menu", "TButton");
     panel->OnMouseHitTest(nullptr, carried);
-    EXPECT_EQ(carried.hitName, ToolsPanelController::kToolInHandHit);
+    EXPECT_EQ(carried.hitName, ToolInHand::kHitName);
 }
 
 // On a touch screen the carried image stands off the finger by

@@ -94,8 +94,8 @@ protected:
 
     // As after the first-move hint of an earlier board.
     void MarkFirstMoveShown() {
-        gameState->MarkTutorialShown(TutorialController::kFirstMove);
-        gameState->MarkTutorialShown(TutorialController::kFirstMoveDone);
+        gameState->MarkTutorialShown(kFirstMoveTutorial);
+        gameState->MarkTutorialShown(kFirstMoveDoneTutorial);
     }
 
     Cell& CellAt(int32_t x, int32_t y) const { return *logic->GetField().GetCell({x, y}); }
@@ -125,8 +125,8 @@ TEST_F(TutorialControllerTest, FirstMoveHintPointsBetweenTheTwoCellsOfTheMoveAnd
 
     controller->OnFieldAppeared();
     EXPECT_EQ(screen.shown, (std::vector<std::string>{"hint howtoplay_match 2.5,3.0"}));
-    EXPECT_TRUE(gameState->GetShownTutorials().contains(TutorialController::kFirstMove));
-    EXPECT_TRUE(gameState->GetShownTutorials().contains(TutorialController::kFirstMoveDone));
+    EXPECT_TRUE(gameState->GetShownTutorials().contains(kFirstMoveTutorial));
+    EXPECT_TRUE(gameState->GetShownTutorials().contains(kFirstMoveDoneTutorial));
     EXPECT_FALSE(controller->IsShowing());
 
     MakeController();
@@ -141,7 +141,7 @@ TEST_F(TutorialControllerTest, FirstMoveHintWaitsForABoardWithAMove) {
     ASSERT_FALSE(logic->FindPossibleMove(from, to));
     controller->OnFieldAppeared();
     EXPECT_TRUE(screen.shown.empty());
-    EXPECT_FALSE(gameState->IsTutorialShown(TutorialController::kFirstMove));
+    EXPECT_FALSE(gameState->IsTutorialShown(kFirstMoveTutorial));
 
     testing::Paint(logic->GetField(), {"ABAD", "CDBB", "ABCD", "CDAB"});
     MakeController();
@@ -158,7 +158,7 @@ TEST_F(TutorialControllerTest, FirstMoveHintNeitherInFreeplayNorInTheMinigame) {
         MakeBoard(0, minigame);
         testing::Paint(logic->GetField(), {"ABAD", "CDBB", "ABCD", "CDAB"});
         controller->OnFieldAppeared();
-        EXPECT_FALSE(gameState->IsTutorialShown(TutorialController::kFirstMove));
+        EXPECT_FALSE(gameState->IsTutorialShown(kFirstMoveTutorial));
         EXPECT_EQ(screen.shown, minigame ? std::vector<std::string>{"panel howtoplay_minigame"}
                                          : std::vector<std::string>{});
     }
@@ -189,9 +189,9 @@ TEST_F(TutorialControllerTest, CellTutorialGuards) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         gameState = testing::MakeTestGameState();
-        gameState->MarkTutorialShown(TutorialController::kFirstMove);
+        gameState->MarkTutorialShown(kFirstMoveTutorial);
         if (c.firstMoveDone) {
-            gameState->MarkTutorialShown(TutorialController::kFirstMoveDone);
+            gameState->MarkTutorialShown(kFirstMoveDoneTutorial);
         }
         if (c.prepare) {
             c.prepare(*gameState);
@@ -493,7 +493,7 @@ TEST_F(TutorialControllerTest, ResourceTargetsAreExplainedOnTheirLevelOnly) {
         controller->OnPlayMinute();
         EXPECT_EQ(screen.shown, c.shown ? std::vector<std::string>{"panel howtoplay_match3 trail"}
                                         : std::vector<std::string>{});
-        EXPECT_EQ(gameState->IsTutorialShown(TutorialController::kResourceTargets), c.shown);
+        EXPECT_EQ(gameState->IsTutorialShown(kResourceTargetsTutorial), c.shown);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/base/tests/RecordingEventSink.h"
 
 namespace kol {
@@ -18,7 +19,6 @@ using testing::TestSource;
 
 class ExclusiveSinkGrabTest : public ::testing::Test {
 protected:
-    void SetUp() override { source.AddSink(&a); }
     void Fire(int value) { source.Fire(&TestSink::OnEvent, value); }
 
     std::vector<std::string> journal;
@@ -26,6 +26,8 @@ protected:
     RecordingSink b{"b", journal};
     RecordingSink c{"c", journal};
     TestSource source;
+    // The sink that hears the source whenever no grab holds it.
+    EventSubscription listening{source, &a};
 };
 
 TEST_F(ExclusiveSinkGrabTest, TheGrabbingSinkAloneHearsUntilTheGrabGoes) {
@@ -84,7 +86,7 @@ TEST_F(ExclusiveSinkGrabTest, AssigningANewGrabKeepsTheNewSinksHold) {
 
 TEST_F(ExclusiveSinkGrabTest, AGrabOutlivesItsSource) {
     auto shortLived = std::make_unique<TestSource>(true);
-    shortLived->AddSink(&a);
+    const EventSubscription shortListening(*shortLived, &a);
     ExclusiveSinkGrab grab(*shortLived, &b);
     shortLived->Fire(&TestSink::OnEvent, 1);
     shortLived.reset();

@@ -24,6 +24,7 @@
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/SoundEventNames.h"
 #include "game/state/testing/TestGameState.h"
 
 namespace Ombrion::testing {
@@ -374,7 +375,7 @@ TEST_F(AdventureScreenTest, TheMusicNeverPlaysTheSameTrackTwiceInARow) {
         }
     }
     music.PlayNext(true);
-    EXPECT_EQ(music.GetTrack(), LevelMusic::kMinigameTrack);
+    EXPECT_EQ(music.GetTrack(), kMinigameMusic);
     music.Stop();
     EXPECT_TRUE(music.GetTrack().empty());
 }

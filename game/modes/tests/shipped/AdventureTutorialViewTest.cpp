@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/modes/AdventureTutorialView.h"
-#include "game/modes/TutorialController.h"
 #include "game/modes/tests/shipped/AdventureScreenTestBed.h"
+#include "game/state/TutorialIds.h"
 
 namespace Ombrion::testing {
 namespace {
@@ -42,8 +42,8 @@ TEST_F(AdventureTutorialViewTest, TheFirstBoardExplainsTheFirstMoveOnce) {
     EXPECT_EQ(answerer.shown[0].rfind("message: ", 0), 0u);
     EXPECT_TRUE(hintShown);
     EXPECT_FALSE(View().GetHintEmitter().IsEnabled());
-    EXPECT_TRUE(State().IsTutorialShown(TutorialController::kFirstMove));
-    EXPECT_TRUE(State().IsTutorialShown(TutorialController::kFirstMoveDone));
+    EXPECT_TRUE(State().IsTutorialShown(kFirstMoveTutorial));
+    EXPECT_TRUE(State().IsTutorialShown(kFirstMoveDoneTutorial));
 }
 
 // A popup beside a cell or the resource panel, with or without the resource trail.
