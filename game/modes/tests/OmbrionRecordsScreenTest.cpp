@@ -234,6 +234,21 @@ TEST_F(OmbrionRecordsScreenTest, ArrowsAreGreyedWhereTheyLeadNowhere) {
     EXPECT_TRUE(Button(*empty, "Down").GetCore().IsGrayed());
 }
 
+// The layout here has no scroll indicator ("ScrollTop"): the count's arrival
+// alone must ungrey the arrows of a list longer than its rows, also when it
+// comes after the screen is shown, as it does for a new selection.
+TEST_F(OmbrionRecordsScreenTest, TheCountWakesTheArrowsWithoutAScrollIndicator) {
+    for (const int32_t count : {11, 12, 25}) {
+        const auto screen = MakeScreen(kol::MakeRef<RecordsFixedSource>(MakeEntries(count)));
+        screen->OnButtonClick(Button(*screen, "Week"));
+        EXPECT_TRUE(Button(*screen, "Up").GetCore().IsGrayed()) << count;
+        EXPECT_FALSE(Button(*screen, "Down").GetCore().IsGrayed()) << count;
+    }
+    const auto fits = MakeScreen(kol::MakeRef<RecordsFixedSource>(MakeEntries(10)));
+    fits->OnButtonClick(Button(*fits, "Week"));
+    EXPECT_TRUE(Button(*fits, "Down").GetCore().IsGrayed()) << "ten entries fill the ten rows";
+}
+
 // The pointer's window points as the screen sees them in its world.
 TEST_F(OmbrionRecordsScreenTest, DraggingScrollsByTheRowsThePointerMoved) {
     const auto source = kol::MakeRef<RecordsFixedSource>(MakeEntries(25));
