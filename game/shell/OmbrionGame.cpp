@@ -436,8 +436,8 @@ int32_t OmbrionGame::RunTournament() {
     }
     const int32_t exitCode = screens_->ShowTournament();
     state_->SaveToProfile();
+    // The records lead only to the main menu, as their button says.
     if (exitCode == kTournamentRecords) {
-        pendingAction_ = kActionTournament;
         return RunRecords();
     }
     if (exitCode == kTournamentLevelWon) {

@@ -163,7 +163,7 @@ TEST_F(OmbrionGameTest, EveryTournamentExitCodeLeadsToItsCodeAndSideTripsComeBac
     const std::vector<Case> cases = {
         {0, kActionMainMenu, kActionMainMenu, shown},
         {1, kActionMainMenu, kActionMainMenu, shown},
-        {2, kActionMainMenu, kActionTournament, {"tournament", "records"}},
+        {2, kActionMainMenu, kActionMainMenu, {"tournament", "records"}},
         {4, kActionInstructions, kActionTournament, shown},
         {5, kActionCredits, kActionTournament, shown},
         {6, kActionTellAFriend, kActionTournament, shown},
@@ -251,10 +251,14 @@ TEST_F(OmbrionGameTest, ASideTripFromALevelGoesBackToTheLevel) {
                                            "construction", "menu"));
 }
 
-TEST_F(OmbrionGameTest, ATournamentPlayedAgainAndItsRecordsNeedNoMainMenu) {
-    screens.tournament = {kTournamentLevelWon, kTournamentRecords, kGameScreenMainMenu};
+// The records' one way out is their "Main menu" button (or Escape): no new
+// run of the tournament starts behind it.
+TEST_F(OmbrionGameTest, ATournamentPlayedAgainAndItsRecordsLeadToTheMainMenu) {
+    screens.tournament = {kTournamentLevelWon, kTournamentRecords};
+    screens.menu = {Command("Tournament")};
     game->RunLoop(kActionTournament);
-    EXPECT_THAT(screens.calls, ElementsAre("tournament", "tournament", "records", "tournament", "menu"));
+    EXPECT_THAT(screens.calls,
+                ElementsAre("tournament", "tournament", "records", "menu", "tournament", "menu"));
 }
 
 TEST_F(OmbrionGameTest, AClearedRunningFlagEndsTheLoopAfterTheRunnerReturns) {
