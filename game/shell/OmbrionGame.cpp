@@ -343,8 +343,10 @@ int32_t OmbrionGame::RunAdventureLevel(bool minigame) {
     const kol::AdsPause ads;
     screens_->PrepareAdventure(true);
     GameStateAdventure& adventure = state_->GetAdventure();
+    // A progress saved during a minigame loads with it running; outside the
+    // blueprint's button the adventure goes on with its main level.
+    adventure.SetMinigameActive(minigame);
     if (minigame) {
-        adventure.SetMinigameActive(true);
         adventure.StartMinigame(0);
     }
     const int32_t exitCode = screens_->ShowAdventure();

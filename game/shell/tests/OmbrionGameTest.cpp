@@ -152,6 +152,35 @@ TEST_F(OmbrionGameTest, AMinigameRunsOnlyWhileItsScreenShowsAndTheProgressIsSave
     EXPECT_TRUE(HasSave());
 }
 
+// A progress saved while a minigame ran (its screen saves after a lost
+// round) loads with the minigame running; the construction's Play still
+// leads to the main level, and the minigame is played again only through
+// its blueprint button.
+TEST_F(OmbrionGameTest, PlayLeadsToTheMainLevelAfterAMinigameWasLostAndTheProgressLoaded) {
+    GameStateAdventure& adventure = state->GetAdventure();
+    adventure.StartLevel(2);
+    adventure.SetMinigameActive(true);
+    adventure.StartMinigame(0);
+    adventure.SetElapsedTime(adventure.GetTimeLimit() + 1.0f);
+    ASSERT_TRUE(adventure.IsTimeUp());
+    ASSERT_TRUE(state->SaveToProfile());
+    state = LoadSaved();
+    ASSERT_TRUE(state->GetAdventure().IsMinigameActive()) << "the save holds the lost minigame";
+
+    std::vector<bool> minigameWhileShown;
+    screens.onCall = [&](const std::string& call) {
+        if (call == "adventure") {
+            minigameWhileShown.push_back(state->GetAdventure().IsMinigameActive());
+        }
+    };
+    screens.construction = {Command("Play"), Command("GetBlueprint")};
+    screens.adventure = {kGameScreenMainMenu, kGameScreenMainMenu};
+    screens.menu = {Command("Adventure")};
+    NewGame().RunLoop(kActionConstruction);
+    EXPECT_THAT(minigameWhileShown, ElementsAre(false, true));
+    EXPECT_EQ(state->GetAdventure().GetMainRecord().level, 2);
+}
+
 TEST_F(OmbrionGameTest, EveryTournamentExitCodeLeadsToItsCodeAndSideTripsComeBack) {
     struct Case {
         int32_t exitCode;
