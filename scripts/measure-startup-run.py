@@ -21,18 +21,23 @@ fast as the server answers, and reads the game's debug log for the screens it st
              "change player" button clicked (a fresh profile has no player, so the popup asks for a name), the
              10 s taken from one second after the popup's first frame;
   board cpu  CPU seconds over 10 s at the first adventure level at rest, reached by clicks as a player would:
-             the offered name cleared, a name typed and Return (the menu shows again), "Adventure", "Timed" on
-             the play-mode question, a click into the story's page that the construction screen opens for a
-             new player, "Play". Each click waits for the debug log's "TScreen activate. Id: <layout>" of the
-             screen it leads to (and clicks again when none comes within a few seconds), then for the screen's
-             opening. The 10 s start 2.5 s after the level's first how-to-play popup has opened over the built
-             board; the popup is left open (it stands where each run's newly dealt board puts it, and Return does
-             not close it; the level's clock stands still while it is open), the pointer rests on the background
-             right of the board, no input;
-  board rss  VmRSS in MiB at the end of those 10 s.
+             the offered name cleared, a name typed and Return (the menu shows again), "Adventure", "Zen" on
+             the play-mode question (no time limit), a click into the story's page that the construction screen
+             opens for a new player, "Play". Each click waits for the debug log's "TScreen activate. Id: <layout>"
+             of the screen it leads to (and clicks again when none comes within a few seconds), then for the
+             screen's opening. The 10 s start 2.5 s after the level's first how-to-play popup has opened over the
+             built board; the popup is left open (it stands where each run's newly dealt board puts it, and Return
+             does not close it), the pointer rests on the background right of the board, no input;
+  board rss  VmRSS in MiB at the end of those 10 s;
+  rest cpu   CPU seconds over 10 s at the same level at rest without any popup: its how-to-play popups clicked
+             away off the board one after another (each until the log's "TScreen destroyed. Id: <layout>" of
+             it, and the next one waited for a few seconds), then the 10 s from one second later, the pointer on
+             the background right of the board, no input. What it costs is what the board's glints and sparkle
+             change: the goal is 0.15 s with the software device at the layout's own size and 0.3 s scaled.
 
 Then the game is ended in order with SIGTERM and must exit with 0. A first run warms the file cache and is not
-counted; each figure printed is the median of the counted runs. The board's figures have no goal.
+counted; each figure printed is the median of the counted runs. The board's figures are printed without a goal
+(the one of "rest cpu" depends on the renderer and the window's size).
 """
 
 import argparse
@@ -76,8 +81,8 @@ LAYOUT_SIZE = (1024, 768)
 # The main menu's "Adventure" and "Change player" buttons.
 ADVENTURE_BUTTON = (512, 298)
 CHANGE_PLAYER_BUTTON = (894, 646)
-# The play-mode question's "Timed" button.
-TIMED_BUTTON = (372, 524)
+# The play-mode question's "Zen" button (no time limit).
+ZEN_BUTTON = (650, 523)
 # Inside the story's page, which a click closes.
 STORY_POINT = (512, 440)
 # The construction screen's "Play" button, once its panel has slid in.
@@ -86,6 +91,10 @@ PLAY_BUTTON = (908, 658)
 MENU_REST_POINT = (952, 108)
 # Over the level's background right of the board, clear of the board, the panels and the popup.
 BOARD_REST_POINT = (955, 380)
+# Off the board, where a click closes a how-to-play popup.
+OFF_BOARD_POINT = (60, 60)
+# A how-to-play popup that follows a closed one opens within this many seconds.
+NEXT_TUTORIAL_SECONDS = 3.0
 # The new player's popup offers a name; BackSpace pressed this many times clears it before the name is typed.
 NAME_FIELD_LENGTH = 16
 PLAYER_NAME = "measure"
@@ -94,6 +103,7 @@ TIMED_MODE_LOG_TEXT = b"TScreen activate. Id: project/Popups/TimedMode"
 CONSTRUCTION_LOG_TEXT = b"TScreen activate. Id: project/Screens/ConstructionUI"
 STORY_LOG_TEXT = b"TScreen activate. Id: project/Popups/Story"
 TUTORIAL_LOG_TEXT = b"TScreen activate. Id: project/Popups/Tutorial"
+TUTORIAL_GONE_LOG_TEXT = b"TScreen destroyed. Id: project/Popups/Tutorial"
 ADVENTURE_LOG_TEXT = b"TScreen activate. Id: project/Screens/Adventure"
 
 
@@ -463,8 +473,12 @@ class Run:
         self.check_alive("the new player's popup")
 
         board_cpu, board_rss = self.measure_board(window)
+        self.close_tutorials(window)
+        rest_cpu = self.cpu_over_idle_seconds()
+        self.check_alive("the first adventure level at rest")
         return {"window": window_seconds, "non-black": non_black_seconds, "menu": menu_seconds,
-                "cpu": idle_cpu, "rss": rss, "caret": caret_cpu, "board cpu": board_cpu, "board rss": board_rss}
+                "cpu": idle_cpu, "rss": rss, "caret": caret_cpu, "board cpu": board_cpu, "board rss": board_rss,
+                "rest cpu": rest_cpu}
 
     def measure_board(self, window):
         """From the new player's popup to the first adventure level, as a player clicks there; then the CPU
@@ -482,7 +496,7 @@ class Run:
         self.click_until_logged(window, ADVENTURE_BUTTON, TIMED_MODE_LOG_TEXT, "the play-mode question")
         # The construction screen opens the story's first page for a new player by itself.
         stories = self.log_count(STORY_LOG_TEXT)
-        self.click_until_logged(window, TIMED_BUTTON, CONSTRUCTION_LOG_TEXT, "the construction screen")
+        self.click_until_logged(window, ZEN_BUTTON, CONSTRUCTION_LOG_TEXT, "the construction screen")
         self.wait_for_log(STORY_LOG_TEXT, stories, "the story's first page")
         self.click_until_logged(window, STORY_POINT, CONSTRUCTION_LOG_TEXT,
                                 "the construction screen after the story")
@@ -496,6 +510,18 @@ class Run:
         rss = resident_mib(self.process.pid)
         self.check_alive("the first adventure level")
         return cpu, rss
+
+    def close_tutorials(self, window):
+        """Clicks the level's how-to-play popups away, one after another, until none follows; the pointer then
+        rests on the background right of the board and the level is given BOARD_SETTLE_SECONDS."""
+        while self.log_count(TUTORIAL_GONE_LOG_TEXT) < self.log_count(TUTORIAL_LOG_TEXT):
+            self.click_until_logged(window, OFF_BOARD_POINT, TUTORIAL_GONE_LOG_TEXT, "a how-to-play popup's close")
+            self.display.move_pointer(window, BOARD_REST_POINT)
+            shown = self.log_count(TUTORIAL_LOG_TEXT)
+            waited = time.monotonic()
+            while self.log_count(TUTORIAL_LOG_TEXT) == shown and time.monotonic() - waited < NEXT_TUTORIAL_SECONDS:
+                time.sleep(0.05)
+        time.sleep(BOARD_SETTLE_SECONDS)
 
     def cpu_over_idle_seconds(self):
         cpu_before = cpu_seconds(self.process.pid)
@@ -522,6 +548,7 @@ FIGURES = [
     ("caret", "s/10 s", 1.0, "{:.2f}"),
     ("board cpu", "s/10 s", None, "{:.2f}"),
     ("board rss", "MiB", None, "{:.1f}"),
+    ("rest cpu", "s/10 s", None, "{:.2f}"),
 ]
 
 

@@ -31,13 +31,15 @@
 #              (the menu's "Change player" clicked: a fresh profile has no player, so the popup asks for a name)
 #   board cpu  CPU seconds over 10 s at the first adventure level at rest      (no goal)
 #   board rss  resident memory (VmRSS) in MiB at the end of those 10 s        (no goal)
-#              (reached by clicks as a player would: a name typed into the popup and Return, "Adventure", "Timed"
+#              (reached by clicks as a player would: a name typed into the popup and Return, "Adventure", "Zen"
 #              on the play-mode question, a click into the story's page the construction screen opens, "Play";
 #              the 10 s from 2.5 s after the level's first how-to-play popup has opened; the popup is left open
-#              (the level's clock stands still meanwhile) over the built board, the pointer rests on the
-#              background right of the board, no input)
+#              over the built board, the pointer rests on the background right of the board, no input)
+#   rest cpu   CPU seconds over 10 s at the same level without any popup      (no goal printed; software device
+#              (its how-to-play popups clicked away off the board; then        <= 0.15 s at 1:1, <= 0.3 s scaled)
+#              what costs is what the board's glints and sparkle change)
 # with each run's value beside it; then ends the game with SIGTERM and fails unless it exits with 0. A missed
-# goal is printed as MISSED; the board's figures have no goal and are printed beside the menu's. The script exits
+# goal is printed as MISSED; the board's figures are printed without a goal beside the menu's. The script exits
 # non-zero only when a run fails (a screen that does not come within 60 s of its click fails the run).
 # The frames are read from the X server with XGetImage as fast as it answers (a few milliseconds each).
 set -euo pipefail

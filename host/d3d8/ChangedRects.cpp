@@ -29,8 +29,8 @@ std::int64_t JoinCost(const kol::IntRect& a, const kol::IntRect& b) {
 
 }  // namespace
 
-ChangedRects::ChangedRects(const kol::IntRect& target, std::size_t limit)
-    : target_(target), limit_(std::max<std::size_t>(limit, 1)) {}
+ChangedRects::ChangedRects(const kol::IntRect& target, std::size_t limit, std::int64_t joinCost)
+    : target_(target), limit_(std::max<std::size_t>(limit, 1)), joinCost_(joinCost) {}
 
 void ChangedRects::Add(const kol::IntRect& rect) {
     const kol::IntRect clipped = Intersect(rect, target_);
@@ -55,7 +55,7 @@ void ChangedRects::JoinWithCheapNeighbours(std::size_t index) {
     while (joined) {
         joined = false;
         for (std::size_t other = 0; other < rects_.size(); ++other) {
-            if (other == index || JoinCost(rects_[index], rects_[other]) > 0) {
+            if (other == index || JoinCost(rects_[index], rects_[other]) >= joinCost_) {
                 continue;
             }
             rects_[other] = Union(rects_[index], rects_[other]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/base/Geometry.h"
@@ -16,12 +17,13 @@ inline bool IsEmpty(const kol::IntRect& rect) {
     return rect.left >= rect.right || rect.top >= rect.bottom;
 }
 
-// A few rectangles of a target that together cover every rectangle added. Two that
-// cover no more together than apart (one inside the other, or overlapping enough)
-// become their union; beyond the limit, the two whose union adds the least area do.
+// A few rectangles of a target that together cover every rectangle added. Two whose union
+// covers less than joinCost pixels more than they cover apart (one inside the other, or
+// overlapping enough, for a cost of 1) become their union: joinCost is what one rectangle
+// more costs its users, in pixels. Beyond the limit, the two whose union adds the least area do.
 class ChangedRects {
 public:
-    ChangedRects(const kol::IntRect& target, std::size_t limit);
+    ChangedRects(const kol::IntRect& target, std::size_t limit, std::int64_t joinCost = 1);
 
     // Clipped to the target; an empty rectangle adds nothing.
     void Add(const kol::IntRect& rect);
@@ -33,6 +35,7 @@ private:
 
     kol::IntRect target_;
     std::size_t limit_;
+    std::int64_t joinCost_;
     std::vector<kol::IntRect> rects_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 #include "host/d3d8/ChangedRects.h"
@@ -23,16 +22,6 @@ bool MissesArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex
            (a.x > right && b.x > right && c.x > right) || (a.y > bottom && b.y > bottom && c.y > bottom);
 }
 
-// Whether no pixel left of x can lie inside the triangle (with the margin of the snapping).
-// The rasterizer starts the walks of a span (texels, colours) at the span's first pixel, so
-// a clip that cut a span on the left would change what it paints: a triangle that reaches
-// left of the area is clipped at its draw's own clip instead, and paints the strip left of
-// the area too, which is put back afterwards.
-bool StaysRightOf(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, int x) {
-    const auto edge = static_cast<float>(x + 1);
-    return a.x >= edge && b.x >= edge && c.x >= edge;
-}
-
 }  // namespace
 
 void CommandPainter::Paint(const FrameRecord& record, std::size_t first, IDirect3DSurface8& target,
@@ -43,9 +32,6 @@ void CommandPainter::Paint(const FrameRecord& record, std::size_t first, IDirect
     if (IsEmpty(inside)) {
         return;
     }
-    // What draws paint left of the area (see StaysRightOf) is put back as it was.
-    const kol::IntRect strip{FindStripLeft(record, first, inside), inside.top, inside.left, inside.bottom};
-    CopyStrip(view, strip, true);
     const auto& commands = record.GetCommands();
     for (std::size_t index = first; index < commands.size(); ++index) {
         const FrameRecord::Command& command = commands[index];
@@ -58,36 +44,7 @@ void CommandPainter::Paint(const FrameRecord& record, std::size_t first, IDirect
             PaintDraw(record, command, view, inside);
         }
     }
-    CopyStrip(view, strip, false);
     target.MarkChanged();
-}
-
-// The leftmost clip edge of the draws that may reach into the area from its left.
-int CommandPainter::FindStripLeft(const FrameRecord& record, std::size_t first,
-                                  const kol::IntRect& area) const {
-    int left = area.left;
-    const auto& commands = record.GetCommands();
-    for (std::size_t index = first; index < commands.size(); ++index) {
-        const FrameRecord::Command& command = commands[index];
-        const kol::IntRect& bounds = record.GetBounds(command);
-        if (!command.clear && bounds.left < area.left && !IsEmpty(Intersect(bounds, area))) {
-            left = std::min(left, record.GetState(command).clip.left);
-        }
-    }
-    return left;
-}
-
-void CommandPainter::CopyStrip(const TargetView& target, const kol::IntRect& strip, bool save) {
-    if (IsEmpty(strip)) {
-        return;
-    }
-    const auto width = static_cast<std::size_t>(strip.Width());
-    strip_.resize(width * static_cast<std::size_t>(strip.Height()));
-    for (std::int32_t y = strip.top; y < strip.bottom; ++y) {
-        std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * target.stride + strip.left;
-        std::uint32_t* kept = strip_.data() + static_cast<std::size_t>(y - strip.top) * width;
-        std::memcpy(save ? kept : row, save ? row : kept, width * sizeof(std::uint32_t));
-    }
 }
 
 void CommandPainter::PaintClear(const FrameRecord& record, const FrameRecord::Command& clear,
@@ -124,26 +81,18 @@ void CommandPainter::PaintDraw(const FrameRecord& record, const FrameRecord::Com
     const std::span<const ScreenVertex> vertices = record.GetVertices(draw);
     const bool wholeTarget =
         area.left == 0 && area.top == 0 && area.right == target.width && area.bottom == target.height;
-    // Drawn in pairs, which the rasterizer paints together where they are a quad's halves. A
-    // triangle that reaches left of the area keeps the clip's own left edge (see StaysRightOf).
+    // The clip keeps its own left edge, where the rasterizer's walks along the rows start, and
+    // the area's left edge only limits what is painted.
+    rasterizer_.Begin(program, target, clip.left, clip.top, clip.right, clip.bottom);
+    rasterizer_.PaintFromColumn(area.left);
+    // Drawn in pairs, which the rasterizer paints together where they are a quad's halves.
     std::optional<std::array<const ScreenVertex*, 3>> pending;
-    int left = -1;
     for (const Triangle& triangle : record.GetTriangles(draw)) {
         const ScreenVertex& a = vertices[triangle[0]];
         const ScreenVertex& b = vertices[triangle[1]];
         const ScreenVertex& c = vertices[triangle[2]];
         if (!wholeTarget && MissesArea(a, b, c, area)) {
             continue;
-        }
-        const int triangleLeft =
-            StaysRightOf(a, b, c, area.left) ? std::max(area.left, clip.left) : clip.left;
-        if (triangleLeft != left) {
-            if (pending) {
-                rasterizer_.DrawTriangle(*(*pending)[0], *(*pending)[1], *(*pending)[2]);
-                pending.reset();
-            }
-            left = triangleLeft;
-            rasterizer_.Begin(program, target, left, clip.top, clip.right, clip.bottom);
         }
         if (pending) {
             rasterizer_.DrawTrianglePair(*pending, {&a, &b, &c});

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/base/Geometry.h"
 #include "host/d3d8/FrameRecord.h"
@@ -21,15 +20,12 @@ public:
                const kol::IntRect& area);
 
 private:
-    int FindStripLeft(const FrameRecord& record, std::size_t first, const kol::IntRect& area) const;
-    void CopyStrip(const TargetView& target, const kol::IntRect& strip, bool save);
     void PaintClear(const FrameRecord& record, const FrameRecord::Command& clear, const TargetView& target,
                     const kol::IntRect& area);
     void PaintDraw(const FrameRecord& record, const FrameRecord::Command& draw, const TargetView& target,
                    const kol::IntRect& area);
 
     Rasterizer rasterizer_;
-    std::vector<std::uint32_t> strip_;
 };
 
 }  // namespace host::d3d8

@@ -16,7 +16,11 @@ namespace {
 // What the device reports as texture memory in all.
 constexpr std::size_t kTextureMemory = 512u << 20;
 // Changed rectangles beyond this many are joined.
-constexpr std::size_t kMaxChangedRects = 8;
+constexpr std::size_t kMaxChangedRects = 32;
+// What one rectangle more costs, in pixels redrawn: going through the frame's commands and
+// the triangles of those that reach it, and sending it to the window apart. Kept low, so that
+// only rectangles that touch or nearly touch are joined.
+constexpr std::int64_t kChangedRectCost = 128;
 // A frame that grows beyond these without a Present (a device drawn but never presented)
 // is drawn and no longer compared.
 constexpr std::size_t kMaxWaitingCommands = 1u << 16;
@@ -295,6 +299,10 @@ HRESULT IDirect3DDevice8::Present(const RECT* /*source*/, const RECT* /*destinat
     const host::win::WindowHandle target =
         window != host::win::kNoWindow ? window : parameters_.hDeviceWindow;
     const std::vector<kol::IntRect> changed = DrawFrame();
+    redrawnPixels_ = 0;
+    for (const kol::IntRect& rect : changed) {
+        redrawnPixels_ += static_cast<std::int64_t>(rect.Width()) * rect.Height();
+    }
     IDirect3DSurface8& back = backBuffer_->surface;
     const host::win::PixelFrame frame{back.GetBits(), back.GetWidth(), back.GetHeight(),
                                       static_cast<int>(back.GetPitch())};
@@ -311,7 +319,7 @@ std::vector<kol::IntRect> IDirect3DDevice8::DrawFrame() {
     }
     std::vector<kol::IntRect> changed{whole};
     if (keptPixelsValid_ && frame_.StartsWithFullClear()) {
-        ChangedRects changes(whole, kMaxChangedRects);
+        ChangedRects changes(whole, kMaxChangedRects, kChangedRectCost);
         FrameRecord::FindChanges(presented_, frame_, changes);
         for (const kol::IntRect& rect : changes.Get()) {
             painter_.Paint(frame_, 0, back, rect);

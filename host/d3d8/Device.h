@@ -96,6 +96,8 @@ public:
     void CountHeldTexture(int change) { heldTextures_.fetch_add(change, std::memory_order_relaxed); }
     // For tests and benchmarks: the bytes the last presented frame's record keeps.
     std::size_t GetKeptFrameBytes() const { return presented_.GetMemoryBytes(); }
+    // For tests and benchmarks: the pixels the last Present redrew and sent, counted once per rectangle.
+    std::int64_t GetRedrawnPixels() const { return redrawnPixels_; }
 
 private:
     enum class Health { Working, Lost, NotReset };
@@ -145,6 +147,7 @@ private:
     // The back buffer holds the picture of presented_ alone (which starts with a full clear),
     // and nothing has been drawn into it since.
     bool keptPixelsValid_ = false;
+    std::int64_t redrawnPixels_ = 0;
     std::atomic<int> heldTextures_{0};
     CommandPainter painter_;
 };

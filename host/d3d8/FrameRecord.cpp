@@ -79,18 +79,6 @@ bool SameTexture(const TextureUse& a, const TextureUse& b) {
            a.clampV == b.clampV;
 }
 
-// Which commands and triangles of a record differ from the other record's: the commands
-// from first to end, less the common triangles at the front of the first and at the back
-// of the last.
-struct DifferingPart {
-    std::size_t first = 0;
-    std::size_t end = 0;
-    std::size_t commonFront = 0;
-    std::size_t commonBack = 0;
-
-    bool IsEmpty() const { return first == end; }
-};
-
 bool SameVertex(const ScreenVertex& a, const ScreenVertex& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -364,117 +352,111 @@ std::size_t FrameRecord::GetMemoryBytes() const {
 
 namespace {
 
-// Compares the commands of two records, and their triangles.
-class CommandComparison {
-public:
-    CommandComparison(const FrameRecord& a, const FrameRecord& b) : a_(a), b_(b) {}
+// How far ahead of a differing element MatchInOrder looks for the next pair of equal ones.
+constexpr std::size_t kLookAhead = 8;
 
-    bool SameCommand(std::size_t indexA, std::size_t indexB) const {
-        return a_.IsSameCommand(a_.GetCommands()[indexA], b_, b_.GetCommands()[indexB]);
-    }
-
-    // Draws of one state, whose triangles may be compared one by one.
-    bool AreDrawsOfOneState(std::size_t indexA, std::size_t indexB) const {
-        const FrameRecord::Command& x = a_.GetCommands()[indexA];
-        const FrameRecord::Command& y = b_.GetCommands()[indexB];
-        return !x.clear && !y.clear && a_.GetState(x) == b_.GetState(y);
-    }
-
-    // How many triangles the two draws have in common at their front, or at their back (at most limit).
-    std::size_t CountCommonTriangles(std::size_t indexA, std::size_t indexB, bool fromBack,
-                                     std::size_t limit) const {
-        const FrameRecord::Command& x = a_.GetCommands()[indexA];
-        const FrameRecord::Command& y = b_.GetCommands()[indexB];
-        const std::span<const Triangle> trianglesA = a_.GetTriangles(x);
-        const std::span<const Triangle> trianglesB = b_.GetTriangles(y);
-        const std::span<const ScreenVertex> verticesA = a_.GetVertices(x);
-        const std::span<const ScreenVertex> verticesB = b_.GetVertices(y);
-        std::size_t common = 0;
-        while (common < limit) {
-            const std::size_t atA = fromBack ? trianglesA.size() - 1 - common : common;
-            const std::size_t atB = fromBack ? trianglesB.size() - 1 - common : common;
-            if (!SameTriangle(verticesA, trianglesA[atA], verticesB, trianglesB[atB])) {
-                break;
-            }
-            ++common;
-        }
-        return common;
-    }
-
-private:
-    const FrameRecord& a_;
-    const FrameRecord& b_;
-};
-
-std::size_t TriangleCount(const FrameRecord& record, std::size_t command) {
-    return record.GetTriangles(record.GetCommands()[command]).size();
-}
-
-void AddDifferingPart(const FrameRecord& record, const DifferingPart& part, ChangedRects& changes) {
-    for (std::size_t index = part.first; index < part.end; ++index) {
-        const FrameRecord::Command& command = record.GetCommands()[index];
-        const std::size_t front = index == part.first ? part.commonFront : 0;
-        const std::size_t back = index + 1 == part.end ? part.commonBack : 0;
-        if (front == 0 && back == 0) {
-            changes.Add(record.GetBounds(command));
+// Pairs the elements of two sequences in order: equal ones, found at most kLookAhead apart, and
+// otherwise the next of each. Hands on the elements that are not paired with an equal one:
+// differ(index in the first or none, index in the second or none).
+template <typename Same, typename Differ>
+void MatchInOrder(std::size_t countA, std::size_t countB, Same same, Differ differ) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < countA && b < countB) {
+        if (same(a, b)) {
+            ++a;
+            ++b;
             continue;
         }
-        const std::span<const Triangle> triangles = record.GetTriangles(command);
-        const std::span<const ScreenVertex> vertices = record.GetVertices(command);
-        const kol::IntRect& clip = record.GetState(command).clip;
-        for (std::size_t triangle = front; triangle + back < triangles.size(); ++triangle) {
-            Extent extent;
-            for (const std::uint32_t corner : triangles[triangle]) {
-                extent.Add(vertices[corner]);
+        std::size_t skipA = 0;
+        std::size_t skipB = 0;
+        for (std::size_t ahead = 1; ahead <= kLookAhead && skipA == 0 && skipB == 0; ++ahead) {
+            if (a + ahead < countA && same(a + ahead, b)) {
+                skipA = ahead;
+            } else if (b + ahead < countB && same(a, b + ahead)) {
+                skipB = ahead;
             }
-            changes.Add(extent.Cover(clip));
+        }
+        if (skipA == 0 && skipB == 0) {
+            differ(a++, b++);
+        }
+        for (; skipA > 0; --skipA) {
+            differ(a++, kNone);
+        }
+        for (; skipB > 0; --skipB) {
+            differ(kNone, b++);
         }
     }
+    for (; a < countA; ++a) {
+        differ(a, kNone);
+    }
+    for (; b < countB; ++b) {
+        differ(kNone, b);
+    }
+}
+
+void AddTriangle(const FrameRecord& record, const FrameRecord::Command& draw, std::size_t triangle,
+                 ChangedRects& changes) {
+    const std::span<const ScreenVertex> vertices = record.GetVertices(draw);
+    Extent extent;
+    for (const std::uint32_t corner : record.GetTriangles(draw)[triangle]) {
+        extent.Add(vertices[corner]);
+    }
+    changes.Add(extent.Cover(record.GetState(draw).clip));
+}
+
+// Two draws of one state differ where their triangles that are not paired with equal ones lie.
+void AddDifferingTriangles(const FrameRecord& before, const FrameRecord::Command& drawBefore,
+                           const FrameRecord& after, const FrameRecord::Command& drawAfter,
+                           ChangedRects& changes) {
+    const std::span<const Triangle> trianglesBefore = before.GetTriangles(drawBefore);
+    const std::span<const Triangle> trianglesAfter = after.GetTriangles(drawAfter);
+    const std::span<const ScreenVertex> verticesBefore = before.GetVertices(drawBefore);
+    const std::span<const ScreenVertex> verticesAfter = after.GetVertices(drawAfter);
+    MatchInOrder(
+        trianglesBefore.size(), trianglesAfter.size(),
+        [&](std::size_t a, std::size_t b) {
+            return SameTriangle(verticesBefore, trianglesBefore[a], verticesAfter, trianglesAfter[b]);
+        },
+        [&](std::size_t a, std::size_t b) {
+            if (a < trianglesBefore.size()) {
+                AddTriangle(before, drawBefore, a, changes);
+            }
+            if (b < trianglesAfter.size()) {
+                AddTriangle(after, drawAfter, b, changes);
+            }
+        });
 }
 
 }  // namespace
 
+// A pixel that no command left unpaired can reach is made by the same commands in the same
+// order in both records, since the pairing keeps the order; likewise for the triangles of two
+// paired draws of one state.
 void FrameRecord::FindChanges(const FrameRecord& before, const FrameRecord& after, ChangedRects& changes) {
-    const std::size_t countBefore = before.commands_.size();
-    const std::size_t countAfter = after.commands_.size();
-    const std::size_t shorter = std::min(countBefore, countAfter);
-    CommandComparison compare(before, after);
-    std::size_t prefix = 0;
-    while (prefix < shorter && compare.SameCommand(prefix, prefix)) {
-        ++prefix;
-    }
-    if (prefix == countBefore && prefix == countAfter) {
-        return;
-    }
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           compare.SameCommand(countBefore - 1 - suffix, countAfter - 1 - suffix)) {
-        ++suffix;
-    }
-    DifferingPart old{prefix, countBefore - suffix};
-    DifferingPart now{prefix, countAfter - suffix};
-    if (!old.IsEmpty() && !now.IsEmpty()) {
-        // Draws of one state at either end of the differing commands share what they share
-        // triangle by triangle (a batch of sprites of which one moved).
-        if (compare.AreDrawsOfOneState(old.first, now.first)) {
-            const std::size_t limit =
-                std::min(TriangleCount(before, old.first), TriangleCount(after, now.first));
-            old.commonFront = now.commonFront =
-                compare.CountCommonTriangles(old.first, now.first, false, limit);
-        }
-        const std::size_t lastOld = old.end - 1;
-        const std::size_t lastNow = now.end - 1;
-        if (compare.AreDrawsOfOneState(lastOld, lastNow)) {
-            const std::size_t leftOld =
-                TriangleCount(before, lastOld) - (lastOld == old.first ? old.commonFront : 0);
-            const std::size_t leftNow =
-                TriangleCount(after, lastNow) - (lastNow == now.first ? now.commonFront : 0);
-            old.commonBack = now.commonBack =
-                compare.CountCommonTriangles(lastOld, lastNow, true, std::min(leftOld, leftNow));
-        }
-    }
-    AddDifferingPart(before, old, changes);
-    AddDifferingPart(after, now, changes);
+    const std::vector<Command>& commandsBefore = before.commands_;
+    const std::vector<Command>& commandsAfter = after.commands_;
+    MatchInOrder(
+        commandsBefore.size(), commandsAfter.size(),
+        [&](std::size_t a, std::size_t b) {
+            return before.IsSameCommand(commandsBefore[a], after, commandsAfter[b]);
+        },
+        [&](std::size_t a, std::size_t b) {
+            const Command* x = a < commandsBefore.size() ? &commandsBefore[a] : nullptr;
+            const Command* y = b < commandsAfter.size() ? &commandsAfter[b] : nullptr;
+            if (x != nullptr && y != nullptr && !x->clear && !y->clear &&
+                before.GetState(*x) == after.GetState(*y)) {
+                AddDifferingTriangles(before, *x, after, *y, changes);
+                return;
+            }
+            if (x != nullptr) {
+                changes.Add(before.GetBounds(*x));
+            }
+            if (y != nullptr) {
+                changes.Add(after.GetBounds(*y));
+            }
+        });
 }
 
 }  // namespace host::d3d8

@@ -129,9 +129,9 @@ public:
     std::size_t GetMemoryBytes() const;
 
     // Adds where the pictures of the two records may differ, when both are drawn over the
-    // same pixels: the bounds of the commands between their common first and last ones, and
-    // within draws of one state that differ, of the triangles between their common first and
-    // last triangles.
+    // same pixels: the commands of the two are paired in order, equal with equal, and the
+    // bounds of those left without an equal one are added; of two draws of one state paired
+    // so, the triangles left without an equal one.
     static void FindChanges(const FrameRecord& before, const FrameRecord& after, ChangedRects& changes);
 
 private:

@@ -136,6 +136,7 @@ void Rasterizer::Begin(const PixelProgram& program, const TargetView& target, in
     clipTop_ = std::max(top, 0);
     clipRight_ = std::min(right, target.width);
     clipBottom_ = std::min(bottom, target.height);
+    paintLeft_ = clipLeft_;
     fill_ = target.hasAlpha ? 0 : 0xFF000000;
     kernels_ = &GetSpanKernels(kol::GetSimdPath());
     texturedStage_ = -1;
@@ -296,6 +297,11 @@ bool Rasterizer::IsPreparedFor(const Setup& setup) const {
 // span's walk starts.
 void Rasterizer::PaintMeetingSpans(const Setup& leftSetup, const Setup& rightSetup, int y, int left,
                                    int joint, int right) {
+    if (left < paintLeft_) {
+        PaintSpan(leftSetup, y, left, joint - 1);
+        PaintSpan(rightSetup, y, joint, right);
+        return;
+    }
     if (painter_ == Painter::Flat) {
         PaintSpan(leftSetup, y, left, right);
         return;
@@ -360,18 +366,28 @@ std::uint32_t* Rasterizer::RowAt(int y, int x) const {
     return target_.pixels + static_cast<std::size_t>(y) * target_.stride + x;
 }
 
+// The walks start at the span's left end, also where the pixels left of paintLeft_ are skipped.
 void Rasterizer::PaintSpan(const Setup& setup, int y, int left, int right) {
-    std::uint32_t* row = RowAt(y, left);
-    const int count = right - left + 1;
+    const int from = std::max(left, paintLeft_);
+    if (from > right) {
+        return;
+    }
+    const int skipped = from - left;
+    std::uint32_t* row = RowAt(y, from);
+    const int count = right - from + 1;
     switch (painter_) {
         case Painter::Flat:
             PaintFlat(row, count);
             break;
-        case Painter::TableTextured:
-            PaintTableTextured(TextureStart(setup, left, y), row, count);
+        case Painter::TableTextured: {
+            TexturePosition start = TextureStart(setup, left, y);
+            start.u += skipped * textureStepU_;
+            start.v += skipped * textureStepV_;
+            PaintTableTextured(start, row, count);
             break;
+        }
         case Painter::General:
-            PaintGeneral(setup, row, left, y, count);
+            PaintGeneral(setup, row, left, y, skipped, count);
             break;
     }
 }
@@ -743,7 +759,8 @@ void Rasterizer::PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* r
     }
 }
 
-void Rasterizer::PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int count) const {
+void Rasterizer::PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int skipped,
+                              int count) const {
     std::array<TextureWalk, kMaxStages> walks = {};
     for (int stage = 0; stage < program_->stageCount; ++stage) {
         const StageSetup& s = program_->stages[stage];
@@ -753,16 +770,18 @@ void Rasterizer::PaintGeneral(const Setup& setup, std::uint32_t* row, int left, 
         const auto& planes = setup.coordinates[s.coordinateSet];
         const double scaleU = static_cast<double>(s.sampler->width) * 65536.0;
         const double scaleV = static_cast<double>(s.sampler->height) * 65536.0;
-        walks[stage] = {s.sampler, ToFixed(planes[0].At(left, y), scaleU),
-                        ToFixed(planes[1].At(left, y), scaleV), ToFixed(planes[0].stepX, scaleU),
-                        ToFixed(planes[1].stepX, scaleV)};
+        const std::int64_t stepU = ToFixed(planes[0].stepX, scaleU);
+        const std::int64_t stepV = ToFixed(planes[1].stepX, scaleV);
+        walks[stage] = {s.sampler, ToFixed(planes[0].At(left, y), scaleU) + skipped * stepU,
+                        ToFixed(planes[1].At(left, y), scaleV) + skipped * stepV, stepU, stepV};
     }
     // Diffuse channels in 16.16 fixed point.
     std::array<std::int64_t, 4> diffuse;
     std::array<std::int64_t, 4> diffuseStep;
     for (int channel = 0; channel < 4; ++channel) {
-        diffuse[channel] = ToFixed(setup.diffuse[channel].At(left, y), 65536.0);
         diffuseStep[channel] = ToFixed(setup.diffuse[channel].stepX, 65536.0);
+        diffuse[channel] =
+            ToFixed(setup.diffuse[channel].At(left, y), 65536.0) + skipped * diffuseStep[channel];
     }
     std::array<std::uint32_t, kMaxStages> texels = {};
     for (int i = 0; i < count; ++i) {

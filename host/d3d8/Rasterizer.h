@@ -44,6 +44,10 @@ public:
     // exclusive) hold until the next Begin.
     void Begin(const PixelProgram& program, const TargetView& target, int left, int top, int right,
                int bottom);
+    // Until the next Begin, pixels left of the column are left as they are, while the walks
+    // of textures and colours still start at the clip's left edge: what is painted right of
+    // it is what a draw without the limit paints there.
+    void PaintFromColumn(int column) { paintLeft_ = column; }
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     // Draws the first triangle, then the second: the same pixels as two DrawTriangle
     // calls. Where the two share their shading and the walks of their textures (the two
@@ -103,7 +107,7 @@ private:
     template <typename Walk>
     void PaintTexels(std::uint32_t* row, int count, Walk walk) const;
     void PaintShadedTexels(const std::uint32_t* texels, std::uint32_t* row, int count) const;
-    void PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int count) const;
+    void PaintGeneral(const Setup& setup, std::uint32_t* row, int left, int y, int skipped, int count) const;
 
     const PixelProgram* program_ = nullptr;
     TargetView target_;
@@ -111,6 +115,7 @@ private:
     int clipTop_ = 0;
     int clipRight_ = 0;
     int clipBottom_ = 0;
+    int paintLeft_ = 0;
     bool generalOnly_ = false;
     Painter painter_ = Painter::General;
     std::uint32_t flatColor_ = 0;

@@ -1,6 +1,7 @@
 #include "host/win/SdlDriver.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/StringUtils.h"
 #include "host/win/Desktop.h"
+#include "host/win/FrameScaling.h"
 #include "host/win/MessagePump.h"
 #include "host/win/Messages.h"
 #include "host/win/PrivateFolder.h"
@@ -88,6 +90,32 @@ bool CopyChangedRects(SDL_Window* window, SDL_Surface* source, SDL_Surface* surf
         }
     }
     return SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size())) == 0;
+}
+
+// The changed rectangles of a frame scaled into its place, each scaled alone into the pixels that
+// show it, which SDL's scaled blit of the whole frame would set the same, and sent alone.
+bool CopyScaledChangedRects(SDL_Window* window, const PixelFrame& frame, SDL_Surface* surface,
+                            const SDL_Rect& place, std::span<const kol::IntRect> changed) {
+    const FrameScaling scaling(frame.width, frame.height, place.w, place.h);
+    std::vector<SDL_Rect> sent;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    auto* placed = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(place.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(place.x) * 4;
+    for (const kol::IntRect& rect : changed) {
+        const kol::IntRect shown = scaling.ToPlace(rect);
+        if (shown.left < shown.right && shown.top < shown.bottom) {
+            scaling.Copy(frame, shown, placed, surface->pitch);
+            sent.push_back({place.x + shown.left, place.y + shown.top, shown.Width(), shown.Height()});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    return sent.empty() ||
+           SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size())) == 0;
 }
 
 // SDL counts a 4-byte pixel of 24 used bits as 24 bits; the desktop calls it 32.
@@ -480,7 +508,7 @@ std::optional<std::filesystem::path> SdlDriver::GetInstanceFolder() {
 
 // The frame goes straight into the window's surface (on X11 an image in memory shared with
 // the server) and only the changed rectangles are sent, unless the window needs all of it.
-// A frame whose place in the window has another size is scaled in as a whole when it changed.
+// A frame whose place in the window has another size is scaled in by its changed rectangles too.
 bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame,
                              std::span<const kol::IntRect> changed) {
     SDL_Window* sdlWindow = FindSdlWindow(window);
@@ -509,9 +537,13 @@ bool SdlDriver::PresentFrame(WindowHandle window, const PixelFrame& frame,
     const SDL_Rect place = PlaceFrame(frame.width, frame.height, surface->w, surface->h);
     const bool scaled = place.w != frame.width || place.h != frame.height;
     bool shownAll = false;
-    if (whole || scaled) {
+    // A scaled window's surface of the frame's own pixel format takes the changed rectangles alone.
+    const bool scalesRects = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    if (whole || (scaled && !scalesRects)) {
         shownAll = FillBars(surface, place) && CopyFrame(source, surface, place) &&
                    SDL_UpdateWindowSurface(sdlWindow) == 0;
+    } else if (scaled) {
+        shownAll = CopyScaledChangedRects(sdlWindow, frame, surface, place, changed);
     } else {
         shownAll = CopyChangedRects(sdlWindow, source, surface, place, changed);
     }

@@ -1,9 +1,11 @@
 // Frames that change little, through the device that redraws only what changed: a frame of
-// 2,000 sprites that is the same as the last one, and one in which one 64x64 sprite moved.
+// 2,000 sprites that is the same as the last one, one in which one 64x64 sprite moved, and
+// one in which two sprites in opposite corners glint (change their colour).
 // Each iteration records the frame's draws and presents it (no window: the present's copy to
 // the screen is the window driver's). Run pinned as FrameBench.cpp says.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +22,24 @@ using Vertex = testing::SpriteVertex;
 constexpr int kQuads = 2000;
 constexpr int kQuadsPerDraw = 100;
 constexpr int kMovedQuad = 1234;
+constexpr D3DCOLOR kGlintColor = 0xFFFFFFF0;
+
+// How the frame differs from the first.
+enum class Look { First, SpriteMoved, CornersGlinting };
+constexpr int kLooks = 3;
+
+// The sprite whose top left corner lies farthest from the first sprite's, in the opposite corner.
+int FindFarthestSprite() {
+    int farthest = 0;
+    for (int i = 1; i < kQuads; ++i) {
+        const SpritePlace place = PlaceSprite(i);
+        const SpritePlace best = PlaceSprite(farthest);
+        if (place.left + place.top > best.left + best.top) {
+            farthest = i;
+        }
+    }
+    return farthest;
+}
 
 void AddQuad(std::vector<Vertex>& vertices, float left, float top, float width, float height,
              D3DCOLOR color) {
@@ -32,8 +52,8 @@ void AddQuad(std::vector<Vertex>& vertices, float left, float top, float width, 
 }
 
 // A background over the whole back buffer, then 2,000 blended sprites in draws of 100,
-// whose textures alternate, as the engine's batches draw them. One sprite has a second
-// place, in a vertex buffer of its own.
+// whose textures alternate, as the engine's batches draw them. Each look of the frame has a
+// vertex buffer of its own.
 class SpriteFrame {
 public:
     SpriteFrame() {
@@ -42,8 +62,8 @@ public:
             fixture_.MakeTexture(kSpriteSide, kSpriteSide, MakeTexels(kSpriteSide, kSpriteSide, true));
         sprites_[1] =
             fixture_.MakeTexture(kSpriteSide, kSpriteSide, MakeTexels(kSpriteSide, kSpriteSide, true));
-        for (int place = 0; place < 2; ++place) {
-            vertexBuffers_[place] = MakeVertices(place == 1);
+        for (int look = 0; look < kLooks; ++look) {
+            vertexBuffers_[look] = MakeVertices(static_cast<Look>(look));
         }
         std::vector<std::uint16_t> indices;
         for (std::uint16_t quad = 0; quad < kQuadsPerDraw; ++quad) {
@@ -74,9 +94,9 @@ public:
         }
     }
 
-    // The frame with the one sprite at its first or its second place, presented.
-    void DrawFrame(bool secondPlace = false) {
-        device_.SetStreamSource(0, vertexBuffers_[secondPlace ? 1 : 0], sizeof(Vertex));
+    // The frame of the look, presented.
+    void DrawFrame(Look look = Look::First) {
+        device_.SetStreamSource(0, vertexBuffers_[static_cast<int>(look)], sizeof(Vertex));
         device_.BeginScene();
         device_.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
         device_.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
@@ -96,16 +116,19 @@ public:
     }
 
     std::size_t GetKeptFrameBytes() const { return device_.GetKeptFrameBytes(); }
+    std::int64_t GetRedrawnPixels() const { return device_.GetRedrawnPixels(); }
 
 private:
-    IDirect3DVertexBuffer8* MakeVertices(bool secondPlace) {
+    IDirect3DVertexBuffer8* MakeVertices(Look look) {
+        const int farthest = FindFarthestSprite();
         std::vector<Vertex> vertices;
         AddQuad(vertices, 0, 0, kWidth, kHeight, 0xFFFFFFFF);
         for (int i = 0; i < kQuads; ++i) {
             const SpritePlace place = PlaceSprite(i);
-            const int shift = i == kMovedQuad && secondPlace ? 3 * kSpriteSide : 0;
+            const int shift = i == kMovedQuad && look == Look::SpriteMoved ? 3 * kSpriteSide : 0;
+            const bool glints = (i == 0 || i == farthest) && look == Look::CornersGlinting;
             AddQuad(vertices, static_cast<float>(place.left + shift), static_cast<float>(place.top),
-                    kSpriteSide, kSpriteSide, place.color);
+                    kSpriteSide, kSpriteSide, glints ? kGlintColor : place.color);
         }
         IDirect3DVertexBuffer8* buffer = nullptr;
         device_.CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY,
@@ -121,7 +144,7 @@ private:
     IDirect3DDevice8& device_ = fixture_.Device();
     IDirect3DTexture8* background_ = nullptr;
     IDirect3DTexture8* sprites_[2] = {};
-    IDirect3DVertexBuffer8* vertexBuffers_[2] = {};
+    IDirect3DVertexBuffer8* vertexBuffers_[kLooks] = {};
     IDirect3DIndexBuffer8* indexBuffer_ = nullptr;
 };
 
@@ -143,12 +166,29 @@ void BM_OneSpriteMovedFrame(benchmark::State& state) {
     bool second = false;
     for (auto _ : state) {
         second = !second;
-        frame.DrawFrame(second);
+        frame.DrawFrame(second ? Look::SpriteMoved : Look::First);
         benchmark::ClobberMemory();
     }
     state.counters["quads"] = kQuads;
 }
 BENCHMARK(BM_OneSpriteMovedFrame)->Unit(benchmark::kMicrosecond);
+
+// The pixels redrawn (and sent to a window) a frame: about the two sprites' area, 2 x 64 x 64.
+void BM_TwoCornersGlintFrame(benchmark::State& state) {
+    SpriteFrame frame;
+    frame.DrawFrame();
+    bool glinting = false;
+    std::int64_t redrawn = 0;
+    for (auto _ : state) {
+        glinting = !glinting;
+        frame.DrawFrame(glinting ? Look::CornersGlinting : Look::First);
+        redrawn += frame.GetRedrawnPixels();
+        benchmark::ClobberMemory();
+    }
+    state.counters["quads"] = kQuads;
+    state.counters["redrawnPixels"] = static_cast<double>(redrawn) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TwoCornersGlintFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace host::d3d8::bench

@@ -148,6 +148,33 @@ TEST(FrameRecordTest, FindsWhereTwoFramesMayDiffer) {
              AddDraw(r, {c});
          },
          {Cover(b)}},
+        {"two draws apart changed, the one between them not",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {b});
+             AddDraw(r, {c});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a}, 0xFF808080);
+             AddDraw(r, {b});
+             AddDraw(r, {moved});
+         },
+         {Cover(a), Cover(c), Cover(moved)}},
+        {"a draw taken out before a changed one",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a});
+             AddDraw(r, {b});
+             AddDraw(r, {c});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {b});
+             AddDraw(r, {moved});
+         },
+         {Cover(a), Cover(c), Cover(moved)}},
         {"a draw's state changed",
          [&](FrameRecord& r) {
              AddFullClear(r);
@@ -170,6 +197,17 @@ TEST(FrameRecordTest, FindsWhereTwoFramesMayDiffer) {
              AddDraw(r, {a, moved, c});
          },
          {Cover(b), Cover(moved)}},
+        {"the first and the last square of a batch changed",
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {a, b, c});
+         },
+         [&](FrameRecord& r) {
+             AddFullClear(r);
+             AddDraw(r, {moved, b, {70, 52, 8}});
+         },
+         // The last square moved down a little: its two places overlap and are joined.
+         {Cover(a), Cover(moved), {69, 49, 80, 62}}},
         {"a square added to the end of a batch",
          [&](FrameRecord& r) {
              AddFullClear(r);
@@ -303,6 +341,27 @@ TEST(ChangedRectsTest, KeepsAFewRectanglesThatCoverEveryOneAdded) {
     for (const RectCase& c : cases) {
         ChangedRects rects(kTarget, 3);
         for (const kol::IntRect& rect : c.added) {
+            rects.Add(rect);
+        }
+        EXPECT_EQ(rects.Get(), c.kept) << c.name << ": " << Describe(rects.Get());
+    }
+}
+
+TEST(ChangedRectsTest, RectanglesJoinWhereTheirUnionAddsLessThanARectangleCosts) {
+    struct CostCase {
+        std::string name;
+        std::int64_t joinCost;
+        std::vector<kol::IntRect> kept;
+    };
+    // Two 10x10 squares 2 pixels apart: their union adds 20 pixels.
+    const std::vector<kol::IntRect> added{{10, 10, 20, 20}, {22, 10, 32, 20}};
+    const CostCase cases[] = {
+        {"dearer than a rectangle", 20, {{10, 10, 20, 20}, {22, 10, 32, 20}}},
+        {"cheaper than a rectangle", 21, {{10, 10, 32, 20}}},
+    };
+    for (const CostCase& c : cases) {
+        ChangedRects rects(kTarget, 8, c.joinCost);
+        for (const kol::IntRect& rect : added) {
             rects.Add(rect);
         }
         EXPECT_EQ(rects.Get(), c.kept) << c.name << ": " << Describe(rects.Get());

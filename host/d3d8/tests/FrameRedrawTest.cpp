@@ -97,6 +97,20 @@ public:
         fixture_->DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFF);
     }
 
+    // The background shaded by a colour of each corner, which changes along every row.
+    void ShadedBackground() {
+        fixture_->UseTexture(background_, true);
+        Device().SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        const float right = kWidth - 0.5f;
+        const float bottom = kHeight - 0.5f;
+        fixture_->DrawTriangles({{-0.5f, -0.5f, 0, 0xFFFF4020, 0, 0},
+                                 {right, -0.5f, 0, 0xFF20A0FF, 1, 0},
+                                 {-0.5f, bottom, 0, 0xFF60FF40, 0, 1},
+                                 {right, -0.5f, 0, 0xFF20A0FF, 1, 0},
+                                 {right, bottom, 0, 0xFFFFFFFF, 1, 1},
+                                 {-0.5f, bottom, 0, 0xFF60FF40, 0, 1}});
+    }
+
     // A blended, filtered disc with its top left corner at (x, y), side pixels wide.
     void Sprite(float x, float y, float side = kSpriteSide, D3DCOLOR tint = 0xFFFFFFFF) {
         fixture_->UseTexture(sprite_, true);
@@ -315,6 +329,15 @@ void Scaled(Scene& scene, float x) {
     scene.Sprite(x, 20.5f, 17.5f);
 }
 
+// Sprites in two opposite corners, of the tint, and one between them.
+void Corners(Scene& scene, D3DCOLOR tint = 0xFFFFFFFF) {
+    scene.Clear();
+    scene.Background();
+    scene.Sprite(2, 2, kSpriteSide, tint);
+    scene.Sprite(40, 24);
+    scene.Sprite(78, 46, kSpriteSide, tint);
+}
+
 TEST_F(FrameRedraw, EveryPresentedPictureIsTheOneDrawingEveryFrameWholeGives) {
     const Sequence sequences[] = {
         {"still frames", {{Still, Sent::Whole}, {Still, Sent::Nothing}, {Still, Sent::Nothing}}},
@@ -391,6 +414,23 @@ TEST_F(FrameRedraw, EveryPresentedPictureIsTheOneDrawingEveryFrameWholeGives) {
                Still(s);
            },
            Sent::Whole}}},
+        {"changes right of a background shaded along its rows",
+         {{[](Scene& s) {
+               s.Clear();
+               s.ShadedBackground();
+               s.Sprite(61.5f, 30.25f, 13);
+           },
+           Sent::Whole},
+          {[](Scene& s) {
+               s.Clear();
+               s.ShadedBackground();
+               s.Sprite(70.75f, 33.5f, 13);
+           },
+           Sent::Part}}},
+        {"two changes apart, a sprite between them the same",
+         {{[](Scene& s) { Corners(s); }, Sent::Whole},
+          {[](Scene& s) { Corners(s, 0xFF80FF80); }, Sent::Part},
+          {[](Scene& s) { Corners(s); }, Sent::Part}}},
         {"scaled drawing, filtered",
          {{[](Scene& s) { Scaled(s, 40.25f); }, Sent::Whole},
           {[](Scene& s) { Scaled(s, 57.75f); }, Sent::Part},
@@ -524,6 +564,18 @@ TEST_F(FrameRedraw, ASpriteMovedWithinABatchSendsOnlyItsPlaces) {
     ASSERT_EQ(shown.copiedRects.size(), 2u);
     EXPECT_TRUE(Contains(Around(42, 21, 2), shown.copiedRects[0]));
     EXPECT_TRUE(Contains(Around(70, 21, 2), shown.copiedRects[1]));
+}
+
+TEST_F(FrameRedraw, ChangesInOppositeCornersSendOnlyTheirPlaces) {
+    Scene scene(*fake_, true);
+    Corners(scene);
+    scene.Fixture().Present();
+    Corners(scene, 0xFF80FF80);
+    scene.Fixture().Present();
+    const host::win::FakeDriver::Window shown = scene.Shown();
+    ASSERT_EQ(shown.copiedRects.size(), 2u);
+    EXPECT_TRUE(Contains(Around(2, 2, 2), shown.copiedRects[0]));
+    EXPECT_TRUE(Contains(Around(78, 46, 2), shown.copiedRects[1]));
 }
 
 }  // namespace

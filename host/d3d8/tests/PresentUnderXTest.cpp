@@ -225,9 +225,8 @@ TEST_P(PresentUnderX, APartialPresentSendsTheChangedRectanglesAlone) {
     ExpectProbes(*screen, probes);
 }
 
-// A frame half the window's size is scaled into it, whole whenever it changed, and a frame
-// like the last one sends nothing.
-TEST_P(PresentUnderX, ASmallerFrameIsScaledIntoTheWindowWholeWhenItChanged) {
+// A frame half the window's size is scaled into it, and a frame like the last one sends nothing.
+TEST_P(PresentUnderX, ASmallerFrameIsScaledIntoTheWindowAndAnUnchangedOneSendsNothing) {
     static constexpr RECT kHalfInner{kInner.left / 2, kInner.top / 2, kInner.right / 2, kInner.bottom / 2};
     static constexpr RECT kHalfMoved{10, 75, 30, 100};
     CreateDevice(kWidth / 2, kHeight / 2);
@@ -253,6 +252,30 @@ TEST_P(PresentUnderX, ASmallerFrameIsScaledIntoTheWindowWholeWhenItChanged) {
     screen = XwdImage::CaptureScreen();
     ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
     EXPECT_TRUE(ShowsAt(*screen, 10, 10, 0x00FF00)) << "an unchanged frame was sent";
+}
+
+// A scaled frame that changed sends its changed rectangles alone, scaled: a mark that another
+// client left on the window elsewhere stays.
+TEST_P(PresentUnderX, AScaledFrameSendsItsChangedRectanglesAlone) {
+    static constexpr RECT kHalfInner{kInner.left / 2, kInner.top / 2, kInner.right / 2, kInner.bottom / 2};
+    static constexpr RECT kHalfMoved{10, 75, 30, 100};
+    CreateDevice(kWidth / 2, kHeight / 2);
+    ASSERT_TRUE(PresentUntilShown([this] { DrawFrame(kHalfInner); }).has_value())
+        << "xwd gave no picture of the screen";
+    ASSERT_TRUE(win::testing::PaintFromAnotherClient(win::GetSdlWindow(window_), {4, 4, 20, 20}, 0x00FF00));
+
+    DrawFrame(kHalfMoved);
+    Present();
+    const std::optional<XwdImage> screen = XwdImage::CaptureScreen();
+    ASSERT_TRUE(screen.has_value()) << "xwd gave no picture of the screen";
+    const Probe probes[] = {
+        {10, 10, 0x00FF00},
+        {kWidth / 2, kHeight / 2, 0xFF0000},
+        {2 * kHalfMoved.left, 2 * kHalfMoved.top, 0x0000FF},
+        {2 * kHalfMoved.right - 1, 2 * kHalfMoved.bottom - 1, 0x0000FF},
+        {2 * kHalfMoved.right, 2 * kHalfMoved.bottom - 1, 0xFF0000},
+    };
+    ExpectProbes(*screen, probes);
 }
 
 // A frame like the last one sends nothing, until the window is exposed: then all of it.
