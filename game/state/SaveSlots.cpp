@@ -47,6 +47,26 @@ void KeepDamagedCopy(const kol::Player& player, const std::string& slot) {
     kol::GetDebugLog(kol::LogSeverityWarning) << "The damaged save slot " << slot << " is moved to " << copy;
 }
 
+// An oldest slot that cannot be deleted (a folder in its place) is moved
+// aside, so that it never stands in the way of every later save.
+void DropOldest(const kol::Player& player) {
+    const std::string& slot = SaveSlots::GetSlotNames().back();
+    try {
+        kol::DeletePlayerDataFile(player, slot);
+        return;
+    } catch (const kol::Exception&) {
+    }
+    const std::string path = kol::GetPlayerDataFilePath(slot, player);
+    const std::string aside = SaveSlots::GetDamagedCopyPath(player, slot);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        throw kol::Exception("Cannot drop the oldest save slot " + path + ": " + error.message());
+    }
+    kol::GetDebugLog(kol::LogSeverityWarning)
+        << "The oldest save slot cannot be deleted: it is moved to " << aside;
+}
+
 // Whether both files can be read and hold the same bytes.
 bool HoldSameBytes(const std::string& firstPath, const std::string& secondPath) {
     std::ifstream first(firstPath, std::ios::binary);
@@ -111,7 +131,7 @@ void SaveSlots::Rotate(const kol::Player& player, int32_t index) {
         return;
     }
     if (index == kSlotCount - 1) {
-        kol::DeletePlayerDataFile(player, SlotName(index));
+        DropOldest(player);
         return;
     }
     Rotate(player, index + 1);

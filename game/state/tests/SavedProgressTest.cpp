@@ -211,6 +211,19 @@ TEST_F(SavedProgressTest, ASlotThatCannotBeOpenedBlocksNeitherTheStartNorTheSave
     }
 }
 
+// A folder in place of an older slot, which the start never tries to read.
+TEST_F(SavedProgressTest, AFolderInTheOldestSlotDoesNotBlockTheRotation) {
+    SaveAt(1.0f);
+    SaveAt(2.0f);
+    fs::create_directories(fs::path(SlotPath(kOldest)) / "inside");
+    EXPECT_EQ(LoadedGameTime(), 2.0f);
+
+    SaveAt(3.0f);
+    SaveAt(4.0f);
+    EXPECT_EQ(SlotTimes(), (std::vector<float>{4.0f, 3.0f, 2.0f}));
+    EXPECT_TRUE(fs::exists(fs::path(SaveSlots::GetDamagedCopyPath(*player, kOldest)) / "inside"));
+}
+
 // A solved level is saved by the level and once more by the game, with
 // nothing changed between: the second save must not push an older state out.
 TEST_F(SavedProgressTest, ASaveOfTheNewestSlotsStateKeepsThreeDistinctStates) {
