@@ -38,8 +38,9 @@ public:
     // is known to be missing (a save cut off before its rotation ended), then
     // the three slots.
     static std::vector<std::string> GetLoadOrder(const kol::Player& player);
-    // Makes room in slot index: drops "save_oldest", or moves slot index one
-    // older after the older ones; nothing when the slot's file is missing.
+    // Makes room in slot index: drops "save_oldest" (moved to its damaged
+    // copy's path when it cannot be deleted), or moves slot index one older
+    // after the older ones; nothing when the slot's file is missing.
     static void Rotate(const kol::Player& player, int32_t index);
 
     // Remembers that the player's slot could not be read.
