@@ -1,6 +1,9 @@
 #include "game/state/SaveSlots.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "engine/core/app/PlayerDataFile.h"
@@ -15,6 +18,64 @@ namespace fs = std::filesystem;
 
 const std::string& SlotName(int32_t index) {
     return SaveSlots::GetSlotNames()[static_cast<size_t>(index)];
+}
+
+// A slot that cannot be copied (unreadable, or a folder) is moved aside
+// instead, which needs no reading; when that fails too the save goes on, and
+// the slot may be rotated away: losing it beats losing every new save.
+void KeepDamagedCopy(const kol::Player& player, const std::string& slot) {
+    const std::string path = kol::GetPlayerDataFilePath(slot, player);
+    const std::string copy = SaveSlots::GetDamagedCopyPath(player, slot);
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        return;
+    }
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
+    if (!error) {
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "The damaged save slot " << slot << " is kept as " << copy;
+        return;
+    }
+    kol::GetDebugLog(kol::LogSeverityWarning)
+        << "Cannot keep a copy of the damaged save slot " << path << ": " << error.message();
+    fs::rename(path, copy, error);
+    if (error) {
+        kol::GetDebugLog(kol::LogSeverityError)
+            << "Cannot move the damaged save slot " << path << " aside either: " << error.message();
+        return;
+    }
+    kol::GetDebugLog(kol::LogSeverityWarning) << "The damaged save slot " << slot << " is moved to " << copy;
+}
+
+// An oldest slot that cannot be deleted (a folder in its place) is moved
+// aside, so that it never stands in the way of every later save.
+void DropOldest(const kol::Player& player) {
+    const std::string& slot = SaveSlots::GetSlotNames().back();
+    try {
+        kol::DeletePlayerDataFile(player, slot);
+        return;
+    } catch (const kol::Exception&) {
+    }
+    const std::string path = kol::GetPlayerDataFilePath(slot, player);
+    const std::string aside = SaveSlots::GetDamagedCopyPath(player, slot);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        throw kol::Exception("Cannot drop the oldest save slot " + path + ": " + error.message());
+    }
+    kol::GetDebugLog(kol::LogSeverityWarning)
+        << "The oldest save slot cannot be deleted: it is moved to " << aside;
+}
+
+// Whether both files can be read and hold the same bytes.
+bool HoldSameBytes(const std::string& firstPath, const std::string& secondPath) {
+    std::ifstream first(firstPath, std::ios::binary);
+    std::ifstream second(secondPath, std::ios::binary);
+    if (!first || !second) {
+        return false;
+    }
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -70,7 +131,7 @@ void SaveSlots::Rotate(const kol::Player& player, int32_t index) {
         return;
     }
     if (index == kSlotCount - 1) {
-        kol::DeletePlayerDataFile(player, SlotName(index));
+        DropOldest(player);
         return;
     }
     Rotate(player, index + 1);
@@ -90,27 +151,20 @@ void SaveSlots::KeepDamagedCopies(const kol::Player& player) {
         return;
     }
     for (const std::string& slot : damagedSlots_) {
-        const std::string path = kol::GetPlayerDataFilePath(slot, player);
-        const std::string copy = GetDamagedCopyPath(player, slot);
-        std::error_code error;
-        if (!fs::exists(path, error)) {
-            continue;
-        }
-        fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
-        if (error) {
-            throw kol::Exception("Cannot keep a copy of the damaged save slot " + path + ": " +
-                                 error.message());
-        }
-        kol::GetDebugLog(kol::LogSeverityWarning)
-            << "The damaged save slot " << slot << " is kept as " << copy;
+        KeepDamagedCopy(player, slot);
     }
     damagedSlots_.clear();
 }
 
+// A write of the state the newest slot holds already replaces it without a
+// rotation, so that the older slots keep older states.
 void SaveSlots::Write(const kol::Player& player, const kol::XmlNode& document) {
     KeepDamagedCopies(player);
     kol::SavePlayerData(player, document, GetNewSlotName());
-    Rotate(player, 0);
+    if (!HoldSameBytes(kol::GetPlayerDataFilePath(GetNewSlotName(), player),
+                       kol::GetPlayerDataFilePath(SlotName(0), player))) {
+        Rotate(player, 0);
+    }
     kol::RenamePlayerDataFile(player, GetNewSlotName(), SlotName(0));
 }
 

@@ -14,9 +14,11 @@ namespace Ombrion {
 // "save_older", "save_oldest" (player data files, ".dat" added by the
 // storage). A save is written whole beside them as "save_new" first and only
 // then rotated into place, so a save that fails or is cut off at any moment
-// leaves every complete save loadable. An unreadable slot is copied to
-// its file name with ".damaged" (one copy per slot, the later replacing the earlier) before
-// a save would rotate it away.
+// leaves every complete save loadable. A save of the state the newest slot
+// holds already does not rotate. An unreadable slot is copied to its file
+// name with ".damaged" (one copy per slot, the later replacing the earlier)
+// before a save would rotate it away, or moved there when it cannot be
+// copied; a save goes on when neither can be done.
 class SaveSlots {
 public:
     enum class Presence { Yes, No, CouldNotLook };
@@ -36,8 +38,9 @@ public:
     // is known to be missing (a save cut off before its rotation ended), then
     // the three slots.
     static std::vector<std::string> GetLoadOrder(const kol::Player& player);
-    // Makes room in slot index: drops "save_oldest", or moves slot index one
-    // older after the older ones; nothing when the slot's file is missing.
+    // Makes room in slot index: drops "save_oldest" (moved to its damaged
+    // copy's path when it cannot be deleted), or moves slot index one older
+    // after the older ones; nothing when the slot's file is missing.
     static void Rotate(const kol::Player& player, int32_t index);
 
     // Remembers that the player's slot could not be read.
@@ -46,9 +49,10 @@ public:
     void ClearDamaged() { damagedSlots_.clear(); }
     const std::vector<std::string>& GetDamagedSlots() const { return damagedSlots_; }
 
-    // Keeps the damaged copies, writes "save_new" through the safe save,
-    // rotates, and moves it to "save_actual". Throws kol::Exception when a
-    // step fails; the complete saves are then all still there.
+    // Keeps the damaged copies as far as it can, writes "save_new" through
+    // the safe save, rotates unless "save_actual" holds the same bytes, and
+    // moves it to "save_actual". Throws kol::Exception when a step fails; the
+    // complete saves are then all still there.
     void Write(const kol::Player& player, const kol::XmlNode& document);
 
 private:

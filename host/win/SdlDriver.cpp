@@ -238,10 +238,15 @@ SdlDriver::~SdlDriver() {
             SDL_FreeCursor(cursor);
         }
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // The last user of SDL also closes what SDL opened for every subsystem (its D-Bus connection).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
+    // With the X server gone, closing SDL's other connection would meet its
+    // loss, and Xlib would end the process with status 1: the connections are
+    // left to the process's end instead.
+    if (!windowWatch_->IsServerGone()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last user of SDL also closes what SDL opened for every subsystem (its D-Bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
     }
     // SDL's connections are closed: no error about a lost window can come any more.
     windowWatch_.reset();

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <mutex>
+#include <string>
 
 #include "engine/core/base/Log.h"
 
@@ -127,6 +128,23 @@ std::vector<WindowHandle> XWindowWatch::TakeLostWindows() {
     std::vector<WindowHandle> lost;
     lost.swap(unreported_);
     return lost;
+}
+
+bool XWindowWatch::IsServerGone() const {
+    std::string displayName;
+    {
+        const std::lock_guard lock(watchMutex);
+        if (!connectionLost_ || display_ == nullptr) {
+            return false;
+        }
+        displayName = DisplayString(display_);
+    }
+    Display* probe = XOpenDisplay(displayName.c_str());
+    if (probe == nullptr) {
+        return true;
+    }
+    XCloseDisplay(probe);
+    return false;
 }
 
 // A request on a window the server no longer has fails with one of the first

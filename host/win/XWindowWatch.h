@@ -46,6 +46,9 @@ public:
     bool IsLost(WindowHandle window) const;
     // The watched windows lost since the last call, each once.
     std::vector<WindowHandle> TakeLostWindows();
+    // Whether the X server itself is gone: the connection was lost, and a new
+    // one cannot be opened.
+    bool IsServerGone() const;
 
 private:
     friend struct XWindowWatchHandlers;

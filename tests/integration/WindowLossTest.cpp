@@ -130,5 +130,22 @@ TEST_F(WindowLoss, TheGameSavesAndEndsInOrderWhenTheXServerTakesItsWindowAway) {
     }
 }
 
+// The X server itself ends under the game, as when the session's display
+// closes: the game saves and ends as when its window is closed, successfully.
+TEST_F(WindowLoss, TheGameSavesAndEndsInOrderWhenTheXServerGoesAway) {
+    if (!serverReady_) {
+        return;
+    }
+    StartToMenu();
+    const fs::file_time_type beforeLoss = LastWriteTime(GetSettingsFile());
+
+    server_.Stop();
+    EXPECT_EQ(Game().WaitForExit(GetStepTimeout()), 0);
+    EXPECT_FALSE(fs::exists(installation_.GetGuardFile()));
+    EXPECT_TRUE(installation_.LogHas("The connection to the X server is lost."));
+    EXPECT_TRUE(installation_.LogHas("Game safe run finished."));
+    EXPECT_GT(LastWriteTime(GetSettingsFile()), beforeLoss);
+}
+
 }  // namespace
 }  // namespace Ombrion::testing

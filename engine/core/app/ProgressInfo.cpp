@@ -84,7 +84,8 @@ void ProgressInfo::Finish() {
         parent_->stepTimes_.push_back(static_cast<float>(elapsed));
         parent_->report_ << line;
     } else {
-        std::cout << "Progress Report" << line << std::endl;
+        // The top step took the whole of the report's time.
+        std::cout << "Progress Report" << impl::FillPercentPlaceholders(line, {100}) << std::endl;
     }
     name_.clear();
 }

@@ -19,7 +19,7 @@ namespace kol {
 // step finishes, the tree of steps is written to standard output as one
 // "Progress Report": per step its indentation, name, planned share of its
 // parent, elapsed time, the total time of its children and its measured share
-// of its parent. Without the switch names are dropped and nothing is written.
+// of its parent (100 for the top step). Without the switch names are dropped and nothing is written.
 class ProgressInfo {
 public:
     // A root over 0 to 1 without name or indicator.

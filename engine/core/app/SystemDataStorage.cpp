@@ -23,12 +23,18 @@ std::string GetDocumentPath() {
 
 }  // namespace
 
+// Until something is saved there is no file: reading it would log an error
+// for nothing.
 SystemDataStorage::SystemDataStorage() {
-    try {
-        document_ = XmlFactory::LoadFromFile(GetDocumentPath());
-    } catch (const Exception&) {
-        document_ = XmlFactory::CreateDocument("system");
+    const std::string path = GetDocumentPath();
+    if (FileSystem::GetInstance()->Exists(path)) {
+        try {
+            document_ = XmlFactory::LoadFromFile(path);
+            return;
+        } catch (const Exception&) {
+        }
     }
+    document_ = XmlFactory::CreateDocument("system");
 }
 
 bool SystemDataStorage::Save() {

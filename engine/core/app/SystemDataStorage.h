@@ -13,8 +13,8 @@ class SystemDataStorage : public FrameworkSingleton {
 public:
     static SystemDataStorage* GetInstance() { return GetFrameworkSingleton<SystemDataStorage>(); }
 
-    // Loads the document; a missing or unreadable file gives an empty
-    // document with the root "system".
+    // Loads the document; a missing file (not read, so nothing is logged) or
+    // an unreadable one gives an empty document with the root "system".
     SystemDataStorage();
 
     // The root node, to read and change values in.

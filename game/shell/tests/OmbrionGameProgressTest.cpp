@@ -8,6 +8,7 @@
 
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/platform/testing/TestWindow.h"
+#include "game/modes/AdventureScreen.h"
 #include "game/modes/GameScreen.h"
 #include "game/shell/tests/OmbrionGameTest.h"
 #include "game/state/GameStateStatistics.h"
@@ -166,6 +167,31 @@ TEST_F(OmbrionGameTest, EveryWayOutEndsThePeriodAndThenSaves) {
         EXPECT_EQ(AdventureText(*saved), before);
         EXPECT_FALSE(saved->GetStatistics().IsFreeplay());
     }
+}
+
+// A won level is saved by the level and once more by the root, with nothing
+// changed between: the slots still hold three distinct states.
+TEST_F(OmbrionGameTest, AWonLevelBetweenTwoSavesLeavesThreeStatesInTheSlots) {
+    state->GetAdventure().SetStonesCount(1);
+    ASSERT_TRUE(state->SaveToProfile());
+    screens.adventure = {kAdventureLevelDone};
+    screens.onCall = [&](const std::string& call) {
+        if (call == "adventure") {
+            state->GetAdventure().SetStonesCount(2);
+            state->SaveToProfile();
+        }
+    };
+    EXPECT_EQ(game->RunAdventureLevel(false), kActionConstruction);
+    state->GetAdventure().SetStonesCount(3);
+    ASSERT_TRUE(state->SaveToProfile());
+
+    std::vector<int32_t> stones;
+    for (const char* slot : {"save_actual", "save_older", "save_oldest"}) {
+        const kol::RefCounterPtr<GameState> saved = MakeTestGameState(tuning);
+        saved->LoadFromSlot(slot, *anna);
+        stones.push_back(saved->GetAdventure().GetStonesCount());
+    }
+    EXPECT_EQ(stones, (std::vector<int32_t>{3, 2, 1}));
 }
 
 TEST_F(OmbrionGameTest, ASuspendedWindowSavesAfterTenSecondsOfPlay) {

@@ -1,4 +1,5 @@
 // Saving the progress into the player's rotating slots and loading it back.
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -126,6 +127,115 @@ TEST_F(SavedProgressTest, WhenNoSlotReadsTheStateIsResetTheErrorReportedAndTheSl
     SaveAt(8.0f);
     EXPECT_EQ(kol::testing::ReadFileText(SaveSlots::GetDamagedCopyPath(*player, kActual)), "<broken/>");
     EXPECT_EQ(FolderNames().size(), 6u);
+}
+
+// Runs the action in a child as a user without root's right to open any file,
+// owner of the folder's content; answers the child's exit code, or -1 when
+// it did not exit or could not leave root.
+int RunAsPlainUser(const fs::path& folder, const std::function<int()>& action) {
+    constexpr uid_t kNobody = 65534;
+    constexpr int kCannotLeaveRoot = 100;
+    const int status = host::system::testing::RunInChild([&] {
+        if (geteuid() == 0) {
+            std::error_code error;
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+                if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) {
+                    return kCannotLeaveRoot;
+                }
+            }
+            if (error || chown(folder.c_str(), kNobody, kNobody) != 0 || setgroups(0, nullptr) != 0 ||
+                setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+                return kCannotLeaveRoot;
+            }
+        }
+        return action();
+    });
+    return WIFEXITED(status) && WEXITSTATUS(status) != kCannotLeaveRoot ? WEXITSTATUS(status) : -1;
+}
+
+// A newest slot the game cannot open at all, neither to load nor to copy it
+// aside: a file without read permission, or a folder in its place.
+TEST_F(SavedProgressTest, ASlotThatCannotBeOpenedBlocksNeitherTheStartNorTheSaves) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> damage;
+    } cases[] = {
+        {"without read permission", [](const std::string& path) { fs::permissions(path, fs::perms::none); }},
+        {"a folder",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_directories(fs::path(path) / "inside");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(kol::GetPlayerFolderPath(*player));
+        state = testing::MakeTestGameState(tuning);
+        for (const float time : {1.0f, 2.0f, 3.0f}) {
+            SaveAt(time);
+        }
+        c.damage(SlotPath(kActual));
+
+        // The child is the next start: it loads, plays on and saves.
+        enum Outcome { kDone, kNewestGoodNotLoaded, kNotSaved, kNotLogged };
+        const int outcome = RunAsPlainUser(folder.Path(), [&] {
+            const kol::RefCounterPtr<GameState> started = testing::MakeTestGameState(tuning);
+            kol::testing::CapturingLogBackend log;
+            try {
+                started->LoadFromProfile();
+            } catch (...) {
+                return kNewestGoodNotLoaded;
+            }
+            if (started->GetGameTime() != 2.0f) {
+                return kNewestGoodNotLoaded;
+            }
+            started->AddGameTime(2.0f);
+            if (!started->SaveToProfile()) {
+                return kNotSaved;
+            }
+            const std::vector<kol::testing::CapturingLogBackend::Entry> entries = log.Entries();
+            const bool logged = std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+                return entry.message.find("Cannot keep a copy") != std::string::npos;
+            });
+            return logged ? kDone : kNotLogged;
+        });
+        EXPECT_EQ(outcome, kDone) << "1: the newest good slot was not loaded, 2: not saved, 3: no log line";
+        EXPECT_EQ(LoadedGameTime(), 4.0f);
+
+        // The damaged slot is kept aside and never stands in a later save's way.
+        EXPECT_TRUE(fs::exists(SaveSlots::GetDamagedCopyPath(*player, kActual)));
+        for (const float time : {5.0f, 6.0f, 7.0f}) {
+            SaveAt(time);
+        }
+        EXPECT_EQ(SlotTimes(), (std::vector<float>{7.0f, 6.0f, 5.0f}));
+    }
+}
+
+// A folder in place of an older slot, which the start never tries to read.
+TEST_F(SavedProgressTest, AFolderInTheOldestSlotDoesNotBlockTheRotation) {
+    SaveAt(1.0f);
+    SaveAt(2.0f);
+    fs::create_directories(fs::path(SlotPath(kOldest)) / "inside");
+    EXPECT_EQ(LoadedGameTime(), 2.0f);
+
+    SaveAt(3.0f);
+    SaveAt(4.0f);
+    EXPECT_EQ(SlotTimes(), (std::vector<float>{4.0f, 3.0f, 2.0f}));
+    EXPECT_TRUE(fs::exists(fs::path(SaveSlots::GetDamagedCopyPath(*player, kOldest)) / "inside"));
+}
+
+// A solved level is saved by the level and once more by the game, with
+// nothing changed between: the second save must not push an older state out.
+TEST_F(SavedProgressTest, ASaveOfTheNewestSlotsStateKeepsThreeDistinctStates) {
+    SaveAt(1.0f);
+    SaveAt(2.0f);
+    ASSERT_TRUE(state->SaveToProfile());
+    EXPECT_EQ(SlotTimes(), (std::vector<float>{2.0f, 1.0f, -1.0f}));
+    SaveAt(3.0f);
+    ASSERT_TRUE(state->SaveToProfile());
+    EXPECT_EQ(SlotTimes(), (std::vector<float>{3.0f, 2.0f, 1.0f}));
+    EXPECT_FALSE(SlotExists(kNew));
+    EXPECT_EQ(LoadedGameTime(), 3.0f);
 }
 
 TEST_F(SavedProgressTest, ADamagedSlotIsCopiedOnlyBeforeTheNextSaveOfItsOwnPlayer) {

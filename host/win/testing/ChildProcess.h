@@ -25,6 +25,8 @@ public:
     // in time, it reports the test's fixture as not ready (a failure with CI set, a skip otherwise)
     // and answers false: the caller returns at once.
     bool Start(const std::string& screenSize = "1280x1024");
+    // Ends the server (SIGTERM) while its clients still run, as when the session's display closes.
+    void Stop() { server_.Stop(); }
 
 private:
     kol::testing::BackgroundProgram server_;

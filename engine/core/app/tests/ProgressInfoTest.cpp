@@ -90,10 +90,9 @@ TEST_F(ProgressInfoTest, TopStepPrintsTheTreeWithPlannedAndMeasuredShares) {
         }
         clock.time = 15.0;
         root.SetProgress(1.0f);
-        EXPECT_EQ(
-            output.Text(),
-            "Progress ReportLoad 100% : 5(4) s. %percent%  A 25% : 1(0.5) s. 25%    A1 50% : 0.5(0) s. 100%"
-            "  B 75% : 3(0) s. 75%\n");
+        EXPECT_EQ(output.Text(),
+                  "Progress ReportLoad 100% : 5(4) s. 100%  A 25% : 1(0.5) s. 25%    A1 50% : 0.5(0) s. 100%"
+                  "  B 75% : 3(0) s. 75%\n");
     }
     const std::string text = output.Text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
@@ -125,7 +124,7 @@ TEST_F(ProgressInfoTest, ACopiedStepReportsOnceThroughTheCopy) {
         }
     }
     const std::string text = output.Text();
-    EXPECT_EQ(text, "Progress ReportLoad 100% : 0(0) s. %percent%  Child 100% : 0(0) s. 0%\n");
+    EXPECT_EQ(text, "Progress ReportLoad 100% : 0(0) s. 100%  Child 100% : 0(0) s. 0%\n");
 }
 
 TEST_F(ProgressInfoTest, StepsOfNoTimeAndRangesOfNoWidthReportZeroShares) {
@@ -135,9 +134,8 @@ TEST_F(ProgressInfoTest, StepsOfNoTimeAndRangesOfNoWidthReportZeroShares) {
         ProgressInfo empty = root.CreateSubProgress("Empty", 0.5f, 0.5f);
         ProgressInfo inside(empty, 0.5f, 0.5f, "Inside");
     }
-    EXPECT_EQ(
-        output.Text(),
-        "Progress ReportLoad 100% : 0(0) s. %percent%  Empty 0% : 0(0) s. 0%    Inside 0% : 0(0) s. 0%\n");
+    EXPECT_EQ(output.Text(),
+              "Progress ReportLoad 100% : 0(0) s. 100%  Empty 0% : 0(0) s. 0%    Inside 0% : 0(0) s. 0%\n");
 }
 
 TEST(ProgressInfoWithoutDebugTest, NamesAreDroppedAndNothingIsPrinted) {

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using ::testing::Contains;
 using ::testing::Field;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class SystemDataStorageTest : public ::testing::Test {
 protected:
@@ -43,12 +44,21 @@ bool IsEmptySystemDocument(const XmlNode& root) {
 }
 
 TEST_F(SystemDataStorageTest, MissingOrUnreadableFileGivesAnEmptySystemDocument) {
-    EXPECT_TRUE(IsEmptySystemDocument(Reload()));
+    const auto mentionsTheFile =
+        Contains(Field(&testing::CapturingLogBackend::Entry::message, HasSubstr("system.dat")));
+    {
+        // Every run before the first save: nothing is wrong, and the log says nothing of it.
+        testing::CapturingLogBackend log;
+        EXPECT_TRUE(IsEmptySystemDocument(Reload()));
+        EXPECT_THAT(log.Entries(), Not(mentionsTheFile));
+    }
     fs::create_directory(folder.File("ProgramData"));
     for (const char* content : {"", "<system><DXMiddleBufferDisabled>", "not xml at all"}) {
         SCOPED_TRACE(content);
+        testing::CapturingLogBackend log;
         testing::WriteFileText(DocumentPath(), content);
         EXPECT_TRUE(IsEmptySystemDocument(Reload()));
+        EXPECT_THAT(log.Entries(), mentionsTheFile);
     }
 }
 
