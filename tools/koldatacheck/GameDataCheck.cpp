@@ -10,6 +10,7 @@
 #include "game/state/GameStateTuning.h"
 #include "tools/koldatacheck/CityTuningCheck.h"
 #include "tools/koldatacheck/GameTuningCheck.h"
+#include "tools/koldatacheck/JokerThresholdCheck.h"
 #include "tools/koldatacheck/LevelBoardCheck.h"
 #include "tools/koldatacheck/LevelFileCheck.h"
 #include "tools/koldatacheck/MatchScreenObjectCheck.h"
@@ -40,6 +41,7 @@ void CheckEverything(GameDataFailures& failures) {
         failures.push_back({GameDataRule::GameRefusesTuning, kGameSettings, refusal});
         return;
     }
+    CheckJokerThresholds(failures);
     CheckLevelBoards(*tuning, failures);
     CheckMatchScreenObjects(*tuning, failures);
     CheckCityTuning(*tuning, failures);

@@ -32,6 +32,10 @@ std::string DescribeRule(GameDataRule rule) {
             return "a new game needs a building unlocked";
         case GameDataRule::CostsExceedLevelCount:
             return "building and upgrading costs more stones than the levels give";
+        case GameDataRule::JokerForEveryLine:
+            return "a line of three, the shortest match, must earn no joker: both thresholds must be above 3";
+        case GameDataRule::BombJokerNeverEarned:
+            return "\"Joker2\" must be above \"Joker1\", or no swap earns the bomb joker (401)";
         case GameDataRule::BoardTileImageMissing:
             return "the match screen needs the image \"Tile<n>\" of each tile level from 0 to the board's "
                    "highest";

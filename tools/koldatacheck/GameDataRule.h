@@ -25,6 +25,10 @@ enum class GameDataRule {
     NoSuperBuilding,
     NoBuildingUnlocked,
     CostsExceedLevelCount,
+    // Every matching swap would earn a joker, or none would earn the bomb
+    // joker that the how-to-play texts promise for bigger matches.
+    JokerForEveryLine,
+    BombJokerNeverEarned,
     // The match screen would throw while it is built for the board, naming
     // the T-object it looks up.
     BoardTileImageMissing,

@@ -22,9 +22,9 @@ namespace Ombrion::testing {
 inline constexpr SymbolCode kBonusSymbol = 300;
 inline const std::vector<SymbolCode> kPlayingSymbols{100, 101, 102, 103, kBonusSymbol};
 
-// The joker thresholds of the shipped data (a line of three earns joker 401,
-// four cells or more joker 402), given to the logic by every rule test so
-// that none depends on the settings.
+// The rules' default joker thresholds (a line of three earns joker 401, four
+// cells or more joker 402), given to the logic by every rule test so that
+// none depends on the settings.
 inline constexpr MatchLogicTuning kTestTuning{3, 4};
 
 // A document of the including test program's tests/data folder.

@@ -40,9 +40,10 @@ TEST(MatchLogicTuning, ThresholdsComeFromTheSettingsWithTheirDefaults) {
     }
 }
 
-// Swapping (3, 3) up into (3, 2) makes a line of three, or of four.
+// Swapping (3, 3) up into (3, 2) makes a line of three, four or five.
 const Rows kThree{"ABCDA#", "AACBCA", "DBACDB", "BCDABC", "ABCDAB", "BCDABC"};
 const Rows kFour{"ABCDA#", "AACABA", "DBACDB", "BCDABC", "ABCDAB", "BCDABC"};
+const Rows kFive{"ABCDA#", "AACAAB", "DBACDB", "BCDABC", "ABCDAB", "BCDABC"};
 
 // The joker the swap earns on a board of board_6x6.xml (0 for none), from a
 // logic given the tuning or, without one, reading the settings.
@@ -62,6 +63,7 @@ TEST(MatchLogicTuning, LogicReadsTheSettingsUnlessItsCallerGivesThresholds) {
     data.WriteGameData("xml/project.xml", ProjectWithJokerCombo("<Joker1>4</Joker1><Joker2>5</Joker2>"));
     EXPECT_EQ(JokerEarned(kThree, std::nullopt), Symbol::Empty);
     EXPECT_EQ(JokerEarned(kFour, std::nullopt), Symbol::JokerM4);
+    EXPECT_EQ(JokerEarned(kFive, std::nullopt), Symbol::JokerM5);
     EXPECT_EQ(JokerEarned(kThree, testing::kTestTuning), Symbol::JokerM4);
     EXPECT_EQ(JokerEarned(kFour, testing::kTestTuning), Symbol::JokerM5);
 }

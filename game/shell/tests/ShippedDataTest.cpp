@@ -16,7 +16,9 @@
 #include "engine/graphics/LegacyFontLoader.h"
 #include "engine/platform/ResolutionRules.h"
 #include "engine/platform/WorldProjection.h"
-#include "game/rules/MatchLogicTuning.h"
+#include "game/rules/Field.h"
+#include "game/rules/MatchLogic.h"
+#include "game/state/GameStateTuning.h"
 
 namespace Ombrion {
 namespace {
@@ -35,8 +37,6 @@ TEST_F(ShippedDataTest, SettingsDocumentsComeFromPlainFilesAndFromThePackage) {
     EXPECT_EQ(kol::GetFrameworkSettings()->GetString("GameTitle"), "Ombrion");
     EXPECT_FALSE(kol::GetFrameworkSettings()->GetString("Company").empty());
     EXPECT_FALSE(kol::GetFrameworkSettings()->GetString("Project").empty());
-    EXPECT_EQ(kol::GetSettings("project/Game/JokerCombo")->GetInt("Joker1", 0), 3);
-    EXPECT_EQ(kol::GetSettings("project/Game/JokerCombo")->GetInt("Joker2", 0), 4);
 }
 
 TEST_F(ShippedDataTest, EditionIsTheDesktopWithOneGraphicsSetItNames) {
@@ -114,10 +114,44 @@ TEST_F(ShippedDataTest, TheGameWorldKeepsItsShapeBetweenBarsInAModeOfAnotherShap
     }
 }
 
-TEST_F(ShippedDataTest, MatchRulesReadTheirJokerThresholds) {
-    const MatchLogicTuning tuning = ReadMatchLogicTuning();
-    EXPECT_EQ(tuning.jokerThreshold1, 3);
-    EXPECT_EQ(tuning.jokerThreshold2, 4);
+// The joker a swap earns on the shipped first board, under the shipped
+// thresholds, when it lines up the given number of balls in one row.
+SymbolCode JokerEarnedByLine(int32_t length) {
+    const kol::RefCounterPtr<kol::XmlNode> level =
+        kol::ResourceLoader::GetInstance()->GetXmlResourceCache()->LoadDocument(
+            kol::ResourceLocator(GetLevelResourceName(1)));
+    const kol::RefCounterPtr<Field> field =
+        Field::Clone(*Field::FromLevel(*level, {}), {100, 101, 102, 103}, 300);
+    const auto logic = kol::MakeRef<MatchLogic>(field, true, true);
+    // No line anywhere on the real cells, inside the border: neighbours in a
+    // row differ, and a column alternates two symbols.
+    for (int32_t y = 1; y <= field->GetHeight() - 2; ++y) {
+        for (int32_t x = 1; x <= field->GetWidth() - 2; ++x) {
+            field->GetCellAt({x, y})->symbol = 100 + (x + 2 * y) % 4;
+        }
+    }
+    // Swapping the ball below (length, 4) up into it completes the line x = 1 to length of row 4.
+    constexpr SymbolCode kLine = 104;
+    constexpr int32_t kRow = 4;
+    for (int32_t x = 1; x < length; ++x) {
+        field->GetCellAt({x, kRow})->symbol = kLine;
+    }
+    field->GetCellAt({length, kRow})->symbol = 105;
+    field->GetCellAt({length, kRow + 1})->symbol = kLine;
+    EXPECT_TRUE(logic->TrySwap({length, kRow + 1}, {length, kRow}));
+    const PendingJoker& joker = logic->GetPendingJoker();
+    return joker.pending ? joker.symbol : Symbol::Empty;
+}
+
+// A plain line of three earns nothing; four balls earn the bomb joker, five the rainbow joker.
+TEST_F(ShippedDataTest, OnlyMatchesBeyondALineOfThreeEarnAJoker) {
+    const struct {
+        int32_t length;
+        SymbolCode joker;
+    } cases[] = {{3, Symbol::Empty}, {4, Symbol::JokerM4}, {5, Symbol::JokerM5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(JokerEarnedByLine(c.length), c.joker) << "a line of " << c.length;
+    }
 }
 
 std::set<std::string> TextIds(const kol::TextSection& section) {

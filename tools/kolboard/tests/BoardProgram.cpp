@@ -24,8 +24,8 @@ struct ProjectChange {
 };
 constexpr ProjectChange kProjectChanges[] = {
     {"<HelpTime>8</HelpTime>", "<HelpTime>100000</HelpTime>"},
-    {"<Joker1>3</Joker1>", "<Joker1>100</Joker1>"},
-    {"<Joker2>4</Joker2>", "<Joker2>100</Joker2>"},
+    {"<Joker1>4</Joker1>", "<Joker1>100</Joker1>"},
+    {"<Joker2>5</Joker2>", "<Joker2>100</Joker2>"},
 };
 constexpr const char* kProjectFile = "GameData/xml/project.xml";
 

@@ -575,7 +575,12 @@ inline const char* const kCheckedCityTuning =
     "<BuildingCost>1,1</BuildingCost><UpgradingCost>0</UpgradingCost><BuildingBenefit>Tool1</BuildingBenefit>"
     "<DefaultStates>1,0</DefaultStates>";
 
-// Game data that the data checker passes: two adventure levels of 6 × 6 cells
+// The joker thresholds that WriteCheckedGameData puts in front: a line of four
+// earns the bomb joker, five cells the rainbow joker.
+inline const char* const kCheckedJokerCombo = "<JokerCombo><Joker1>4</Joker1><Joker2>5</Joker2></JokerCombo>";
+
+// Game data that the data checker passes: the joker thresholds of
+// kCheckedJokerCombo; two adventure levels of 6 × 6 cells
 // under one tile layer and a 6 × 6 minigame board, the top rows generating;
 // one building and one super building costing a stone each, the first
 // unlocked; the tools', the city's and the code's sounds and texts, the tools' animation, the effects file of
@@ -584,7 +589,7 @@ inline const char* const kCheckedCityTuning =
 // WriteGameTuning.
 inline void WriteCheckedGameData(const DataFolder& data, const std::string& inFront = std::string(),
                                  const std::string& screens = kCheckedScreens) {
-    WriteGameTuning(data, inFront + kCheckedCityTuning, screens);
+    WriteGameTuning(data, inFront + kCheckedJokerCombo + kCheckedCityTuning, screens);
     WriteToolAndCityData(data, ToolDataParts(), ConstructionDataParts::ForCheckedCity());
     data.WriteGameData("xml/levels/Level_001.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));
     data.WriteGameData("xml/levels/Level_002.xml", Ombrion::testing::MakeLevelDocument(6, 6, 1));

@@ -305,12 +305,25 @@ TEST_F(ShippedLevelPopupsTest, TutorialTextsOfTheInputHaveADesktopForm) {
     }
 }
 
-// The joker texts say that three balls in one swap give joker 401 and four or
-// more give joker 402: the shipped tuning must give them there.
+// The joker texts say that four balls in one swap give joker 401 and five or
+// more give joker 402: the shipped tuning must give them there, in every
+// language's words.
 TEST_F(ShippedLevelPopupsTest, JokerTextsMatchTheShippedThresholds) {
     const MatchLogicTuning tuning = ReadMatchLogicTuning();
-    EXPECT_EQ(tuning.jokerThreshold1, 3);
-    EXPECT_EQ(tuning.jokerThreshold2, 4);
+    EXPECT_EQ(tuning.jokerThreshold1, 4);
+    EXPECT_EQ(tuning.jokerThreshold2, 5);
+    const struct {
+        const char* language;
+        const char* four;
+        const char* five;
+    } words[] = {{"EN", "four", "five"}, {"DE", "Vier", "fünf"}};
+    for (const auto& w : words) {
+        kol::ResourceLoader::GetInstance()->SetLanguageId(w.language);
+        EXPECT_NE(kol::GetProjectText("Tutorial/howtoplay_joker1").find(w.four), std::string::npos)
+            << w.language;
+        EXPECT_NE(kol::GetProjectText("Tutorial/howtoplay_joker2").find(w.five), std::string::npos)
+            << w.language;
+    }
 }
 
 // The pictures show the popups as they open, over the game's blue, before
