@@ -103,6 +103,8 @@ enum class GameDataRule {
     SoundFileMissing,
     ParticleEffectMissing,
     ResourceNameCase,
+    // A how-to-play popup or a story would open without its voice-over.
+    VoiceOverMissing,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -18,6 +18,7 @@
 #include "tools/koldatacheck/StylerDataCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
+#include "tools/koldatacheck/VoiceOverCheck.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ constexpr const char* kUsage =
     "opens hold the objects their code looks up, that the texts the game's code shows by name\n"
     "are there in every offered language, that every sound event an animation or the game's\n"
     "code plays is defined and every event's sound files are there, that every particle\n"
-    "emitter of the layouts finds its effects file and its emitter, and that the files the game\n"
-    "asks for are stored under names of the same letter case.\n";
+    "emitter of the layouts finds its effects file and its emitter, that the files the game\n"
+    "asks for are stored under names of the same letter case, and that every how-to-play popup\n"
+    "and story has its voice-over event.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -60,6 +62,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckGameTexts(dataFailures);
     kol::impl::CheckSoundEventData(dataFailures);
     kol::impl::CheckParticleEffects(dataFailures);
+    kol::impl::CheckVoiceOvers(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

@@ -404,11 +404,12 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, without "project/Screens" the adventure, tournament and
     // records screens, the freeplay chooser, the main menu's tooltip and the
-    // Wave's template, and without "project/Popups" the tournament's end
-    // popup, the play-mode question and the game's seven other popups.
+    // Wave's template, without "project/Popups" the tournament's end popup,
+    // the play-mode question and the game's seven other popups, and without
+    // "project/StoryData" the four stories' texts and voice-overs.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 18\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 22\n");
 }
 
 // A board whose tile level has no image on the match screen would end the
