@@ -8,6 +8,7 @@
 #include "engine/stdscreens/ScreenObjects.h"
 #include "engine/ui/TParticleEmitter.h"
 #include "game/state/BuildingsState.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/TrailSpec.h"
 
 namespace Ombrion {
@@ -26,7 +27,7 @@ bool ConstructionActions::Build(int32_t index) {
     if (unlocked != -1) {
         ShowUnlock(unlocked, "buildingside_unlock");
         const ChooserAnchor anchor = chooser_.GetAnchor(unlocked);
-        tutorials_.Queue({"howtoplay_map_unlock", {anchor.dx, anchor.dy}, anchor.point, {}, false});
+        tutorials_.Queue({kMapUnlockTutorial, {anchor.dx, anchor.dy}, anchor.point, {}, false});
     }
     Finish("Build", index);
     return true;

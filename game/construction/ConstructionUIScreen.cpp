@@ -16,6 +16,7 @@
 #include "game/modes/CheatChord.h"
 #include "game/state/BuildingsState.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/TutorialIds.h"
 
 namespace Ombrion {
 
@@ -200,14 +201,14 @@ void ConstructionUIScreen::RefreshPlayButton() {
 void ConstructionUIScreen::PickStory() {
     const int32_t superState = StateOf(state_->GetBuildings().GetBuildingsCount());
     const LevelRecord& level = state_->GetAdventure().GetMainRecord();
-    if (superState == Unlocked && !state_->IsStoryShown("LastBuilding")) {
-        pendingStory_ = "LastBuilding";
-    } else if (superState == Complete && !state_->IsStoryShown("Outro")) {
-        pendingStory_ = "Outro";
-    } else if (!state_->IsStoryShown("Intro")) {
-        pendingStory_ = "Intro";
-    } else if (!state_->IsStoryShown("Intro_construct") && level.level == 0 && level.levelSolved) {
-        pendingStory_ = "Intro_construct";
+    if (superState == Unlocked && !state_->IsStoryShown(kLastBuildingStory)) {
+        pendingStory_ = kLastBuildingStory;
+    } else if (superState == Complete && !state_->IsStoryShown(kOutroStory)) {
+        pendingStory_ = kOutroStory;
+    } else if (!state_->IsStoryShown(kIntroStory)) {
+        pendingStory_ = kIntroStory;
+    } else if (!state_->IsStoryShown(kIntroConstructStory) && level.level == 0 && level.levelSolved) {
+        pendingStory_ = kIntroConstructStory;
         for (int32_t index = 0; index < state_->GetBuildings().GetTotalCount(); ++index) {
             if (StateOf(index) != BlueprintWon) {
                 continue;
@@ -216,7 +217,7 @@ void ConstructionUIScreen::PickStory() {
             const PanelMoveAnimation& slide = *slides_.front();
             const kol::FloatPoint slid{slide.GetPosition() * slide.GetSize().x,
                                        slide.GetPosition() * slide.GetSize().y};
-            QueueTutorial("howtoplay_map", {}, {anchor.dx, anchor.dy},
+            QueueTutorial(kMapTutorial, {}, {anchor.dx, anchor.dy},
                           {anchor.point.x - slid.x, anchor.point.y - slid.y});
             break;
         }
@@ -532,7 +533,7 @@ void ConstructionUIScreen::QueueUpgradeTutorial() {
     for (int32_t index = 0; index < buildings.GetBuildingsCount(); ++index) {
         if (StateOf(index) == Built && buildings.CanPay(buildings.GetBuilding(index).upgradingCost)) {
             const ChooserAnchor anchor = chooser_->GetAnchor(index);
-            QueueTutorial("howtoplay_map_upgrade", {}, {anchor.dx, anchor.dy}, anchor.point);
+            QueueTutorial(kMapUpgradeTutorial, {}, {anchor.dx, anchor.dy}, anchor.point);
             return;
         }
     }

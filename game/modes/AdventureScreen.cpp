@@ -21,6 +21,7 @@
 #include "game/state/GameStateAdventure.h"
 #include "game/state/GameStateStatistics.h"
 #include "game/state/SoundEventNames.h"
+#include "game/state/TutorialIds.h"
 
 namespace Ombrion {
 
@@ -508,7 +509,7 @@ void AdventureScreen::JumpToLevel(int64_t number) {
     }
     const int32_t levelCount = std::max(state_->GetLevelCount(), 1);
     const auto index = static_cast<int32_t>(std::clamp<int64_t>(number, 1, levelCount) - 1);
-    state_->MarkStoryShown("Intro");
+    state_->MarkStoryShown(kIntroStory);
     state_->GetAdventure().StartLevel(index);
     state_->GetBonusAccount(GameMode::Adventure).SetAccount(kJumpBonusPerLevel * index);
     StartBoard(kol::ProgressInfo());

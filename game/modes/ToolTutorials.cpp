@@ -6,6 +6,7 @@
 #include "game/board/field/ScaleByWorldFactor.h"
 #include "game/state/GameMode.h"
 #include "game/state/ToolRecord.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/DefaultUIBinding.h"
 #include "game/ui/PositionBindingTObject.h"
 #include "game/ui/TutorialPopup.h"
@@ -14,8 +15,6 @@ namespace Ombrion {
 
 namespace {
 
-constexpr const char* kToolHintPrefix = "howtoplay_tool";
-constexpr const char* kLaterToolsTutorial = "howtoplay_laterboni";
 // A tool's tutorial stands this far from its slot, before the graphics set's scale.
 constexpr float kTutorialDistance = 35.0f;
 
@@ -45,7 +44,7 @@ ToolTutorials::ToolTutorials(GameState& state, const ToolStatus& status, Tutoria
     : state_(state), status_(status), host_(host), tooltip_(tooltip), dropout_(dropout) {}
 
 void ToolTutorials::ShowHint(int32_t kind, const ToolSlotView& slot) {
-    Show(kind, slot, std::string(kToolHintPrefix) + status_.GetTextName(kind) + "_normal");
+    Show(kind, slot, GetToolTutorialId(status_.GetTextName(kind)));
 }
 
 void ToolTutorials::ShowLaterTools(int32_t kind, const ToolSlotView& slot) {

@@ -40,6 +40,17 @@ inline constexpr const char kTournamentFirstTutorial[] = "howtoplay_tournament1"
 inline constexpr const char kTournamentSecondTutorial[] = "howtoplay_tournament2";
 inline constexpr const char kTournamentThirdTutorial[] = "howtoplay_tournament3";
 
+// The tools' popups: a tool's hint at its first use, "howtoplay_tool<name>_normal"
+// (the tool's name in its text ids, GetToolTextName), and the one of a tool
+// that is not available yet.
+inline constexpr const char kLaterToolsTutorial[] = "howtoplay_laterboni";
+std::string GetToolTutorialId(const std::string& toolTextName);
+
+// The city's map: the first visit, a building unlocked and a building upgraded.
+inline constexpr const char kMapTutorial[] = "howtoplay_map";
+inline constexpr const char kMapUnlockTutorial[] = "howtoplay_map_unlock";
+inline constexpr const char kMapUpgradeTutorial[] = "howtoplay_map_upgrade";
+
 // The id in its form for the form factor: "_PC" on the desktop, "_GameCenter" elsewhere.
 std::string GetFormFactorTutorialId(const std::string& id, bool desktop);
 
@@ -51,5 +62,21 @@ std::string GetTutorialTextId(const std::string& id);
 std::vector<std::string> ListBoardTutorialIds();
 // The tournament's popups, the third in its form for the form factor.
 std::vector<std::string> ListTournamentTutorialIds(bool desktop);
+// Every tool's hint in either mode of play, each once, then the later tools' popup.
+std::vector<std::string> ListToolTutorialIds();
+// The city map's popups.
+std::vector<std::string> ListMapTutorialIds();
+// Every how-to-play popup the game shows, each of which plays the sound event
+// of its id as it opens: the boards', the tournament's, the tools' and the map's.
+std::vector<std::string> ListAllTutorialIds(bool desktop);
+
+// The pieces of the story the city shows, by their id below
+// "project/StoryData/" (StoryPopup): the first visit, the first building
+// built, the super building unlocked and completed.
+inline constexpr const char kIntroStory[] = "Intro";
+inline constexpr const char kIntroConstructStory[] = "Intro_construct";
+inline constexpr const char kLastBuildingStory[] = "LastBuilding";
+inline constexpr const char kOutroStory[] = "Outro";
+std::vector<std::string> ListStoryIds();
 
 }  // namespace Ombrion

@@ -31,9 +31,6 @@ const std::vector<std::string> kConstructionSounds = {"newstone",
                                                       "building_locked",
                                                       "click"};
 
-// The stories the construction screen shows, by their id in "project/StoryData".
-const std::vector<std::string> kConstructionStories = {"Intro", "Intro_construct", "LastBuilding", "Outro"};
-
 void AddOnce(std::vector<std::string>& ids, const std::string& id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
         ids.push_back(id);
@@ -87,7 +84,7 @@ void AddCoinTexts(const Ombrion::GameStateTuning& tuning, std::vector<std::strin
 // of its own.
 void AddStoryTexts(std::vector<std::string>& ids, GameDataFailures& failures) {
     const RefCounterPtr<SettingsStore> store = ResourceLoader::GetInstance()->GetSettingsStore();
-    for (const std::string& story : kConstructionStories) {
+    for (const std::string& story : Ombrion::ListStoryIds()) {
         RefCounterPtr<SettingsNode> node;
         bool missing = true;
         std::string textId;
@@ -111,7 +108,7 @@ void CheckConstructionData(const Ombrion::GameStateTuning& tuning, GameDataFailu
     AddBenefitTexts(tuning.buildings, ids);
     AddCoinTexts(tuning, ids);
     ids.push_back("Screens/ConstructionUI/NotEnoughStonesLabel");
-    for (const char* tutorial : {"howtoplay_map", "howtoplay_map_unlock", "howtoplay_map_upgrade"}) {
+    for (const std::string& tutorial : Ombrion::ListMapTutorialIds()) {
         ids.push_back(Ombrion::GetTutorialTextId(tutorial));
     }
     AddStoryTexts(ids, failures);

@@ -133,6 +133,12 @@ std::string DescribeRule(GameDataRule rule) {
             return "a particle emitter needs its effects file and its emitter in it";
         case GameDataRule::ResourceNameCase:
             return "the stored name differs in letter case from the name the game asks for";
+        case GameDataRule::LayoutSoundEventMissing:
+            return "a layout's sound, music, button, sprite animation, emitter or text input needs the sound "
+                   "event it names";
+        case GameDataRule::VoiceOverMissing:
+            return "every how-to-play popup needs the sound event of its id, and every story a \"VoiceOver\" "
+                   "event";
     }
     return "unknown rule";
 }

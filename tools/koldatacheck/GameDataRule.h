@@ -107,6 +107,11 @@ enum class GameDataRule {
     SoundFileMissing,
     ParticleEffectMissing,
     ResourceNameCase,
+    // A how-to-play popup or a story would open without its voice-over.
+    VoiceOverMissing,
+    // A layout's sound or music object, a button's, a sprite animation's, an
+    // emitter's or a text input's sound would play nothing.
+    LayoutSoundEventMissing,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

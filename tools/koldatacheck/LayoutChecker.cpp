@@ -11,7 +11,7 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNodeEnumerator.h"
 #include "engine/core/resources/SettingsStore.h"
-#include "engine/graphics/BitmapFontLoading.h"
+#include "engine/graphics/LegacyFontLoader.h"
 #include "engine/ui/FontSetting.h"
 #include "engine/ui/TPackedImage.h"
 #include "engine/ui/TextLookup.h"
@@ -23,18 +23,13 @@ namespace kol::impl {
 
 namespace {
 
+// The folder the engine opens FreeType fonts from (engine/graphics' BitmapFontLoading).
+constexpr const char kFreeTypeFontFolder[] = "xgfx/common/fonts/";
+
 // The layout, object, key, kind, name and where an image stored under a name
 // of another letter case lies.
 using MissingKey =
     std::tuple<std::string, std::string, std::string, NamedResourceKind, std::string, std::string>;
-
-// A slide show's pages, and the keys of its pages that are pictures and of its transitions.
-constexpr const char* kSlideScreens = "SlideScreens";
-constexpr const char* kSlideSource = "SlideSource";
-
-bool IsSlideTransition(const std::string& name) {
-    return name == "Transition" || name == "OpenTransition" || name == "CloseTransition";
-}
 
 // An image file stored under exactly that name; where one of another letter
 // case lies goes to storedAs.
@@ -44,6 +39,39 @@ bool ImageExists(const std::string& name, std::string& storedAs) {
         storedAs = stored.storedAs;
     }
     return stored.name == StoredName::Exact;
+}
+
+// A file the engine found, stored under exactly that name; where one of
+// another letter case lies goes to storedAs.
+bool StoredExactly(const std::string& path, std::string& storedAs) {
+    const StoredResource stored = FindStoredResource(path);
+    if (stored.name == StoredName::CaseDiffers) {
+        storedAs = stored.storedAs;
+        return false;
+    }
+    return true;
+}
+
+// A font as the engine finds it (its FreeType file, else its older form),
+// whose file is stored under exactly the name the engine asks for.
+bool FontExists(const std::string& name, std::string& storedAs) {
+    const std::string freeTypePath = std::string(kFreeTypeFontFolder) + name;
+    if (ResourceLoader::GetInstance()->GetResourceRepository()->ResourceExists(
+            ResourceLocator(freeTypePath))) {
+        return StoredExactly(freeTypePath, storedAs);
+    }
+    std::string legacyPath;
+    return FindLegacyFontPath(legacyPath, name) && StoredExactly(legacyPath + ".txt", storedAs);
+}
+
+// A packed image whose atlas picture is stored under exactly the name its
+// index gives, or else an image file of that name.
+bool PackedImageExists(const std::string& name, std::string& storedAs) {
+    std::string atlasPath;
+    if (FindPackedImage(name, &atlasPath)) {
+        return StoredExactly(atlasPath, storedAs);
+    }
+    return ImageExists(name, storedAs);
 }
 
 bool TextExists(const std::string& qualifiedId) {
@@ -70,9 +98,9 @@ bool Resolves(NamedResourceKind kind, const std::string& name, std::string& stor
         case NamedResourceKind::Image:
             return ImageExists(name, storedAs);
         case NamedResourceKind::PackedImage:
-            return FindPackedImage(name) || ImageExists(name, storedAs);
+            return PackedImageExists(name, storedAs);
         case NamedResourceKind::Font:
-            return BitmapFontExists(name);
+            return FontExists(name, storedAs);
         case NamedResourceKind::TextId:
         case NamedResourceKind::QualifiedId:
             return TextExists(name);
@@ -119,21 +147,11 @@ private:
     // fills in a page's texts, so a text that names none by "Text" or
     // "TextId" must have one under its own path.
     void CheckSlides(SettingsNode& layout) {
-        RefCounterPtr<SettingsNode> slides;
-        if (!layout.GetChild(kSlideScreens, true, slides)) {
-            return;
-        }
-        const RefCounterPtr<SettingsNodeEnumerator> children = slides->GetEnumerator();
-        RefCounterPtr<SettingsNode> slide;
-        while (children->Next(slide)) {
-            bool noSource = false;
-            slide->GetString(kSlideSource, std::string(), &noSource);
-            if (noSource && !IsSlideTransition(slide->GetName())) {
-                inSlide_ = true;
-                CheckObjectsOf(*slide);
-                inSlide_ = false;
-            }
-        }
+        ForEachSlidePage(layout, [this](SettingsNode& page) {
+            inSlide_ = true;
+            CheckObjectsOf(page);
+            inSlide_ = false;
+        });
     }
 
     void CheckObject(const std::string& typeName, SettingsNode& object) {

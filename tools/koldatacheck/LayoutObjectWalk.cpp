@@ -1,11 +1,22 @@
 #include "tools/koldatacheck/LayoutObjectWalk.h"
 
 #include "engine/core/app/ProgressInfo.h"
+#include "engine/core/resources/ResourceLoader.h"
+#include "engine/core/resources/SettingsNodeEnumerator.h"
+#include "engine/core/resources/SettingsStore.h"
 #include "engine/ui/TObjectLoader.h"
 #include "engine/ui/TObjectResourceKeys.h"
 #include "tools/koldatacheck/LayoutObjectIndex.h"
 
 namespace kol::impl {
+
+namespace {
+
+bool IsSlideTransition(const std::string& name) {
+    return name == "Transition" || name == "OpenTransition" || name == "CloseTransition";
+}
+
+}  // namespace
 
 void WalkLayoutObjects(SettingsNode& list, const LayoutObjectVisitor& visit) {
     ProgressInfo progress;
@@ -18,6 +29,44 @@ void WalkLayoutObjects(SettingsNode& list, const LayoutObjectVisitor& visit) {
                 visit(factory.GetTypeName(), *object);
             }
         });
+}
+
+void ForEachSlidePage(SettingsNode& layout, const SlidePageVisitor& visit) {
+    RefCounterPtr<SettingsNode> slides;
+    if (!layout.GetChild("SlideScreens", true, slides)) {
+        return;
+    }
+    const RefCounterPtr<SettingsNodeEnumerator> children = slides->GetEnumerator();
+    RefCounterPtr<SettingsNode> slide;
+    while (children->Next(slide)) {
+        bool noSource = false;
+        slide->GetString("SlideSource", std::string(), &noSource);
+        if (noSource && !IsSlideTransition(slide->GetName())) {
+            visit(*slide);
+        }
+    }
+}
+
+void ForEachLayout(const std::vector<std::string>& listPaths,
+                   const std::vector<std::string>& singleLayoutPaths, const LayoutVisitor& visit) {
+    const RefCounterPtr<SettingsStore> store = ResourceLoader::GetInstance()->GetSettingsStore();
+    for (const std::string& listPath : listPaths) {
+        RefCounterPtr<SettingsNode> list;
+        if (!store->TryGetNode(listPath, list)) {
+            continue;
+        }
+        const RefCounterPtr<SettingsNodeEnumerator> children = list->GetEnumerator();
+        RefCounterPtr<SettingsNode> layout;
+        while (children->Next(layout)) {
+            visit(listPath + "/" + layout->GetName(), *layout);
+        }
+    }
+    for (const std::string& path : singleLayoutPaths) {
+        RefCounterPtr<SettingsNode> layout;
+        if (store->TryGetNode(path, layout)) {
+            visit(path, *layout);
+        }
+    }
 }
 
 RefCounterPtr<SettingsNode> FindObjectSettings(SettingsNode& list, const std::string& typeName,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/RefCounter.h"
 #include "engine/core/resources/SettingsNode.h"
@@ -16,6 +17,19 @@ namespace kol::impl {
 // object whose type holds a list (HoldsTObjectList) in turn.
 using LayoutObjectVisitor = std::function<void(const std::string& typeName, SettingsNode& object)>;
 void WalkLayoutObjects(SettingsNode& list, const LayoutObjectVisitor& visit);
+
+// Visits the pages of the layout's slide show ("SlideScreens") that are
+// screen layouts of their own: those without a "SlideSource" picture, the
+// show's transitions left out. A layout without a show has none.
+using SlidePageVisitor = std::function<void(SettingsNode& page)>;
+void ForEachSlidePage(SettingsNode& layout, const SlidePageVisitor& visit);
+
+// Visits each layout of the lists (each child of a list is one) and each
+// single layout that the settings hold, with its settings path; a list the
+// settings lack is skipped.
+using LayoutVisitor = std::function<void(const std::string& layoutPath, SettingsNode& layout)>;
+void ForEachLayout(const std::vector<std::string>& listPaths,
+                   const std::vector<std::string>& singleLayoutPaths, const LayoutVisitor& visit);
 
 // The settings of the first T-object of the type (or one derived from it,
 // IsOfType) and id that the loader makes from the list, panels searched;

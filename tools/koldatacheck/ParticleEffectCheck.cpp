@@ -9,12 +9,11 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/io/Stream.h"
 #include "engine/core/resources/ResourceLoader.h"
-#include "engine/core/resources/SettingsNodeEnumerator.h"
-#include "engine/core/resources/SettingsStore.h"
 #include "engine/ui/TObjectResourceKeys.h"
 #include "host/particles/PtcFile.h"
 #include "tools/koldatacheck/LayoutChecker.h"
 #include "tools/koldatacheck/LayoutObjectWalk.h"
+#include "tools/koldatacheck/PyroEffectsContents.h"
 #include "tools/koldatacheck/StoredResource.h"
 
 namespace kol::impl {
@@ -28,8 +27,7 @@ struct EffectsFile {
     StoredResource stored;
     // Why the engine could not make an emitter of it; empty when it reads.
     std::string error;
-    // Whether its emitters are known: those of a ".ptc" file are, a ".pyro"
-    // file's are not read here.
+    // Whether its emitters are known: those of a file that reads are.
     bool listed = false;
     std::vector<std::string> emitters;
 };
@@ -45,6 +43,15 @@ void CollectEmitters(const host::particles::PtcFolder& folder, std::vector<std::
     }
 }
 
+std::string ReadPtcEmitters(const std::vector<uint8_t>& bytes, std::vector<std::string>& names) {
+    host::particles::PtcFolder root;
+    const std::string error = host::particles::ReadPtcFile(bytes.data(), bytes.size(), root);
+    if (error.empty()) {
+        CollectEmitters(root, names);
+    }
+    return error;
+}
+
 void ReadEffects(const std::string& source, EffectsFile& file) {
     RefCounterPtr<InputStream> stream;
     if (!ResourceLoader::GetInstance()->GetResourceRepository()->TryOpenResource(ResourceLocator(source),
@@ -55,23 +62,19 @@ void ReadEffects(const std::string& source, EffectsFile& file) {
     std::string extension;
     SplitFileExtension(stream->GetName(), &extension, nullptr);
     extension = ToLowerUtf8(extension);
-    if (extension == "pyro") {
-        return;
-    }
-    if (extension != "ptc") {
+    if (extension != "ptc" && extension != "pyro") {
         file.error = "not an effects file the engine reads (\".ptc\" or \".pyro\")";
         return;
     }
     std::vector<uint8_t> bytes;
     ReadStreamBytes(bytes, *stream, stream->GetSize());
-    host::particles::PtcFolder root;
-    const std::string error = host::particles::ReadPtcFile(bytes.data(), bytes.size(), root);
+    const std::string error =
+        extension == "pyro" ? ReadPyroEmitters(bytes, file.emitters) : ReadPtcEmitters(bytes, file.emitters);
     if (!error.empty()) {
         file.error = "the effects file cannot be read: " + error;
         return;
     }
     file.listed = true;
-    CollectEmitters(root, file.emitters);
 }
 
 class EmitterCheck {
@@ -82,6 +85,7 @@ public:
         layoutPath_ = layoutPath;
         try {
             CheckObjectsOf(layout);
+            ForEachSlidePage(layout, [this](SettingsNode& page) { CheckObjectsOf(page); });
         } catch (const Exception&) {
             // The layout check names a layout whose objects cannot be walked.
         }
@@ -157,24 +161,10 @@ private:
 void CheckParticleEffects(const std::vector<std::string>& listPaths,
                           const std::vector<std::string>& singleLayoutPaths, GameDataFailures& failures) {
     EmitterCheck check(failures);
-    const RefCounterPtr<SettingsStore> store = ResourceLoader::GetInstance()->GetSettingsStore();
-    for (const std::string& listPath : listPaths) {
-        RefCounterPtr<SettingsNode> list;
-        if (!store->TryGetNode(listPath, list)) {
-            continue;
-        }
-        const RefCounterPtr<SettingsNodeEnumerator> children = list->GetEnumerator();
-        RefCounterPtr<SettingsNode> layout;
-        while (children->Next(layout)) {
-            check.CheckLayout(listPath + "/" + layout->GetName(), *layout);
-        }
-    }
-    for (const std::string& path : singleLayoutPaths) {
-        RefCounterPtr<SettingsNode> layout;
-        if (store->TryGetNode(path, layout)) {
-            check.CheckLayout(path, *layout);
-        }
-    }
+    ForEachLayout(listPaths, singleLayoutPaths,
+                  [&check](const std::string& layoutPath, SettingsNode& layout) {
+                      check.CheckLayout(layoutPath, layout);
+                  });
 }
 
 void CheckParticleEffects(GameDataFailures& failures) {

@@ -8,10 +8,10 @@
 namespace kol::impl {
 
 // Checks every particle emitter (TParticleEmitter) of the layouts of the
-// lists and of the single layouts, those in panels and made from templates
-// too, walked as the engine's loader makes them: its effects file
-// ("Source{ff}") must be stored as the engine opens it, be a ".ptc" file that
-// reads, or a ".pyro" file, and hold the emitter it names ("EmitterName{ff}",
+// lists and of the single layouts, those in panels, on the pages of a slide
+// show and made from templates too, walked as the engine's loader makes them: its effects file
+// ("Source{ff}") must be stored as the engine opens it, be a ".ptc" or ".pyro"
+// file that reads, and hold the emitter it names ("EmitterName{ff}",
 // or any emitter when it names none), since the screen throws while it is
 // made otherwise (ParticleEffectMissing; ResourceNameCase for a file stored
 // under a name of another letter case). Each failure names the layout, the

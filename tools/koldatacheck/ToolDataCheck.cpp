@@ -83,9 +83,8 @@ std::vector<std::string> ListToolTexts() {
             ids.push_back("ToolTooltips/Tool" + number + level + "_inuse");
         }
     }
-    ids.push_back(Ombrion::GetTutorialTextId("howtoplay_laterboni"));
-    for (const std::string& number : names) {
-        ids.push_back(Ombrion::GetTutorialTextId("howtoplay_tool" + number + "_normal"));
+    for (const std::string& tutorial : Ombrion::ListToolTutorialIds()) {
+        ids.push_back(Ombrion::GetTutorialTextId(tutorial));
     }
     return ids;
 }

@@ -10,6 +10,7 @@
 #include "tools/koldatacheck/GameDataCheck.h"
 #include "tools/koldatacheck/GameTextCheck.h"
 #include "tools/koldatacheck/LayoutChecker.h"
+#include "tools/koldatacheck/LayoutSoundEventCheck.h"
 #include "tools/koldatacheck/MenuScreenObjectCheck.h"
 #include "tools/koldatacheck/ParticleEffectCheck.h"
 #include "tools/koldatacheck/PlayModeObjectCheck.h"
@@ -18,6 +19,7 @@
 #include "tools/koldatacheck/StylerDataCheck.h"
 #include "tools/koldatacheck/ToolDataCheck.h"
 #include "tools/koldatacheck/TournamentScreenObjectCheck.h"
+#include "tools/koldatacheck/VoiceOverCheck.h"
 
 namespace {
 
@@ -35,8 +37,10 @@ constexpr const char* kUsage =
     "opens hold the objects their code looks up, that the texts the game's code shows by name\n"
     "are there in every offered language, that every sound event an animation or the game's\n"
     "code plays is defined and every event's sound files are there, that every particle\n"
-    "emitter of the layouts finds its effects file and its emitter, and that the files the game\n"
-    "asks for are stored under names of the same letter case.\n";
+    "emitter of the layouts finds its effects file and its emitter, that the files the game\n"
+    "asks for are stored under names of the same letter case, that every how-to-play popup\n"
+    "and story has its voice-over event, and that every sound event a layout's object names\n"
+    "is defined.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -60,6 +64,8 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckGameTexts(dataFailures);
     kol::impl::CheckSoundEventData(dataFailures);
     kol::impl::CheckParticleEffects(dataFailures);
+    kol::impl::CheckVoiceOvers(dataFailures);
+    kol::impl::CheckLayoutSoundEvents(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -52,8 +53,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     }
 }
 
-void AddEvent(XmlNode& document, const std::string& name, const SoundEventRecipe& event) {
-    document.SetString(name + "/File", name + ".ogg");
+void AddEvent(XmlNode& document, const std::string& name, const std::string& soundName,
+              const SoundEventRecipe& event) {
+    document.SetString(name + "/File", soundName + ".ogg");
     if (!event.type.empty()) {
         document.SetString(name + "/Type", event.type);
     }
@@ -74,8 +76,8 @@ std::string DescribeSound(const std::string& name, const SoundRecipe& recipe, co
     return line.str();
 }
 
-// Renders one recipe and writes its file; answers its event.
-SoundEventRecipe BuildSound(const fs::path& recipePath, const fs::path& soundFolder, std::ostream& log) {
+// Renders one recipe and writes its file; answers its recipe.
+SoundRecipe BuildSound(const fs::path& recipePath, const fs::path& soundFolder, std::ostream& log) {
     const std::string fileName = recipePath.string();
     const std::string name = recipePath.stem().string();
     if (!IsEventName(name)) {
@@ -95,8 +97,30 @@ SoundEventRecipe BuildSound(const fs::path& recipePath, const fs::path& soundFol
     const std::string bytes = EncodeVorbis(samples, kSoundSampleRate);
     WriteBytes(soundFolder / (name + ".ogg"), bytes);
     log << DescribeSound(name, recipe, levels, bytes.size()) << "\n";
-    return recipe.event;
+    return recipe;
 }
+
+// Which recipe file names each event, the recipes' own names first, so that
+// a further event can name no other event of the document twice.
+class EventOwners {
+public:
+    explicit EventOwners(const std::vector<fs::path>& recipes) {
+        for (const fs::path& recipe : recipes) {
+            owners_[recipe.stem().string()] = recipe.string();
+        }
+    }
+
+    void Claim(const std::string& event, const fs::path& recipe) {
+        const auto [owner, added] = owners_.emplace(event, recipe.string());
+        if (!added) {
+            ThrowException(recipe.string() + ": the event \"" + event + "\" is already named by " +
+                           owner->second + ".");
+        }
+    }
+
+private:
+    std::map<std::string, std::string> owners_;
+};
 
 }  // namespace
 
@@ -107,8 +131,15 @@ void BuildSounds(const std::string& recipeFolder, const std::string& outputFolde
     fs::create_directories(soundFolder);
     fs::create_directories(documentFolder);
     const RefCounterPtr<XmlNode> document = XmlFactory::CreateDocument("sfx");
-    for (const fs::path& recipe : recipes) {
-        AddEvent(*document, recipe.stem().string(), BuildSound(recipe, soundFolder, log));
+    EventOwners owners(recipes);
+    for (const fs::path& recipePath : recipes) {
+        const std::string name = recipePath.stem().string();
+        const SoundRecipe recipe = BuildSound(recipePath, soundFolder, log);
+        AddEvent(*document, name, name, recipe.event);
+        for (const std::string& shared : recipe.sharedEvents) {
+            owners.Claim(shared, recipePath);
+            AddEvent(*document, shared, name, recipe.event);
+        }
     }
     XmlFactory::SaveToFile(*document, (documentFolder / "sfx.xml").string());
 }

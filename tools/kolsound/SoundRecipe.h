@@ -57,6 +57,9 @@ struct SoundRecipe {
     double seconds = 0.0;
     std::vector<ToneRecipe> tones;
     SoundEventRecipe event;
+    // Further events, beside the recipe's own, that play the same file with
+    // the same event values (a cue the game plays under many names).
+    std::vector<std::string> sharedEvents;
 
     int64_t CountFrames() const { return std::llround(seconds * kSoundSampleRate); }
 };

@@ -1,5 +1,6 @@
 #include "tools/kolsound/SoundRecipeReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -181,6 +182,23 @@ void ReadSequence(const RecipeElement& sequence, SoundRecipe& sound) {
     });
 }
 
+// A further event's name is an element name of "xml/sfx": letters of either
+// case, digits and "_", starting with a letter, as the game's ids are.
+bool IsSharedEventName(const std::string& name) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto allowed = [&letter](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; };
+    return !name.empty() && letter(name[0]) && std::all_of(name.begin(), name.end(), allowed);
+}
+
+std::string ReadSharedEvent(const RecipeElement& element) {
+    const std::string name = element.Text("Name");
+    if (!IsSharedEventName(name)) {
+        element.Fail("Name \"" + name +
+                     "\" is no event name (letters, digits and \"_\", starting with a letter)");
+    }
+    return name;
+}
+
 SoundEventRecipe ReadEvent(const RecipeElement& sound) {
     SoundEventRecipe event;
     event.type = sound.Text("Type");
@@ -207,8 +225,10 @@ SoundRecipe ReadSoundRecipe(const XmlNode& root, const std::string& fileName) {
             sound.tones.push_back(ReadTone(child, sound));
         } else if (child.GetName() == "Sequence") {
             ReadSequence(child, sound);
+        } else if (child.GetName() == "Event") {
+            sound.sharedEvents.push_back(ReadSharedEvent(child));
         } else {
-            child.Fail("a sound holds only Tone and Sequence elements");
+            child.Fail("a sound holds only Tone, Sequence and Event elements");
         }
     });
     if (sound.tones.empty()) {

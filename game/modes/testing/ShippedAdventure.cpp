@@ -20,10 +20,10 @@ void MarkEveryTutorialShown(GameState& state) {
         state.MarkTutorialShown(tutorial);
     }
     state.MarkTutorialShown(kFirstMoveDoneTutorial);
-    state.MarkTutorialShown("howtoplay_laterboni");
+    state.MarkTutorialShown(kLaterToolsTutorial);
     for (int32_t kind = 0; kind < kToolCount; ++kind) {
         for (const bool timed : {true, false}) {
-            state.MarkTutorialShown("howtoplay_tool" + GetToolTextName(kind, timed) + "_normal");
+            state.MarkTutorialShown(GetToolTutorialId(GetToolTextName(kind, timed)));
         }
     }
 }

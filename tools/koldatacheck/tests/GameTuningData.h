@@ -6,6 +6,7 @@
 
 #include "engine/core/io/testing/DataFolder.h"
 #include "game/state/ToolRecord.h"
+#include "game/state/TutorialIds.h"
 #include "game/state/testing/TestGameState.h"
 #include "host/particles/testing/PtcSamples.h"
 #include "tools/koldatacheck/GameTextCheck.h"
@@ -382,6 +383,11 @@ struct ConstructionDataParts {
                                                   {"Intro_construct", "IntroConstruct"},
                                                   {"LastBuilding", "LastBuilding"},
                                                   {"Outro", "Outro"}};
+    // Story id and its "VoiceOver"; an empty one is left out.
+    std::map<std::string, std::string> voiceOvers = {{"Intro", "story_intro"},
+                                                     {"Intro_construct", "story_intro_construct"},
+                                                     {"LastBuilding", "story_lastbuilding"},
+                                                     {"Outro", "story_outro"}};
     // The languages of every text, unless a text has its own here.
     std::string languages = "<EN>a</EN><DE>b</DE>";
     std::map<std::string, std::string> languagesOf;
@@ -415,6 +421,16 @@ struct ConstructionDataParts {
 
     std::string SoundElements() const { return SoundEvents(sounds); }
 
+    // The sound events the how-to-play popups play under their ids, and the
+    // stories' voice-overs.
+    std::vector<std::string> VoiceOverEvents() const {
+        std::vector<std::string> events = Ombrion::ListAllTutorialIds(true);
+        for (const auto& [story, voiceOver] : voiceOvers) {
+            events.push_back(voiceOver);
+        }
+        return events;
+    }
+
     void AddTexts(TextTree& tree) const {
         for (const std::string& id : texts) {
             const auto own = languagesOf.find(id);
@@ -425,8 +441,12 @@ struct ConstructionDataParts {
     std::string StoryData() const {
         std::string elements;
         for (const auto& [story, textId] : stories) {
-            const std::string key = textId.empty() ? std::string() : "<TextId>" + textId + "</TextId>";
-            elements += "<" + story + ">" + key + "</" + story + ">";
+            std::string keys = textId.empty() ? std::string() : "<TextId>" + textId + "</TextId>";
+            const auto voiceOver = voiceOvers.find(story);
+            if (voiceOver != voiceOvers.end() && !voiceOver->second.empty()) {
+                keys += "<VoiceOver>" + voiceOver->second + "</VoiceOver>";
+            }
+            elements += "<" + story + ">" + keys + "</" + story + ">";
         }
         return "<StoryData>" + elements + "</StoryData>";
     }
@@ -479,10 +499,12 @@ inline void WriteToolAndCityData(const DataFolder& data, const ToolDataParts& to
                                  const ConstructionDataParts& city) {
     tools.Write(data);
     data.WriteGameData("xml/sfx.xml", "<sfx>" + tools.SoundElements() + city.SoundElements() +
-                                          SoundEvents(CodeSoundEvents()) + "</sfx>");
+                                          SoundEvents(CodeSoundEvents()) +
+                                          SoundEvents(city.VoiceOverEvents()) + "</sfx>");
     WriteSoundFiles(data, tools.sounds);
     WriteSoundFiles(data, city.sounds);
     WriteSoundFiles(data, CodeSoundEvents());
+    WriteSoundFiles(data, city.VoiceOverEvents());
     TextTree tree;
     tools.AddTexts(tree);
     city.AddTexts(tree);

@@ -39,7 +39,12 @@ protected:
         }
         data.WriteGameData("gfx_packed/desktop/quads.xml",
                            "<quads><Image><Source>gfx/desktop/sky</Source><Atlas>pages</Atlas>"
+                           "<PackedRects>4 4 1 (0 1 (0 0 0 4 0 4))</PackedRects></Image>"
+                           "<Image><Source>gfx/desktop/moon</Source><Atlas>moon_page</Atlas>"
                            "<PackedRects>4 4 1 (0 1 (0 0 0 4 0 4))</PackedRects></Image></quads>");
+        // The moon's atlas picture is stored in capitals.
+        testing::WriteDataPicture(data, "gfx_packed/desktop/Moon_Page",
+                                  testing::MakeFilledPicture(4, 4, Color{}));
         data.WriteGameData("gfx/common/fonts/Sans.xml", "<Sans><ALL><Source>Sans.ttf</Source></ALL></Sans>");
         // A legacy font lies in the graphics set's folder.
         testing::WriteBoxFont(data, "Boxes", testing::PrintableAsciiCharacters(), 8, 12);
@@ -199,6 +204,33 @@ TEST_F(LayoutCheckerTest, AnImageStoredInAnotherLetterCaseIsNamedWithItsStoredNa
     EXPECT_EQ(DescribeMissing(report.missing[1]),
               "framework/Screens/Broken: framework/Screens/Broken/TPackedImage/Wall Source{ff}: letter case "
               "differs: packed image \"gfx/WALL\" stored as GameData/gfx/desktop/wall.png (EN, DE)");
+}
+
+// A font's file and a packed image's atlas picture are opened by the names
+// the layout and the atlas index give.
+TEST_F(LayoutCheckerTest, AFontOrAtlasStoredInAnotherLetterCaseIsNamedWithItsStoredName) {
+    WriteLayouts(
+        "<Broken><TText><Title><Source>sans,FFFFFF</Source><TextId>Screens/Menu/Title</TextId></Title>"
+        "<Shared><Source>boxes</Source><TextId>framework/Common/Ok</TextId></Shared></TText>"
+        "<TPackedImage><Moon><Source>gfx/moon</Source></Moon></TPackedImage></Broken>");
+
+    const LayoutCheckReport report = Check();
+
+    std::vector<std::string> described;
+    for (const MissingResource& missing : report.missing) {
+        described.push_back(DescribeMissing(missing));
+    }
+    const std::string broken = "framework/Screens/Broken: framework/Screens/Broken/";
+    EXPECT_EQ(
+        described,
+        (std::vector<std::string>{
+            broken + "TPackedImage/Moon Source{ff}: letter case differs: packed image \"gfx/moon\" stored as "
+                     "GameData/gfx_packed/desktop/Moon_Page.png (EN, DE)",
+            broken + "TText/Shared Source{ff}: letter case differs: font \"boxes\" stored as "
+                     "GameData/gfx/desktop/fonts/Boxes.txt (EN, DE)",
+            broken + "TText/Title Source{ff}: letter case differs: font \"sans\" stored as "
+                     "GameData/gfx/common/fonts/Sans.xml (EN, DE)",
+        }));
 }
 
 TEST_F(LayoutCheckerTest, ACopiedObjectIsReportedUnderTheLayoutThatCopiesIt) {
@@ -404,11 +436,12 @@ TEST_F(LayoutCheckerTest, TheProgramFailsOnATuningTheGameRefuses) {
     // Without "project/Game" the level count and the Wave's tuning are
     // missing too, without "project/Screens" the adventure, tournament and
     // records screens, the freeplay chooser, the main menu's tooltip and the
-    // Wave's template, and without "project/Popups" the tournament's end
-    // popup, the play-mode question and the game's seven other popups.
+    // Wave's template, without "project/Popups" the tournament's end popup,
+    // the play-mode question and the game's seven other popups, and without
+    // "project/StoryData" the four stories' texts and voice-overs.
     data.WriteGameData("xml/project.xml", "<project/>");
     EXPECT_EQ(RunKoldatacheck({data.Root()}, &output), 1);
-    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 18\n");
+    EXPECT_EQ(output, "koldatacheck: layouts checked: 9, problems found: 22\n");
 }
 
 // A board whose tile level has no image on the match screen would end the

@@ -6,11 +6,24 @@
 #include <vector>
 
 #include "engine/core/resources/testing/LoaderDataFolder.h"
+#include "host/particles/testing/PyroBytes.h"
 #include "tools/koldatacheck/tests/FailureSummary.h"
 #include "tools/koldatacheck/tests/GameTuningData.h"
 
 namespace kol::impl {
 namespace {
+
+// A ".pyro" effects file holding the top-level emitters, each of one layer.
+std::string MakePyroFile(const std::vector<std::string>& emitters) {
+    std::string records;
+    for (const std::string& name : emitters) {
+        records += host::particles::testing::PyroBytes::EmitterRecord(
+            name, {host::particles::testing::PyroBytes::MinimalLayer()});
+    }
+    host::particles::testing::PyroBytes file;
+    file.Header().EmptyScene().Count(0).Count(uint32_t(emitters.size())).Bytes(records).Trailer();
+    return file.bytes;
+}
 
 // An emitter element of the id naming the file and, when given, the emitter.
 std::string Emitter(const std::string& id, const std::string& source, const std::string& name = "") {
@@ -19,14 +32,16 @@ std::string Emitter(const std::string& id, const std::string& source, const std:
 }
 
 // Layouts whose emitters lie at the top, in a panel, in a "TObjects" group,
-// copied from a pattern and in a single layout, each naming an emitter of
-// "fx/board.ptc" (which holds "Glow" at its top and "Spark" in a folder) or
-// "fx/menu.ptc".
+// copied from a pattern, on a page of a slide show and in a single layout,
+// each naming an emitter of "fx/board.ptc" (which holds "Glow" at its top and
+// "Spark" in a folder), "fx/menu.ptc" or "fx/fire.pyro".
 struct EffectLayouts {
     std::string top = Emitter("Help", "fx/board.ptc", "Glow");
     std::string inPanel = Emitter("Trail", "fx/board.ptc", "Spark");
     std::string inGroup = Emitter("Burst", "fx/menu.ptc");
     std::string pattern = Emitter("Pattern", "fx/board.ptc", "Glow");
+    std::string onPage = Emitter("Shine", "fx/menu.ptc", "Twinkle");
+    std::string pyro = Emitter("Torch", "fx/fire.pyro", "Flame");
     std::string single = Emitter("Corner", "fx/menu.ptc", "Twinkle");
 
     void Write(const testing::LoaderDataFolder& data) const {
@@ -35,10 +50,12 @@ struct EffectLayouts {
             "</TParticleEmitter><TPanel><Side><TParticleEmitter>" + inPanel +
             "</TParticleEmitter></Side></TPanel><TObjects><TParticleEmitter>" + inGroup +
             "</TParticleEmitter><TParticleEmitter><Copy copy_contents=\"framework/Patterns/Pattern\"/>"
-            "</TParticleEmitter></TObjects></Match></Screens><Patterns>" +
+            "</TParticleEmitter></TObjects><SlideScreens><Page1><TParticleEmitter>" +
+            onPage + pyro + "</TParticleEmitter></Page1></SlideScreens></Match></Screens><Patterns>" +
             pattern + "</Patterns><Styler><TParticleEmitter>" + single + "</TParticleEmitter></Styler>");
         data.WriteGameData("fx/board.ptc", testing::MakeEffectsFile({"Glow", "Spark"}));
         data.WriteGameData("fx/menu.ptc", testing::MakeEffectsFile({"Twinkle"}));
+        data.WriteGameData("fx/fire.pyro", MakePyroFile({"Smoke", "Flame"}));
     }
 };
 
@@ -95,6 +112,29 @@ std::vector<EffectFault> EffectFaults() {
          {},
          {missing},
          "\"fx/board.ptc\" emitter \"glow\": no such emitter"},
+        {"an emitter on a page of a slide show",
+         Planted(EffectLayouts(),
+                 [](EffectLayouts& l) { l.onPage = Emitter("Shine", "fx/menu.ptc", "Glint"); }),
+         {},
+         {missing},
+         "SlideScreens/Page1/TParticleEmitter/Shine: \"fx/menu.ptc\" emitter \"Glint\": no such emitter"},
+        {"an emitter that a \".pyro\" file lacks",
+         Planted(EffectLayouts(),
+                 [](EffectLayouts& l) { l.pyro = Emitter("Torch", "fx/fire.pyro", "Spark"); }),
+         {},
+         {missing},
+         "TParticleEmitter/Torch: \"fx/fire.pyro\" emitter \"Spark\": no such emitter in the file"},
+        {"a \".pyro\" file that does not read",
+         Planted(EffectLayouts(),
+                 [](EffectLayouts& l) { l.pyro = Emitter("Torch", "fx/cut.pyro", "Flame"); }),
+         {{"fx/cut.pyro", MakePyroFile({"Flame"}).substr(0, 20)}},
+         {missing},
+         "\"fx/cut.pyro\" emitter \"Flame\": the effects file cannot be read: "},
+        {"a \".pyro\" file without emitters",
+         Planted(EffectLayouts(), [](EffectLayouts& l) { l.pyro = Emitter("Torch", "fx/none.pyro"); }),
+         {{"fx/none.pyro", MakePyroFile({})}},
+         {missing},
+         "\"fx/none.pyro\": no such emitter in the file"},
         {"a single layout's emitter",
          Planted(EffectLayouts(),
                  [](EffectLayouts& l) { l.single = Emitter("Corner", "fx/menu.ptc", "Glow"); }),

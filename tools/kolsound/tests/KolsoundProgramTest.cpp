@@ -190,5 +190,66 @@ TEST(SoundBuilder, FailuresNameTheRecipe) {
     }
 }
 
+// Writes each recipe into the folder's "recipes" and answers that folder.
+std::string WriteRecipes(const testing::TemporaryFolder& folder,
+                         const std::vector<std::pair<std::string, std::string>>& recipes) {
+    const std::string recipeFolder = folder.File("recipes");
+    fs::create_directories(recipeFolder);
+    for (const auto& [file, recipe] : recipes) {
+        testing::WriteFileText(recipeFolder + "/" + file, recipe);
+    }
+    return recipeFolder;
+}
+
+// A further event plays the recipe's file with the recipe's event values,
+// and no file of its own is made.
+TEST(SoundBuilder, FurtherEventsPlayTheRecipesFile) {
+    testing::TemporaryFolder folder;
+    const std::string recipes =
+        WriteRecipes(folder, {{"cue.xml",
+                               "<Sound Seconds='0.2' Volume='0.5'><Tone Frequency='440'/>"
+                               "<Event Name='howtoplay_tournament3_PC'/></Sound>"}});
+    std::ostringstream log;
+    BuildSounds(recipes, folder.File("out"), log);
+    const RefCounterPtr<XmlNode> document = XmlFactory::LoadFromFile(folder.File("out/xml/sfx.xml"));
+    EXPECT_EQ(document->GetString("howtoplay_tournament3_PC/File"), "cue.ogg");
+    EXPECT_FLOAT_EQ(document->GetFloat("howtoplay_tournament3_PC/Volume", 1.0f), 0.5f);
+    EXPECT_EQ(document->GetString("cue/File"), "cue.ogg");
+    EXPECT_EQ(ReadTree(folder.File("out/sfx")).size(), 1u);
+}
+
+// Two events of one name would leave the engine one of them.
+TEST(SoundBuilder, RefusesAnEventNamedTwice) {
+    const std::string tone = "<Tone Frequency='440'/>";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> recipes;
+        const char* message;
+    } cases[] = {
+        {"another recipe's name",
+         {{"a.xml", "<Sound Seconds='1'>" + tone + "<Event Name='b'/></Sound>"},
+          {"b.xml", "<Sound Seconds='1'>" + tone + "</Sound>"}},
+         "a.xml: the event \"b\" is already named by "},
+        {"its own name", {{"a.xml", "<Sound Seconds='1'>" + tone + "<Event Name='a'/></Sound>"}}, "a.xml: "},
+        {"twice in one recipe",
+         {{"a.xml", "<Sound Seconds='1'>" + tone + "<Event Name='x'/><Event Name='x'/></Sound>"}},
+         "a.xml: the event \"x\" is already named by "},
+        {"by two recipes",
+         {{"a.xml", "<Sound Seconds='1'>" + tone + "<Event Name='x'/></Sound>"},
+          {"b.xml", "<Sound Seconds='1'>" + tone + "<Event Name='x'/></Sound>"}},
+         "b.xml: the event \"x\" is already named by "},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        testing::TemporaryFolder folder;
+        const std::string recipes = WriteRecipes(folder, item.recipes);
+        std::ostringstream log;
+        const std::string message =
+            testing::ThrownMessage([&] { BuildSounds(recipes, folder.File("out"), log); });
+        EXPECT_NE(message.find(folder.File("recipes") + "/" + item.message), std::string::npos) << message;
+        EXPECT_NE(message.find("already named by"), std::string::npos) << message;
+    }
+}
+
 }  // namespace
 }  // namespace kol::impl

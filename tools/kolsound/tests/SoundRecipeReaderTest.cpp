@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/MemoryInputStream.h"
@@ -45,6 +46,16 @@ TEST(SoundRecipeReader, AnEffectKeepsTheEventDefaults) {
     ASSERT_EQ(recipe.tones.size(), 1u);
     EXPECT_EQ(recipe.tones[0].wave, Waveform::Sine);
     EXPECT_DOUBLE_EQ(recipe.tones[0].duration, 0.1);
+}
+
+// A cue the game plays under many names: each further event in its order,
+// letters of either case kept.
+TEST(SoundRecipeReader, ReadsTheFurtherEventsThatPlayTheSound) {
+    const SoundRecipe recipe = Read(
+        "<Sound Seconds='0.5'><Event Name='howtoplay_match'/><Tone Frequency='440'/>"
+        "<Event Name='howtoplay_tournament3_PC'/></Sound>");
+    EXPECT_EQ(recipe.sharedEvents, (std::vector<std::string>{"howtoplay_match", "howtoplay_tournament3_PC"}));
+    EXPECT_TRUE(Read("<Sound Seconds='0.1'><Tone Frequency='440'/></Sound>").sharedEvents.empty());
 }
 
 TEST(SoundRecipeReader, NoteNamesGiveEqualTemperedFrequencies) {
@@ -90,7 +101,14 @@ TEST(SoundRecipeReader, BadRecipesNameTheFileTheElementAndTheProblem) {
         {"<Sound Seconds='1' Type='effect'><Tone Frequency='440'/></Sound>", "Sound",
          "Type \"effect\" is not \"music\""},
         {"<Sound Seconds='1'><Voice/></Sound>", "Sound/Voice[1]",
-         "a sound holds only Tone and Sequence elements"},
+         "a sound holds only Tone, Sequence and Event elements"},
+        {"<Sound Seconds='1'><Tone Frequency='440'/><Event/></Sound>", "Sound/Event[1]",
+         "Name \"\" is no event name (letters, digits and \"_\", starting with a letter)"},
+        {"<Sound Seconds='1'><Tone Frequency='440'/><Event Name='ok'/><Event Name='2nd'/></Sound>",
+         "Sound/Event[2]",
+         "Name \"2nd\" is no event name (letters, digits and \"_\", starting with a letter)"},
+        {"<Sound Seconds='1'><Tone Frequency='440'/><Event Name='a-b'/></Sound>", "Sound/Event[1]",
+         "Name \"a-b\" is no event name (letters, digits and \"_\", starting with a letter)"},
         {"<Sound Seconds='1'><Tone Frequency='440'/><Tone Wave='saw' Frequency='440'/></Sound>",
          "Sound/Tone[2]", "Wave \"saw\" is none of sine, square, triangle, noise"},
         {"<Sound Seconds='1'><Tone/></Sound>", "Sound/Tone[1]", "\"Frequency\" is missing"},
