@@ -150,16 +150,14 @@ void TutorialPopup::FollowBinding() {
     }
 }
 
-// The visible frame lies the side arrows' blank insets inside the bounds.
+// The whole popup, its frame's bolts and rim reaching into the blank insets.
 void TutorialPopup::KeepInsideWindow() {
     kol::ObjectPlacement& placement = GetPlacement();
     placement.translations[kKeepInsideSlot] = {};
     const kol::FloatRect bounds = GetBounds();
     const kol::FloatRect window = GetWindowBounds();
-    const kol::FloatPoint shift{ShiftInto(bounds.left + blankFrame_.left, bounds.right - blankFrame_.right,
-                                          window.left, window.right),
-                                ShiftInto(bounds.top + blankFrame_.top, bounds.bottom - blankFrame_.bottom,
-                                          window.top, window.bottom)};
+    const kol::FloatPoint shift{ShiftInto(bounds.left, bounds.right, window.left, window.right),
+                                ShiftInto(bounds.top, bounds.bottom, window.top, window.bottom)};
     placement.translations[kKeepInsideSlot] = shift;
     SlideArrow(shift);
 }

@@ -58,7 +58,7 @@ public:
     // lies on the place the popup is put at. Throws for a direction with a
     // step other than -1, 0 or 1.
     //
-    // Wherever it is put, the popup's visible frame stays inside the window:
+    // Wherever it is put, the popup stays inside the window:
     // a popup that would reach past an edge moves back in, and an arrow on a
     // side slides along that side, as far as the side reaches, so that it
     // still points at its target.

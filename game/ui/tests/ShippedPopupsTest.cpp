@@ -152,12 +152,11 @@ TEST_F(ShippedPopupsTest, EveryArrowsTipLiesOnThePlacedPoint) {
 }
 
 // A popup put beside a target near an edge of the window, at either window
-// size the game offers, keeps its visible frame inside the window; an arrow
+// size the game offers, stays inside the window; an arrow
 // on a side slides along it so that its tip still lies on the target.
 TEST_F(ShippedPopupsTest, APopupBesideATargetNearAnEdgeStaysInsideTheWindowAndPointsAtIt) {
     const auto pattern =
         kol::MakeRef<TutorialPopup>(bed.GetContextPtr(), bed.GetStatePtr(), kol::ProgressInfo());
-    const kol::FloatRect& inset = pattern->GetBlankFrame();
     // Targets in the world of 1024 x 768; each popup would reach past the edge beside its target.
     const struct {
         ArrowDirection direction;
@@ -181,10 +180,8 @@ TEST_F(ShippedPopupsTest, APopupBesideATargetNearAnEdgeStaysInsideTheWindowAndPo
                 kol::MakeRef<DefaultUIBinding>(kol::MakeRef<PositionBindingFixed>(entry.target, *popup)), {});
             popup->Update();
             const kol::FloatRect bounds = popup->GetBounds();
-            const kol::FloatRect frame{bounds.left + inset.left, bounds.top + inset.top,
-                                       bounds.right - inset.right, bounds.bottom - inset.bottom};
-            EXPECT_TRUE(Contains(Shrunk(popup->GetWindowBounds(), -0.5f), frame))
-                << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+            EXPECT_TRUE(Contains(Shrunk(popup->GetWindowBounds(), -0.5f), bounds))
+                << bounds.left << "," << bounds.top << " " << bounds.right << "," << bounds.bottom;
             if (!entry.pointsAtTarget) {
                 continue;
             }

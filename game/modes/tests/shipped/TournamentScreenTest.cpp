@@ -471,8 +471,8 @@ TEST_F(TournamentScreenTest, AHowToPlayPopupWaitsUntilThePlayersPressHasEnded) {
 }
 
 // The popup that explains the score list points at the player's line from
-// beside it: at either window size the game offers, its visible frame lies
-// inside the window and its arrow's tip on the line's place.
+// beside it: at either window size the game offers, it lies inside the
+// window and its arrow's tip on the line's place.
 TEST_F(TournamentScreenTest, TheScoreListsPopupStaysInsideTheWindowAndPointsAtTheScore) {
     State().SetTutorialDisabled(false);
     State().MarkTutorialShown(kTournamentFirstTutorial);
@@ -486,12 +486,11 @@ TEST_F(TournamentScreenTest, TheScoreListsPopupStaysInsideTheWindowAndPointsAtTh
             Context().GetWindow()->SetVideoMode(mode, false);
             popup.Update();
             const kol::FloatRect bounds = popup.GetBounds();
-            const kol::FloatRect& inset = popup.GetBlankFrame();
             const kol::FloatRect window = popup.GetWindowBounds();
-            EXPECT_GE(bounds.left + inset.left, window.left - 0.5f);
-            EXPECT_GE(bounds.top + inset.top, window.top - 0.5f);
-            EXPECT_LE(bounds.right - inset.right, window.right + 0.5f);
-            EXPECT_LE(bounds.bottom - inset.bottom, window.bottom + 0.5f);
+            EXPECT_GE(bounds.left, window.left - 0.5f);
+            EXPECT_GE(bounds.top, window.top - 0.5f);
+            EXPECT_LE(bounds.right, window.right + 0.5f);
+            EXPECT_LE(bounds.bottom, window.bottom + 0.5f);
             kol::RefCounterPtr<kol::TObject> arrow;
             ASSERT_TRUE(popup.GetObjects().FindObject(TutorialPopup::GetArrowName({-1, 0}), arrow));
             const kol::FloatRect tip = arrow->GetGraphic()->GetBounds(true);
