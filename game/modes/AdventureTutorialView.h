@@ -37,6 +37,7 @@ public:
     int32_t GetLevelIndex() const override;
     float GetLevelElapsedTime() const override;
     bool IsFreeplay() const override { return freeplay_; }
+    bool IsPlayerPressing() const override { return screen_.IsPlayerPressing(); }
     void ShowTutorialAtCell(const std::string& id, const kol::FloatPoint& cellPoint,
                             bool withResourceTrail) override;
     void ShowFirstMoveHint(const std::string& id, const kol::FloatPoint& cellPoint) override;

@@ -8,6 +8,7 @@
 #include "engine/core/base/Clock.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/EngineKeyCode.h"
+#include "engine/platform/Window.h"
 #include "engine/stdscreens/CursorScreen.h"
 #include "engine/stdscreens/ScreenDescription.h"
 #include "engine/stdscreens/TModalScreen.h"
@@ -76,6 +77,16 @@ GameScreen::~GameScreen() = default;
 void GameScreen::CloseWithCode(int32_t code) {
     resultCode_ = code;
     Close();
+}
+
+bool GameScreen::IsPlayerPressing() const {
+    const kol::MouseInputEventSource& mouse = GetContext().GetWindow()->GetInput().GetMouse();
+    for (int button = 0; button < kol::kMouseButtonCount; ++button) {
+        if (mouse.IsButtonDown(button)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameScreen::OnShow(int parameter) {

@@ -94,6 +94,9 @@ public:
     TutorialPopup& GetTutorialPopup() const { return *tutorialPopup_; }
     kol::ScreenManager& GetScreenManager() const { return *manager_; }
     GameState& GetGameState() const { return *gameState_; }
+    // A mouse button is held on the window: the player's press or drag goes
+    // on, and a popup that opens by itself waits for its end.
+    bool IsPlayerPressing() const;
     // The calendar time of the last deactivation, 0 before the first.
     int64_t GetDeactivationTime() const { return deactivationTime_; }
 

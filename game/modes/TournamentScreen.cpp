@@ -364,13 +364,17 @@ std::string TournamentScreen::GetPlatformTutorialId(const std::string& id) {
     return GetFormFactorTutorialId(id, kol::PlatformSingleton::GetCurrentFormFactor() == kFormFactorPC);
 }
 
-// The second popup follows the first after a while of play, the third the second.
+// The first popup comes with the board, or once a press that held it back
+// has ended; the second follows the first after a while of play, the third
+// the second. None opens while the player presses or drags.
 void TournamentScreen::RunHowToPlaySchedule() {
     const std::string third = GetPlatformTutorialId(kTournamentThirdTutorial);
-    if (state_->IsTutorialShown(third)) {
+    if (state_->IsTutorialShown(third) || IsPlayerPressing()) {
         return;
     }
-    if (state_->IsTutorialShown(kTournamentSecondTutorial)) {
+    if (!state_->IsTutorialShown(kTournamentFirstTutorial)) {
+        ShowHowToPlay(kTournamentFirstTutorial);
+    } else if (state_->IsTutorialShown(kTournamentSecondTutorial)) {
         if (howToPlayTimer_ >= tuning_.delayTutorial3) {
             ShowHowToPlay(third);
         }
@@ -413,7 +417,9 @@ void TournamentScreen::OnFieldAppeared(MatchResourceScreen& sender) {
     state_->GetTournament().SetRunState(true);
     state_->Fire(&GameStateEventSink::OnLevelStarted, *state_, GameMode::Tournament);
     howToPlayTimer_ = 0.0f;
-    ShowHowToPlay(kTournamentFirstTutorial);
+    if (!IsPlayerPressing()) {
+        ShowHowToPlay(kTournamentFirstTutorial);
+    }
 }
 
 void TournamentScreen::OnFieldSolvedDisappeared(MatchResourceScreen& sender) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
@@ -81,10 +82,10 @@ TutorialController::TutorialController(const kol::RefCounterPtr<MatchLogic>& log
 TutorialController::~TutorialController() = default;
 
 void TutorialController::Update(float dt) {
-    if (showing_ || gameState_->IsToolDragged()) {
+    if (showing_ || gameState_->IsToolDragged() || screen_.IsPlayerPressing()) {
         return;
     }
-    if (CheckEnergy()) {
+    if (OfferWaiting() || CheckEnergy()) {
         return;
     }
     AdvanceTimer(dt);
@@ -99,6 +100,27 @@ void TutorialController::Update(float dt) {
 
 bool TutorialController::IsMinigame() const {
     return GetField().IsMinigame();
+}
+
+bool TutorialController::WaitForPressEnd(std::function<void()> offer) {
+    if (!screen_.IsPlayerPressing()) {
+        return false;
+    }
+    waiting_.push_back(std::move(offer));
+    return true;
+}
+
+// Each offer checks its guards again: an id may have been shown meanwhile.
+bool TutorialController::OfferWaiting() {
+    if (waiting_.empty()) {
+        return false;
+    }
+    const std::vector<std::function<void()>> offers = std::move(waiting_);
+    waiting_.clear();
+    for (const std::function<void()>& offer : offers) {
+        offer();
+    }
+    return true;
 }
 
 bool TutorialController::CheckEnergy() {
@@ -151,7 +173,8 @@ bool TutorialController::CheckChains() {
 
 bool TutorialController::ShowGuarded(const std::string& id, const CellPosition& cell) {
     if (showing_ || screen_.IsFreeplay() || IsMinigame() || gameState_->IsTutorialShown(id) ||
-        !gameState_->IsTutorialShown(kFirstMoveDoneTutorial) || settings_.timeDelay - timer_ < kMinPause) {
+        !gameState_->IsTutorialShown(kFirstMoveDoneTutorial) || settings_.timeDelay - timer_ < kMinPause ||
+        WaitForPressEnd([this, id, cell] { ShowGuarded(id, cell); })) {
         return false;
     }
     {
@@ -164,7 +187,8 @@ bool TutorialController::ShowGuarded(const std::string& id, const CellPosition& 
 }
 
 void TutorialController::ShowAtOnce(const std::string& id, const CellPosition& cell) {
-    if (showing_ || gameState_->IsTutorialShown(id)) {
+    if (showing_ || gameState_->IsTutorialShown(id) ||
+        WaitForPressEnd([this, id, cell] { ShowAtOnce(id, cell); })) {
         return;
     }
     {
@@ -185,7 +209,7 @@ void TutorialController::OnFieldAppeared() {
 }
 
 void TutorialController::OfferFirstMoveHint() {
-    if (screen_.IsFreeplay() || showing_) {
+    if (screen_.IsFreeplay() || showing_ || WaitForPressEnd([this] { OfferFirstMoveHint(); })) {
         return;
     }
     CellPosition from;
@@ -206,7 +230,8 @@ void TutorialController::OfferFirstMoveHint() {
 
 void TutorialController::OfferResourcePanelTutorial(const std::string& id) {
     if (showing_ || screen_.IsFreeplay() || gameState_->IsTutorialShown(id) ||
-        (IsMinigame() && id != kMinigameTutorial)) {
+        (IsMinigame() && id != kMinigameTutorial) ||
+        WaitForPressEnd([this, id] { OfferResourcePanelTutorial(id); })) {
         return;
     }
     gameState_->MarkTutorialShown(id);

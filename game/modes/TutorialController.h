@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/EventSource.h"
 #include "engine/core/base/EventSubscription.h"
@@ -29,6 +31,8 @@ struct TutorialSettings {
 // symbols, jokers, the building stone, the resource targets and the minigame.
 // The shown ids are kept in the game state. The level screen makes one
 // controller per board, hands it the board's events and updates it every frame.
+// A popup never opens while the player presses or drags: what comes meanwhile
+// waits for the press to end.
 class TutorialController : public kol::RefCounter, public MatchLogicEventSink {
 public:
     // The game-state property that counts the tiles the player has cleared fully.
@@ -48,7 +52,8 @@ public:
                        const TutorialSettings& settings);
     ~TutorialController() override;
 
-    // The timed check, unless a popup shows or a tool is dragged.
+    // The popups that waited for a press to end, else the timed check;
+    // nothing while a popup shows, a tool is dragged or the player presses.
     void Update(float dt);
 
     // The board's screen events.
@@ -70,6 +75,10 @@ public:
 
 private:
     bool IsMinigame() const;
+    // Keeps the offer for the end of the player's press; true when one goes on.
+    bool WaitForPressEnd(std::function<void()> offer);
+    // Makes the offers that waited, in their order; true when there were any.
+    bool OfferWaiting();
     Field& GetField() const { return logic_->GetField(); }
 
     // Stages of the timed check; each answers whether a popup was shown.
@@ -100,6 +109,7 @@ private:
     bool showing_ = false;
     bool restartRequest_;
     float timer_;
+    std::vector<std::function<void()>> waiting_;
     kol::EventSubscription logicSubscription_;
     kol::EventSubscription boardSubscription_;
 };

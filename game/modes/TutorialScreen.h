@@ -19,6 +19,8 @@ public:
     // Seconds the level has been played.
     virtual float GetLevelElapsedTime() const = 0;
     virtual bool IsFreeplay() const = 0;
+    // The player's press or drag goes on.
+    virtual bool IsPlayerPressing() const = 0;
 
     // The popup of the id beside the board point (in cell units), its arrow
     // pointing at the point from a third of a cell away. While it shows, the

@@ -32,9 +32,11 @@ public:
     static constexpr const char* kIntroPath = "framework/Screens/Intro";
     static constexpr const char* kInstructionsPath = "framework/Screens/Instructions";
     static constexpr const char* kRateGamePath = "framework/Screens/RateGame";
-    // The instructions' buttons: "Menu" on the first slide, "Back" greyed on
-    // the first slide and "Forward" on the last one; no "Play".
-    static constexpr int kInstructionsButtons = 13;
+    // The instructions' buttons: "Back" greyed on the first slide and
+    // "Forward" on the last one; the layout's "Close", which the mode leaves
+    // alone, shows on every slide.
+    static constexpr int kInstructionsButtons =
+        kol::InstructionsScreen::kGrayBackOnFirstPage | kol::InstructionsScreen::kGrayForwardOnLastPage;
 
     // The how-to-play pages as the game shows them: paged only by their
     // buttons, never by time.

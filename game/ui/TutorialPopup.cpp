@@ -1,5 +1,6 @@
 #include "game/ui/TutorialPopup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,6 +21,18 @@ namespace {
 // A click outside closes with no answer; hits inside belong to the popup.
 constexpr int kTutorialMessageOptions =
     kol::MessageScreen::kClaimHitsInside | kol::MessageScreen::kCloseOnClickOutside;
+
+// The placement slots the popup fills besides its caller's: the shift that
+// keeps it inside the window, and the arrow's slide back onto the target.
+constexpr size_t kKeepInsideSlot = 1;
+constexpr size_t kArrowSlideSlot = 1;
+
+// How far the span from low to high moves to lie between the limits; a span
+// longer than the limits keeps its low end at the lower limit.
+float ShiftInto(float low, float high, float lowLimit, float highLimit) {
+    const float shift = high > highLimit ? highLimit - high : 0.0f;
+    return low + shift < lowLimit ? lowLimit - low : shift;
+}
 
 char GetArrowLetter(int step) {
     if (step < 0) {
@@ -76,6 +89,7 @@ void TutorialPopup::ShowTutorial(const std::string& sound, const ArrowDirection&
     direction_ = direction;
     CentreOnArrowTip(arrowBounds.right - arrowBounds.left, arrowBounds.bottom - arrowBounds.top);
     tutorialId_ = tutorialId;
+    arrow_ = hasArrow ? arrow : kol::RefCounterPtr<kol::TObject>();
     if (!hasArrow) {
         return;
     }
@@ -86,6 +100,10 @@ void TutorialPopup::ShowTutorial(const std::string& sound, const ArrowDirection&
         static_cast<float>(direction.y + 1) * (bounds.bottom - bounds.top) * 0.5f};
 }
 
+bool TutorialPopup::IsDiagonal() const {
+    return direction_.x != 0 && direction_.y != 0;
+}
+
 // Along each axis with an arrow, the popup's edge on the arrow's side lies
 // the blank inset minus the arrow's length beyond the target, so that the
 // visible frame ends the arrow's length before it; along an axis without
@@ -94,8 +112,7 @@ void TutorialPopup::CentreOnArrowTip(float arrowWidth, float arrowHeight) {
     const kol::FloatRect bounds = GetBounds();
     const float width = bounds.right - bounds.left;
     const float height = bounds.bottom - bounds.top;
-    const bool diagonal = direction_.x != 0 && direction_.y != 0;
-    const kol::FloatRect& frame = diagonal ? blankFrameDiagonal_ : blankFrame_;
+    const kol::FloatRect& frame = IsDiagonal() ? blankFrameDiagonal_ : blankFrame_;
     const float insetX = direction_.x == -1 ? frame.left : frame.right;
     const float insetY = direction_.y == -1 ? frame.top : frame.bottom;
     const auto dx = static_cast<float>(direction_.x);
@@ -114,6 +131,7 @@ void TutorialPopup::PlaceAtBinding(const kol::RefCounterPtr<UIBinding>& binding,
     placement.translations[0] = offset;
     binding_ = binding;
     FollowBinding();
+    KeepInsideWindow();
 }
 
 void TutorialPopup::PlaceAt(const kol::FloatPoint& translation, const kol::FloatPoint& position,
@@ -123,6 +141,7 @@ void TutorialPopup::PlaceAt(const kol::FloatPoint& translation, const kol::Float
     placement.positions[0] = position;
     placement.horizontalAnchor = horizontalAnchor;
     placement.verticalAnchor = verticalAnchor;
+    KeepInsideWindow();
 }
 
 void TutorialPopup::FollowBinding() {
@@ -131,8 +150,48 @@ void TutorialPopup::FollowBinding() {
     }
 }
 
+// The whole popup, its frame's bolts and rim reaching into the blank insets.
+void TutorialPopup::KeepInsideWindow() {
+    kol::ObjectPlacement& placement = GetPlacement();
+    placement.translations[kKeepInsideSlot] = {};
+    const kol::FloatRect bounds = GetBounds();
+    const kol::FloatRect window = GetWindowBounds();
+    const kol::FloatPoint shift{ShiftInto(bounds.left, bounds.right, window.left, window.right),
+                                ShiftInto(bounds.top, bounds.bottom, window.top, window.bottom)};
+    placement.translations[kKeepInsideSlot] = shift;
+    SlideArrow(shift);
+}
+
+// An arrow on a side slides back by the popup's shift along that side, no
+// further than the visible frame's side reaches; an arrow at a corner stays.
+void TutorialPopup::SlideArrow(const kol::FloatPoint& shift) {
+    if (!arrow_) {
+        return;
+    }
+    kol::FloatPoint& slide = arrow_->GetGraphic()->GetPlacement().positions[kArrowSlideSlot];
+    slide = {};
+    if (IsDiagonal()) {
+        return;
+    }
+    const kol::FloatRect bounds = GetBounds();
+    const kol::FloatRect arrow = arrow_->GetGraphic()->GetBounds(false);
+    const auto reach = [](float side, float insetLow, float insetHigh, float arrowLength) {
+        return std::max(0.0f, (side - insetLow - insetHigh - arrowLength) / 2.0f);
+    };
+    if (direction_.x != 0) {
+        const float most =
+            reach(bounds.bottom - bounds.top, blankFrame_.top, blankFrame_.bottom, arrow.bottom - arrow.top);
+        slide.y = std::clamp(-shift.y, -most, most);
+    } else {
+        const float most =
+            reach(bounds.right - bounds.left, blankFrame_.left, blankFrame_.right, arrow.right - arrow.left);
+        slide.x = std::clamp(-shift.x, -most, most);
+    }
+}
+
 void TutorialPopup::Update() {
     FollowBinding();
+    KeepInsideWindow();
     MessageScreen::Update();
 }
 

@@ -57,6 +57,11 @@ public:
     // direction at its side, and centres the popup so that the arrow's tip
     // lies on the place the popup is put at. Throws for a direction with a
     // step other than -1, 0 or 1.
+    //
+    // Wherever it is put, the popup stays inside the window:
+    // a popup that would reach past an edge moves back in, and an arrow on a
+    // side slides along that side, as far as the side reaches, so that it
+    // still points at its target.
     void ShowTutorial(const std::string& sound, const ArrowDirection& direction,
                       const std::string& tutorialId);
     // Puts the popup at the binding's target, moved by the offset, and
@@ -67,7 +72,8 @@ public:
     void PlaceAt(const kol::FloatPoint& translation, const kol::FloatPoint& position, int horizontalAnchor,
                  int verticalAnchor);
 
-    // Follows the binding's target, then the message box's update.
+    // Follows the binding's target and keeps inside the window, then the
+    // message box's update.
     void Update() override;
     // Only while the loop for this popup runs and the popup is shown: a
     // second close does nothing.
@@ -96,8 +102,11 @@ protected:
 
 private:
     void ReadProperties();
+    bool IsDiagonal() const;
     void CentreOnArrowTip(float arrowWidth, float arrowHeight);
     void FollowBinding();
+    void KeepInsideWindow();
+    void SlideArrow(const kol::FloatPoint& shift);
     void StopVoice();
 
     kol::RefCounterPtr<GameState> gameState_;
@@ -107,6 +116,8 @@ private:
     kol::FloatRect blankFrameDiagonal_;
     float yCenterShift_ = 0.0f;
     ArrowDirection direction_;
+    // Null when the popup shows no arrow.
+    kol::RefCounterPtr<kol::TObject> arrow_;
     std::string tutorialId_;
     kol::RefCounterPtr<kol::CadiSound> voiceSound_;
 };

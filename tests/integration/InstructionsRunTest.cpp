@@ -21,10 +21,11 @@ namespace {
 
 // The menu's "How to play" (layout point 345,646).
 constexpr Point kHowToPlayButton{325, 609};
-// The pages' buttons: "Menu" on the first page and "Back" on the others share
-// the left place (layout point 382,716), "Forward" stands on the right (642,716).
-constexpr Point kMenuOrBackButton{360, 675};
-constexpr Point kForwardButton{605, 675};
+// The pages' buttons: "Back" on the left (layout point 282,716), "Close" in
+// the middle (512,716), "Forward" on the right (742,716).
+constexpr Point kBackButton{266, 675};
+constexpr Point kCloseButton{483, 675};
+constexpr Point kForwardButton{699, 675};
 constexpr Point kExitButton{842, 668};
 constexpr Point kExitYesButton{379, 410};
 constexpr int kPages = 6;
@@ -59,7 +60,7 @@ protected:
 };
 
 // From the menu to the first page, forward to the last page, back to the
-// first, and its Menu button back to the menu.
+// one before it, and its Close button back to the menu.
 TEST_F(InstructionsRun, TheMenuOpensThePagesAndTheirButtonsLeadBack) {
     if (!serverReady_) {
         return;
@@ -80,12 +81,8 @@ TEST_F(InstructionsRun, TheMenuOpensThePagesAndTheirButtonsLeadBack) {
     window.Click(kForwardButton.x, kForwardButton.y);
     ExpectScreen(window, "instructions_last_page.png");
 
-    for (int page = 1; page < kPages; ++page) {
-        ClickAndSettle(window, kMenuOrBackButton);
-    }
-    ExpectScreen(window, "instructions_first_page.png");
-
-    window.ClickAndWaitForChange(kMenuOrBackButton.x, kMenuOrBackButton.y);
+    ClickAndSettle(window, kBackButton);
+    window.ClickAndWaitForChange(kCloseButton.x, kCloseButton.y);
     ExpectScreen(window, "menu_first_start.png");
     EXPECT_TRUE(installation_.LogHas("InstructionsScreen destroyed."));
 

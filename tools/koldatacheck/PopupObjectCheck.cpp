@@ -80,8 +80,8 @@ std::vector<PopupNeeds> ListPopups() {
          {}},
         {kNewPlayerPopupLayout, {{"TEdit", "Edit"}, {"TButton", "OK"}}, {}, {}},
         {kSelectPlayerPopupLayout, {{"TCheckBox", "Entry"}, {"TText", "Entry"}}, {}, {}},
-        // Paged by its buttons only: "Menu" leaves from the first page.
-        {kInstructionsLayout, {{"TButton", "Menu"}, {"TButton", "Back"}, {"TButton", "Forward"}}, {}, {}},
+        // Paged by its buttons only: "Close" leaves from every page.
+        {kInstructionsLayout, {{"TButton", "Close"}, {"TButton", "Back"}, {"TButton", "Forward"}}, {}, {}},
         {kCreditsLayout, {}, {}, {}},
     };
 }

@@ -33,6 +33,7 @@ public:
     int32_t GetLevelIndex() const override { return levelIndex; }
     float GetLevelElapsedTime() const override { return elapsed; }
     bool IsFreeplay() const override { return freeplay; }
+    bool IsPlayerPressing() const override { return pressing; }
 
     void ShowTutorialAtCell(const std::string& id, const kol::FloatPoint& cellPoint,
                             bool withResourceTrail) override {
@@ -48,6 +49,7 @@ public:
     int32_t levelIndex = 0;
     float elapsed = 0.0f;
     bool freeplay = false;
+    bool pressing = false;
     const TutorialController* controller = nullptr;
     std::vector<std::string> shown;
     // Called while a popup shows, as a player's clicks or the board would.
@@ -274,6 +276,41 @@ TEST_F(TutorialControllerTest, TimerStandsWhileAToolIsDraggedOrAPopupShows) {
     controller->Update(kTimeDelay);
     EXPECT_EQ(screen.shown, (std::vector<std::string>{"cell howtoplay_tile1 1.5,1.5 trail"}));
     EXPECT_FLOAT_EQ(controller->GetTimer(), kTimeDelay);
+}
+
+// What comes while the player presses or drags, by the board's events or by
+// its time, waits for the press to end and then shows in the order it came;
+// nothing is shown twice.
+TEST_F(TutorialControllerTest, PopupsThatComeWhileThePlayerPressesWaitForThePressToEnd) {
+    MakeBoard(1);
+    testing::Paint(logic->GetField(), {"ABAD", "CDBB", "ABCD", "CDAB"});
+    screen.pressing = true;
+    controller->OnFieldAppeared();
+    controller->OnJokerShown({Symbol::JokerM4, {1, 3}});
+    controller->OnLastTileShown({3, 4});
+    controller->OnLastTileShown({3, 4});
+    controller->Update(kTimeDelay * 2);
+    EXPECT_TRUE(screen.shown.empty());
+    EXPECT_FALSE(gameState->IsTutorialShown(kBuildingStoneTutorial));
+
+    screen.pressing = false;
+    controller->Update(0.1f);
+    EXPECT_EQ(screen.shown,
+              (std::vector<std::string>{"hint howtoplay_match 2.5,3.0", "cell howtoplay_joker1 1.5,3.5",
+                                        "cell howtoplay_buildingstone 3.5,4.5"}));
+
+    // After the timed tile popup and a pause, a tile hit during a press waits too.
+    controller->Update(kTimeDelay);
+    EXPECT_EQ(screen.shown.back(), "cell howtoplay_tile1 1.5,1.5 trail");
+    controller->Update(TutorialController::kMinPause + 0.5f);
+    screen.shown.clear();
+    screen.pressing = true;
+    CellAt(2, 2).tile = 2;
+    FireTileHit({2, 2});
+    EXPECT_TRUE(screen.shown.empty());
+    screen.pressing = false;
+    controller->Update(0.0f);
+    EXPECT_EQ(screen.shown, (std::vector<std::string>{"cell howtoplay_tile3 2.5,2.5"}));
 }
 
 TEST_F(TutorialControllerTest, TimerStartsAgainWhenTutorialsAreSwitchedBackOn) {

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/core/resources/ResourceLoader.h"
+#include "engine/platform/VideoMode.h"
 #include "engine/ui/TText.h"
 #include "engine/ui/TextLookup.h"
+#include "game/ui/DefaultUIBinding.h"
+#include "game/ui/PositionBindingFixed.h"
 #include "game/ui/StoryPopup.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/testing/ShippedPanelBed.h"
@@ -47,6 +50,14 @@ bool Contains(const kol::FloatRect& outer, const kol::FloatRect& inner) {
 
 kol::FloatRect Shrunk(const kol::FloatRect& rect, float inset) {
     return {rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset};
+}
+
+// The point of the arrow's bounds that its direction points with.
+kol::FloatPoint TipOf(const kol::FloatRect& arrow, int dx, int dy) {
+    const auto along = [](float low, float high, int step) {
+        return step < 0 ? low : step > 0 ? high : (low + high) / 2.0f;
+    };
+    return {along(arrow.left, arrow.right, dx), along(arrow.top, arrow.bottom, dy)};
 }
 
 class ShippedPopupsTest : public ::testing::Test {
@@ -136,6 +147,49 @@ TEST_F(ShippedPopupsTest, EveryArrowsTipLiesOnThePlacedPoint) {
                                         : (bounds.top + bounds.bottom) / 2.0f;
             EXPECT_NEAR(tipX, target.x, 1.0f);
             EXPECT_NEAR(tipY, target.y, 1.0f);
+        }
+    }
+}
+
+// A popup put beside a target near an edge of the window, at either window
+// size the game offers, stays inside the window; an arrow
+// on a side slides along it so that its tip still lies on the target.
+TEST_F(ShippedPopupsTest, APopupBesideATargetNearAnEdgeStaysInsideTheWindowAndPointsAtIt) {
+    const auto pattern =
+        kol::MakeRef<TutorialPopup>(bed.GetContextPtr(), bed.GetStatePtr(), kol::ProgressInfo());
+    // Targets in the world of 1024 x 768; each popup would reach past the edge beside its target.
+    const struct {
+        ArrowDirection direction;
+        kol::FloatPoint target;
+        bool pointsAtTarget;
+    } cases[] = {
+        {{-1, 0}, {160.0f, 40.0f}, true},     {{1, 0}, {860.0f, 728.0f}, true},
+        {{0, -1}, {40.0f, 200.0f}, true},     {{0, 1}, {984.0f, 500.0f}, true},
+        {{0, 0}, {1020.0f, 4.0f}, false},     {{1, 1}, {40.0f, 30.0f}, false},
+        {{-1, -1}, {1010.0f, 740.0f}, false},
+    };
+    for (const kol::VideoMode mode : {kol::VideoMode{800, 600, 32}, kol::VideoMode{1024, 768, 32}}) {
+        bed.GetEnvironment().GetWindow()->SetVideoMode(mode, false);
+        for (const auto& entry : cases) {
+            const ArrowDirection& direction = entry.direction;
+            SCOPED_TRACE(std::to_string(mode.width) + " " + std::to_string(direction.x) + "," +
+                         std::to_string(direction.y));
+            const kol::RefCounterPtr<TutorialPopup> popup =
+                ShowTutorialPopup("", direction, *pattern, "howtoplay_tournament3_PC");
+            popup->PlaceAtBinding(
+                kol::MakeRef<DefaultUIBinding>(kol::MakeRef<PositionBindingFixed>(entry.target, *popup)), {});
+            popup->Update();
+            const kol::FloatRect bounds = popup->GetBounds();
+            EXPECT_TRUE(Contains(Shrunk(popup->GetWindowBounds(), -0.5f), bounds))
+                << bounds.left << "," << bounds.top << " " << bounds.right << "," << bounds.bottom;
+            if (!entry.pointsAtTarget) {
+                continue;
+            }
+            kol::RefCounterPtr<kol::TObject> arrow;
+            ASSERT_TRUE(popup->GetObjects().FindObject(TutorialPopup::GetArrowName(direction), arrow));
+            const kol::FloatPoint tip = TipOf(arrow->GetGraphic()->GetBounds(true), direction.x, direction.y);
+            EXPECT_NEAR(tip.x, entry.target.x, 1.5f);
+            EXPECT_NEAR(tip.y, entry.target.y, 1.5f);
         }
     }
 }

@@ -263,7 +263,7 @@ inline const std::string kCheckedFrameworkPopups =
     "<NewPlayer><TEdit><Edit/></TEdit><TButton><OK/></TButton></NewPlayer>"
     "<SelectPlayer><TCheckBox><Entry/></TCheckBox><TText><Entry/></TText></SelectPlayer>";
 inline const std::string kCheckedFrameworkScreens =
-    "<Instructions><SlideScreens><OpenTransition/><First/></SlideScreens><TButton><Menu/><Back/><Forward/>"
+    "<Instructions><SlideScreens><OpenTransition/><First/></SlideScreens><TButton><Close/><Back/><Forward/>"
     "</TButton></Instructions><Credits/>";
 inline const std::string kCheckedPlayModeQuestion =
     "<TimedMode><TButton><Timed/><Zen/></TButton></TimedMode>";

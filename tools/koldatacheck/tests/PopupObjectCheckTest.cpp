@@ -86,6 +86,8 @@ TEST(PopupObjectCheck, RefusesALayoutThatLacksWhatItsCodeLooksUp) {
          kResolutionDropdownLayout, "no TSlider \"Slider\""},
         {"how-to-play pages without the forward button", true, "<Forward/>", "", kInstructionsLayout,
          "no TButton \"Forward\""},
+        {"how-to-play pages without the way out", true, "<Close/>", "", kInstructionsLayout,
+         "no TButton \"Close\""},
         {"how-to-play pages with a transition and no slide", true, "<First/>", "", kInstructionsLayout,
          "no slide"},
         {"no credits", true, "<Credits/>", "", kCreditsLayout, "no such layout"},

@@ -15,12 +15,14 @@
 #include "engine/core/base/testing/ReferencePicture.h"
 #include "engine/screens/Screen.h"
 #include "engine/stdscreens/ScreenManager.h"
+#include "engine/stdscreens/TModalScreen.h"
 #include "game/board/field/FieldDrawer.h"
 #include "game/modes/TournamentScreen.h"
 #include "game/modes/testing/ShippedAdventure.h"
 #include "game/modes/tests/shipped/TournamentScreenTestBed.h"
 #include "game/rules/SymbolCode.h"
 #include "game/state/GameStateTournament.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/testing/PictureProcess.h"
 #include "game/ui/testing/ShippedPanelBed.h"
 
@@ -63,6 +65,31 @@ TEST_F(TournamentPictureTest, TheScreenInTheMiddleOfARun) {
     root.PrepareRender();
     kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/tournament_mid_run.png",
                                          bed.Draw([&] { root.Render(); }));
+}
+
+// The popup that explains the score list, beside the player's line near the
+// window's top: it stands whole inside the window, its arrow on the line.
+TEST_F(TournamentPictureTest, TheScoreListsHowToPlayPopup) {
+    if (!DrawsInThisProcess()) {
+        return;
+    }
+    State().SetTutorialDisabled(false);
+    State().MarkTutorialShown(kTournamentFirstTutorial);
+    State().MarkTutorialShown(kTournamentSecondTutorial);
+    bool drawn = false;
+    answerer.answers.push_back([&](kol::TModalScreen& popup) {
+        for (int i = 0; i < 10; ++i) {
+            popup.Update();
+        }
+        kol::Screen& root = *manager->GetRootScreen();
+        root.PrepareRender();
+        kol::testing::ExpectReferencePicture(
+            std::string(KOL_TEST_DATA_DIR) + "/tournament_score_list_popup.png",
+            bed.Draw([&] { root.Render(); }));
+        drawn = true;
+        popup.CloseWithResult({});
+    });
+    ASSERT_TRUE(StepUntil([&] { return drawn; }, 1000));
 }
 
 }  // namespace

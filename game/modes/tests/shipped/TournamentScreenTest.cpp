@@ -11,6 +11,8 @@
 
 #include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/TextFormatting.h"
+#include "engine/platform/VideoMode.h"
+#include "engine/platform/Window.h"
 #include "engine/stdscreens/ModalResult.h"
 #include "engine/ui/TButton.h"
 #include "game/modes/HighscoresLineDrawer.h"
@@ -22,9 +24,11 @@
 #include "game/rules/MatchLogic.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
+#include "game/state/TutorialIds.h"
 #include "game/ui/PositionBinding.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/UIBinding.h"
+#include "game/ui/WindowPixelMapping.h"
 
 namespace Ombrion::testing {
 namespace {
@@ -432,6 +436,72 @@ TEST_F(TournamentScreenTest, TheHowToPlayPopupsFollowOneAnotherAfterTheirDelays)
     EXPECT_NEAR(playedWhenShown[1] - playedWhenShown[0], tuning.delayTutorial2, 2 * kStep);
     EXPECT_NEAR(playedWhenShown[2] - playedWhenShown[1], tuning.delayTutorial3, 2 * kStep);
     EXPECT_TRUE(State().IsTutorialShown("howtoplay_tournament3_PC"));
+}
+
+// A press held when the board appears, or when a later popup is due, holds
+// the popup back until the press ends.
+TEST_F(TournamentScreenTest, AHowToPlayPopupWaitsUntilThePlayersPressHasEnded) {
+    State().SetTutorialDisabled(false);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 2; ++i) {
+        answerer.answers.push_back([&](kol::TModalScreen& popup) {
+            ids.push_back(dynamic_cast<TutorialPopup&>(popup).GetTutorialId());
+            popup.CloseWithResult(kol::ModalResult::MakeCommand("Ok"));
+        });
+    }
+    kol::MouseInputEventSource& mouse = Context().GetWindow()->GetInput().GetMouse();
+    mouse.UpdateButtons({true, false, false}, 400, 300);
+    ASSERT_TRUE(StepUntilRunning());
+    for (int i = 0; i < 10; ++i) {
+        RunInLoop();
+    }
+    EXPECT_TRUE(ids.empty());
+    mouse.SendButtonUp(0);
+    ASSERT_TRUE(StepUntil([&] { return ids.size() == 1; }, 10));
+
+    const float delay = screen->GetTuning().delayTutorial2;
+    mouse.SendButtonDown(0);
+    for (float played = 0.0f; played < delay + 2.0f; played += kStep) {
+        RunInLoop();
+    }
+    EXPECT_EQ(ids.size(), 1U);
+    mouse.SendButtonUp(0);
+    ASSERT_TRUE(StepUntil([&] { return ids.size() == 2; }, 10));
+    EXPECT_EQ(ids, (std::vector<std::string>{"howtoplay_tournament1", "howtoplay_tournament2"}));
+}
+
+// The popup that explains the score list points at the player's line from
+// beside it: at either window size the game offers, it lies inside the
+// window and its arrow's tip on the line's place.
+TEST_F(TournamentScreenTest, TheScoreListsPopupStaysInsideTheWindowAndPointsAtTheScore) {
+    State().SetTutorialDisabled(false);
+    State().MarkTutorialShown(kTournamentFirstTutorial);
+    State().MarkTutorialShown(kTournamentSecondTutorial);
+    bool checked = false;
+    answerer.answers.push_back([&](kol::TModalScreen& shown) {
+        auto& popup = dynamic_cast<TutorialPopup&>(shown);
+        EXPECT_EQ(popup.GetTutorialId(), "howtoplay_tournament3_PC");
+        for (const kol::VideoMode mode : {kol::VideoMode{1024, 768, 32}, kol::VideoMode{800, 600, 32}}) {
+            SCOPED_TRACE(mode.width);
+            Context().GetWindow()->SetVideoMode(mode, false);
+            popup.Update();
+            const kol::FloatRect bounds = popup.GetBounds();
+            const kol::FloatRect window = popup.GetWindowBounds();
+            EXPECT_GE(bounds.left, window.left - 0.5f);
+            EXPECT_GE(bounds.top, window.top - 0.5f);
+            EXPECT_LE(bounds.right, window.right + 0.5f);
+            EXPECT_LE(bounds.bottom, window.bottom + 0.5f);
+            kol::RefCounterPtr<kol::TObject> arrow;
+            ASSERT_TRUE(popup.GetObjects().FindObject(TutorialPopup::GetArrowName({-1, 0}), arrow));
+            const kol::FloatRect tip = arrow->GetGraphic()->GetBounds(true);
+            const kol::FloatPoint target = MapWindowPointToScreen(popup, popup.GetBinding()->GetPosition());
+            EXPECT_NEAR(tip.left, target.x, 1.5f);
+            EXPECT_NEAR((tip.top + tip.bottom) / 2.0f, target.y, 1.5f);
+        }
+        checked = true;
+        popup.CloseWithResult(kol::ModalResult::MakeCommand("Ok"));
+    });
+    ASSERT_TRUE(StepUntil([&] { return checked; }, 1000));
 }
 
 }  // namespace

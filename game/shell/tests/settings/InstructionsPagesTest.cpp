@@ -77,7 +77,7 @@ protected:
     // The buttons shown, a greyed one with a "~".
     static std::string Buttons(const kol::InstructionsScreen& pages) {
         std::string shown;
-        for (const char* name : {"Menu", "Back", "Forward"}) {
+        for (const char* name : {"Back", "Close", "Forward"}) {
             const kol::TButton& button = Find(pages, name);
             if (button.IsEnabled()) {
                 shown +=
@@ -102,33 +102,43 @@ TEST_F(InstructionsPagesTest, TheButtonsPageThroughAllPagesAndBack) {
     // No time moves the pages on by themselves.
     Step(*pages, 30.0f);
     EXPECT_EQ(pages->GetCurrentIndex(), 0);
-    EXPECT_EQ(Buttons(*pages), "Menu Forward");
-    EXPECT_TRUE(Find(*pages, "Back").GetCore().IsGrayed());
+    EXPECT_EQ(Buttons(*pages), "~Back Close Forward");
 
     for (size_t page = 1; page < kPages.size(); ++page) {
         Click(*pages, "Forward");
         Settle(*pages);
         EXPECT_EQ(pages->GetCurrentIndex(), static_cast<int>(page));
-        const char* expected = page + 1 < kPages.size() ? "Back Forward" : "Back ~Forward";
+        const char* expected = page + 1 < kPages.size() ? "Back Close Forward" : "Back Close ~Forward";
         EXPECT_EQ(Buttons(*pages), expected) << kPages[page];
     }
     EXPECT_TRUE(pages->IsShown());
 
-    // Back walks to the first page, where Menu takes its place again.
     for (size_t page = kPages.size() - 1; page > 0; --page) {
         Click(*pages, "Back");
         Settle(*pages);
     }
     EXPECT_EQ(pages->GetCurrentIndex(), 0);
-    EXPECT_EQ(Buttons(*pages), "Menu Forward");
+    EXPECT_EQ(Buttons(*pages), "~Back Close Forward");
     EXPECT_TRUE(pages->IsShown());
 }
 
-TEST_F(InstructionsPagesTest, MenuOnTheFirstPageAndEscapeAnywhereClose) {
-    const kol::RefCounterPtr<kol::InstructionsScreen> pages = Open();
-    Click(*pages, "Menu");
-    EXPECT_FALSE(pages->IsShown());
-    EXPECT_EQ(pages->GetResult(), kol::ModalResult::MakeCommand("Menu"));
+// Every page has its way back to the game.
+TEST_F(InstructionsPagesTest, CloseOnEveryPageAndEscapeAnywhereClose) {
+    for (size_t page = 0; page < kPages.size(); ++page) {
+        SCOPED_TRACE(kPages[page]);
+        const kol::RefCounterPtr<kol::InstructionsScreen> pages = Open();
+        for (size_t turned = 0; turned < page; ++turned) {
+            Click(*pages, "Forward");
+            Settle(*pages);
+        }
+        ASSERT_EQ(pages->GetCurrentIndex(), static_cast<int>(page));
+        kol::TButton& close = Find(*pages, "Close");
+        EXPECT_TRUE(close.IsEnabled());
+        EXPECT_FALSE(close.GetCore().IsGrayed());
+        Click(*pages, "Close");
+        EXPECT_FALSE(pages->IsShown());
+        EXPECT_EQ(pages->GetResult(), kol::ModalResult::MakeCommand("Close"));
+    }
 
     const kol::RefCounterPtr<kol::InstructionsScreen> again = Open();
     Click(*again, "Forward");
@@ -182,7 +192,7 @@ TEST_F(InstructionsPagesTest, TheFirstPage) {
                                          bed.Draw([&] { pages->Render(); }));
 }
 
-// The board's page, in the middle: Back has come back in place of Menu.
+// The board's page, in the middle: Back no longer greyed.
 TEST_F(InstructionsPagesTest, TheBoardsPage) {
     const kol::RefCounterPtr<kol::InstructionsScreen> pages = Open();
     for (int page = 0; page < 2; ++page) {
