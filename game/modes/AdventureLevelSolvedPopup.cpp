@@ -221,7 +221,7 @@ void AdventureLevelSolvedPopup::Update() {
         ScaleStar(counter_.GetCurrentStar(), frame.starScaleStep);
     }
     if (frame.starLanded >= 0) {
-        ShowObject(stars_[static_cast<size_t>(frame.starLanded)].Get(), false);
+        SettleStar(frame.starLanded);
     }
     ShowTimeLeft();
     ShowMoney();
@@ -241,6 +241,15 @@ void AdventureLevelSolvedPopup::LaunchStar(int index) {
     const auto slot = static_cast<size_t>(index);
     BurstAt(*bonusStars_[slot], CentreOf(stars_[slot]->GetGraphic()->GetBounds(true)));
     GetContext().GetSoundEngine().Play(kStarFlySound);
+}
+
+// A counted star stays in its place at the layout's size, so that the popup
+// keeps showing the stars the level earned.
+void AdventureLevelSolvedPopup::SettleStar(int index) const {
+    const auto slot = static_cast<size_t>(index);
+    if (kol::CapableGraphic* sprite = CapableOf(*stars_[slot])) {
+        sprite->SetScale(starScales_[slot].x, starScales_[slot].y, 0);
+    }
 }
 
 // The star grows or shrinks by the step without changing its aspect ratio.

@@ -21,7 +21,8 @@ namespace Ombrion {
 // level of the adventure: one star per resource whose target was reached and
 // the bonus money for the stars and the left-over time. The reward is
 // credited when the popup is prepared; the popup then counts it up on
-// "BonusMoney" while the time bar empties and the stars fly off one by one.
+// "BonusMoney" while the time bar empties and each star in turn jumps and
+// sends its burst to the money; a counted star stays shown.
 //
 // Properties: "TimeSpeed", "TimeDelay", "StarsDelay", "TrailTime",
 // "StarJumpTime", "StarJumpSize" (the pace, LevelRewardCounter),
@@ -65,6 +66,7 @@ private:
     void StartPayout();
     void LaunchStar(int index);
     void ScaleStar(int index, float step) const;
+    void SettleStar(int index) const;
     void ShowTimeLeft() const;
     void ShowMoney() const;
 

@@ -8,6 +8,7 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/graphics/GraphicCache.h"
+#include "engine/screens/ScreenEventSink.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/stdscreens/ProjectionScope.h"
 #include "engine/stdscreens/ScreenObjects.h"
@@ -26,6 +27,20 @@
 namespace Ombrion {
 
 namespace {
+
+// A modal popup pauses the clocks of the screens under it: while the solved
+// popup shows, the board's "LevelSolved" sparks run on the popup's clock, so
+// that they fly on under it instead of standing still.
+class LevelSolvedOnPopupClock : public kol::ScreenEventSink {
+public:
+    explicit LevelSolvedOnPopupClock(MatchScreen& board) : board_(board) {}
+    void OnScreenUpdate(kol::Screen* /*screen*/, float seconds) override {
+        board_.UpdateLevelSolved(seconds);
+    }
+
+private:
+    MatchScreen& board_;
+};
 
 constexpr int kFormFactorM2 = 2;
 constexpr int kBackdropCount = 10;
@@ -339,6 +354,9 @@ void AdventureScreen::OnFieldGone() {
 void AdventureScreen::RunSolvedFlow() {
     ResetMoreTime(state_->GetAdventure(), lostPopup_.Get());
     trails_.Clear();
+    LevelSolvedOnPopupClock sparks(*board_);
+    const kol::EventSubscription sparksSubscription(solvedPopup_->GetEventSource(),
+                                                    static_cast<kol::ScreenEventSink*>(&sparks));
     GetScreenManager().ShowModal(solvedPopup_.Hold(), false, 0.0);
     CloseWithCode(IsLeaveToMenu(solvedPopup_->GetResult()) ? kAdventureMainMenu : kAdventureLevelDone);
     state_->SaveToProfile();

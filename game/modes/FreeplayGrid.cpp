@@ -16,7 +16,7 @@ FreeplayGrid::FreeplayGrid(int32_t levelCount, int32_t columnsShown, int32_t row
     : levelCount_(std::max(levelCount, 0)), columnsShown_(columnsShown), rowsPerColumn_(rowsPerColumn) {}
 
 int32_t FreeplayGrid::GetColumnCount() const {
-    return DivideRoundingUp(levelCount_, rowsPerColumn_);
+    return GetPageCount() * columnsShown_;
 }
 
 int32_t FreeplayGrid::GetPositionCount() const {
@@ -34,6 +34,23 @@ int32_t FreeplayGrid::GetCurrentPage(int32_t position) const {
 
 int32_t FreeplayGrid::ClampPosition(int32_t position) const {
     return std::clamp(position, 0, GetPositionCount() - 1);
+}
+
+int32_t FreeplayGrid::GetColumnOf(int32_t level) const {
+    return level / GetPageItems() * columnsShown_ + level % columnsShown_;
+}
+
+int32_t FreeplayGrid::GetRowOf(int32_t level) const {
+    return level % GetPageItems() / columnsShown_;
+}
+
+int32_t FreeplayGrid::GetLevelAt(int32_t column, int32_t row) const {
+    if (column < 0 || row < 0 || row >= rowsPerColumn_) {
+        return -1;
+    }
+    const int32_t level =
+        column / columnsShown_ * GetPageItems() + row * columnsShown_ + column % columnsShown_;
+    return level < levelCount_ ? level : -1;
 }
 
 float FreeplayGrid::GetBulletX(int32_t page, float bulletStep) const {

@@ -4,10 +4,11 @@
 
 namespace Ombrion {
 
-// The freeplay chooser's levels laid out as a grid of thumbnails, filled
-// column by column, of which a page of columns is in view: the arithmetic of
-// columns, scroll positions, pages and their bullets, kept apart from the
-// screen that draws them.
+// The freeplay chooser's levels laid out as a grid of thumbnails in pages of
+// columns, of which a page is in view. A page is numbered along its rows as a
+// player reads it, and the last page keeps its whole width, so that a page
+// turn always shows one page. The arithmetic of columns, scroll positions,
+// pages and their bullets, kept apart from the screen that draws them.
 class FreeplayGrid {
 public:
     // levelCount levels (0 or more), columnsShown columns in view and
@@ -20,6 +21,7 @@ public:
     // The levels of one page: columns shown × levels per column.
     int32_t GetPageItems() const { return columnsShown_ * rowsPerColumn_; }
 
+    // The columns of every page, the last one's too: pages × columns shown.
     int32_t GetColumnCount() const;
     // The first visible column runs from 0 to this − 1; at least 1.
     int32_t GetPositionCount() const;
@@ -29,8 +31,10 @@ public:
     int32_t GetCurrentPage(int32_t position) const;
     int32_t ClampPosition(int32_t position) const;
 
-    int32_t GetColumnOf(int32_t level) const { return level / rowsPerColumn_; }
-    int32_t GetRowOf(int32_t level) const { return level % rowsPerColumn_; }
+    int32_t GetColumnOf(int32_t level) const;
+    int32_t GetRowOf(int32_t level) const;
+    // The level shown at the column and row, or -1 where none is.
+    int32_t GetLevelAt(int32_t column, int32_t row) const;
 
     // The bullets stand bulletStep apart around the middle: bullet k at
     // (k − floor(pages / 2)) × bulletStep.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/core/base/StringUtils.h"
 #include "engine/graphics/Graphic.h"
@@ -184,9 +185,9 @@ void FreeplayScreen::PlaceMarker() {
 void FreeplayScreen::RebuildUnlocks() {
     unlocks_.clear();
     const GameStateAdventure& adventure = state_->GetAdventure();
-    for (const FreeplayUnlockPlan& plan : PlanFreeplayUnlocks(
-             adventure.GetFreeplayShownLevel(), availableLevel_, scroll_.GetGrid().GetLevelCount(),
-             layout_.rowsPerColumn, scroll_.GetPosition(), layout_.unlockStartDelay)) {
+    for (const FreeplayUnlockPlan& plan :
+         PlanFreeplayUnlocks(adventure.GetFreeplayShownLevel(), availableLevel_, scroll_.GetGrid(),
+                             scroll_.GetPosition(), layout_.unlockStartDelay)) {
         FreeplayUnlockEntry entry{plan.level, plan.delay, 0.0f, nullptr};
         if (plan.withBurst && unlockEmitter_) {
             entry.emitter = kol::MakeRef<kol::TParticleEmitter>(*unlockEmitter_);
@@ -300,28 +301,42 @@ void FreeplayScreen::DrawBullets() {
     }
 }
 
+std::vector<int32_t> FreeplayScreen::GetLevelsInColumns(int32_t first, int32_t last) const {
+    const FreeplayGrid& grid = scroll_.GetGrid();
+    std::vector<int32_t> levels;
+    for (int32_t column = first; column <= last; ++column) {
+        for (int32_t row = 0; row < grid.GetRowsPerColumn(); ++row) {
+            const int32_t level = grid.GetLevelAt(column, row);
+            if (level >= 0) {
+                levels.push_back(level);
+            }
+        }
+    }
+    return levels;
+}
+
 // Thumbnails, then their boards, then the locks over them: each layer of the
 // whole grid before the next.
 void FreeplayScreen::DrawThumbnails() {
-    const FreeplayGrid& grid = scroll_.GetGrid();
-    const int32_t first = firstColumn_ * grid.GetRowsPerColumn();
-    const int32_t end = std::min((lastColumn_ + 1) * grid.GetRowsPerColumn(), grid.GetLevelCount());
+    const std::vector<int32_t> levels = GetLevelsInColumns(firstColumn_, lastColumn_);
     kol::Sprite& thumb = thumb_->GetImageSprite();
-    for (int32_t level = first; level < end; ++level) {
+    for (const int32_t level : levels) {
         const uint8_t grey = GetSlotGrey(level);
         thumb.SetColor({grey, grey, grey, 255}, kol::kColorModulate);
         DrawAt(*thumb_, GetSlotOffset(level));
     }
     thumb.SetColor({255, 255, 255, 255}, kol::kColorModulate);
-    for (int32_t level = first; level < end; ++level) {
+    for (const int32_t level : levels) {
         const uint8_t grey = GetSlotGrey(level);
         DrawBoard(level, GetSlotOffset(level), {grey, grey, grey, 255});
     }
     for (const kol::RefCounterPtr<kol::TImage>& tile : tiles_) {
         tile->GetImageSprite().SetColor({255, 255, 255, 255}, kol::kColorModulate);
     }
-    for (int32_t level = std::max(first, availableLevel_ + 1); level < end; ++level) {
-        DrawAt(*thumbLocked_, GetSlotOffset(level));
+    for (const int32_t level : levels) {
+        if (level > availableLevel_) {
+            DrawAt(*thumbLocked_, GetSlotOffset(level));
+        }
     }
 }
 
@@ -560,16 +575,16 @@ void FreeplayScreen::ClickBullet(float x) {
     }
 }
 
-int32_t FreeplayScreen::FindLevelAt(const kol::FloatPoint& world) const {
-    const FreeplayGrid& grid = scroll_.GetGrid();
+kol::FloatRect FreeplayScreen::GetSlotBounds(int32_t level) const {
     const kol::FloatRect thumb = thumb_->GetImageSprite().GetBounds(true);
-    const int32_t first = scroll_.GetPosition() * grid.GetRowsPerColumn();
-    const int32_t end = std::min(first + grid.GetPageItems(), grid.GetLevelCount());
-    for (int32_t level = first; level < end; ++level) {
-        const kol::FloatPoint offset = GetSlotOffset(level);
-        const kol::FloatRect slot{thumb.left + offset.x, thumb.top + offset.y, thumb.right + offset.x,
-                                  thumb.bottom + offset.y};
-        if (kol::IsPointInRect(world, slot)) {
+    const kol::FloatPoint offset = GetSlotOffset(level);
+    return {thumb.left + offset.x, thumb.top + offset.y, thumb.right + offset.x, thumb.bottom + offset.y};
+}
+
+int32_t FreeplayScreen::FindLevelAt(const kol::FloatPoint& world) const {
+    const int32_t position = scroll_.GetPosition();
+    for (const int32_t level : GetLevelsInColumns(position, position + layout_.columnsShown - 1)) {
+        if (kol::IsPointInRect(world, GetSlotBounds(level))) {
             return level;
         }
     }

@@ -29,15 +29,14 @@
 namespace Ombrion {
 
 // The chooser of an adventure level to play again, "project/Screens/Freeplay":
-// a grid of board thumbnails, filled column by column, of which a page of
-// columns is in view. The grid scrolls a page at a time through "Prev" and
-// "Next", a swipe, a click on the page bullets, or by dragging the optional
-// "Marker". Levels up to the adventure's highest solved level can be chosen;
-// the others lie under the locked image with a tooltip, and those that have
-// become available since the chooser was last shown play its unlock
-// animation once. A chosen level closes the popup with the command "Play"
-// (GetSelectedLevel tells which); any other button closes it with its name,
-// Escape with no answer. Each show saves the progress.
+// a grid of board thumbnails in pages of columns, each page numbered along
+// its rows, of which a page is in view. The grid scrolls a page at a time
+// through "Prev" and "Next", a swipe, a click on the page bullets, or by
+// dragging the optional "Marker" along the bullets. Levels up to the adventure's highest solved level can be
+// chosen; the others lie under the locked image with a tooltip, and those that have become available since
+// the chooser was last shown play its unlock animation once. A chosen level closes the popup with the command
+// "Play" (GetSelectedLevel tells which); any other button closes it with its name, Escape with no answer.
+// Each show saves the progress.
 class FreeplayScreen : public kol::TModalScreen,
                        public kol::GestureEventSink,
                        public kol::TooltipControllerListener {
@@ -103,6 +102,8 @@ public:
     int32_t GetLastDrawnColumn() const { return lastColumn_; }
     // Where level's thumbnail is drawn, relative to the Thumb image's own place.
     kol::FloatPoint GetSlotOffset(int32_t level) const;
+    // The world rectangle of level's thumbnail as it is drawn now.
+    kol::FloatRect GetSlotBounds(int32_t level) const;
     // The grey level of level's thumbnail: 255 inside the page in view,
     // down to the layout's ModulateColor outside it.
     uint8_t GetSlotGrey(int32_t level) const;
@@ -145,6 +146,8 @@ private:
     void ClickBullet(float x);
     void RunCheatInput();
     float GetThumbFrameEnd() const;
+    // The levels of the columns first to last, column by column.
+    std::vector<int32_t> GetLevelsInColumns(int32_t first, int32_t last) const;
 
     kol::RefCounterPtr<kol::ScreenManager> manager_;
     kol::RefCounterPtr<GameState> state_;

@@ -47,14 +47,15 @@ void FreeplayScroll::Advance(float seconds, bool dragging) {
 }
 
 void FreeplayScroll::DragMarker(float dx) {
-    const float travel = static_cast<float>(grid_.GetPositionCount() - 1) * bulletStep_;
-    markerX_ = std::clamp(dx + bulletStep_ * static_cast<float>(position_), 0.0f, travel);
-    pageOffset_ = (static_cast<float>(position_) - markerX_ / bulletStep_) * columnStep_;
+    const float step = GetMarkerStep();
+    const float travel = static_cast<float>(grid_.GetPositionCount() - 1) * step;
+    markerX_ = std::clamp(dx + step * static_cast<float>(position_), 0.0f, travel);
+    pageOffset_ = (static_cast<float>(position_) - markerX_ / step) * columnStep_;
 }
 
 void FreeplayScroll::DropMarker() {
-    const auto nearest = static_cast<int32_t>(std::lround(markerX_ / bulletStep_));
-    ScrollBy(nearest - position_);
+    const auto nearestPage = static_cast<int32_t>(std::lround(markerX_ / bulletStep_));
+    ScrollBy(nearestPage * grid_.GetColumnsShown() - position_);
 }
 
 }  // namespace Ombrion

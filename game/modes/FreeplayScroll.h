@@ -17,7 +17,7 @@ public:
     static constexpr float kDeadZone = 0.00001f;
 
     // columnStep: pixels between two columns (above 0); bulletStep: pixels
-    // between two bullets, which the marker moves per position (above 0);
+    // between two bullets, which the marker moves per page (above 0);
     // slideTime: seconds of a page slide (0 or below: at once).
     FreeplayScroll(const FreeplayGrid& grid, float columnStep, float bulletStep, float slideTime);
 
@@ -38,18 +38,20 @@ public:
     // One frame of the slide; a drag holds the offset where it is.
     void Advance(float seconds, bool dragging);
 
-    // The marker's x relative to the middle of the bullets: at the position,
-    // or where a running drag holds it.
-    float GetMarkerX() const { return markerX_ - grid_.GetMarkerHalfWidth(bulletStep_); }
+    // The marker's x measured like the bullets' (GetBulletX): on the bullet
+    // of the page at the position, or where a running drag holds it.
+    float GetMarkerX() const { return grid_.GetBulletX(0, bulletStep_) + markerX_; }
     // The marker dragged dx pixels from where it stood at the position when the
-    // drag began, never past the first or the last position; the grid follows.
+    // drag began, never past the first or the last bullet; the grid follows.
     void DragMarker(float dx);
-    // The position nearest to the dragged marker becomes the position.
+    // The page whose bullet is nearest to the dragged marker comes into view.
     void DropMarker();
 
 private:
     static float SignOf(float value);
-    void PlaceMarker() { markerX_ = static_cast<float>(position_) * bulletStep_; }
+    // A position is a column: the marker moves a column's share of a bullet step.
+    float GetMarkerStep() const { return bulletStep_ / static_cast<float>(grid_.GetColumnsShown()); }
+    void PlaceMarker() { markerX_ = static_cast<float>(position_) * GetMarkerStep(); }
 
     FreeplayGrid grid_;
     float columnStep_;
@@ -59,7 +61,7 @@ private:
     float pageOffset_ = 0.0f;
     float direction_ = 0.0f;
     float speed_ = 0.0f;
-    // From the first bullet's end of the marker's travel.
+    // From the first bullet.
     float markerX_ = 0.0f;
 };
 

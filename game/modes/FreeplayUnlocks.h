@@ -5,6 +5,7 @@
 
 #include "engine/core/base/RefCounter.h"
 #include "engine/ui/TParticleEmitter.h"
+#include "game/modes/FreeplayGrid.h"
 
 namespace Ombrion {
 
@@ -28,12 +29,12 @@ struct FreeplayUnlockPlan {
     bool withBurst = false;
 };
 
-// The levels after shownLevel up to availableLevel (never past the last of
-// levelCount) whose column lies at most one column left of the first visible
+// The levels after shownLevel up to availableLevel (never past the grid's
+// last level) whose column lies at most one column left of the first visible
 // one; those in or right of it get a burst, and each burst starts startDelay
 // after the one before.
 std::vector<FreeplayUnlockPlan> PlanFreeplayUnlocks(int32_t shownLevel, int32_t availableLevel,
-                                                    int32_t levelCount, int32_t rowsPerColumn,
-                                                    int32_t position, float startDelay);
+                                                    const FreeplayGrid& grid, int32_t position,
+                                                    float startDelay);
 
 }  // namespace Ombrion

@@ -46,7 +46,7 @@ struct RewardCountFrame {
     bool payoutStarted = false;
     // The star that took off this frame, or -1.
     int starLaunched = -1;
-    // The star that landed this frame and goes, or -1.
+    // The star that landed back at its size this frame, or -1.
     int starLanded = -1;
     // The change of the flying star's horizontal scale this frame.
     float starScaleStep = 0.0f;

@@ -16,6 +16,8 @@
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/media/CadiSoundEngine.h"
 #include "engine/media/ScreenMusic.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WorldProjection.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/stdscreens/MenuScreen.h"
 #include "engine/stdscreens/NewPlayerScreen.h"
@@ -228,6 +230,48 @@ TEST_F(ShippedMenuAndPlayersTest, TheSelectPlayerPopupListsSixPlayersInItsWell) 
         EXPECT_NE(question.message.find("{PlayerName}"), std::string::npos) << question.message;
         EXPECT_EQ(question.buttons, (std::vector<int32_t>{kMessageButtonYes, kMessageButtonNo}));
         EXPECT_EQ(question.defaultButton, kMessageButtonNo);
+    }
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+// A click on a player's name, or anywhere along its row up to the end of the
+// name's field, lands on that row's tick box as a click on the box itself
+// does, and on no other row's; the scroll buttons beside the rows keep theirs.
+TEST_F(ShippedMenuAndPlayersTest, APlayersNameTakesTheClickOfItsTickBox) {
+    for (const char* name : {"Aurora", "Basil", "Clara"}) {
+        MakeActivePlayer(name);
+    }
+    SelectPlayerScreen& popup =
+        MakeStandardScreen<SelectPlayerScreen>(StandardScreenKind::SelectPlayer, "EN");
+    popup.SetActive(true);
+    popup.Show(0);
+    popup.Update();
+    const WorldMapping mapping = popup.GetWorldProjection()->GetMapping(*context->GetWindow());
+    // The row whose tick box takes a click at the world point, or -1.
+    const auto rowTaking = [&](const FloatPoint& world) {
+        const WindowPoint pixel = MapWorldToWindow(world, mapping);
+        int32_t taking = -1;
+        for (size_t row = 0; row < popup.GetEntryBoxes().size(); ++row) {
+            if (popup.GetEntryBoxes()[row]->GetCore().HitTest(pixel.x, pixel.y)) {
+                EXPECT_EQ(taking, -1) << "two rows take the click at " << world.x << "," << world.y;
+                taking = static_cast<int32_t>(row);
+            }
+        }
+        return taking;
+    };
+    for (int32_t row = 0; row < 3; ++row) {
+        const FloatRect text = popup.GetEntryTexts()[static_cast<size_t>(row)]->GetBounds();
+        const FloatRect box = BoundsOf(*popup.GetEntryBoxes()[static_cast<size_t>(row)]);
+        const float middle = (text.top + text.bottom) / 2;
+        for (const float x :
+             {(box.left + box.right) / 2, text.left + 2, (text.left + text.right) / 2, text.right - 2}) {
+            EXPECT_EQ(rowTaking({x, middle}), row) << "row " << row << " at x " << x;
+        }
+    }
+    for (const char* name : {"ScrollUp", "ScrollDown"}) {
+        const FloatRect scroll = Find<TButton>(popup.GetObjects(), name)->GetBounds();
+        EXPECT_EQ(rowTaking({(scroll.left + scroll.right) / 2, (scroll.top + scroll.bottom) / 2}), -1)
+            << name;
     }
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }

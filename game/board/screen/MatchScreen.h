@@ -60,6 +60,10 @@ public:
     void StartLevelLost();
     // The "LevelSolved" emitter while it plays; null otherwise.
     kol::TParticleEmitter* GetLevelSolvedEmitter() const { return levelSolved_.Get(); }
+    // Runs the "LevelSolved" emitter on by dt and lets it go once it is over.
+    // Update does this on the screen's clock; while a modal popup over the
+    // screen holds that clock, the mode screen runs it on the popup's.
+    void UpdateLevelSolved(float dt);
 
     // A copy of the screen's flying text of the template name with the text,
     // on the centre of the board point, and the sound event (none when
@@ -109,7 +113,6 @@ private:
     void UpdateControllers(float dt);
     void StartFieldAnimation(int32_t kind);
     void EndLevel(int32_t kind);
-    void UpdateLevelSolved(float dt);
     // A ball of the symbol under the others, fading in; null for a position
     // without a cell.
     kol::RefCounterPtr<CellDrawerBall> AddNewBall(const CellPosition& position, SymbolCode symbol);

@@ -128,7 +128,11 @@ TEST_F(AdventureLevelSolvedPopupTest, CreditsBeforeShowingAndCountsUpToTheCredit
     EXPECT_EQ(Money(*popup), kol::FormatMoney(1104));
     EXPECT_EQ(Account().GetAccount(), 1104) << "counting credits nothing more";
     for (const char* star : {"Star1", "Star2", "Star3"}) {
-        EXPECT_FALSE(IsShown(*popup, star)) << star << " flew off";
+        EXPECT_TRUE(IsShown(*popup, star)) << star << " stays shown once counted";
+        EXPECT_EQ(dynamic_cast<kol::CapableGraphic&>(*Find<kol::TSpriteBase>(*popup, star).GetGraphic())
+                      .GetScale(0),
+                  (kol::FloatPoint{1.0f, 1.0f}))
+            << star;
     }
     EXPECT_TRUE(IsShown(*popup, "Bonusstar3"));
     EXPECT_TRUE(IsShown(*popup, "Bonustime"));
@@ -182,9 +186,9 @@ TEST_F(AdventureLevelSolvedPopupTest, ShowsTheLevelAndItsResources) {
     EXPECT_EQ(popup->GetObjects().GetObjects().size(), objects);
 }
 
-// A star grows to its jump size and back, keeping its aspect ratio, before it
-// goes; the next level starts it from the layout's size.
-TEST_F(AdventureLevelSolvedPopupTest, StarsJumpBeforeTheyFlyOff) {
+// A star grows to its jump size and back, keeping its aspect ratio, and stays
+// at the layout's size once counted; the next level starts it from there.
+TEST_F(AdventureLevelSolvedPopupTest, StarsJumpAndStayOnceCounted) {
     WriteProject(SolvedLayout("", "<StarJumpSize>150</StarJumpSize><StarJumpTime>0.1</StarJumpTime>"),
                  kGamePoints);
     const kol::RefCounterPtr<AdventureLevelSolvedPopup> popup = MakePopup();
@@ -197,14 +201,15 @@ TEST_F(AdventureLevelSolvedPopupTest, StarsJumpBeforeTheyFlyOff) {
         EXPECT_EQ(star.GetScale(0), (kol::FloatPoint{1.0f, 1.0f}));
         popup->GetClock().delta = kFrame;
         float highest = 1.0f;
-        for (int frame = 0; frame < kFrameLimit && IsShown(*popup, "Star1"); ++frame) {
+        for (int frame = 0; frame < kFrameLimit && !popup->GetCounter().IsFinished(); ++frame) {
             popup->Update();
             highest = std::max(highest, star.GetScale(0).x);
             EXPECT_FLOAT_EQ(star.GetScale(0).x, star.GetScale(0).y);
         }
+        ASSERT_TRUE(popup->GetCounter().IsFinished());
         EXPECT_NEAR(highest, 1.5f, 0.01f);
-        EXPECT_NEAR(star.GetScale(0).x, 1.0f, 1e-4f);
-        ASSERT_TRUE(RunCount(*popup));
+        EXPECT_EQ(star.GetScale(0), (kol::FloatPoint{1.0f, 1.0f}));
+        EXPECT_TRUE(IsShown(*popup, "Star1"));
         star.SetScale(1.0001f, 1.0001f, 0);
     }
 }

@@ -17,13 +17,14 @@ TEST(FreeplayGrid, CountsColumnsPositionsAndPages) {
         int32_t pages;
     } cases[] = {
         {45, 3, 3, 15, 13, 5},
-        {40, 3, 3, 14, 12, 5},
+        // The last page keeps its width: its last position shows it whole.
+        {40, 3, 3, 15, 13, 5},
         {9, 3, 3, 3, 1, 1},
         // Fewer levels than a page: one position, one page.
-        {5, 3, 3, 2, 1, 1},
+        {5, 3, 3, 3, 1, 1},
         {0, 3, 3, 0, 1, 0},
-        {10, 3, 3, 4, 2, 2},
-        {45, 4, 2, 23, 20, 6},
+        {10, 3, 3, 6, 4, 2},
+        {45, 4, 2, 24, 21, 6},
         {1, 1, 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
@@ -35,17 +36,46 @@ TEST(FreeplayGrid, CountsColumnsPositionsAndPages) {
     }
 }
 
-// Level i lies in column i / rows and row i mod rows.
-TEST(FreeplayGrid, FillsColumnByColumn) {
-    const FreeplayGrid grid(45, 3, 3);
+// A page is read along its rows: level 2 stands right of level 1, level 4
+// under level 1, and the next page starts in its own top left slot.
+TEST(FreeplayGrid, NumbersEachPageAlongItsRows) {
+    const FreeplayGrid grid(40, 3, 3);
     const struct {
         int32_t level;
         int32_t column;
         int32_t row;
-    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 1, 0}, {8, 2, 2}, {9, 3, 0}, {44, 14, 2}};
+    } cases[] = {{0, 0, 0}, {1, 1, 0},  {2, 2, 0},  {3, 0, 1},   {8, 2, 2},
+                 {9, 3, 0}, {10, 4, 0}, {12, 3, 1}, {36, 12, 0}, {39, 12, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(grid.GetColumnOf(c.level), c.column) << c.level;
         EXPECT_EQ(grid.GetRowOf(c.level), c.row) << c.level;
+        EXPECT_EQ(grid.GetLevelAt(c.column, c.row), c.level) << c.level;
+    }
+    // The last page's slots past the last level, and slots outside the grid, hold none.
+    EXPECT_EQ(grid.GetLevelAt(13, 1), -1);
+    EXPECT_EQ(grid.GetLevelAt(14, 2), -1);
+    EXPECT_EQ(grid.GetLevelAt(0, 3), -1);
+    EXPECT_EQ(grid.GetLevelAt(-1, 0), -1);
+    EXPECT_EQ(grid.GetLevelAt(0, -1), -1);
+}
+
+// Every level has a slot of its own, and every slot at most one level.
+TEST(FreeplayGrid, GivesEveryLevelItsOwnSlot) {
+    for (const FreeplayGrid& grid :
+         {FreeplayGrid(45, 3, 3), FreeplayGrid(40, 3, 3), FreeplayGrid(45, 4, 2), FreeplayGrid(7, 2, 5)}) {
+        int32_t slotsHoldingALevel = 0;
+        for (int32_t column = 0; column < grid.GetColumnCount(); ++column) {
+            for (int32_t row = 0; row < grid.GetRowsPerColumn(); ++row) {
+                const int32_t level = grid.GetLevelAt(column, row);
+                if (level < 0) {
+                    continue;
+                }
+                ++slotsHoldingALevel;
+                EXPECT_EQ(grid.GetColumnOf(level), column) << level;
+                EXPECT_EQ(grid.GetRowOf(level), row) << level;
+            }
+        }
+        EXPECT_EQ(slotsHoldingALevel, grid.GetLevelCount());
     }
 }
 

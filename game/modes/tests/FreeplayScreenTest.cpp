@@ -130,13 +130,22 @@ protected:
         screen.OnMouseUp(nullptr, Button(screen, x, y));
     }
 
-    // The middle of level's thumbnail while the grid is at rest at position.
+    // The middle of level's thumbnail while the grid is at rest at position:
+    // pages of three columns, each numbered along its three rows.
     static std::pair<int, int> SlotMiddle(int32_t level, int32_t position) {
-        return {10 + (level / 3 - position) * 110 + 50, 10 + (level % 3) * 70 + 30};
+        const int32_t column = level / 9 * 3 + level % 3;
+        const int32_t row = level % 9 / 3;
+        return {10 + (column - position) * 110 + 50, 10 + row * 70 + 30};
     }
 
     static float BesideBullets(kol::TButton* button) {
         return button->GetGraphic()->GetPlacement().positions[kol::kPlacementOffsetCount - 1].x;
+    }
+
+    // The middle of the marker as it is drawn.
+    static float MarkerX(const FreeplayScreen& screen) {
+        const kol::FloatRect bounds = screen.GetMarker()->GetImageSprite().GetBounds(true);
+        return (bounds.left + bounds.right) / 2;
     }
 
     testing::PanelBed bed{WriteData, kol::testing::TestRenderer::Recording};
@@ -284,12 +293,13 @@ TEST_F(FreeplayScreenTest, AClickOnABulletJumpsToItsPage) {
     }
 }
 
-// The marker starts 40 left of the middle (x 160) and moves 20 per position.
+// The marker starts on the first bullet (x 160) and moves 20 per page, up to
+// the last bullet (x 240); the drop turns to the nearest bullet's page.
 TEST_F(FreeplayScreenTest, DraggingTheMarkerStopsAtEitherEnd) {
     const struct {
         int toX;
         int32_t position;
-    } cases[] = {{205, 2}, {215, 3}, {1000, 12}, {-500, 0}};
+    } cases[] = {{185, 3}, {205, 6}, {215, 9}, {1000, 12}, {-500, 0}};
     for (const auto& c : cases) {
         const auto screen = MakeScreen(44, 44);
         ASSERT_NE(screen->GetMarker(), nullptr);
@@ -299,17 +309,33 @@ TEST_F(FreeplayScreenTest, DraggingTheMarkerStopsAtEitherEnd) {
         screen->OnMouseUp(nullptr, Button(*screen, c.toX, 270));
         EXPECT_FALSE(screen->IsDragging());
         EXPECT_EQ(screen->GetScroll().GetPosition(), c.position) << c.toX;
+        EXPECT_FLOAT_EQ(MarkerX(*screen), 160.0f + static_cast<float>(c.position / 3) * 20.0f) << c.toX;
         EXPECT_TRUE(screen->IsShown()) << c.toX;
     }
+}
+
+// With more levels than bullets the marker stands on the bullet of the page
+// in view after every page turn and stops at the last bullet.
+TEST_F(FreeplayScreenTest, TheMarkerStopsAtTheLastBullet) {
+    const auto screen = MakeScreen(44, 44);
+    const float bullets[] = {160.0f, 180.0f, 200.0f, 220.0f, 240.0f, 240.0f};
+    for (const float bullet : bullets) {
+        EXPECT_FLOAT_EQ(MarkerX(*screen), bullet) << screen->GetScroll().GetPosition();
+        screen->OnButtonClick(*screen->GetNextButton());
+        SlideToRest(*screen);
+    }
+    screen->OnMouseDown(nullptr, Button(*screen, 240, 270));
+    screen->OnMouseMove(nullptr, At(*screen, 400, 270));
+    EXPECT_FLOAT_EQ(MarkerX(*screen), 240.0f);
 }
 
 TEST_F(FreeplayScreenTest, LeavingTheWindowEndsADrag) {
     const auto screen = MakeScreen(44, 44);
     screen->OnMouseDown(nullptr, Button(*screen, 160, 270));
-    screen->OnMouseMove(nullptr, At(*screen, 232, 270));
+    screen->OnMouseMove(nullptr, At(*screen, 195, 270));
     screen->OnMouseLeave(nullptr);
     EXPECT_FALSE(screen->IsDragging());
-    EXPECT_EQ(screen->GetScroll().GetPosition(), 4);
+    EXPECT_EQ(screen->GetScroll().GetPosition(), 6);
 }
 
 // Levels opened while the chooser was closed play the unlock once: the show

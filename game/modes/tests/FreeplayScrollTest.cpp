@@ -95,8 +95,8 @@ TEST(FreeplayScroll, ALongerWaySlidesFaster) {
     EXPECT_EQ(scroll.GetPageOffset(), 0.0f);
 }
 
-// The marker moves a bullet step per position and stops at either end; the
-// grid follows it, and the drop takes the nearest position.
+// The marker moves a bullet step per page and stops at the first and the last
+// bullet; the grid follows it, and the drop turns to the nearest bullet's page.
 TEST(FreeplayScroll, DraggingTheMarkerStopsAtEitherEnd) {
     const struct {
         int32_t start;
@@ -104,22 +104,43 @@ TEST(FreeplayScroll, DraggingTheMarkerStopsAtEitherEnd) {
         float markerX;
         int32_t dropped;
     } cases[] = {
-        {0, 24.0f, 24.0f, 2},     {0, 26.0f, 26.0f, 3},   {0, -50.0f, 0.0f, 0},  {5, -1000.0f, 0.0f, 0},
-        {10, 500.0f, 120.0f, 12}, {12, 4.9f, 120.0f, 12}, {6, -14.0f, 46.0f, 5},
+        {0, 4.0f, 4.0f, 0},     {0, 6.0f, 6.0f, 3},    {0, -50.0f, 0.0f, 0}, {6, -1000.0f, 0.0f, 0},
+        {9, 500.0f, 40.0f, 12}, {12, 4.9f, 40.0f, 12}, {6, -14.0f, 6.0f, 3}, {3, 16.0f, 26.0f, 9},
     };
+    const float firstBullet = -2.0f * kBullet;
     for (const auto& c : cases) {
         FreeplayScroll scroll = MakeScroll();
         scroll.ScrollBy(c.start);
         ASSERT_TRUE(SlideToRest(scroll));
         scroll.DragMarker(c.dx);
-        const float halfWidth = scroll.GetGrid().GetMarkerHalfWidth(kBullet);
-        EXPECT_FLOAT_EQ(scroll.GetMarkerX(), c.markerX - halfWidth) << c.start << " " << c.dx;
-        EXPECT_FLOAT_EQ(scroll.GetPageOffset(), (static_cast<float>(c.start) - c.markerX / kBullet) * kColumn)
+        EXPECT_FLOAT_EQ(scroll.GetMarkerX(), firstBullet + c.markerX) << c.start << " " << c.dx;
+        EXPECT_FLOAT_EQ(scroll.GetPageOffset(),
+                        (static_cast<float>(c.start) - c.markerX * 3.0f / kBullet) * kColumn)
             << c.start << " " << c.dx;
         scroll.DropMarker();
         EXPECT_EQ(scroll.GetPosition(), c.dropped) << c.start << " " << c.dx;
-        EXPECT_FLOAT_EQ(scroll.GetMarkerX(), static_cast<float>(c.dropped) * kBullet - halfWidth);
+        EXPECT_FLOAT_EQ(scroll.GetMarkerX(), scroll.GetGrid().GetBulletX(c.dropped / 3, kBullet));
         EXPECT_TRUE(SlideToRest(scroll)) << c.start << " " << c.dx;
+    }
+}
+
+// With more levels than bullets the marker rests on the bullet of the page in
+// view at every page turn, from the first bullet to the last and no further.
+TEST(FreeplayScroll, TheMarkerRestsOnTheBulletOfThePageInView) {
+    for (const int32_t levels : {45, 40, 10, 100, 5}) {
+        FreeplayScroll scroll(FreeplayGrid(levels, 3, 3), kColumn, kBullet, 0.5f);
+        const FreeplayGrid& grid = scroll.GetGrid();
+        for (int32_t turn = 0; turn <= grid.GetPageCount(); ++turn) {
+            const int32_t page = grid.GetCurrentPage(scroll.GetPosition());
+            EXPECT_FLOAT_EQ(scroll.GetMarkerX(), grid.GetBulletX(page, kBullet))
+                << levels << " page " << page;
+            scroll.ScrollBy(3);
+        }
+        EXPECT_FLOAT_EQ(scroll.GetMarkerX(), grid.GetBulletX(grid.GetPageCount() - 1, kBullet)) << levels;
+        scroll.DragMarker(1000.0f);
+        EXPECT_FLOAT_EQ(scroll.GetMarkerX(), grid.GetBulletX(grid.GetPageCount() - 1, kBullet)) << levels;
+        scroll.DragMarker(-1000.0f);
+        EXPECT_FLOAT_EQ(scroll.GetMarkerX(), grid.GetBulletX(0, kBullet)) << levels;
     }
 }
 

@@ -31,16 +31,17 @@ TEST(FreeplayUnlocks, PlansTheLevelsOpenedSinceTheLastShow) {
         {"a new player", -1, -1, 0, {}},
         {"the first level", -1, 0, 0, {"0:0*"}},
         {"three in view stagger", 2, 5, 0, {"3:0*", "4:2*", "5:4*"}},
-        // Column 0 lies two columns left of position 2: left out; column 1
-        // just left of it plays without a burst and waits for nothing.
-        {"left of the view", -1, 7, 2, {"3:0", "4:0", "5:0", "6:0*", "7:2*"}},
+        // Levels 0, 3 and 6 of column 0 lie two columns left of position 2:
+        // left out; column 1 just left of it plays without a burst.
+        {"left of the view", -1, 7, 2, {"1:0", "2:0*", "4:2", "5:2*", "7:4"}},
         {"right of the view", 10, 12, 0, {"11:0*", "12:2*"}},
         // A damaged save beyond the levels plans only the levels there are.
         {"beyond the last level", 43, 1000000, 14, {"44:0*"}},
         {"shown beyond available", 9, 4, 0, {}},
     };
+    const FreeplayGrid grid(45, 3, 3);
     for (const auto& c : cases) {
-        EXPECT_EQ(Describe(PlanFreeplayUnlocks(c.shown, c.available, 45, 3, c.position, 0.2f)), c.expected)
+        EXPECT_EQ(Describe(PlanFreeplayUnlocks(c.shown, c.available, grid, c.position, 0.2f)), c.expected)
             << c.what;
     }
 }

@@ -120,6 +120,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, AdventureSolvedTest,
                          ::testing::Values(SolvedCase{"Menu", kAdventureMainMenu},
                                            SolvedCase{"Next", kAdventureLevelDone}));
 
+// The solved popup holds the screen's clock while it shows; the board's
+// sparks of the solved level fly on under it on the popup's clock and end.
+class AdventureSolvedSparksTest : public AdventureScreenTest {
+protected:
+    // Closes the popup with "Next" once the sparks are over, or when the steps run out.
+    void CloseOnceTheSparksEnd(kol::TModalScreen& popup, int stepsLeft) {
+        if (screen->GetBoard().GetLevelSolvedEmitter() != nullptr && stepsLeft > 0) {
+            screen->actions.push_back(
+                [this, &popup, stepsLeft] { CloseOnceTheSparksEnd(popup, stepsLeft - 1); });
+            return;
+        }
+        sparksEnded = screen->GetBoard().GetLevelSolvedEmitter() == nullptr;
+        popup.CloseWithResult(kol::ModalResult::MakeCommand("Next"));
+    }
+
+    bool sparksEnded = false;
+};
+
+TEST_F(AdventureSolvedSparksTest, TheSparksFlyOnUnderTheSolvedPopup) {
+    ASSERT_TRUE(StepUntilPlaying());
+    bool sparksWhenShown = false;
+    answerer.answers.push_back([this, &sparksWhenShown](kol::TModalScreen& popup) {
+        sparksWhenShown = screen->GetBoard().GetLevelSolvedEmitter() != nullptr;
+        CloseOnceTheSparksEnd(popup, 600);
+    });
+    Cheat("zubokatfel");
+    ASSERT_TRUE(StepUntilClosed());
+    EXPECT_EQ(answerer.shown, std::vector<std::string>{kSolvedPopup});
+    EXPECT_TRUE(sparksWhenShown);
+    EXPECT_TRUE(sparksEnded);
+}
+
 // The backdrop's atlas pages, 4 MiB each, leave the cache with the screen
 // (what else shows keeps its own): the next level may show another backdrop,
 // and a cache that kept them would hold every backdrop a player has met.
