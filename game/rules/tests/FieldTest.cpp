@@ -8,8 +8,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Random.h"
-#include "engine/core/io/MemoryInputStream.h"
-#include "engine/core/io/XmlFactory.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "game/rules/CellTest.h"
 #include "game/rules/ContouredField.h"
 #include "game/rules/testing/BoardFixture.h"
@@ -305,8 +304,7 @@ kol::RefCounterPtr<Field> DrawLevelField(const std::vector<std::string>& rows) {
         }
     }
     text += "</Field></Level>";
-    kol::MemoryInputStream stream(text.data(), static_cast<uint32_t>(text.size()), "drawn level");
-    return Field::FromLevel(*kol::XmlFactory::LoadFromStream(stream), {});
+    return Field::FromLevel(*kol::testing::ParseXml(text), {});
 }
 
 struct ReachCase {
