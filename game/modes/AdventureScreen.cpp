@@ -121,7 +121,8 @@ void AdventureScreen::StartBoard(kol::ProgressInfo progress) {
 }
 
 // A solved level goes on with the next main level (a solved minigame with the
-// level after the one before it); a level whose time is up starts again.
+// level after the one before it); a level whose time is up, or whose stone
+// could never drop, starts again.
 void AdventureScreen::AdvanceLevelState() {
     GameStateAdventure& adventure = state_->GetAdventure();
     if (adventure.IsLevelSolved() && adventure.IsMinigameActive()) {
@@ -129,7 +130,7 @@ void AdventureScreen::AdvanceLevelState() {
     }
     if (adventure.IsLevelSolved()) {
         adventure.StartLevel(adventure.GetMainRecord().level + 1);
-    } else if (adventure.IsTimeUp()) {
+    } else if (adventure.IsTimeUp() || (logic_ && logic_->IsStoneBlocked())) {
         adventure.RestartLevel();
     }
 }
@@ -286,7 +287,7 @@ void AdventureScreen::CheckLevelEnd() {
     const GameStateAdventure& adventure = state_->GetAdventure();
     if (adventure.IsLevelSolved()) {
         EndSolvedLevel();
-    } else if (adventure.IsTimeUp()) {
+    } else if (adventure.IsTimeUp() || logic_->IsStoneBlocked()) {
         EndLostLevel();
     } else {
         reactions_->RefreshBonusSymbol();

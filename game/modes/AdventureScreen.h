@@ -141,6 +141,8 @@ private:
     void ChooseBackdrop();
     void UpdatePlaying(float dt);
     void UpdatePanels(float dt);
+    // Once the board rests: a solved level is won; a level whose time is up,
+    // or whose stone no generator can ever drop, is lost.
     void CheckLevelEnd();
     void EndSolvedLevel();
     void EndLostLevel();

@@ -2,46 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "engine/core/app/PlayerDataFile.h"
 
 #include "engine/core/base/Log.h"
-#include "engine/core/base/StringUtils.h"
 #include "game/state/SaveSlots.h"
 
 namespace Ombrion {
 
 namespace {
-
-// One "score,time" item; more numbers after the time are ignored.
-bool ReadScoreItem(std::string_view item, TournamentScoreRecord& out) {
-    const size_t comma = item.find(',');
-    if (comma == std::string_view::npos) {
-        return false;
-    }
-    const std::string_view rest = item.substr(comma + 1);
-    return kol::StringToInt64(std::string(item.substr(0, comma)), out.score) &&
-           kol::StringToInt64(std::string(rest.substr(0, rest.find(','))), out.time);
-}
-
-bool HigherScore(const TournamentScoreRecord& a, const TournamentScoreRecord& b) {
-    return a.score > b.score;
-}
-
-// Keeps the best kMaxScoresPerPlayer records, in no particular order.
-void KeepBest(ProfilesHighscoresSource::SavedScores& scores) {
-    std::vector<TournamentScoreRecord>& records = scores.records;
-    const size_t keep = ProfilesHighscoresSource::kMaxScoresPerPlayer;
-    if (records.size() <= keep) {
-        return;
-    }
-    scores.dropped += records.size() - keep;
-    std::nth_element(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(keep), records.end(),
-                     HigherScore);
-    records.resize(keep);
-}
 
 // A missing slot, or a regular file; a pipe or a device would block or never end.
 bool IsReadableSlot(const kol::Player& player) {
@@ -53,31 +23,6 @@ bool IsReadableSlot(const kol::Player& player) {
 }
 
 }  // namespace
-
-ProfilesHighscoresSource::SavedScores ProfilesHighscoresSource::ReadSavedScores(const std::string& text) {
-    SavedScores scores;
-    if (text.empty()) {
-        return scores;
-    }
-    const std::string_view rest(text);
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t end = std::min(rest.find(';', start), rest.size());
-        TournamentScoreRecord record;
-        if (!ReadScoreItem(rest.substr(start, end - start), record)) {
-            ++scores.malformed;
-        } else if (record.score > 0) {
-            scores.records.push_back(record);
-            // Trimmed as it grows, so that a long text never holds more than twice the bound.
-            if (scores.records.size() == 2 * kMaxScoresPerPlayer) {
-                KeepBest(scores);
-            }
-        }
-        start = end + 1;
-    }
-    KeepBest(scores);
-    return scores;
-}
 
 ProfilesHighscoresSource::ProfilesHighscoresSource(const kol::RefCounterPtr<GameState>& state)
     : state_(state) {
@@ -155,7 +100,7 @@ void ProfilesHighscoresSource::AddSavedPlayer(const kol::Player& player) {
     if (!GameState::FindSavedElement("Tournament", tournament, player)) {
         return;
     }
-    const SavedScores scores = ReadSavedScores(tournament->GetString("BestScores"));
+    const SavedBestScores scores = ReadSavedBestScores(tournament->GetString("BestScores"));
     if (scores.malformed > 0 || scores.dropped > 0) {
         kol::GetDebugLog(kol::LogSeverityWarning)
             << "The best scores of player " << player.GetName() << " skip " << scores.malformed

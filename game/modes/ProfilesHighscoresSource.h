@@ -10,6 +10,7 @@
 #include "game/modes/HighscoresSource.h"
 #include "game/state/GameState.h"
 #include "game/state/GameStateTournament.h"
+#include "game/state/TournamentBestScores.h"
 
 namespace Ombrion {
 
@@ -23,19 +24,7 @@ class ProfilesHighscoresSource : public HighscoresSource,
                                  public kol::PlayerManagerEventSink {
 public:
     // Bounds what one slot can add to the list; the best scores are kept.
-    static constexpr size_t kMaxScoresPerPlayer = 1000;
-
-    // What a saved "BestScores" text gives: items "score,time" separated by
-    // ";", each needing both numbers and a score above 0.
-    struct SavedScores {
-        // The best of the valid items, at most kMaxScoresPerPlayer.
-        std::vector<TournamentScoreRecord> records;
-        // Items without two numbers (empty items count).
-        size_t malformed = 0;
-        // Valid items left out for the bound.
-        size_t dropped = 0;
-    };
-    static SavedScores ReadSavedScores(const std::string& text);
+    static constexpr size_t kMaxScoresPerPlayer = kMaxSavedBestScores;
 
     // Builds the list at once.
     explicit ProfilesHighscoresSource(const kol::RefCounterPtr<GameState>& state);

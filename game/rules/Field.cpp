@@ -180,6 +180,41 @@ int32_t Field::CountRemainingTiles() const {
     return count;
 }
 
+bool Field::CanDropStone() const {
+    for (int32_t y = 0; y < height_; ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            const Cell* cell = GetCell({x, y});
+            if (cell != nullptr && cell->IsReal() && cell->generator && IsRealCellAt({x, y + 1})) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Reach spreads only downward, so one pass from the top row down finds it.
+std::vector<CellPosition> Field::FindCellsOutOfReach() const {
+    std::vector<bool> reached(grid_.size(), false);
+    const auto reachedAt = [&](const CellPosition& position) {
+        return Contains(position) && reached[SlotOf(position)];
+    };
+    std::vector<CellPosition> outOfReach;
+    for (int32_t y = 0; y < height_; ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            const Cell* cell = GetCell({x, y});
+            if (cell == nullptr || !cell->IsReal()) {
+                continue;
+            }
+            reached[SlotOf({x, y})] = cell->generator || reachedAt({x - 1, y - 1}) || reachedAt({x, y - 1}) ||
+                                      reachedAt({x + 1, y - 1});
+            if (!reached[SlotOf({x, y})]) {
+                outOfReach.push_back({x, y});
+            }
+        }
+    }
+    return outOfReach;
+}
+
 int32_t Field::GetHighestTileLevel() const {
     int32_t highest = -1;
     for (const kol::RefCounterPtr<Cell>& cell : grid_) {

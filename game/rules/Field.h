@@ -79,6 +79,13 @@ public:
     int32_t CountRemainingTiles() const;
     // The highest tile counter of the real cells; -1 on a board without any.
     int32_t GetHighestTileLevel() const;
+    // Whether some generator has a real cell straight below: only such a
+    // generator can drop the stone that ends an adventure level.
+    bool CanDropStone() const;
+    // The real cells that no symbol from a generator can fall into, straight
+    // down or diagonally, even once every chain and building stone is gone;
+    // rows from the top, each from the left.
+    std::vector<CellPosition> FindCellsOutOfReach() const;
 
     // Seconds between timed generations: shorter while the board is less full
     // than the speed-up threshold.

@@ -198,6 +198,9 @@ public:
     bool IsStonePending() const { return stonePending_; }
     // Asks for the stone 403: the next generator that can drop it does.
     void SetStonePending(bool pending) { stonePending_ = pending; }
+    // The stone is asked for, but no generator of the board can ever drop
+    // it: the board rests without it, and the level can never be solved.
+    bool IsStoneBlocked() const { return stonePending_ && !field_->CanDropStone(); }
     // The board may have changed and must be settled.
     bool NeedsSettle() const { return needSettle_; }
     // Holds on cells by animations (the holds a swap puts on its jokers are not counted).

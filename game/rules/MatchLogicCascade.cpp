@@ -122,7 +122,11 @@ bool MatchLogic::RefillGenerator(Cell& generator, bool blocked) {
             Fire(&MatchLogicEventSink::OnStoneAppeared, *this, generator.GetPosition());
             return true;
         }
-        struck = StrikeColumnTopForStone();
+        // A strike only makes way for a generator that can drop the stone;
+        // without one it would strike and refill for ever.
+        if (field_->CanDropStone()) {
+            struck = StrikeColumnTopForStone();
+        }
     }
     if (!PutRandomSymbol(generator)) {
         return struck;

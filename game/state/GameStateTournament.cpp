@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/base/Clock.h"
 #include "engine/core/base/Exception.h"
+#include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/PlatformSingleton.h"
@@ -14,6 +16,7 @@
 #include "game/state/GameMode.h"
 #include "game/state/GameState.h"
 #include "game/state/ToolRecord.h"
+#include "game/state/TournamentBestScores.h"
 
 namespace Ombrion {
 
@@ -74,18 +77,15 @@ std::string WriteRunSymbols(const std::vector<SymbolCode>& symbols) {
     return kol::JoinStrings(entries, ",");
 }
 
-// "score,time" entries joined by ";"; an entry without two numbers is skipped.
+// The saved list, its highest scores when it holds more than the bound.
 std::vector<TournamentScoreRecord> ReadBestScores(const std::string& text) {
-    std::vector<TournamentScoreRecord> records;
-    for (const std::string& entry : kol::SplitString(text, ';')) {
-        const std::vector<std::string> values = kol::SplitString(entry, ',');
-        TournamentScoreRecord record;
-        if (values.size() >= 2 && kol::StringToInt64(values[0], record.score) &&
-            kol::StringToInt64(values[1], record.time)) {
-            records.push_back(record);
-        }
+    SavedBestScores scores = ReadSavedBestScores(text);
+    if (scores.dropped > 0) {
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "The tournament's best scores keep the highest " << kMaxSavedBestScores
+            << " of a save holding " << scores.records.size() + scores.dropped << ".";
     }
-    return records;
+    return std::move(scores.records);
 }
 
 std::string WriteBestScores(const std::vector<TournamentScoreRecord>& records) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Log.h"
 #include "host/particles/MagicParticles.h"
 #include "host/particles/MagicSimulation.h"
 #include "host/particles/PtcFile.h"
@@ -14,6 +15,18 @@
 
 namespace host::particles {
 namespace {
+
+// An effect that asks for more living particles than an emitter keeps shows
+// fewer than its file describes: the log says so once per load.
+void WarnOfParticleBound(const std::string& path, const PtcEmitter& effect) {
+    const double asked = CountSteadyParticles(effect);
+    if (asked > double(MagicSimulation::kMaxLivingParticles)) {
+        kol::GetDebugLog(kol::LogSeverityWarning)
+            << "The particle emitter \"" << path << "\" keeps about " << std::llround(asked)
+            << " particles alive; at most " << MagicSimulation::kMaxLivingParticles
+            << " live, and its emission waits while they do.";
+    }
+}
 
 struct LibraryAtlas {
     LibraryAtlas(int w, int h, std::string name, int space)
@@ -89,6 +102,7 @@ public:
         if (entry == nullptr || entry->isFolder) {
             return 0;
         }
+        WarnOfParticleBound(path, entry->emitter);
         auto shared = std::make_shared<LoadedEffect>();
         shared->effect = std::make_shared<const PtcEmitter>(entry->emitter);
         shared->name = entry->name;

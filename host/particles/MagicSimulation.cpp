@@ -48,14 +48,13 @@ double GetLongestLife(const PtcEmitter& effect) {
 }
 
 // The most particles of the effect living after a step: those emitted within
-// a life and a step before its end, each type up to its limit.
+// a life and a step before its end, up to the emitter's limit.
 double GetMostLivingAfterStep(const PtcEmitter& effect, double step) {
     double living = 0.0;
     for (const PtcParticleType& type : effect.types) {
-        living += std::min(double(MagicSimulation::kMaxParticlesPerType),
-                           double(type.rate) * (double(type.life) + step) + 1.0);
+        living += double(type.rate) * (double(type.life) + step) + 1.0;
     }
-    return living;
+    return std::min(double(MagicSimulation::kMaxLivingParticles), living);
 }
 
 // As many steps of the base length as the window needs, at most
@@ -78,6 +77,14 @@ bool IsFinite(const MagicParticle& p) {
 }
 
 }  // namespace
+
+double CountSteadyParticles(const PtcEmitter& effect) {
+    double living = 0.0;
+    for (const PtcParticleType& type : effect.types) {
+        living += double(type.rate) * double(type.life);
+    }
+    return living;
+}
 
 MagicSimulation::MagicSimulation(std::shared_ptr<const PtcEmitter> effect, uint32_t seed)
     : effect_(std::move(effect)),
@@ -155,7 +162,7 @@ void MagicSimulation::Emit(size_t typeIndex, float seconds) {
     const float due = std::floor(debt);
     debt -= due;
     // Particles beyond the limit are dropped, not owed.
-    const size_t count = size_t(std::min<double>(due, double(kMaxParticlesPerType - particles.size())));
+    const size_t count = size_t(std::min<double>(due, double(kMaxLivingParticles - CountLiving())));
     for (size_t i = 0; i < count; ++i) {
         const float angle = (type.direction + direction_ + (random_.Unit() - 0.5f) * type.spread) * radians;
         const float speed = type.speed * scale_;
@@ -221,12 +228,14 @@ bool MagicSimulation::DeserializeState(const std::string& bytes) {
     }
     std::vector<float> debts(typeCount);
     std::vector<std::vector<MagicParticle>> particles(typeCount);
+    size_t living = 0;
     for (uint32_t i = 0; i < typeCount; ++i) {
         uint32_t count = 0;
         if (!cursor.Take(debts[i]) || !std::isfinite(debts[i]) || !cursor.Take(count) ||
-            count > kMaxParticlesPerType || count > cursor.Left() / kParticleBytes) {
+            count > kMaxLivingParticles - living || count > cursor.Left() / kParticleBytes) {
             return false;
         }
+        living += count;
         particles[i].resize(count);
         for (MagicParticle& p : particles[i]) {
             float values[6] = {};
@@ -278,7 +287,7 @@ bool MagicSimulation::LoadState(const std::string& path) {
         return false;
     }
     struct stat info = {};
-    const size_t limit = 32 + particles_.size() * (8 + kMaxParticlesPerType * kParticleBytes);
+    const size_t limit = 32 + particles_.size() * 8 + kMaxLivingParticles * kParticleBytes;
     bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) <= limit;
     std::string bytes;
     if (read) {

@@ -35,6 +35,10 @@ private:
     uint32_t state_;
 };
 
+// The particles an effect keeps alive while it emits steadily: each type's
+// rate times its life, summed.
+double CountSteadyParticles(const PtcEmitter& effect);
+
 // The running state of one emitter: its time line, its particles per type and
 // the settings the host may change (position, scale, direction, loop mode,
 // interruption). Time 0 is the effect's start; the effect is seen from its
@@ -44,7 +48,9 @@ private:
 // emitted any more and no particle lives.
 class MagicSimulation {
 public:
-    static constexpr size_t kMaxParticlesPerType = 100000;
+    // Living particles of one emitter over all its types, as a ".pyro"
+    // emitter's are bounded: emission waits while they are reached.
+    static constexpr size_t kMaxLivingParticles = 8192;
     // Pre-simulation advances in steps of this many seconds (times the speed),
     // longer ones when the head start would need more steps than the limit
     // or more work than kMaxPreSimulationWork.

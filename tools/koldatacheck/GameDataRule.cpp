@@ -22,6 +22,9 @@ std::string DescribeRule(GameDataRule rule) {
             return "an adventure board needs a tile layer (a \"Group\" of tile 2 or more)";
         case GameDataRule::AdventureBoardWithoutStoneWay:
             return "no generator can drop the stone on its way to a cell with no real cell below";
+        case GameDataRule::BoardCellOutOfReach:
+            return "no generator's fall reaches a real cell, straight or diagonally, even without chains and "
+                   "building stones: it would stay empty, its tiles never cleared";
         case GameDataRule::BoardWithoutStartingMove:
             return "no starting fill of the board leaves a legal move";
         case GameDataRule::TooFewBonusCrystals:

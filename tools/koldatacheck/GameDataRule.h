@@ -20,6 +20,7 @@ enum class GameDataRule {
     MinigameDangerRowsUnreached,
     AdventureBoardWithoutTiles,
     AdventureBoardWithoutStoneWay,
+    BoardCellOutOfReach,
     BoardWithoutStartingMove,
     TooFewBonusCrystals,
     NoSuperBuilding,

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/base/Random.h"
-#include "game/rules/CellTest.h"
 #include "game/rules/Field.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/MatchLogicTuning.h"
@@ -25,8 +24,6 @@ using Ombrion::MatchLogic;
 constexpr uint32_t kStartingFills = 100;
 constexpr int32_t kFirstDangerRow = Ombrion::GameStateAdventure::kFirstDangerRow;
 constexpr int32_t kSecondDangerRow = Ombrion::GameStateAdventure::kSecondDangerRow;
-
-const CellPosition kDown{0, 1};
 
 // A board as a level plays it: four coloured symbols and the bonus symbol.
 // Which symbols they are does not change where they fall or match.
@@ -56,21 +53,20 @@ bool HasStartingMove(const Field& board) {
     return false;
 }
 
-// The rules drop the requested stone from a generator with a real cell
-// straight below; from there it falls straight down through real cells, so it
-// always comes to rest on a cell with no real cell below, where it is delivered.
-// Chains and building stones on the way only hold it until they are cleared.
-bool CanDropStone(const Field& board) {
-    for (int32_t y = 0; y < board.GetHeight(); ++y) {
-        for (int32_t x = 0; x < board.GetWidth(); ++x) {
-            const Ombrion::Cell* cell = board.GetCell({x, y});
-            if (cell != nullptr && cell->IsReal() && cell->generator &&
-                board.FindCellIf(CellPosition{x, y} + kDown, Ombrion::CellTestTile()) != nullptr) {
-                return true;
-            }
-        }
+// A real cell that no generator's fall reaches stays empty for good, and
+// its tiles can never be cleared; named by the row and column of the first
+// such cell, as the level file counts them.
+void CheckBoardReach(const Field& board, const std::string& file, GameDataFailures& failures) {
+    const std::vector<CellPosition> outOfReach = board.FindCellsOutOfReach();
+    if (outOfReach.empty()) {
+        return;
     }
-    return false;
+    std::string detail =
+        "row " + std::to_string(outOfReach.front().y) + ", column " + std::to_string(outOfReach.front().x);
+    if (outOfReach.size() > 1) {
+        detail += ", and " + std::to_string(outOfReach.size() - 1) + " more";
+    }
+    failures.push_back({GameDataRule::BoardCellOutOfReach, file, detail});
 }
 
 bool IsReachable(const Field& field, const CellPosition& position) {
@@ -100,7 +96,12 @@ void CheckAdventureBoard(const Field& board, const std::string& file, GameDataFa
     if (board.CountRemainingTiles() == 0) {
         failures.push_back({GameDataRule::AdventureBoardWithoutTiles, file, ""});
     }
-    if (!CanDropStone(board)) {
+    // The rules drop the requested stone from a generator with a real cell
+    // straight below; from there it falls straight down through real cells, so
+    // it always comes to rest on a cell with no real cell below, where it is
+    // delivered. Chains and building stones on the way only hold it until they
+    // are cleared.
+    if (!board.CanDropStone()) {
         failures.push_back({GameDataRule::AdventureBoardWithoutStoneWay, file, ""});
     }
 }
@@ -129,6 +130,7 @@ void CheckLevelBoards(const Ombrion::GameStateTuning& tuning, GameDataFailures& 
         } else {
             CheckAdventureBoard(board, file, failures);
         }
+        CheckBoardReach(board, file, failures);
         if (!HasStartingMove(board)) {
             failures.push_back({GameDataRule::BoardWithoutStartingMove, file,
                                 "none in " + std::to_string(kStartingFills) + " seeded fills"});

@@ -12,6 +12,7 @@
 #include "engine/core/base/StringUtils.h"
 #include "engine/core/io/XmlFactory.h"
 #include "tools/kollevels/LevelFileWriter.h"
+#include "tools/kollevels/LevelPlayCheck.h"
 #include "tools/kollevels/LevelRecipeReader.h"
 
 namespace kol::impl {
@@ -131,7 +132,9 @@ void BuildLevel(const fs::path& recipePath, int32_t fileNumber, bool minigame, c
     const LevelRecipe recipe =
         ReadLevelRecipe(*XmlFactory::LoadFromFile(recipePath.string()), recipePath.string(), minigame);
     const std::string fileName = GetLevelFileName(fileNumber);
-    WriteText(outputFolder / fileName, WriteLevelFile(recipe, recipeName));
+    const std::string levelText = WriteLevelFile(recipe, recipeName);
+    CheckLevelPlayable(levelText, recipePath.string());
+    WriteText(outputFolder / fileName, levelText);
     log << DescribeLevel(fileName, recipeName, recipe) << "\n";
 }
 

@@ -11,13 +11,31 @@ namespace kol::impl {
 
 namespace {
 
+// One row of a drawing: each cell's character, as its UTF-8 bytes.
+using DrawnRow = std::vector<std::string>;
+
+// The characters of a word; the XML reader has already refused text that is
+// not UTF-8, so a byte that starts no character only stands for itself.
+DrawnRow SplitCharacters(const std::string& word) {
+    DrawnRow characters;
+    for (size_t start = 0; start < word.size();) {
+        size_t end = start;
+        if (!DecodeUtf8(word, end)) {
+            end = start + 1;
+        }
+        characters.push_back(word.substr(start, end - start));
+        start = end;
+    }
+    return characters;
+}
+
 // The rows of a drawing: the words of the element's text, so that the
 // indentation and line breaks around them do not matter.
-std::vector<std::string> ReadRows(const XmlNode& drawing) {
+std::vector<DrawnRow> ReadRows(const XmlNode& drawing) {
     std::istringstream text(drawing.GetText());
-    std::vector<std::string> rows;
-    for (std::string row; text >> row;) {
-        rows.push_back(row);
+    std::vector<DrawnRow> rows;
+    for (std::string word; text >> word;) {
+        rows.push_back(SplitCharacters(word));
     }
     return rows;
 }
@@ -88,7 +106,7 @@ private:
     }
 
     void ReadTiles(const XmlNode& tiles, LevelRecipe& recipe) const {
-        const std::vector<std::string> rows = ReadRows(tiles);
+        const std::vector<DrawnRow> rows = ReadRows(tiles);
         if (rows.empty()) {
             Fail("Tiles", "draws no row");
         }
@@ -115,31 +133,29 @@ private:
         }
     }
 
-    void CheckRowLength(const std::string& element, const std::string& row, size_t index,
-                        size_t width) const {
+    void CheckRowLength(const std::string& element, const DrawnRow& row, size_t index, size_t width) const {
         if (row.size() != width) {
             Fail(element, "row " + std::to_string(index + 1) + " has " + std::to_string(row.size()) +
                               " columns, the first row " + std::to_string(width));
         }
     }
 
-    void ReadTile(char symbol, size_t row, size_t column, RecipeCell& cell) const {
-        if (symbol == '#') {
+    void ReadTile(const std::string& symbol, size_t row, size_t column, RecipeCell& cell) const {
+        if (symbol == "#") {
             return;
         }
         cell.real = true;
-        if (symbol == '.') {
+        if (symbol == ".") {
             return;
         }
-        if (symbol < '1' || symbol > '9') {
-            FailAt("Tiles", row, column,
-                   "\"" + std::string(1, symbol) + "\" is none of \"#\", \".\", \"1\" to \"9\"");
+        if (symbol.size() != 1 || symbol[0] < '1' || symbol[0] > '9') {
+            FailAt("Tiles", row, column, "\"" + symbol + "\" is none of \"#\", \".\", \"1\" to \"9\"");
         }
-        cell.tileLayers = symbol - '0';
+        cell.tileLayers = symbol[0] - '0';
     }
 
     void ReadMarks(const XmlNode& marks, LevelRecipe& recipe) const {
-        const std::vector<std::string> rows = ReadRows(marks);
+        const std::vector<DrawnRow> rows = ReadRows(marks);
         if (rows.size() != static_cast<size_t>(recipe.height)) {
             Fail("Marks", "draws " + std::to_string(rows.size()) + " rows, the tiles " +
                               std::to_string(recipe.height));
@@ -153,14 +169,14 @@ private:
         }
     }
 
-    void ReadMark(char symbol, size_t row, size_t column, RecipeCell& cell) const {
-        if (symbol == '.') {
+    void ReadMark(const std::string& symbol, size_t row, size_t column, RecipeCell& cell) const {
+        if (symbol == ".") {
             return;
         }
         if (!cell.real) {
-            FailAt("Marks", row, column, "\"" + std::string(1, symbol) + "\" marks a hole");
+            FailAt("Marks", row, column, "\"" + symbol + "\" marks a hole");
         }
-        switch (symbol) {
+        switch (symbol.size() == 1 ? symbol[0] : '\0') {
             case 'G':
                 cell.generator = true;
                 return;
@@ -175,7 +191,7 @@ private:
                 return;
             default:
                 FailAt("Marks", row, column,
-                       "\"" + std::string(1, symbol) + "\" is none of \".\", \"G\", \"c\", \"C\", \"B\"");
+                       "\"" + symbol + "\" is none of \".\", \"G\", \"c\", \"C\", \"B\"");
         }
     }
 

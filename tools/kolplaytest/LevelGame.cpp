@@ -199,7 +199,7 @@ void LevelGame::PassTime(float seconds) {
 
 bool LevelGame::IsOver() const {
     const GameStateAdventure& adventure = state_->GetAdventure();
-    return adventure.IsLevelSolved() || adventure.IsTimeUp();
+    return adventure.IsLevelSolved() || adventure.IsTimeUp() || logic_->IsStoneBlocked();
 }
 
 void LevelGame::OnMatchesRemoved(MatchLogic& /*logic*/, const MatchRemoval& removal) {

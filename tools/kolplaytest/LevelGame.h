@@ -67,6 +67,7 @@ private:
     void HitJokerTarget(SymbolCode joker, Cell& target);
     // Lets the level's clock run; a stone that arrived solves the level after it.
     void PassTime(float seconds);
+    // Solved, out of time, or lost as the adventure screen loses a level whose stone can never drop.
     bool IsOver() const;
 
     kol::RefCounterPtr<GameState> state_;

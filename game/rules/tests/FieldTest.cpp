@@ -8,6 +8,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "engine/core/base/Random.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "game/rules/CellTest.h"
 #include "game/rules/ContouredField.h"
 #include "game/rules/testing/BoardFixture.h"
@@ -286,6 +287,59 @@ TEST(FieldTest, TheHighestTileLevelIsThatOfTheRealCells) {
     ASSERT_NE(real, nullptr);
     real->tile = 3;
     EXPECT_EQ(field->GetHighestTileLevel(), 3);
+}
+
+// A level board drawn as rows from y = 1, columns from x = 1: "G" a
+// generator, "." a cell, "#" a hole; the level keeps a free row below.
+kol::RefCounterPtr<Field> DrawLevelField(const std::vector<std::string>& rows) {
+    std::string text = "<Level><Field field_width=\"" + std::to_string(rows[0].size()) +
+                       "\" field_height=\"" + std::to_string(rows.size() + 1) + "\">";
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t column = 0; column < rows[row].size(); ++column) {
+            const char symbol = rows[row][column];
+            if (symbol != '#') {
+                text += "<Cell x=\"" + std::to_string(column + 1) + "\" y=\"" + std::to_string(row + 1) +
+                        "\"" + (symbol == 'G' ? " type=\"GENERATOR\"" : "") + "/>";
+            }
+        }
+    }
+    text += "</Field></Level>";
+    return Field::FromLevel(*kol::testing::ParseXml(text), {});
+}
+
+struct ReachCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<CellPosition> outOfReach;
+    bool canDropStone;
+};
+
+TEST(FieldTest, GeneratorsReachTheCellsBelowThemAndDropTheStoneOverARealCell) {
+    const ReachCase cases[] = {
+        {"a full board", {"GGG", "...", "..."}, {}, true},
+        {"diagonals round a hole", {"G#G", ".#.", "..."}, {}, true},
+        {"the only generator over a hole", {"##G", "#.#", "..."}, {}, false},
+        {"top cells that generate nothing", {".G.", "...", "..."}, {{1, 1}, {3, 1}}, true},
+        {"a row cut off by holes", {"G##", "###", "..."}, {{1, 3}, {2, 3}, {3, 3}}, false},
+        {"cells beyond a diagonal's reach",
+         {"G...", "....", "...."},
+         {{2, 1}, {3, 1}, {4, 1}, {3, 2}, {4, 2}, {4, 3}},
+         true},
+        {"no generator at all", {"..", ".."}, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}, false},
+    };
+    for (const ReachCase& c : cases) {
+        const kol::RefCounterPtr<Field> field = DrawLevelField(c.rows);
+        EXPECT_EQ(field->FindCellsOutOfReach(), c.outOfReach) << c.name;
+        EXPECT_EQ(field->CanDropStone(), c.canDropStone) << c.name;
+    }
+}
+
+// Chains and building stones only hold symbols back for a while: the reach goes through them.
+TEST(FieldTest, ChainsAndBuildingStonesLeaveTheReachAsItIs) {
+    const kol::RefCounterPtr<Field> field = DrawLevelField({"G..", "...", "..."});
+    field->GetCell({1, 2})->lock = 2;
+    field->GetCell({2, 3})->symbol = Symbol::BuildingStone;
+    EXPECT_EQ(field->FindCellsOutOfReach(), (std::vector<CellPosition>{{2, 1}, {3, 1}, {3, 2}}));
 }
 
 TEST(FieldTest, GenerationSpeedsUpWhileTheBoardIsLessFullThanTheThreshold) {

@@ -161,17 +161,34 @@ TEST_F(SettleTest, StoneFallingIntoTheLowestRealCellIsReportedAtOnce) {
 }
 
 // The generator (4, 6) has no real cell below: it cannot drop the stone, so
-// it strikes a column's top symbol instead and keeps the request.
+// it strikes a column's top symbol instead and keeps the request for the
+// generator (1, 1), which can drop it.
 TEST_F(SettleTest, GeneratorAtTheBottomStrikesAColumnTopForTheStone) {
     // Draws: the side for (4, 6), the column top (third of six), the new symbol.
     Build({"ABCDA#", "BCDABC", "CDABCD", "DABCDA", "bcdabc", "CDA.CD"}, {0, 2, 1});
+    field->GetCell({1, 1})->generator = true;
     field->GetCell({4, 6})->generator = true;
     logic->SetStonePending(true);
     const kol::RefCounterPtr<Cell> held = logic->HoldCell({6, 6});
     logic->Settle();
     EXPECT_EQ(sink.events, (Events{"SymbolDestroyed 102 at 3, 1", "SymbolAppeared 4, 6"}));
     EXPECT_TRUE(logic->IsStonePending());
+    EXPECT_FALSE(logic->IsStoneBlocked());
     EXPECT_EQ(Picture(*field)[5], "CDABCD");
+}
+
+// With no generator that has a real cell below, a strike would make way for
+// nothing: the generator only refills, and the stone is blocked for good.
+TEST_F(SettleTest, GeneratorAtTheBottomOfABoardWhereNoneCanDropTheStoneOnlyRefills) {
+    Build({"ABCDA#", "BCDABC", "CDABCD", "DABCDA", "bcdabc", "CDA.CD"}, {0, 2, 1});
+    field->GetCell({4, 6})->generator = true;
+    logic->SetStonePending(true);
+    const kol::RefCounterPtr<Cell> held = logic->HoldCell({6, 6});
+    logic->Settle();
+    EXPECT_EQ(sink.events, Events{"SymbolAppeared 4, 6"});
+    EXPECT_TRUE(logic->IsStonePending());
+    EXPECT_TRUE(logic->IsStoneBlocked());
+    EXPECT_FALSE(logic->NeedsSettle());
 }
 
 TEST_F(SettleTest, GeneratorAtTheBottomWithNoColumnTopToStrikeJustRefills) {
@@ -346,6 +363,54 @@ TEST(SettleCascadeTest, StoneAppearsAtAGeneratorOnlyWhenNothingIsOnItsWay) {
     ASSERT_EQ(appeared.size(), 1u);
     EXPECT_EQ(appeared[0], "StoneAppeared 5, 1");
     EXPECT_FALSE(logic->IsStonePending());
+}
+
+// Holds the cell of every destroyed symbol, as the match screen does while
+// the ball vanishes, until the next wave gives them back.
+class VanishingSink : public RecordingSink {
+public:
+    void OnSymbolDestroyed(MatchLogic& logic, const DestroyedSymbol& destroyed) override {
+        RecordingSink::OnSymbolDestroyed(logic, destroyed);
+        held_.push_back(logic.HoldCell({destroyed.x, destroyed.y}));
+    }
+    void ReleaseHeld(MatchLogic& logic) {
+        for (const kol::RefCounterPtr<Cell>& cell : held_) {
+            logic.ReleaseCell(cell.Get());
+        }
+        held_.clear();
+    }
+
+private:
+    std::vector<kol::RefCounterPtr<Cell>> held_;
+};
+
+// The only generator stands over a hole. Once the last tile is gone, waves of
+// settling as the match screen runs them come to rest: the generator refills,
+// strikes nothing for the stone, and the stone stays blocked.
+TEST(SettleCascadeTest, ABoardWhoseStoneCanNeverDropComesToRest) {
+    constexpr int32_t kMaxWaves = 1000;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        kol::RandomGenerator random(seed);
+        const kol::RefCounterPtr<Field> field = LoadPlayingField("level_no_stone_way.xml");
+        const kol::RefCounterPtr<MatchLogic> logic(
+            new MatchLogic(field, true, true, testing::kTestTuning, random));
+        VanishingSink sink;
+        logic->AddSink(&sink);
+        Paint(*field, {"##A", "#B#", "BAB"});
+        field->GetCell({3, 3})->tile = 0;
+        logic->SetStonePending(true);
+        ASSERT_TRUE(logic->TrySwap({2, 2}, {2, 3}));
+
+        int32_t waves = 0;
+        while (waves < kMaxWaves && (logic->NeedsSettle() || logic->GetHeldCellCount() > 0)) {
+            logic->Settle();
+            sink.ReleaseHeld(*logic);
+            ++waves;
+        }
+        EXPECT_LT(waves, kMaxWaves) << seed;
+        EXPECT_TRUE(logic->IsStoneBlocked()) << seed;
+        EXPECT_EQ(Select(sink.events, "StoneAppeared"), Events{}) << seed;
+    }
 }
 
 // No move is left: one symbol is struck (wearing its tile), the cascade

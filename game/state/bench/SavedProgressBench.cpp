@@ -8,6 +8,7 @@
 #include "engine/core/io/testing/ParseXml.h"
 #include "game/state/GameState.h"
 #include "game/state/GameStateAdventure.h"
+#include "game/state/GameStateTournament.h"
 #include "game/state/testing/TestGameState.h"
 
 namespace {
@@ -55,5 +56,24 @@ void LoadFullProgress(benchmark::State& bench) {
     bench.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(LoadFullProgress)->Unit(benchmark::kMicrosecond);
+
+// A save whose tournament lists the given number of best scores, as a
+// damaged or edited file may: reading it keeps only the bounded best.
+void LoadProgressWithManyBestScores(benchmark::State& bench) {
+    const FullState full;
+    Ombrion::GameStateTournament& tournament = full.state->GetTournament();
+    Ombrion::GameStateTournament::Saved run = tournament.Capture();
+    run.bestScores.clear();
+    for (int64_t score = 1; score <= bench.range(0); ++score) {
+        run.bestScores.push_back({score, 1700000000 + score});
+    }
+    tournament.Restore(run);
+    const std::string text = Ombrion::testing::PrintDocument(*full.state->SaveToDocument());
+    for (auto _ : bench) {
+        full.state->LoadFromDocument(*kol::testing::ParseXml(text, "save_actual.dat"));
+    }
+    bench.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(LoadProgressWithManyBestScores)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/state/GameStateTournament.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/base/testing/ThrownMessage.h"
 #include "engine/core/io/XmlFactory.h"
 #include "engine/core/io/testing/ParseXml.h"
+#include "game/state/TournamentBestScores.h"
 #include "game/state/tests/TournamentRun.h"
 
 // A tournament's run written into a save and read back from it.
@@ -158,6 +160,25 @@ TEST(GameStateTournamentSave, ReadsWhatItCanOfOddValues) {
         SCOPED_TRACE(std::string(c.key) + " " + c.text);
         c.check(GameStateTournament::Saved::Read(*element));
     }
+}
+
+// The player's own list is bounded as other players' are: a save that holds
+// more keeps the highest scores, the latest last.
+TEST(GameStateTournamentSave, BestScoresBeyondTheBoundKeepTheHighest) {
+    const kol::RefCounterPtr<kol::XmlNode> element = MakeSparseElement("100,101,102,103");
+    std::string text;
+    for (size_t time = 0; time < 3 * kMaxSavedBestScores; ++time) {
+        text += (text.empty() ? "" : ";") + std::to_string(time % 7 == 0 ? 9000 + time : time) + "," +
+                std::to_string(time);
+    }
+    element->SetString("BestScores", text);
+    const std::vector<TournamentScoreRecord> best = GameStateTournament::Saved::Read(*element).bestScores;
+    ASSERT_EQ(best.size(), kMaxSavedBestScores);
+    EXPECT_EQ(best.front(), (TournamentScoreRecord{9000, 0}));
+    EXPECT_EQ(best.back(), (TournamentScoreRecord{2999, 2999}));
+    // Every seventh run scored high; of the others only the latest are among the best.
+    EXPECT_EQ(std::count_if(best.begin(), best.end(), [](const auto& r) { return r.score >= 9000; }), 429);
+    EXPECT_TRUE(std::all_of(best.begin(), best.end(), [](const auto& r) { return r.score >= 2334; }));
 }
 
 TEST(GameStateTournamentSave, ADamagedElementIsRefused) {

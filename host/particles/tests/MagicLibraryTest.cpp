@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/testing/CapturingLogBackend.h"
 #include "engine/core/base/testing/FileContent.h"
 #include "engine/core/base/testing/TemporaryFolder.h"
 #include "host/particles/MagicParticles.h"
+#include "host/particles/MagicSimulation.h"
 #include "host/particles/testing/PtcSamples.h"
 
 namespace host::particles {
@@ -352,8 +354,43 @@ TEST_F(MagicLibraryTest, HugeStepsStayBoundedAndFinite) {
     }
     const auto lists = Render(emitter);
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_LE(lists[0].quads.size(), 100000u);
+    EXPECT_LE(lists[0].quads.size(), MagicSimulation::kMaxLivingParticles);
     EXPECT_TRUE(std::isfinite(lists[0].quads[0].corners[2].x));
+}
+
+// The warning names the emitter only when its types ask for more living
+// particles than an emitter keeps.
+TEST_F(MagicLibraryTest, AnEmitterAskingForMoreParticlesThanTheBoundIsLogged) {
+    const struct {
+        const char* what;
+        std::vector<PtcParticleType> types;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"a flood",
+         {SampleType(100000.0f, 1.0f, {1, 1, 1, 1})},
+         {"The particle emitter \"E\" keeps about 100000 particles alive; at most 8192 live, and its "
+          "emission "
+          "waits while they do."}},
+        {"two types together beyond it",
+         {SampleType(5000.0f, 1.0f, {1, 1, 1, 1}), SampleType(2000.0f, 2.0f, {1, 1, 1, 1})},
+         {"The particle emitter \"E\" keeps about 9000 particles alive; at most 8192 live, and its emission "
+          "waits "
+          "while they do."}},
+        {"within the bound", {SampleType(4096.0f, 2.0f, {1, 1, 1, 1})}, {}},
+    };
+    for (const auto& c : cases) {
+        PtcEmitter emitter = SampleEmitter(c.types.front());
+        emitter.types = c.types;
+        const kol::testing::CapturingLogBackend log;
+        ASSERT_NE(LoadOne(emitter), 0) << c.what;
+        std::vector<std::string> warnings;
+        for (const auto& entry : log.Entries()) {
+            if (entry.severity >= kol::LogSeverityWarning) {
+                warnings.push_back(entry.message);
+            }
+        }
+        EXPECT_EQ(warnings, c.warnings) << c.what;
+    }
 }
 
 TEST_F(MagicLibraryTest, DuplicatesShareIdAndFramesAndOutliveTheirSource) {

@@ -56,6 +56,56 @@ TEST(MagicSimulationTest, APreSimulationsWorkStaysWithinItsBound) {
     }
 }
 
+size_t CountLiving(const MagicSimulation& simulation) {
+    size_t living = 0;
+    for (const auto& particles : simulation.GetParticles()) {
+        living += particles.size();
+    }
+    return living;
+}
+
+// A particle emitted by the last step.
+bool HasNewParticle(const MagicSimulation& simulation) {
+    for (const auto& particles : simulation.GetParticles()) {
+        if (std::any_of(particles.begin(), particles.end(),
+                        [](const MagicParticle& p) { return p.age == 0.0f; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// However many particles the types ask for, one emitter keeps at most the
+// bound alive: emission waits while it is reached and goes on as particles die.
+TEST(MagicSimulationTest, AnEmitterKeepsAtMostItsBoundOfParticlesAlive) {
+    const struct {
+        const char* name;
+        std::vector<PtcParticleType> types;
+        size_t steadyLiving;
+    } cases[] = {
+        {"100,000 a second living a second", {Type(100000.0f, 1.0f)}, MagicSimulation::kMaxLivingParticles},
+        {"eight types sharing the bound", std::vector<PtcParticleType>(8, Type(2000.0f, 1.0f)),
+         MagicSimulation::kMaxLivingParticles},
+        {"a plain effect", {Type(300.0f, 1.0f)}, 300},
+    };
+    for (const auto& c : cases) {
+        PtcEmitter emitter = SampleEmitter(c.types.front());
+        emitter.types = c.types;
+        emitter.loopMode = kPtcLoopForever;
+        MagicSimulation simulation(std::make_shared<const PtcEmitter>(emitter), 7);
+        simulation.Restart();
+        // Steps of 1/30 s over three seconds; the first particles die after a second.
+        bool emittedAfterFirstDeaths = false;
+        for (int step = 1; step <= 90; ++step) {
+            simulation.Update(1.0 / 30.0);
+            ASSERT_LE(CountLiving(simulation), MagicSimulation::kMaxLivingParticles) << c.name << " " << step;
+            emittedAfterFirstDeaths = emittedAfterFirstDeaths || (step > 31 && HasNewParticle(simulation));
+        }
+        EXPECT_NEAR(double(CountLiving(simulation)), double(c.steadyLiving), 20.0) << c.name;
+        EXPECT_TRUE(emittedAfterFirstDeaths) << c.name;
+    }
+}
+
 // Particles that would have died before the interval start need not be
 // simulated: the state there is that of a run through the whole head start.
 TEST(MagicSimulationTest, AHeadStartLongerThanTheLivesEndsAsARunThroughItWould) {

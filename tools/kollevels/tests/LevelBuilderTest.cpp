@@ -133,6 +133,46 @@ TEST_F(LevelFolder, RefusesABadRecipeNamingItsFile) {
                   "\"9\".");
 }
 
+// Boards that play could never finish, refused before their file is written.
+TEST_F(LevelFolder, RefusesABoardThatPlayCouldNeverFinish) {
+    const struct {
+        const char* what;
+        const char* tiles;
+        const char* marks;
+        std::string expected;
+    } cases[] = {
+        {"the only generator over a hole", "##. #.# ..1", nullptr,
+         ": element \"Marks\": no generator has a cell straight below it, so none can drop the level's "
+         "stone."},
+        {"a row cut off by holes", ".## ### ..1", nullptr,
+         ": element \"Tiles\": row 3, column 1: no generator's fall reaches this cell; mark a generator "
+         "above it "
+         "with \"G\"."},
+        {"a top cell beside the marked generators", "... .1.", "GG. ...",
+         ": element \"Tiles\": row 1, column 3: no generator's fall reaches this cell; mark a generator "
+         "above it "
+         "with \"G\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_.File("out"));
+        AddRecipe("1_a.xml", std::string("<Level><Tiles>") + c.tiles + "</Tiles>" +
+                                 (c.marks != nullptr ? std::string("<Marks>") + c.marks + "</Marks>" : "") +
+                                 "</Level>");
+        AddRecipe("minigame.xml", RecipeOfWidth(2));
+        EXPECT_EQ(BuildFailure(), folder_.File("recipes/1_a.xml") + c.expected);
+        EXPECT_FALSE(fs::exists(folder_.File("out/" + GetLevelFileName(1))));
+    }
+}
+
+// The minigame drops no stone: only the reach of its generators counts.
+TEST_F(LevelFolder, AMinigameBoardNeedsNoGeneratorOverACell) {
+    AddRecipe("1_a.xml", RecipeOfWidth(2));
+    AddRecipe("minigame.xml", "<Level><Tiles>##. #.# ...</Tiles></Level>");
+    Build();
+    EXPECT_TRUE(LoadBuilt(2)->IsMinigame());
+}
+
 TEST_F(LevelFolder, TheProgramReportsAFailureAndItsUsage) {
     AddRecipe("1_a.xml", RecipeOfWidth(2));
     EXPECT_EQ(::kol::testing::RunProgram({KOLLEVELS_PROGRAM, Recipes()}), 2);

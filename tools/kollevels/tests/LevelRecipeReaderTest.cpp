@@ -123,6 +123,19 @@ TEST(LevelRecipe, ABadRecipeIsRefusedNamingFileElementAndPlace) {
         {"an unknown mark", "<Level><Tiles>..\n..</Tiles><Marks>GG\nJ.</Marks></Level>",
          "test.xml: element \"Marks\": row 2, column 1: \"J\" is none of \".\", \"G\", \"c\", \"C\", "
          "\"B\"."},
+        // A character beyond ASCII is quoted whole and takes one column.
+        {"a letter with an accent", "<Level><Tiles>...\n.\xC3\xA9.</Tiles></Level>",
+         "test.xml: element \"Tiles\": row 2, column 2: \"\xC3\xA9\" is none of \"#\", \".\", \"1\" to "
+         "\"9\"."},
+        {"a row of arrows", "<Level><Tiles>...\n\xE2\x86\x92\xE2\x86\x92\xE2\x86\x92</Tiles></Level>",
+         "test.xml: element \"Tiles\": row 2, column 1: \"\xE2\x86\x92\" is none of \"#\", \".\", \"1\" to "
+         "\"9\"."},
+        {"a mark outside the first plane",
+         "<Level><Tiles>..\n..</Tiles><Marks>GG\n.\xF0\x9F\x92\x8E</Marks></Level>",
+         "test.xml: element \"Marks\": row 2, column 2: \"\xF0\x9F\x92\x8E\" is none of \".\", \"G\", \"c\", "
+         "\"C\", \"B\"."},
+        {"marks one character short", "<Level><Tiles>...\n...</Tiles><Marks>GGG\n\xC3\xA9.</Marks></Level>",
+         "test.xml: element \"Marks\": row 2 has 2 columns, the first row 3."},
         {"no generator", "<Level><Tiles>#\n.</Tiles></Level>",
          "test.xml: element \"Marks\": the board has no generator: mark one with \"G\" or put a cell in the "
          "top row."},

@@ -7,7 +7,9 @@
 
 #include "engine/core/app/GameEdition.h"
 #include "engine/core/app/ProgressInfo.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "engine/core/resources/ResourceLoader.h"
+#include "game/rules/Field.h"
 #include "tools/kolplaytest/LevelSurvey.h"
 
 namespace Ombrion {
@@ -109,6 +111,34 @@ TEST_F(ShippedLevels, ASeedReplaysTheSameGame) {
         const GameResult other = PlayOneGame(tuning, 1, model, options, 4);
         EXPECT_NE(Describe(other), Describe(first)) << PlayerModelName(model);
     }
+}
+
+// A level board drawn as rows from y = 1: "G" a generator, "1" a cell with a
+// tile layer, "." a cell, "#" a hole.
+kol::RefCounterPtr<Field> DrawBoard(const std::vector<std::string>& rows) {
+    std::string text = "<Level><Field field_width=\"" + std::to_string(rows[0].size()) +
+                       "\" field_height=\"" + std::to_string(rows.size() + 1) + "\">";
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            const char mark = rows[y][x];
+            if (mark != '#') {
+                text += "<Cell x=\"" + std::to_string(x + 1) + "\" y=\"" + std::to_string(y + 1) + "\"" +
+                        (mark == 'G' ? " type=\"GENERATOR\"" : "") + ">" +
+                        (mark == '1' ? "<Group tile=\"2\"/>" : "") + "</Cell>";
+            }
+        }
+    }
+    return Field::FromLevel(*kol::testing::ParseXml(text + "</Field></Level>"), {});
+}
+
+// Every generator stands over a hole: once the tiles are gone the stone can
+// never drop, and the game ends lost at once, as the adventure screen ends it.
+TEST_F(ShippedLevels, ALevelWhoseStoneCanNeverDropIsLostOnceItsTilesAreGone) {
+    tuning->levelBoards[0] = DrawBoard({"#G#G#G#", ".#.#.#.", ".......", "...1...", "......."});
+    const GameResult result = PlayOneGame(tuning, 0, PlayerModel::Greedy, options, 0);
+    EXPECT_FALSE(result.solved) << Describe(result);
+    EXPECT_FALSE(result.stuck) << Describe(result);
+    EXPECT_LT(result.seconds, TimeLimitOf(0)) << Describe(result);
 }
 
 TEST_F(ShippedLevels, AThinkTimeBeyondTheLimitLosesWithoutAMove) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/base/Random.h"
+#include "engine/core/io/testing/ParseXml.h"
 #include "engine/graphics/AtlasLoader.h"
 #include "engine/graphics/GraphicCache.h"
 #include "engine/graphics/PackedImageRects.h"
@@ -20,6 +21,7 @@
 #include "game/modes/AdventureScreen.h"
 #include "game/modes/LevelMusic.h"
 #include "game/modes/tests/shipped/AdventureScreenTestBed.h"
+#include "game/rules/Field.h"
 #include "game/rules/testing/BoardFixture.h"
 #include "game/state/BonusAccountState.h"
 #include "game/state/GameMode.h"
@@ -269,6 +271,51 @@ TEST_F(AdventureMinigameTest, ASolvedMinigameIsOverBeforeTheSaveThatFollowsIt) {
     EXPECT_FALSE(Adventure().IsMinigameActive());
     EXPECT_EQ(Adventure().GetMainRecord().level, 1);
     EXPECT_EQ(screen->GetLevelId(), 1);
+}
+
+// A level document of 7 × 4 cells whose generators, (2, 1), (4, 1) and
+// (6, 1), all stand over holes: their symbols reach every cell diagonally,
+// but none of them can drop the stone.
+std::string MakeBoardWithoutStoneWay() {
+    const std::vector<std::string> rows{"#G#G#G#", ".#.#.#.", ".......", "......."};
+    std::string text = "<Level><Field field_width=\"7\" field_height=\"5\">";
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            if (rows[y][x] != '#') {
+                text += "<Cell x=\"" + std::to_string(x + 1) + "\" y=\"" + std::to_string(y + 1) + "\"" +
+                        (rows[y][x] == 'G' ? " type=\"GENERATOR\"/>" : "/>");
+            }
+        }
+    }
+    return text + "</Field></Level>";
+}
+
+// The first level's board is that board, played without a time limit.
+class AdventureBlockedStoneTest : public AdventureScreenTest {
+protected:
+    AdventureBlockedStoneTest()
+        : AdventureScreenTest(kol::testing::TestRenderer::Recording, [](ShippedPanelBed& panelBed) {
+              const kol::RefCounterPtr<GameStateTuning> tuning = MakeTestTuning();
+              tuning->levelBoards[0] =
+                  Field::FromLevel(*kol::testing::ParseXml(MakeBoardWithoutStoneWay()), {});
+              panelBed.MakeState(tuning);
+              panelBed.GetState().GetAdventure().SetTimedMode(false);
+          }) {}
+};
+
+TEST_F(AdventureBlockedStoneTest, ALevelWhoseStoneNoGeneratorCanDropIsLostAndStartsAgain) {
+    ASSERT_TRUE(StepUntilPlaying());
+    ASSERT_FALSE(Adventure().IsTimedMode());
+    const kol::RefCounterPtr<Field> lostBoard = Adventure().GetCurrentRecord().board;
+    AnswerCommand("Retry");
+    RunInLoop([this] { screen->GetBoard().GetMatchLogic().SetStonePending(true); });
+
+    ASSERT_TRUE(StepUntilShown(kLostPopup));
+    EXPECT_FALSE(Adventure().IsLevelSolved());
+    ASSERT_TRUE(StepUntil([this] { return screen->GetRunState() == AdventureScreen::RunState::Appearing; }));
+    EXPECT_EQ(Adventure().GetMainRecord().level, 0);
+    EXPECT_NE(Adventure().GetCurrentRecord().board, lostBoard);
+    EXPECT_FALSE(screen->GetBoard().GetMatchLogic().IsStoneBlocked());
 }
 
 TEST_F(AdventureScreenTest, MoreTimeRestartsTheSameLevelWithTheLongerLimit) {
