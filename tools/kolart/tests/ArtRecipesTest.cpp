@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "engine/core/base/Exception.h"
@@ -55,7 +56,7 @@ TEST(ArtRecipes, ScaleWithTheGraphicsSet) {
 }
 
 TEST(ArtRecipes, TheBackgroundCoversTheScreen) {
-    const ArtImage image = Render("screens/background.svg");
+    const ArtImage image = Render("loading/background.svg");
     ASSERT_EQ(image.Size(), (IntSize{1024, 768}));
     for (size_t i = 3; i < image.pixels.size(); i += 4) {
         ASSERT_EQ(image.pixels[i], 255) << "pixel " << i / 4;
@@ -217,9 +218,28 @@ TEST_F(ArtSetTest, WritesTheFontThePackedBackgroundAndTheContactSheet) {
     ASSERT_TRUE(background) << "the menu's background is not packed";
     // The whole picture, in as many pieces as the pages' free room takes.
     EXPECT_EQ(background->GetString("PackedRects").substr(0, 9), "1024 768 ");
+    EXPECT_EQ(ReadPngSize(Output("gfx_packed/desktop/loading000.png")), (IntSize{1024, 1024}));
     const IntSize sheet = ReadPngSize(folder_->File("sheet.png"));
     EXPECT_GT(sheet.width, 1000);
     EXPECT_GT(sheet.height, 700);
+}
+
+// The loading screen, the game's first picture, decodes the pages of its
+// background: pages shared with other packed images would be decoded as well.
+TEST_F(ArtSetTest, TheLoadingBackgroundHasItsAtlasToItself) {
+    const RefCounterPtr<XmlNode> index = XmlFactory::LoadFromFile(Output("gfx_packed/desktop/quads.xml"));
+    std::map<std::string, std::string> atlasBySource;
+    for (RefCounterPtr<XmlNode> image = index->GetFirstChildElement(); image;
+         image = image->GetNextSiblingElement()) {
+        atlasBySource[image->GetString("Source")] = image->GetString("Atlas");
+    }
+    ASSERT_TRUE(atlasBySource.contains("gfx/desktop/background"));
+    const std::string atlas = atlasBySource["gfx/desktop/background"];
+    for (const auto& [source, other] : atlasBySource) {
+        if (source != "gfx/desktop/background") {
+            EXPECT_NE(other, atlas) << source;
+        }
+    }
 }
 
 TEST_F(ArtSetTest, ControlLooksAreImagesOfTheirOwnNamedForTheThemes) {
