@@ -129,6 +129,8 @@ std::string DescribeRule(GameDataRule rule) {
             return "a particle emitter needs its effects file and its emitter in it";
         case GameDataRule::ResourceNameCase:
             return "the stored name differs in letter case from the name the game asks for";
+        case GameDataRule::CaptionOverflows:
+            return "the text must fit its box and its button in every offered language";
     }
     return "unknown rule";
 }

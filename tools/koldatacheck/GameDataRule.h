@@ -103,6 +103,9 @@ enum class GameDataRule {
     SoundFileMissing,
     ParticleEffectMissing,
     ResourceNameCase,
+    // A button's caption or a fixed box's text, in one of the offered
+    // languages, reaches past its box or its button's picture.
+    CaptionOverflows,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

@@ -4,6 +4,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "tools/koldatacheck/AdventureScreenObjectCheck.h"
+#include "tools/koldatacheck/CaptionFitCheck.h"
 #include "tools/koldatacheck/ConstructionDataCheck.h"
 #include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
 #include "tools/koldatacheck/FreeplayScreenObjectCheck.h"
@@ -36,7 +37,8 @@ constexpr const char* kUsage =
     "are there in every offered language, that every sound event an animation or the game's\n"
     "code plays is defined and every event's sound files are there, that every particle\n"
     "emitter of the layouts finds its effects file and its emitter, and that the files the game\n"
-    "asks for are stored under names of the same letter case.\n";
+    "asks for are stored under names of the same letter case, and that the captions of the\n"
+    "buttons and the texts of fixed boxes fit them in every offered language.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -60,6 +62,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckGameTexts(dataFailures);
     kol::impl::CheckSoundEventData(dataFailures);
     kol::impl::CheckParticleEffects(dataFailures);
+    kol::impl::CheckCaptionFit(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

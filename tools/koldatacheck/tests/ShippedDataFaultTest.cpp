@@ -36,6 +36,7 @@ struct ShippedDataFault {
 
 std::vector<ShippedDataFault> PlantedFaults() {
     const std::string project = "xml/project.xml";
+    const std::string texts = "xml/text_project.xml";
     return {
         {"ToolImageInHand",
          {project, {"<Adventure>"}, "BoltUpgradeG"},
@@ -74,6 +75,35 @@ std::vector<ShippedDataFault> PlantedFaults() {
          {project, {"<Match>"}, "", "fx/board_hint.ptc", "fx/Board_Hint.ptc"},
          GameDataRule::ResourceNameCase,
          "fx/Board_Hint.ptc"},
+        {"CaptionWiderThanItsBox",
+         {texts, {"<ConstructionUI>", "<Play>"}, "", "<EN>Play</EN>", "<EN>Play the next level</EN>"},
+         GameDataRule::CaptionOverflows,
+         "TButton/Play/Caption"},
+        {"GermanCaptionOnTwoLines",
+         {texts,
+          {"<ConstructionUI>", "<Menu>"},
+          "",
+          "<DE>Men\xC3\xBC</DE>",
+          "<DE>Zum Hauptmen\xC3\xBC zur\xC3\xBC"
+          "ck</DE>"},
+         GameDataRule::CaptionOverflows,
+         "Zum Hauptmen"},
+        {"CodeCaptionBesideTheIcon",
+         {texts,
+          {"<NotEnoughStonesLabel>"},
+          "",
+          "<EN>Not enough stones</EN>",
+          "<EN>Not nearly enough stones for this building yet</EN>"},
+         GameDataRule::CaptionOverflows,
+         "TButton/Build/Caption"},
+        {"CaptionBelowItsButton",
+         {project,
+          {"<MenuPanel>", "<Menu>", "<Caption>"},
+          "",
+          "<PressedPosition>1,1",
+          "<PressedPosition>1,30"},
+         GameDataRule::CaptionOverflows,
+         "pressed look"},
     };
 }
 
