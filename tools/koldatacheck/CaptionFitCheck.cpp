@@ -8,6 +8,7 @@
 #include "engine/core/resources/GraphicsSetScale.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsStore.h"
+#include "engine/core/resources/TextResources.h"
 #include "engine/graphics/BitmapFontImplManager.h"
 #include "engine/graphics/PackedImageRects.h"
 #include "engine/graphics/Text.h"
@@ -144,6 +145,22 @@ public:
         }
     }
 
+    // Each text of the project section that the box is given.
+    void CheckCodeBoxTexts(const CodeBoxTexts& box, const TextSection& projectTexts) {
+        RefCounterPtr<SettingsNode> settings;
+        if (!ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(box.boxPath, settings)) {
+            Report(box.boxPath, "the code's texts have no box to go into");
+            return;
+        }
+        for (const auto& [id, text] : projectTexts) {
+            for (const auto& [prefix, suffix] : box.prefixesAndSuffixes) {
+                if (id.starts_with(prefix) && id.ends_with(suffix)) {
+                    CheckBoxText(*settings, text);
+                }
+            }
+        }
+    }
+
 private:
     void CheckObjectsOf(SettingsNode& list) {
         WalkLayoutObjects(list, [this](const std::string& typeName, SettingsNode& object) {
@@ -220,15 +237,21 @@ private:
                           std::to_string(picture.width) + " x " + std::to_string(picture.height));
     }
 
-    // A text whose box has a fixed height, or a single line of a fixed width.
     void CheckFixedBox(const SettingsNode& object) {
+        std::string text;
+        if (ReadShownText(object, text)) {
+            CheckBoxText(object, text);
+        }
+    }
+
+    // A text whose box has a fixed height, or a single line of a fixed width.
+    void CheckBoxText(const SettingsNode& object, const std::string& text) {
         bool noWidth = false;
         bool noHeight = false;
         const float width = ReadSettingFloatScaled(object, "Width{ff}", 0.0f, &noWidth);
         const float height = ReadSettingFloatScaled(object, "Height{ff}", 0.0f, &noHeight);
         const bool singleLine = !object.GetBool("WordWrap{ff}", true);
-        std::string text;
-        if (noWidth || (noHeight && !singleLine) || !ReadShownText(object, text)) {
+        if (noWidth || (noHeight && !singleLine)) {
             return;
         }
         const RefCounterPtr<Text> laidOut =
@@ -277,9 +300,25 @@ std::vector<CodeCaption> ListCodeCaptions() {
             {kCityControls, "Upgrade", kNotEnoughStones, "grayed"}};
 }
 
+std::vector<CodeBoxTexts> ListCodeBoxTexts() {
+    // The city's side panels describe what a building gives now and after
+    // its upgrade: a tool's benefit or a coin; a super building's own text
+    // goes where it is built and complete.
+    const std::pair<std::string, std::string> now{"Benefits/", "_normal"};
+    const std::pair<std::string, std::string> upgraded{"Benefits/", "_upgrade"};
+    const std::pair<std::string, std::string> coins{"Coins/", ""};
+    const std::pair<std::string, std::string> superBuilding{"Buildings/", "/Benefit"};
+    const std::string panels = "project/Screens/ConstructionUI/TPanel/";
+    return {{panels + "BuildPanel/TText/BenefitDescription", {now, coins, superBuilding}},
+            {panels + "UpgradePanel/TText/BenefitDescription", {now, coins}},
+            {panels + "UpgradePanel/TText/UpgradeDescription", {upgraded, coins}},
+            {panels + "DonePanel/TText/UpgradeDescription", {upgraded, coins, superBuilding}}};
+}
+
 void CheckCaptionFitOf(const std::vector<std::string>& listPaths,
                        const std::vector<std::string>& singleLayoutPaths,
-                       const std::vector<CodeCaption>& codeCaptions, GameDataFailures& failures) {
+                       const std::vector<CodeCaption>& codeCaptions,
+                       const std::vector<CodeBoxTexts>& codeBoxTexts, GameDataFailures& failures) {
     const auto layouts = ListLayouts(listPaths, singleLayoutPaths);
     for (const std::string& language : ReadOfferedLanguages()) {
         ResourceLoader::GetInstance()->SetLanguageId(language);
@@ -297,11 +336,16 @@ void CheckCaptionFitOf(const std::vector<std::string>& listPaths,
                 fit.CheckCodeCaption(caption, *layout);
             }
         }
+        TextResources texts(language, ResourceLoader::GetInstance()->GetXmlResourceCache());
+        for (const CodeBoxTexts& box : codeBoxTexts) {
+            fit.CheckCodeBoxTexts(box, texts.GetProjectSection());
+        }
     }
 }
 
 void CheckCaptionFit(GameDataFailures& failures) {
-    CheckCaptionFitOf(GetLayoutListPaths(), GetSingleLayoutPaths(), ListCodeCaptions(), failures);
+    CheckCaptionFitOf(GetLayoutListPaths(), GetSingleLayoutPaths(), ListCodeCaptions(), ListCodeBoxTexts(),
+                      failures);
 }
 
 }  // namespace kol::impl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/koldatacheck/GameDataRule.h"
@@ -21,6 +22,17 @@ struct CodeCaption {
 // The captions that the game's code puts on buttons.
 std::vector<CodeCaption> ListCodeCaptions();
 
+// The project texts that the game's code puts into a text box of a layout:
+// each id that starts with a prefix and ends with its suffix.
+struct CodeBoxTexts {
+    // The settings path of the text box.
+    std::string boxPath;
+    std::vector<std::pair<std::string, std::string>> prefixesAndSuffixes;
+};
+
+// The texts that the game's code puts into fixed boxes.
+std::vector<CodeBoxTexts> ListCodeBoxTexts();
+
 // Checks, in every offered language and laid out with the game's own fonts
 // as the screens lay them out, that every caption of a button fits: its
 // lines within the caption's box (the caption's "Width" and "Height", else
@@ -28,8 +40,9 @@ std::vector<CodeCaption> ListCodeCaptions();
 // its letters within the button's picture, in each look that moves the
 // caption or gives it another font. Each text of a
 // fixed box (a "Height" given, or a single line) fits that box. The layouts'
-// own texts and the code's captions (ListCodeCaptions) are measured; a text
-// the code fills in otherwise, and the player's name, are not. Each failure
+// own texts, the code's captions (ListCodeCaptions) and the code's texts of
+// fixed boxes (ListCodeBoxTexts) are measured; a text the code fills in
+// otherwise, and the player's name, are not. Each failure
 // names the layout, the object, the text and how far it reaches.
 void CheckCaptionFit(GameDataFailures& failures);
 
@@ -37,6 +50,7 @@ void CheckCaptionFit(GameDataFailures& failures);
 // single layouts, and for the code captions given.
 void CheckCaptionFitOf(const std::vector<std::string>& listPaths,
                        const std::vector<std::string>& singleLayoutPaths,
-                       const std::vector<CodeCaption>& codeCaptions, GameDataFailures& failures);
+                       const std::vector<CodeCaption>& codeCaptions,
+                       const std::vector<CodeBoxTexts>& codeBoxTexts, GameDataFailures& failures);
 
 }  // namespace kol::impl
