@@ -145,14 +145,14 @@ public:
         }
     }
 
-    // Each text of the project section that the box is given.
-    void CheckCodeBoxTexts(const CodeBoxTexts& box, const TextSection& projectTexts) {
+    // Each text of the section that the box is given.
+    void CheckCodeBoxTexts(const CodeBoxTexts& box, const TextSection& sectionTexts) {
         RefCounterPtr<SettingsNode> settings;
         if (!ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(box.boxPath, settings)) {
             Report(box.boxPath, "the code's texts have no box to go into");
             return;
         }
-        for (const auto& [id, text] : projectTexts) {
+        for (const auto& [id, text] : sectionTexts) {
             for (const auto& [prefix, suffix] : box.prefixesAndSuffixes) {
                 if (id.starts_with(prefix) && id.ends_with(suffix)) {
                     CheckBoxText(*settings, text);
@@ -312,7 +312,9 @@ std::vector<CodeBoxTexts> ListCodeBoxTexts() {
     return {{panels + "BuildPanel/TText/BenefitDescription", {now, coins, superBuilding}},
             {panels + "UpgradePanel/TText/BenefitDescription", {now, coins}},
             {panels + "UpgradePanel/TText/UpgradeDescription", {upgraded, coins}},
-            {panels + "DonePanel/TText/UpgradeDescription", {upgraded, coins, superBuilding}}};
+            {panels + "DonePanel/TText/UpgradeDescription", {upgraded, coins, superBuilding}},
+            // The records tell when each score was made.
+            {"project/Screens/Records/TText/Time", {{"Date/", ""}}, "framework"}};
 }
 
 void CheckCaptionFitOf(const std::vector<std::string>& listPaths,
@@ -338,7 +340,7 @@ void CheckCaptionFitOf(const std::vector<std::string>& listPaths,
         }
         TextResources texts(language, ResourceLoader::GetInstance()->GetXmlResourceCache());
         for (const CodeBoxTexts& box : codeBoxTexts) {
-            fit.CheckCodeBoxTexts(box, texts.GetProjectSection());
+            fit.CheckCodeBoxTexts(box, texts.LoadSection(box.section));
         }
     }
 }

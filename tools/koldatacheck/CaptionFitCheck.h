@@ -22,12 +22,14 @@ struct CodeCaption {
 // The captions that the game's code puts on buttons.
 std::vector<CodeCaption> ListCodeCaptions();
 
-// The project texts that the game's code puts into a text box of a layout:
-// each id that starts with a prefix and ends with its suffix.
+// The texts of a section ("project" or "framework") that the game's code
+// puts into a text box of a layout: each id that starts with a prefix and
+// ends with its suffix.
 struct CodeBoxTexts {
     // The settings path of the text box.
     std::string boxPath;
     std::vector<std::pair<std::string, std::string>> prefixesAndSuffixes;
+    std::string section = "project";
 };
 
 // The texts that the game's code puts into fixed boxes.

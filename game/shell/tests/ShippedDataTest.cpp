@@ -167,8 +167,8 @@ TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
     EXPECT_FALSE(TextIds(kol::TextResources("DE", cache).LoadSection("framework")).contains(kVoiceText));
 }
 
-// A score's time says how long ago it was, in both languages: "a few
-// moments" only for a minute, then less than an hour, then the hours rounded.
+// A score's time says how long ago it was, in both languages: "just now"
+// only for a minute, then within the hour, then the hours rounded.
 TEST_F(ShippedDataTest, ARelativeTimeSaysHowLongAgoItWas) {
     kol::testing::FakeClock clock;
     clock.calendarTime = 1700000000;
@@ -178,10 +178,10 @@ TEST_F(ShippedDataTest, ARelativeTimeSaysHowLongAgoItWas) {
         const char* german;
     };
     const Case cases[] = {
-        {30, "a few moments ago", "vor wenigen Augenblicken"},
-        {3 * 60, "less than an hour ago", "vor weniger als einer Stunde"},
-        {25 * 60, "less than an hour ago", "vor weniger als einer Stunde"},
-        {58 * 60, "less than an hour ago", "vor weniger als einer Stunde"},
+        {30, "just now", "gerade eben"},
+        {3 * 60, "within the hour", "vor Minuten"},
+        {25 * 60, "within the hour", "vor Minuten"},
+        {58 * 60, "within the hour", "vor Minuten"},
         {70 * 60, "an hour ago", "vor einer Stunde"},
         {3 * 3600, "3 hours ago", "3 Stunden zuvor"},
         {12 * 3600, "12 hours ago", "12 Stunden zuvor"},
