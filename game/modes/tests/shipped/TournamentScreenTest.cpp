@@ -388,7 +388,7 @@ TEST_F(TournamentScreenTest, TheHighscoresPanelFollowsTheRunsScore) {
     EXPECT_EQ(screen->MakeHighscoresBinding()->GetPosition(), scoreText->GetPosition());
     const size_t empty = std::count_if(
         drawer.GetLines().begin(), drawer.GetLines().end(),
-        [](const auto& line) { return line->GetPlayerText()->GetTextGraphic().GetText() == "no entry yet"; });
+        [](const auto& line) { return line->GetPlayerText()->GetTextGraphic().GetText() == "no entry"; });
     EXPECT_EQ(empty, static_cast<size_t>(HighscoresPanelController::kLineCount - 1));
 }
 
