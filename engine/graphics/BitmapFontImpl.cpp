@@ -39,15 +39,21 @@ BitmapFontImpl::BitmapFontImpl(const RefCounterPtr<Renderer>& renderer, std::str
       name_(std::move(name)),
       glyphs_(std::move(loader.GetGlyphs())),
       lineHeight_(loader.GetLineHeight()) {
-    for (const RefCounterPtr<Image>& image : loader.GetPageImages()) {
-        RefCounterPtr<Texture> texture;
-        renderer_->GetGraphicFactory().CreateTexture(0, image, 1, texture);
-        pageTextures_.push_back(texture);
+    if (renderer_) {
+        MakePageTextures(loader);
     }
     std::stable_sort(glyphs_.begin(), glyphs_.end(),
                      [](const BitmapGlyph& a, const BitmapGlyph& b) { return a.code < b.code; });
     AddSpecialGlyphs();
     fallback_ = &FindFallbackGlyph();
+}
+
+void BitmapFontImpl::MakePageTextures(BitmapFontLoader& loader) {
+    for (const RefCounterPtr<Image>& image : loader.GetPageImages()) {
+        RefCounterPtr<Texture> texture;
+        renderer_->GetGraphicFactory().CreateTexture(0, image, 1, texture);
+        pageTextures_.push_back(texture);
+    }
 }
 
 void BitmapFontImpl::AddSpecialGlyphs() {

@@ -21,7 +21,9 @@ public:
     // becomes a texture of the renderer. A font without a glyph for the space
     // gets one without picture whose advance is 0.625 times the average
     // advance, rounded; a font without a glyph for the line break gets a copy
-    // of the space glyph.
+    // of the space glyph. Without a renderer (null) the font makes no
+    // textures: it measures and lays out texts but draws nothing (the data
+    // checker measures captions so).
     BitmapFontImpl(const RefCounterPtr<Renderer>& renderer, std::string name, BitmapFontLoader& loader);
 
     const RefCounterPtr<Renderer>& GetRenderer() const { return renderer_; }
@@ -38,6 +40,7 @@ public:
     const BitmapGlyph* FindGlyph(char16_t code) const;
 
 private:
+    void MakePageTextures(BitmapFontLoader& loader);
     void AddSpecialGlyphs();
     void InsertSorted(const BitmapGlyph& glyph);
     const BitmapGlyph& FindFallbackGlyph() const;

@@ -21,6 +21,8 @@ public:
     // hands fonts in from memory.
     using LoaderFactory = std::function<RefCounterPtr<BitmapFontLoader>(const std::string& fontName)>;
 
+    // A null renderer gives fonts that measure but draw nothing
+    // (BitmapFontImpl).
     explicit BitmapFontImplManager(const RefCounterPtr<Renderer>& renderer,
                                    LoaderFactory loaderFactory = CreateBitmapFontLoader);
     ~BitmapFontImplManager() override;

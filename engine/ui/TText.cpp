@@ -30,21 +30,6 @@ int ReadVerticalAlignment(const SettingsNode& settings) {
     return word == "top" ? 0 : kTextCenterVertically;
 }
 
-int ReadLayoutFlags(const SettingsNode& settings) {
-    int flags = ReadHorizontalAlignment(settings) | ReadVerticalAlignment(settings);
-    const bool wordWrap = settings.GetBool("WordWrap{ff}", true);
-    if (!wordWrap) {
-        flags |= kTextSingleLine;
-    }
-    if (settings.GetBool("Capitalize{ff}", false)) {
-        flags |= kTextCapitalise;
-    }
-    if (wordWrap && settings.GetBool("EvenLines", false)) {
-        flags |= kTextEvenLines;
-    }
-    return flags;
-}
-
 // The end of the character that starts at the position; a byte that starts
 // no valid UTF-8 sequence counts as one character.
 size_t CharacterEnd(const std::string& text, size_t position) {
@@ -74,6 +59,21 @@ size_t CutAtCharacter(const std::string& text, size_t length) {
 
 }  // namespace
 
+int ReadTextLayoutFlags(const SettingsNode& settings) {
+    int flags = ReadHorizontalAlignment(settings) | ReadVerticalAlignment(settings);
+    const bool wordWrap = settings.GetBool("WordWrap{ff}", true);
+    if (!wordWrap) {
+        flags |= kTextSingleLine;
+    }
+    if (settings.GetBool("Capitalize{ff}", false)) {
+        flags |= kTextCapitalise;
+    }
+    if (wordWrap && settings.GetBool("EvenLines", false)) {
+        flags |= kTextEvenLines;
+    }
+    return flags;
+}
+
 TText::TText(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParentObjectLink* parent)
     : TObject(screen, settings, parent) {
     const SettingsNode& node = *settings;
@@ -87,7 +87,7 @@ TText::TText(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParen
     const float worldWidth = world.right - world.left;
     const float width = ReadSettingFloatScaled(node, "Width{ff}", worldWidth);
     const float height = ReadSettingFloatScaled(node, "Height{ff}", 0.0f);
-    const int flags = ReadLayoutFlags(node);
+    const int flags = ReadTextLayoutFlags(node);
     const float letterSpacing = ReadSettingFloatScaled(node, "HOffset{ff}", 0.0f);
     const float lineSpacing = ReadSettingFloatScaled(node, "VOffset{ff}", 0.0f);
     std::string text = node.GetString("Text{ff}", std::string(), &missing);

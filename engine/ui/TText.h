@@ -23,6 +23,10 @@ namespace kol {
 // with word wrap), "Text{ff}", "TextId{ff}", the placement keys and
 // "ChangeCenter{ff}", "Color{ff}" (else the font's colour), "Alpha" (1) and
 // "BackgroundColor" (none when 0). Sizes and offsets are design pixels.
+// The layout flags (TextLayout) of a text's settings: the alignments, word
+// wrap, capitals and even lines as TText reads them.
+int ReadTextLayoutFlags(const SettingsNode& settings);
+
 class TText : public TObject, public TParentObjectLink {
 public:
     TText(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParentObjectLink* parent);

@@ -142,6 +142,8 @@ std::string DescribeRule(GameDataRule rule) {
         case GameDataRule::VoiceOverMissing:
             return "every how-to-play popup needs the sound event of its id, and every story a \"VoiceOver\" "
                    "event";
+        case GameDataRule::CaptionOverflows:
+            return "the text must fit its box and its button in every offered language";
     }
     return "unknown rule";
 }

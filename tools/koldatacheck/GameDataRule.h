@@ -113,6 +113,9 @@ enum class GameDataRule {
     // A layout's sound or music object, a button's, a sprite animation's, an
     // emitter's or a text input's sound would play nothing.
     LayoutSoundEventMissing,
+    // A button's caption or a fixed box's text, in one of the offered
+    // languages, reaches past its box or its button's picture.
+    CaptionOverflows,
 };
 
 // One refusal: the rule, the file or key it names, and what was found there.

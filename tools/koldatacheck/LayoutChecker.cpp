@@ -202,17 +202,6 @@ private:
     bool inSlide_ = false;
 };
 
-// Each layout of the list, by its settings path.
-std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(const std::string& listPath) {
-    std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> layouts;
-    const RefCounterPtr<SettingsNodeEnumerator> children = GetSettings(listPath)->GetEnumerator();
-    RefCounterPtr<SettingsNode> child;
-    while (children->Next(child)) {
-        layouts.emplace_back(listPath + "/" + child->GetName(), child);
-    }
-    return layouts;
-}
-
 }  // namespace
 
 std::vector<std::string> ReadOfferedLanguages() {
@@ -232,12 +221,14 @@ std::vector<std::string> GetSingleLayoutPaths() {
     return {"project/BackgroundStyler", "project/TutorialBackgroundStyler"};
 }
 
-LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
-                               const std::vector<std::string>& singleLayoutPaths) {
+std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(
+    const std::vector<std::string>& listPaths, const std::vector<std::string>& singleLayoutPaths) {
     std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> layouts;
     for (const std::string& listPath : listPaths) {
-        for (auto& layout : ListLayouts(listPath)) {
-            layouts.push_back(std::move(layout));
+        const RefCounterPtr<SettingsNodeEnumerator> children = GetSettings(listPath)->GetEnumerator();
+        RefCounterPtr<SettingsNode> child;
+        while (children->Next(child)) {
+            layouts.emplace_back(listPath + "/" + child->GetName(), child);
         }
     }
     for (const std::string& path : singleLayoutPaths) {
@@ -246,6 +237,12 @@ LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
             layouts.emplace_back(path, layout);
         }
     }
+    return layouts;
+}
+
+LayoutCheckReport CheckLayouts(const std::vector<std::string>& listPaths,
+                               const std::vector<std::string>& singleLayoutPaths) {
+    const auto layouts = ListLayouts(listPaths, singleLayoutPaths);
     std::map<MissingKey, std::vector<std::string>> missing;
     std::map<std::string, std::string> unreadable;
     for (const std::string& language : ReadOfferedLanguages()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/RefCounter.h"
@@ -45,6 +46,11 @@ std::vector<std::string> GetLayoutListPaths();
 // The layouts that stand alone: the decorations of the game's screen
 // stylers, whose objects a styler puts into the screens that name it.
 std::vector<std::string> GetSingleLayoutPaths();
+
+// Each layout of the lists and each single layout the settings hold, by its
+// settings path.
+std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(
+    const std::vector<std::string>& listPaths, const std::vector<std::string>& singleLayoutPaths);
 
 // Checks every layout of the lists, and each single layout the settings
 // hold, over the resource loader's current data, in each language the

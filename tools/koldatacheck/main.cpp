@@ -4,6 +4,7 @@
 
 #include "engine/core/base/Exception.h"
 #include "tools/koldatacheck/AdventureScreenObjectCheck.h"
+#include "tools/koldatacheck/CaptionFitCheck.h"
 #include "tools/koldatacheck/ConstructionDataCheck.h"
 #include "tools/koldatacheck/ConstructionScreenObjectCheck.h"
 #include "tools/koldatacheck/FreeplayScreenObjectCheck.h"
@@ -39,8 +40,9 @@ constexpr const char* kUsage =
     "code plays is defined and every event's sound files are there, that every particle\n"
     "emitter of the layouts finds its effects file and its emitter, that the files the game\n"
     "asks for are stored under names of the same letter case, that every how-to-play popup\n"
-    "and story has its voice-over event, and that every sound event a layout's object names\n"
-    "is defined.\n";
+    "and story has its voice-over event, that every sound event a layout's object names\n"
+    "is defined, and that the captions of the buttons and the texts of fixed boxes fit\n"
+    "them in every offered language.\n";
 
 int CheckDataRoot(const std::string& dataRoot) {
     const kol::impl::LayoutCheckReport report = kol::impl::CheckDataRoot(dataRoot);
@@ -66,6 +68,7 @@ int CheckDataRoot(const std::string& dataRoot) {
     kol::impl::CheckParticleEffects(dataFailures);
     kol::impl::CheckVoiceOvers(dataFailures);
     kol::impl::CheckLayoutSoundEvents(dataFailures);
+    kol::impl::CheckCaptionFit(dataFailures);
     for (const kol::impl::GameDataFailure& failure : dataFailures) {
         std::cerr << "koldatacheck: " << kol::impl::DescribeFailure(failure) << "\n";
     }

@@ -127,6 +127,31 @@ TEST_F(BitmapFontTest, MeasuringAddsTheLetterSpacingBetweenGlyphsAndOneLine) {
     EXPECT_EQ(drawer->GetGlyphs("a\xF0\x9F\x98\x80").Size(), 3u);
 }
 
+// Without a renderer a font lays texts out as one with a renderer does, and
+// draws nothing.
+TEST_F(BitmapFontTest, AFontWithoutRendererMeasuresAndLaysOutAsOneWithARenderer) {
+    fonts["main"] = MakeMemoryFont(u"ab ", {5, 7, 4}, 12.0f);
+    const auto measuring =
+        MakeRef<impl::BitmapFontImplManager>(RefCounterPtr<Renderer>(), [this](const std::string& name) {
+            return RefCounterPtr<impl::BitmapFontLoader>(
+                MakeRef<MemoryFontLoader>(fonts.at(ToLowerUtf8(name))));
+        });
+    RefCounterPtr<BitmapFontDrawer> measurer;
+    MakeRef<BitmapFont>(measuring, "main")->CreateDrawer(measurer, 1.0f, 0.0f);
+    const RefCounterPtr<BitmapFontDrawer> drawer = MakeDrawer("main", 1.0f);
+
+    EXPECT_TRUE(measurer->GetFontImpl().GetPageTextures().empty());
+    EXPECT_EQ(measurer->MeasureText("abba"), drawer->MeasureText("abba"));
+    const TextLayout measured(20.0f, 100.0f, "ab ab ab", measurer, kTextCenterHorizontally, false);
+    const TextLayout drawn(20.0f, 100.0f, "ab ab ab", drawer, kTextCenterHorizontally, false);
+    EXPECT_EQ(LaidOutLines(measured, "|"), LaidOutLines(drawn, "|"));
+    EXPECT_EQ(measured.GetWidth(), drawn.GetWidth());
+    EXPECT_EQ(measured.GetHeight(), drawn.GetHeight());
+    FloatPoint pen;
+    measurer->DrawGlyphs(measurer->GetGlyphs("ab"), false, pen);
+    EXPECT_TRUE(renderer->draws.empty());
+}
+
 TEST_F(BitmapFontTest, GlyphsAreDrawnAtThePenWithTheirOffsets) {
     MemoryFont memory = MakeMemoryFont(u"ab", {5, 7});
     memory.glyphs[1].offsetX = 1.0f;

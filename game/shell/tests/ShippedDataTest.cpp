@@ -6,9 +6,11 @@
 
 #include "engine/core/app/GameEdition.h"
 #include "engine/core/app/PersistLocaleImpl.h"
+#include "engine/core/base/testing/FakeClock.h"
 #include "engine/core/resources/PlatformSingleton.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/core/resources/SettingsNode.h"
+#include "engine/core/resources/TextFormatting.h"
 #include "engine/core/resources/TextResources.h"
 #include "engine/graphics/BitmapFontPacker.h"
 #include "engine/graphics/FontCharacterList.h"
@@ -197,6 +199,63 @@ TEST_F(ShippedDataTest, EveryOfferedLanguageHasEveryTextOfTheStandardLanguage) {
     EXPECT_EQ(kol::TextResources("DE", cache).GetText("project", "Menu/Play"), "Spielen");
     EXPECT_TRUE(TextIds(english.LoadSection("framework")).contains(kVoiceText));
     EXPECT_FALSE(TextIds(kol::TextResources("DE", cache).LoadSection("framework")).contains(kVoiceText));
+}
+
+// A score's time says how long ago it was, in both languages: "just now"
+// only for a minute, then within the hour, then the hours rounded.
+TEST_F(ShippedDataTest, ARelativeTimeSaysHowLongAgoItWas) {
+    kol::testing::FakeClock clock;
+    clock.calendarTime = 1700000000;
+    struct Case {
+        int64_t secondsAgo;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {30, "just now", "gerade eben"},
+        {3 * 60, "within the hour", "vor Minuten"},
+        {25 * 60, "within the hour", "vor Minuten"},
+        {58 * 60, "within the hour", "vor Minuten"},
+        {70 * 60, "an hour ago", "vor einer Stunde"},
+        {3 * 3600, "3 hours ago", "3 Stunden zuvor"},
+        {12 * 3600, "12 hours ago", "12 Stunden zuvor"},
+    };
+    for (const Case& c : cases) {
+        kol::ResourceLoader::GetInstance()->SetLanguageId("EN");
+        EXPECT_EQ(kol::FormatRelativeDate(clock.calendarTime - c.secondsAgo), c.english) << c.secondsAgo;
+        kol::ResourceLoader::GetInstance()->SetLanguageId("DE");
+        EXPECT_EQ(kol::FormatRelativeDate(clock.calendarTime - c.secondsAgo), c.german) << c.secondsAgo;
+    }
+}
+
+// The records and the live highscores call a line without a score the same.
+TEST_F(ShippedDataTest, ALineWithoutAScoreReadsTheSameOnEveryScoreList) {
+    const kol::RefCounterPtr<kol::XmlResourceCache> cache =
+        kol::ResourceLoader::GetInstance()->GetXmlResourceCache();
+    for (const std::string language : {"EN", "DE"}) {
+        kol::TextResources texts(language, cache);
+        EXPECT_EQ(texts.GetText("project", "Screens/Records/TText/Name"),
+                  texts.GetText("project", "EmptyHighscoresEntry"))
+            << language;
+    }
+}
+
+// The popup after a lost level is shown whatever share of the goal was
+// reached, none after a level without a move too: its message claims no
+// nearness to the goal.
+TEST_F(ShippedDataTest, TheLostLevelsMessageHoldsForAnyShareOfTheGoal) {
+    const kol::RefCounterPtr<kol::XmlResourceCache> cache =
+        kol::ResourceLoader::GetInstance()->GetXmlResourceCache();
+    const struct {
+        const char* language;
+        const char* nearness;
+    } cases[] = {{"EN", "nearly"}, {"DE", "fast"}};
+    for (const auto& c : cases) {
+        const std::string message = kol::TextResources(c.language, cache)
+                                        .GetText("project", "Popups/AdventureLevelLost/TText/Message");
+        EXPECT_FALSE(message.empty()) << c.language;
+        EXPECT_EQ(message.find(c.nearness), std::string::npos) << message;
+    }
 }
 
 TEST_F(ShippedDataTest, TheShippedFontsLoadIntoGlyphs) {

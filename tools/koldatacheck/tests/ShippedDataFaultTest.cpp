@@ -36,6 +36,7 @@ struct ShippedDataFault {
 
 std::vector<ShippedDataFault> PlantedFaults() {
     const std::string project = "xml/project.xml";
+    const std::string texts = "xml/text_project.xml";
     return {
         {"ToolImageInHand",
          {project, {"<Adventure>"}, "BoltUpgradeG"},
@@ -86,6 +87,44 @@ std::vector<ShippedDataFault> PlantedFaults() {
          {project, {"<Match>"}, "", "fx/board_hint.ptc", "fx/Board_Hint.ptc"},
          GameDataRule::ResourceNameCase,
          "fx/Board_Hint.ptc"},
+        {"CaptionWiderThanItsBox",
+         {texts, {"<ConstructionUI>", "<Play>"}, "", "<EN>Play</EN>", "<EN>Play the next level</EN>"},
+         GameDataRule::CaptionOverflows,
+         "TButton/Play/Caption"},
+        {"GermanCaptionOnTwoLines",
+         {texts,
+          {"<ConstructionUI>", "<Menu>"},
+          "",
+          "<DE>Men\xC3\xBC</DE>",
+          "<DE>Zum Hauptmen\xC3\xBC zur\xC3\xBC"
+          "ck</DE>"},
+         GameDataRule::CaptionOverflows,
+         "Zum Hauptmen"},
+        {"CodeCaptionBesideTheIcon",
+         {texts,
+          {"<NotEnoughStonesLabel>"},
+          "",
+          "<EN>Not enough stones</EN>",
+          "<EN>Not nearly enough stones for this building yet</EN>"},
+         GameDataRule::CaptionOverflows,
+         "TButton/Build/Caption"},
+        {"CodeTextBelowItsBox",
+         {texts,
+          {"<Benefit_Tool1_normal>"},
+          "",
+          "<EN>Hammer: smash one ball.</EN>",
+          "<EN>Hammer: smash one ball, then another one, and one more after that, and keep on "
+          "smashing.</EN>"},
+         GameDataRule::CaptionOverflows,
+         "UpgradePanel/TText/BenefitDescription"},
+        {"CaptionBelowItsButton",
+         {project,
+          {"<MenuPanel>", "<Menu>", "<Caption>"},
+          "",
+          "<PressedPosition>1,1",
+          "<PressedPosition>1,30"},
+         GameDataRule::CaptionOverflows,
+         "pressed look"},
     };
 }
 

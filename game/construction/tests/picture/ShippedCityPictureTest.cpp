@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/base/testing/ReferencePicture.h"
+#include "engine/core/resources/ResourceLoader.h"
 #include "engine/graphics/Graphic.h"
 #include "engine/ui/TText.h"
 #include "game/construction/tests/ShippedCityTestBed.h"
@@ -86,6 +87,19 @@ TEST_F(ShippedCityPictureTest, TheBuildPanelShortOfStones) {
     }
     kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/shipped_build_panel.png",
                                          DrawCity(1, 4));
+}
+
+// In German: building 6 selected, its blueprint still to be won, beside the
+// play button; both captions lie within their buttons.
+TEST_F(ShippedCityPictureTest, TheBlueprintPanelInGerman) {
+    if (!testing::DrawsInThisProcess()) {
+        return;
+    }
+    kol::ResourceLoader::GetInstance()->SetLanguageId("DE");
+    map = MakeScreen("project/Screens/Construction");
+    controls = MakeScreen("project/Screens/ConstructionUI");
+    kol::testing::ExpectReferencePicture(std::string(KOL_TEST_DATA_DIR) + "/shipped_blueprint_panel_de.png",
+                                         DrawCity(1, 5));
 }
 
 }  // namespace
