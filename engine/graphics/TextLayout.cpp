@@ -425,4 +425,18 @@ bool TextLayout::GetCharRangeRect(FloatRect& out, int first, int count) const {
     return exact;
 }
 
+FloatRect TextLayout::GetLettersRect() const {
+    if (entries_.empty()) {
+        return {};
+    }
+    FloatRect rect = entries_.front().rect;
+    for (const TextLayoutEntry& entry : entries_) {
+        rect.left = std::min(rect.left, entry.rect.left);
+        rect.top = std::min(rect.top, entry.rect.top);
+        rect.right = std::max(rect.right, entry.rect.right);
+        rect.bottom = std::max(rect.bottom, entry.rect.bottom);
+    }
+    return rect;
+}
+
 }  // namespace kol

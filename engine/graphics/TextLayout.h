@@ -56,6 +56,8 @@ public:
     bool IsRaw() const { return raw_; }
     // In drawing order.
     const std::vector<TextLayoutEntry>& GetEntries() const { return entries_; }
+    // The rectangle of all laid-out runs, relative to the box; empty for none.
+    FloatRect GetLettersRect() const;
 
 private:
     // Breaks the text into lines no wider than the box, or than the target

@@ -48,22 +48,6 @@ ObjectPlacement ReadCaptionPlacement(const SettingsNode& settings, const std::st
     return placement;
 }
 
-// The rectangle of all laid-out runs, relative to the text's box.
-FloatRect GetLaidOutRect(const TextLayout& layout) {
-    const std::vector<TextLayoutEntry>& entries = layout.GetEntries();
-    if (entries.empty()) {
-        return {};
-    }
-    FloatRect rect = entries.front().rect;
-    for (const TextLayoutEntry& entry : entries) {
-        rect.left = std::min(rect.left, entry.rect.left);
-        rect.top = std::min(rect.top, entry.rect.top);
-        rect.right = std::max(rect.right, entry.rect.right);
-        rect.bottom = std::max(rect.bottom, entry.rect.bottom);
-    }
-    return rect;
-}
-
 }  // namespace
 
 TButton::TButton(Screen& screen, const RefCounterPtr<SettingsNode>& settings, TParentObjectLink* parent)
@@ -216,7 +200,7 @@ void TButton::Update(float seconds) {
 void TButton::UpdateUnderline() {
     const Text& text = caption_->GetTextGraphic();
     const TextLayout& layout = text.GetLayout();
-    const FloatRect letters = GetLaidOutRect(layout);
+    const FloatRect letters = layout.GetLettersRect();
     const FloatRect bounds = text.GetBounds(true);
     underline_->SetSize(layout.GetWidth(), 1.0f);
     ObjectPlacement& placement = underline_->GetPlacement();

@@ -54,15 +54,16 @@ class CpuTimeTest(unittest.TestCase):
 
 
 class SummaryTest(unittest.TestCase):
-    def run_figures(self, window, cpu, board_cpu=0.4):
+    def run_figures(self, window, cpu, board_cpu=0.4, rest_cpu=0.2):
         return {"window": window, "non-black": 0.1, "menu": 0.5, "cpu": cpu, "rss": 80.0, "caret": 0.5,
-                "board cpu": board_cpu, "board rss": 100.0}
+                "board cpu": board_cpu, "board rss": 100.0, "rest cpu": rest_cpu}
 
     def test_median_against_the_goal(self):
         runs = [self.run_figures(0.30, 0.3), self.run_figures(0.05, 9.0), self.run_figures(0.09, 0.2)]
         rows = {row[0]: row for row in measure.summarize(runs)}
         self.assertEqual(list(rows),
-                         ["window", "non-black", "menu", "cpu", "rss", "caret", "board cpu", "board rss"])
+                         ["window", "non-black", "menu", "cpu", "rss", "caret", "board cpu", "board rss",
+                          "rest cpu"])
         # The middle value, not the mean (0.147) nor the first run.
         self.assertAlmostEqual(rows["window"][4], 0.09)
         self.assertTrue(rows["window"][6])
@@ -79,11 +80,13 @@ class SummaryTest(unittest.TestCase):
         self.assertTrue(rows["rss"][6])
 
     def test_board_figures_have_no_goal(self):
-        runs = [self.run_figures(0.05, 0.2, board_cpu) for board_cpu in (9.0, 0.3, 0.5)]
+        runs = [self.run_figures(0.05, 0.2, board_cpu, board_cpu / 2) for board_cpu in (9.0, 0.3, 0.5)]
         rows = {row[0]: row for row in measure.summarize(runs)}
         self.assertAlmostEqual(rows["board cpu"][4], 0.5)
-        self.assertIsNone(rows["board cpu"][2])
-        self.assertIsNone(rows["board cpu"][6])
+        self.assertAlmostEqual(rows["rest cpu"][4], 0.25)
+        for name in ("board cpu", "rest cpu"):
+            self.assertIsNone(rows[name][2])
+            self.assertIsNone(rows[name][6])
 
 
 if __name__ == "__main__":

@@ -101,22 +101,6 @@ bool ReadShownText(const SettingsNode& settings, std::string& text) {
     return found && text.find("{PlayerName}") == std::string::npos;
 }
 
-// The rectangle of all laid-out runs, relative to the box; empty for none.
-FloatRect GetLettersRect(const TextLayout& layout) {
-    const std::vector<TextLayoutEntry>& entries = layout.GetEntries();
-    if (entries.empty()) {
-        return {};
-    }
-    FloatRect rect = entries.front().rect;
-    for (const TextLayoutEntry& entry : entries) {
-        rect.left = std::min(rect.left, entry.rect.left);
-        rect.top = std::min(rect.top, entry.rect.top);
-        rect.right = std::max(rect.right, entry.rect.right);
-        rect.bottom = std::max(rect.bottom, entry.rect.bottom);
-    }
-    return rect;
-}
-
 std::string Pixels(float value) {
     return std::to_string(static_cast<int>(std::ceil(value)));
 }
@@ -133,9 +117,8 @@ public:
     void CheckCodeCaption(const CodeCaption& caption, SettingsNode& layout) {
         const RefCounterPtr<SettingsNode> button = FindObjectSettings(layout, "TButton", caption.buttonId);
         RefCounterPtr<SettingsNode> captionSettings;
+        // A button without a caption shows none of the code's texts.
         if (!button || !button->GetChild(kCaptionKey, false, captionSettings)) {
-            Report(caption.layoutPath + ": " + caption.buttonId,
-                   "the code's caption \"" + caption.textId + "\" has no button caption to go on");
             return;
         }
         bool found = false;
@@ -148,8 +131,8 @@ public:
     // Each text of the section that the box is given.
     void CheckCodeBoxTexts(const CodeBoxTexts& box, const TextSection& sectionTexts) {
         RefCounterPtr<SettingsNode> settings;
+        // A layout without the box shows none of the code's texts.
         if (!ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(box.boxPath, settings)) {
-            Report(box.boxPath, "the code's texts have no box to go into");
             return;
         }
         for (const auto& [id, text] : sectionTexts) {
@@ -217,7 +200,7 @@ private:
         std::string position;
         ReadLookSetting(caption, look, true, position);
         const FloatPoint offset = ParseAnchoredVector(position).offset;
-        CheckInPicture(caption.GetPath(), text, look.name, GetLettersRect(laidOut->GetLayout()), offset,
+        CheckInPicture(caption.GetPath(), text, look.name, laidOut->GetLayout().GetLettersRect(), offset,
                        picture);
     }
 

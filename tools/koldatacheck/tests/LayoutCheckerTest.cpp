@@ -23,11 +23,12 @@ protected:
                            "<edition><OperatingSystem>Windows</OperatingSystem><FormFactor>PC</FormFactor>"
                            "<GraphicsSet>Desktop</GraphicsSet><GraphicsSets><Desktop><Source>desktop</Source>"
                            "<Scale>1</Scale></Desktop></GraphicsSets></edition>");
-        for (const char* image :
-             {"logo", "button_s", "box_true_s", "box_false_s", "half_true_s", "caret", "wall"}) {
+        for (const char* image : {"logo", "box_true_s", "box_false_s", "half_true_s", "caret", "wall"}) {
             testing::WriteDataPicture(data, std::string("gfx/desktop/") + image,
                                       testing::MakeFilledPicture(4, 4, Color{}));
         }
+        // Wide enough for its caption "OK".
+        testing::WriteDataPicture(data, "gfx/desktop/button_s", testing::MakeFilledPicture(40, 20, Color{}));
         for (const std::string& picture : testing::kCheckedCityPictures) {
             testing::WriteDataPicture(data, "gfx/desktop/" + picture,
                                       testing::MakeFilledPicture(4, 4, Color{}));

@@ -34,14 +34,13 @@ const std::vector<std::string> kSymbols{
     "CDBCADB",  // 5
     "#######",  // 6: the border under the board
 };
-// The board half way through the fall: the balls above the line's two
-// cleared cells belong to the cells below them, the generators of those
-// columns have dropped two bonus crystals, fading in, and the joker stands in
-// the swapped cell.
+// The board half way through the fall: the balls above the line's three
+// cleared cells belong to the cells below them, and the generators of those
+// columns have dropped new balls, fading in. A line of three earns no joker.
 const std::vector<std::string> kAfterTheMatch{
-    "#ZZDAB#",  // y = 1
+    "#BDCAB#",  // y = 1
     "CBCDCDA",  // 2
-    "bDBJBCK",  // 3
+    "bDBDBCK",  // 3
     "ABC#DBa",  // 4
     "CDBCADB",  // 5
     "#######",  // 6
