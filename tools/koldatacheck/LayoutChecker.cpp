@@ -224,19 +224,9 @@ std::vector<std::string> GetSingleLayoutPaths() {
 std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> ListLayouts(
     const std::vector<std::string>& listPaths, const std::vector<std::string>& singleLayoutPaths) {
     std::vector<std::pair<std::string, RefCounterPtr<SettingsNode>>> layouts;
-    for (const std::string& listPath : listPaths) {
-        const RefCounterPtr<SettingsNodeEnumerator> children = GetSettings(listPath)->GetEnumerator();
-        RefCounterPtr<SettingsNode> child;
-        while (children->Next(child)) {
-            layouts.emplace_back(listPath + "/" + child->GetName(), child);
-        }
-    }
-    for (const std::string& path : singleLayoutPaths) {
-        RefCounterPtr<SettingsNode> layout;
-        if (ResourceLoader::GetInstance()->GetSettingsStore()->TryGetNode(path, layout)) {
-            layouts.emplace_back(path, layout);
-        }
-    }
+    ForEachLayout(listPaths, singleLayoutPaths, [&](const std::string& path, SettingsNode& layout) {
+        layouts.emplace_back(path, RefCounterPtr<SettingsNode>(&layout));
+    });
     return layouts;
 }
 

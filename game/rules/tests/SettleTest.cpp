@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/EventSubscription.h"
 #include "engine/core/io/XmlFactory.h"
 #include "game/rules/MatchLogic.h"
 #include "game/rules/testing/BoardFixture.h"
@@ -395,7 +396,7 @@ TEST(SettleCascadeTest, ABoardWhoseStoneCanNeverDropComesToRest) {
         const kol::RefCounterPtr<MatchLogic> logic(
             new MatchLogic(field, true, true, testing::kTestTuning, random));
         VanishingSink sink;
-        logic->AddSink(&sink);
+        const kol::EventSubscription subscription(*logic, &sink);
         Paint(*field, {"##A", "#B#", "BAB"});
         field->GetCell({3, 3})->tile = 0;
         logic->SetStonePending(true);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "engine/core/base/StringUtils.h"
 #include "engine/core/resources/ResourceLoader.h"
 #include "engine/platform/VideoMode.h"
 #include "engine/ui/TText.h"
@@ -74,10 +73,8 @@ TEST_F(ShippedPopupsTest, EveryStorysTextIsThereAndFitsOnThePanel) {
         for (const char* id : kStories) {
             SCOPED_TRACE(std::string(language) + " " + id);
             const auto story = kol::MakeRef<StoryPopup>(id, bed.GetContextPtr(), kol::ProgressInfo());
-            std::string ownEvent = std::string("story_") + id;
-            std::transform(ownEvent.begin(), ownEvent.end(), ownEvent.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            EXPECT_EQ(story->GetVoiceOver(), ownEvent) << "each story speaks its own voice-over";
+            EXPECT_EQ(story->GetVoiceOver(), "story_" + kol::ToLowerUtf8(id))
+                << "each story speaks its own voice-over";
             kol::RefCounterPtr<kol::TText> message;
             ASSERT_TRUE(story->GetObjects().FindObject("Message", message));
             story->Update();
