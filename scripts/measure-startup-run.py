@@ -541,7 +541,7 @@ class Run:
 # Name, unit, goal (None for a figure printed without one) and format of each figure, in the order printed.
 FIGURES = [
     ("window", "s", 0.10, "{:.3f}"),
-    ("non-black", "s", 0.20, "{:.3f}"),
+    ("non-black", "s", 0.12, "{:.3f}"),
     ("menu", "s", 1.0, "{:.3f}"),
     ("cpu", "s/10 s", 0.3, "{:.2f}"),
     ("rss", "MiB", 100.0, "{:.1f}"),

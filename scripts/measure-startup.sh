@@ -19,7 +19,7 @@
 # For each renderer scripts/measure-startup-run.py starts the game once to warm the file cache, then N times
 # (3 by default) with a fresh temporary HOME and XDG_RUNTIME_DIR, and prints the median of the N runs of:
 #   window     seconds from exec to the game's window being mapped            (goal <= 0.10 s)
-#   non-black  seconds from exec to the first frame that is not all black     (goal <= 0.20 s)
+#   non-black  seconds from exec to the first frame that is not all black     (goal <= 0.12 s)
 #   menu       seconds from exec to the menu's first frame                    (goal <= 1.0 s)
 #              = the first frame after the debug log's "Showing the menu." that differs from the intro's last
 #              frame; the intro is skipped with Escape at its first frame on screen

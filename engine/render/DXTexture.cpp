@@ -77,6 +77,39 @@ RefCounterPtr<Image> CopyExtent(const Image& source, const IntRect& extent) {
     return copy;
 }
 
+// Four-byte pixels in red-first order whose extent lies wholly inside the
+// image: the common case of a decoded picture, which needs no padding.
+bool IsFourByteRGBInside(const Image& image, const IntRect& extent) {
+    const PixelType type = image.GetPixelType();
+    return (type == RGBA8888 || type == RGBX8888) && image.GetChannelOrder() != ChannelOrderBGR &&
+           extent.left >= 0 && extent.top >= 0 && extent.right <= image.GetWidth() &&
+           extent.bottom <= image.GetHeight() && extent.Width() > 0 && extent.Height() > 0;
+}
+
+// Writes the extent straight into the locked surface, red and blue swapped on
+// the way, instead of through a swapped copy of it: a large picture is then
+// read once and no second image of its size is made.
+HRESULT LoadFourByteRGB(IDirect3DSurface8& surface, const Image& image, const IntRect& extent) {
+    const RECT destination{0, 0, extent.Width(), extent.Height()};
+    D3DLOCKED_RECT locked;
+    if (surface.LockRect(&locked, &destination, 0) != D3D_OK) {
+        return D3DERR_INVALIDCALL;
+    }
+    for (int y = 0; y < extent.Height(); ++y) {
+        const uint8_t* from = image.GetPixelAddress(extent.left, extent.top + y);
+        auto* to =
+            static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(y) * static_cast<size_t>(locked.Pitch);
+        for (int x = 0; x < extent.Width(); ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, from + 4 * x, 4);
+            pixel = (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+            std::memcpy(to + 4 * x, &pixel, 4);
+        }
+    }
+    surface.UnlockRect();
+    return D3D_OK;
+}
+
 }  // namespace
 
 D3DFORMAT GetDXTextureFormat(PixelType type, bool compressed) {
@@ -219,13 +252,19 @@ void DXTexture::Upload(const DeviceTextureRecord& record, const std::string& nam
     CheckDXResult(result, "Failed to load image into the DX8 texture: " + name);
 }
 
-// Loads the extent of the image into the surface. Uncompressed pixels go
-// through a copy in the device's channel order; compressed blocks are read in
-// place once the image is known to hold them all.
+// Loads the extent of the image into the surface. Four-byte pixels inside the
+// image go straight in; other uncompressed pixels go through a copy in the
+// device's channel order; compressed blocks are read in place once the image
+// is known to hold them all.
 HRESULT DXTexture::LoadSurface(IDirect3DSurface8& surface, const Image& image, const IntRect& extent) {
     const PixelType type = image.GetPixelType();
     const D3DFORMAT format = GetDXTextureFormat(type, false);
     const RECT destination{0, 0, extent.Width(), extent.Height()};
+    D3DSURFACE_DESC description;
+    if (IsFourByteRGBInside(image, extent) && surface.GetDesc(&description) == D3D_OK &&
+        description.Format == format && (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8)) {
+        return LoadFourByteRGB(surface, image, extent);
+    }
     if (!image.IsCompressed()) {
         const RefCounterPtr<Image> copy = CopyExtent(image, extent);
         const auto pitch = static_cast<UINT>(copy->GetWidth() * copy->GetBytesPerPixel());

@@ -24,6 +24,7 @@
 #include "engine/run/WebAddress.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "engine/stdscreens/MenuScreen.h"
+#include "host/sound/Device.h"
 #include "host/win/MessageBox.h"
 #include "host/win/Messages.h"
 
@@ -103,6 +104,9 @@ void LogSystemReport(const std::string& company, const std::string& project) {
 }  // namespace
 
 int32_t GameEngine::RunGame(GameFactory& factory, GameVersion version) {
+    // The audio device opens beside the window, the renderer and the loading
+    // screen instead of before the loading screen's first picture.
+    const host::sound::DeviceOpenedAhead soundDevice;
     DesktopDevices devices;
     return RunGame(factory, version, devices);
 }

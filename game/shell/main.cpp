@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include "engine/core/app/RuntimeEnvironment.h"
 #include "engine/core/base/CommandLineOption.h"
 #include "engine/core/base/Exception.h"
@@ -8,6 +10,12 @@
 #include "game/shell/OmbrionGame.h"
 
 int main(int argc, char** argv) {
+    // Large blocks (decoded pictures, textures, sound buffers) come from the heap
+    // and stay there when freed, so that the next picture of a like size reuses
+    // pages already in memory instead of each picture mapping and touching
+    // fresh ones, which costs the start several times the decoding itself.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     kol::CommandLineOptionList options;
     const kol::CommandLineOption debug(options, "debug");
     const kol::CommandLineOption lowPerformance(options, "lowperformance");

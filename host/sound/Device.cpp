@@ -64,4 +64,10 @@ Device::~Device() {
     alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
+DeviceOpenedAhead::DeviceOpenedAhead() : opening_([this] { device_ = Device::Acquire(); }) {}
+
+DeviceOpenedAhead::~DeviceOpenedAhead() {
+    opening_.join();
+}
+
 }  // namespace host::sound

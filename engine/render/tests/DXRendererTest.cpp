@@ -466,5 +466,39 @@ TEST_F(DXRendererTest, UpdatesWriteTheDeviceAndLeaveTheCallersImageAlone) {
     }
 }
 
+// Four-byte pictures go straight into the device's texture, red and blue
+// swapped; the device holds them in its own byte order (blue first) and they
+// read back as they were.
+TEST_F(DXRendererTest, FourBytePicturesReachTheDeviceInItsByteOrder) {
+    RefCounterPtr<DXRenderer> renderer = MakeRenderer();
+    for (PixelType type : {RGBA8888, RGBX8888}) {
+        SCOPED_TRACE(type);
+        auto image = MakeRef<Image>(type, 8, 4);
+        for (size_t i = 0; i < image->GetPixelBytes().size(); ++i) {
+            image->GetPixelBytes()[i] = static_cast<uint8_t>(11 + 37 * i);
+        }
+        RefCounterPtr<Texture> texture;
+        renderer->GetGraphicFactory().CreateTexture(kTextureKeepWholeRect | kTextureReadable, image, 1,
+                                                    texture);
+        IDirect3DTexture8* device = DXTexture::GetDeviceTexture(*texture, 0);
+        ASSERT_NE(device, nullptr);
+        D3DSURFACE_DESC level;
+        device->GetLevelDesc(0, &level);
+        ASSERT_EQ(level.Width, 8u);
+        ASSERT_EQ(level.Height, 4u);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(device->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const auto* row = static_cast<const uint8_t*>(locked.pBits) + 3 * static_cast<size_t>(locked.Pitch);
+        const uint8_t* source = image->GetPixelAddress(5, 3);
+        EXPECT_EQ((std::vector<uint8_t>(row + 20, row + 24)),
+                  (std::vector<uint8_t>{source[2], source[1], source[0], source[3]}));
+        device->UnlockRect(0);
+
+        RefCounterPtr<Image> back;
+        ASSERT_TRUE(texture->GetTextureImage(0, back, {0, 0, 8, 4}));
+        EXPECT_EQ(back->GetPixelBytes(), image->GetPixelBytes());
+    }
+}
+
 }  // namespace
 }  // namespace kol::impl

@@ -38,5 +38,22 @@ TEST(DeviceTest, ThreadsAcquiringAndReleasingTogetherEachGetALiveDevice) {
     EXPECT_EQ(again->GetRefCount(), 1);
 }
 
+// Whether the program's first acquisition comes before the opening thread has
+// started, while it opens or after, both end up with one and the same device.
+TEST(DeviceTest, TheDeviceOpenedAheadIsTheOneAcquired) {
+    for (int round = 0; round < 20; ++round) {
+        kol::RefCounterPtr<Device> acquired;
+        {
+            const DeviceOpenedAhead ahead;
+            acquired = Device::Acquire();
+            ASSERT_NE(acquired, nullptr);
+        }
+        // The opening's reference went with it; the acquisition holds the device alone.
+        EXPECT_EQ(acquired->GetRefCount(), 1);
+        const kol::RefCounterPtr<Device> again = Device::Acquire();
+        EXPECT_EQ(again.Get(), acquired.Get());
+    }
+}
+
 }  // namespace
 }  // namespace host::sound
