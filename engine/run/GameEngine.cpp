@@ -104,9 +104,6 @@ void LogSystemReport(const std::string& company, const std::string& project) {
 }  // namespace
 
 int32_t GameEngine::RunGame(GameFactory& factory, GameVersion version) {
-    // The audio device opens beside the window, the renderer and the loading
-    // screen instead of before the loading screen's first picture.
-    const host::sound::DeviceOpenedAhead soundDevice;
     DesktopDevices devices;
     return RunGame(factory, version, devices);
 }
@@ -153,6 +150,9 @@ int32_t GameEngine::Run(GameFactory& factory) {
         CrashMonitor::GetInstance()->Start();
         // The analytics library of the usage statistics is not offered on
         // this platform, so no statistics logger is attached.
+        // The audio device opens beside the window, the renderer and the
+        // loading screen rather than before the loading screen's first picture.
+        const host::sound::DeviceOpenedAhead soundDevice;
         CreateScreens();
         result = RunGameOnScreens(factory);
     } catch (const impl::QuitException&) {
