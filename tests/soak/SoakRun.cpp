@@ -467,8 +467,9 @@ protected:
         // Every level the adventure started has been solved.
         const int solved = std::min(figures_.highestLevel, kChooserSlots);
         const int slot = solved > 0 ? loop % solved : 0;
-        const LayoutPoint thumb{187.0f + 325.0f * static_cast<float>(slot / 3),
-                                187.0f + 200.0f * static_cast<float>(slot % 3)};
+        // The chooser's first page numbers its levels along its three rows.
+        const LayoutPoint thumb{183.0f + 329.0f * static_cast<float>(slot % 3),
+                                187.0f + 200.0f * static_cast<float>(slot / 3)};
         const auto startLevel = [&](int times) {
             PressUntil(thumb, Shown(kTimedModePopup), times);
             Click(kZenButton);
