@@ -262,7 +262,7 @@ HRESULT DXTexture::LoadSurface(IDirect3DSurface8& surface, const Image& image, c
     const RECT destination{0, 0, extent.Width(), extent.Height()};
     D3DSURFACE_DESC description;
     if (IsFourByteRGBInside(image, extent) && surface.GetDesc(&description) == D3D_OK &&
-        description.Format == format && (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8)) {
+        description.Format == format) {
         return LoadFourByteRGB(surface, image, extent);
     }
     if (!image.IsCompressed()) {

@@ -24,7 +24,7 @@
 #include "engine/run/WebAddress.h"
 #include "engine/stdscreens/LoadingScreen.h"
 #include "engine/stdscreens/MenuScreen.h"
-#include "host/sound/Device.h"
+#include "host/sound/DeviceOpenedAhead.h"
 #include "host/win/MessageBox.h"
 #include "host/win/Messages.h"
 

@@ -64,10 +64,4 @@ Device::~Device() {
     alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
-DeviceOpenedAhead::DeviceOpenedAhead() : opening_([this] { device_ = Device::Acquire(); }) {}
-
-DeviceOpenedAhead::~DeviceOpenedAhead() {
-    opening_.join();
-}
-
 }  // namespace host::sound

@@ -468,8 +468,8 @@ protected:
         const int solved = std::min(figures_.highestLevel, kChooserSlots);
         const int slot = solved > 0 ? loop % solved : 0;
         // The chooser's first page numbers its levels along its three rows.
-        const LayoutPoint thumb{183.0f + 329.0f * static_cast<float>(slot % 3),
-                                187.0f + 200.0f * static_cast<float>(slot / 3)};
+        const LayoutPoint thumb{kFirstThumb.x + 329.0f * static_cast<float>(slot % 3),
+                                kFirstThumb.y + 200.0f * static_cast<float>(slot / 3)};
         const auto startLevel = [&](int times) {
             PressUntil(thumb, Shown(kTimedModePopup), times);
             Click(kZenButton);

@@ -1,4 +1,5 @@
 #include "host/sound/Device.h"
+#include "host/sound/DeviceOpenedAhead.h"
 
 #include <gtest/gtest.h>
 
